@@ -1,0 +1,113 @@
+#include "platform/codec.h"
+
+#include <QHash>
+#include <QMutex>
+
+#include <array>
+#include <iconv.h>
+
+namespace platform {
+
+namespace {
+
+struct CodePageTable {
+    QByteArray name;
+    std::array<char16_t, 256> toUnicode{};
+    QHash<char16_t, unsigned char> fromUnicode;
+};
+
+// Decodes every byte once through iconv; conversions are then table look-ups.
+bool buildTable(const QByteArray& name, CodePageTable& table) {
+    iconv_t cd = iconv_open("UTF-16LE", name.constData());
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return false;
+    table.name = name;
+    table.fromUnicode.clear();
+    bool singleByte = true;
+    for (int b = 0; b < 256; ++b) {
+        char in = static_cast<char>(b);
+        char out[8] = {};
+        char* inPtr = &in;
+        char* outPtr = out;
+        size_t inLeft = 1, outLeft = sizeof out;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        const size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+        char16_t unit = static_cast<char16_t>(b);
+        if (rc != static_cast<size_t>(-1) && inLeft == 0) {
+            const size_t produced = sizeof out - outLeft;
+            if (produced == 2)
+                unit = static_cast<char16_t>(static_cast<unsigned char>(out[0]) |
+                                             (static_cast<unsigned char>(out[1]) << 8));
+            else if (produced != 0)
+                singleByte = false;
+        }
+        table.toUnicode[b] = unit;
+    }
+    iconv_close(cd);
+    if (!singleByte)
+        return false;
+    for (int b = 255; b >= 0; --b)
+        table.fromUnicode.insert(table.toUnicode[b], static_cast<unsigned char>(b));
+    return true;
+}
+
+QMutex tableMutex;
+
+CodePageTable& currentTable() {
+    static CodePageTable table = [] {
+        CodePageTable t;
+        if (!buildTable("WINDOWS-1252", t)) {
+            // iconv without the Windows tables: Latin-1 is the closest identity mapping.
+            t.name = "ISO-8859-1";
+            for (int b = 0; b < 256; ++b) {
+                t.toUnicode[b] = static_cast<char16_t>(b);
+                t.fromUnicode.insert(static_cast<char16_t>(b), static_cast<unsigned char>(b));
+            }
+        }
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
+bool setCodePage(const QByteArray& iconvName) {
+    CodePageTable candidate;
+    if (!buildTable(iconvName, candidate))
+        return false;
+    QMutexLocker lock(&tableMutex);
+    currentTable() = std::move(candidate);
+    return true;
+}
+
+QByteArray codePage() {
+    QMutexLocker lock(&tableMutex);
+    return currentTable().name;
+}
+
+QString fromCodePage(const QByteArray& bytes) {
+    const CodePageTable& table = currentTable();
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        out[i] = QChar(table.toUnicode[static_cast<unsigned char>(bytes[i])]);
+    return text;
+}
+
+QByteArray toCodePage(const QString& text) {
+    const CodePageTable& table = currentTable();
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        bytes[i] = static_cast<char>(table.fromUnicode.value(text[i].unicode(), '?'));
+    return bytes;
+}
+
+QChar charFromCodePage(unsigned char byte) {
+    return QChar(currentTable().toUnicode[byte]);
+}
+
+char charToCodePage(QChar c) {
+    return static_cast<char>(currentTable().fromUnicode.value(c.unicode(), '?'));
+}
+
+} // namespace platform

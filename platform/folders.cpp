@@ -1,0 +1,119 @@
+#include "platform/folders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+QString envPath(const char* name) {
+    const QByteArray value = qgetenv(name);
+    return value.isEmpty() ? QString() : QString::fromLocal8Bit(value);
+}
+
+QString withoutTrailingSlash(QString path) {
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+
+} // namespace
+
+QString homeFolder() {
+    QString home = envPath("HOME");
+    if (home.isEmpty()) {
+        if (const passwd* pw = getpwuid(geteuid()))
+            home = QString::fromLocal8Bit(pw->pw_dir);
+    }
+    return withoutTrailingSlash(home);
+}
+
+QString localAppDataFolder() {
+    QString path = envPath("WAYFOLD_LOCAL_APPDATA");
+    if (path.isEmpty())
+        path = envPath("XDG_DATA_HOME");
+    if (path.isEmpty())
+        path = homeFolder() + QStringLiteral("/.local/share");
+    return withoutTrailingSlash(path);
+}
+
+QString configFolder() {
+    QString path = envPath("XDG_CONFIG_HOME");
+    if (path.isEmpty())
+        path = homeFolder() + QStringLiteral("/.config");
+    return withoutTrailingSlash(path);
+}
+
+QString tempFolder() {
+    QString path = envPath("TMPDIR");
+    if (path.isEmpty())
+        path = QStringLiteral("/tmp");
+    return withoutTrailingSlash(path);
+}
+
+QString runtimeFolder() {
+    QString base = envPath("XDG_RUNTIME_DIR");
+    QString path = base.isEmpty()
+                       ? tempFolder() + QStringLiteral("/wayfold-%1").arg(geteuid())
+                       : withoutTrailingSlash(base) + QStringLiteral("/wayfold");
+    const QByteArray native = QFile::encodeName(path);
+    if (mkdir(native.constData(), 0700) != 0) {
+        // Already there: make sure it is ours and private before anyone uses it.
+        struct stat st {};
+        if (lstat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid())
+            chmod(native.constData(), 0700);
+    }
+    return path;
+}
+
+QString programPath() {
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationFilePath();
+    return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+}
+
+QString programFolder() {
+    const QString path = envPath("WAYFOLD_PROGRAM_DIR");
+    if (!path.isEmpty())
+        return withoutTrailingSlash(path);
+    return QFileInfo(programPath()).absolutePath();
+}
+
+QString userName() {
+    if (const passwd* pw = getpwuid(geteuid()))
+        return QString::fromLocal8Bit(pw->pw_name);
+    return envPath("USER");
+}
+
+QString computerName() {
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0)
+        return QString();
+    return QString::fromLocal8Bit(name);
+}
+
+QString findFileNoCase(const QString& folder, const QString& name) {
+    const QDir dir(folder);
+    if (QFileInfo::exists(dir.filePath(name)))
+        return dir.filePath(name);
+    QStringList entries = dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot |
+                                            QDir::Hidden | QDir::System,
+                                        QDir::Name);
+    for (const QString& entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
+    }
+    return dir.filePath(name);
+}
+
+bool fileExistsNoCase(const QString& folder, const QString& name) {
+    return QFileInfo(findFileNoCase(folder, name)).isFile();
+}
+
+} // namespace platform

@@ -1,0 +1,118 @@
+#include "tests/support/wayfold_test.h"
+
+#include "platform/codec.h"
+#include "platform/exe_names.h"
+#include "platform/folders.h"
+#include "platform/message_box.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+using namespace platform;
+
+class TestPlatformBasics : public QObject {
+    Q_OBJECT
+private slots:
+    void foldersFollowTheEnvironment() {
+        const QString sandbox = wayfold_test::sandboxFolder();
+        QVERIFY(homeFolder().startsWith(sandbox));
+        QCOMPARE(configFolder(), sandbox + "/home/.config");
+        QCOMPARE(localAppDataFolder(), sandbox + "/home/.local/share");
+        qputenv("WAYFOLD_LOCAL_APPDATA", QFile::encodeName(sandbox + "/appdata/"));
+        QCOMPARE(localAppDataFolder(), sandbox + "/appdata");
+        qunsetenv("WAYFOLD_LOCAL_APPDATA");
+        QVERIFY(tempFolder().startsWith(sandbox));
+    }
+
+    void runtimeFolderIsPrivate() {
+        const QString path = runtimeFolder();
+        QVERIFY(path.startsWith(wayfold_test::sandboxFolder()));
+        struct stat st {};
+        QCOMPARE(stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, 0700u);
+    }
+
+    void userAndComputerNames() {
+        QVERIFY(!userName().isEmpty());
+        QVERIFY(!computerName().isEmpty());
+    }
+
+    void filesAreFoundWithoutRegardToCase() {
+        QTemporaryDir dir;
+        QFile f(dir.filePath("KeyFile.INI"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QCOMPARE(findFileNoCase(dir.path(), "keyfile.ini"), dir.filePath("KeyFile.INI"));
+        QVERIFY(fileExistsNoCase(dir.path(), "KEYFILE.ini"));
+        QVERIFY(!fileExistsNoCase(dir.path(), "SynComp.pro"));
+        QCOMPARE(findFileNoCase(dir.path(), "SynComp.pro"), dir.filePath("SynComp.pro"));
+    }
+
+    void executableNames_data() {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("exe on one side") << "wayfold.exe" << "Wayfold" << true;
+        QTest::newRow("exe on both, case") << "WAYFOLDC.EXE" << "wayfoldc.exe" << true;
+        QTest::newRow("path") << "/opt/wf/Wayfoldv" << "wayfoldv.exe" << true;
+        QTest::newRow("windows path") << "C:\\Zentyr\\ZYView.exe" << "zyview.exe" << true;
+        QTest::newRow("different") << "wayfold.exe" << "Wayfoldc" << false;
+        QTest::newRow("exe is not a name") << ".exe" << "" << true;
+        QTest::newRow("double extension") << "a.exe.exe" << "a" << false;
+    }
+    void executableNames() {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, same);
+        QCOMPARE(sameExecutableName(a, b), same);
+    }
+
+    void findsSiblingExecutables() {
+        QTemporaryDir dir;
+        for (const char* name : {"Wayfold", "Wayfoldc.exe", "zyview.exe"}) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(findExecutable(dir.path(), "wayfold.exe"), dir.filePath("Wayfold"));
+        QCOMPARE(findExecutable(dir.path(), "WAYFOLDC"), dir.filePath("Wayfoldc.exe"));
+        QCOMPARE(findExecutable(dir.path(), "ZYView.exe"), dir.filePath("zyview.exe"));
+        QVERIFY(findExecutable(dir.path(), "Wayfoldv").isEmpty());
+    }
+
+    void codePageMapsEveryByte() {
+        QCOMPARE(codePage(), QByteArray("WINDOWS-1252"));
+        QCOMPARE(fromCodePage("\x80"), QString(QChar(0x20AC)));
+        QCOMPARE(fromCodePage("\x81\x8d\x8f\x90\x9d"),
+                 QString::fromUtf16(u"\u0081\u008d\u008f\u0090\u009d"));
+        QCOMPARE(fromCodePage(QByteArray("\xe4\x00z", 3)), QString::fromUtf16(u"\u00e4\0z", 3));
+        QByteArray all;
+        for (int b = 0; b < 256; ++b)
+            all.append(char(b));
+        QCOMPARE(toCodePage(fromCodePage(all)), all);
+        QCOMPARE(toCodePage(QString::fromUtf16(u"\u20ac\u00e4\u4e2d")), QByteArray("\x80\xe4?"));
+    }
+
+    void messageBoxesAreRecordedAndScripted() {
+        box_test::clear();
+        box_test::answer(BoxResult::No);
+        QCOMPARE(messageBox(nullptr, "Save?", "Confirm", BoxKind::Confirmation,
+                            BoxButtons::YesNoCancel),
+                 BoxResult::No);
+        // With the script used up, the default button answers.
+        QCOMPARE(messageBox(nullptr, "Go on?", "Confirm", BoxKind::Confirmation,
+                            BoxButtons::OkCancel, 2),
+                 BoxResult::Cancel);
+        const auto records = box_test::records();
+        QCOMPARE(records.size(), 2);
+        QCOMPARE(records[0].text, QString("Save?"));
+        QCOMPARE(records[0].buttons, BoxButtons::YesNoCancel);
+        QCOMPARE(records[1].defaultButton, 2);
+        QCOMPARE(int(BoxResult::Yes), 6);
+    }
+};
+
+WAYFOLD_TEST(TestPlatformBasics)
+#include "tst_basics.moc"

@@ -1,0 +1,95 @@
+// Shared main of the test executables. Before anything else it moves the process into a
+// private sandbox: HOME, the XDG folders, the temporary folder and the settings store
+// point below a fresh temporary folder, so no test can touch the real user's files.
+// Message boxes run in test mode. Arguments: "-class Name[,Name]" picks test classes;
+// the rest goes to Qt Test.
+#include "tests/support/wayfold_test.h"
+
+#include "platform/message_box.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace wayfold_test {
+
+std::vector<Entry>& registry() {
+    static std::vector<Entry> entries;
+    return entries;
+}
+
+namespace {
+QString& sandboxPath() {
+    static QString path;
+    return path;
+}
+} // namespace
+
+QString sandboxFolder() {
+    return sandboxPath();
+}
+
+QString fixturePath(const QString& relative) {
+    return QString::fromUtf8(WAYFOLD_SOURCE_DIR "/tests/fixtures/") + relative;
+}
+
+} // namespace wayfold_test
+
+int main(int argc, char** argv) {
+    QTemporaryDir sandbox(QDir::tempPath() + QStringLiteral("/wayfold-test-XXXXXX"));
+    if (!sandbox.isValid()) {
+        std::fprintf(stderr, "cannot create the test sandbox\n");
+        return 2;
+    }
+    const QString root = sandbox.path();
+    wayfold_test::sandboxPath() = root;
+    const auto setPath = [&](const char* name, const QString& sub) {
+        const QString path = root + QLatin1Char('/') + sub;
+        QDir().mkpath(path);
+        qputenv(name, QFile::encodeName(path));
+    };
+    setPath("HOME", QStringLiteral("home"));
+    setPath("XDG_CONFIG_HOME", QStringLiteral("home/.config"));
+    setPath("XDG_DATA_HOME", QStringLiteral("home/.local/share"));
+    setPath("XDG_CACHE_HOME", QStringLiteral("home/.cache"));
+    setPath("XDG_STATE_HOME", QStringLiteral("home/.local/state"));
+    setPath("XDG_RUNTIME_DIR", QStringLiteral("runtime"));
+    QFile::setPermissions(root + QStringLiteral("/runtime"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    setPath("TMPDIR", QStringLiteral("tmp"));
+    qputenv("WAYFOLD_REGISTRY_FILE", QFile::encodeName(root + QStringLiteral("/registry.db")));
+    qunsetenv("WAYFOLD_LOCAL_APPDATA");
+    qunsetenv("WAYFOLD_PROGRAM_DIR");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+
+    QStringList only;
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0 && QByteArray(argv[i]) == "-class" && i + 1 < argc) {
+            only = QString::fromLocal8Bit(argv[++i]).split(QLatin1Char(','));
+            continue;
+        }
+        rest.push_back(argv[i]);
+    }
+    int restCount = static_cast<int>(rest.size());
+    rest.push_back(nullptr);
+
+    QApplication app(restCount, rest.data());
+    platform::box_test::enable();
+
+    int failures = 0;
+    for (const auto& entry : wayfold_test::registry()) {
+        if (!only.isEmpty() && !only.contains(QString::fromLatin1(entry.name)))
+            continue;
+        auto test = entry.make();
+        failures += QTest::qExec(test.get(), restCount, rest.data());
+        platform::box_test::clear();
+    }
+    return failures == 0 ? 0 : 1;
+}
