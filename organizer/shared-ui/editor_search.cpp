@@ -304,11 +304,11 @@ void EditorSearchCommands::PerformSearchReplace(bool replace, bool backward) {
     request.entireScope = !ContinueFromCaret;
     request.regularExpression = options_.regularExpression;
 
-    const SearchOutcome outcome = searchReplace(
-        editor_, options_.findText, options_.replaceText, request,
-        [this](const QString& found, const QString& with, int line, int column) {
-            return Memo1ReplaceText(found, with, line, column);
-        });
+    const SearchOutcome outcome =
+        searchReplace(editor_, options_.findText, options_.replaceText, request,
+                      [this](const QString& found, const QString& with, int line, int column) {
+                          return Memo1ReplaceText(found, with, line, column);
+                      });
     if (outcome.found == 0) {
         platform::messageBox(mainWindow_, QStringLiteral("Search string not found"),
                              QStringLiteral("Warning"), platform::BoxKind::Warning);

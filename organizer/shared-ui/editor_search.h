@@ -35,9 +35,8 @@ struct SearchOutcome {
 
 // Asked before each replacement in prompt mode with the matched text (selected in the
 // editor), the replacement and the match's line and column (in characters, from 0).
-using ReplaceQuestion = std::function<ReplaceAction(const QString& found,
-                                                    const QString& replacement, int line,
-                                                    int column)>;
+using ReplaceQuestion = std::function<ReplaceAction(
+    const QString& found, const QString& replacement, int line, int column)>;
 
 // Finds the next match (or the previous one) and selects it; in replace mode replaces it,
 // or every match when `replaceAll`. Matches never span lines.

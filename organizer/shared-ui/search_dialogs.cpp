@@ -224,7 +224,8 @@ TConfirmReplaceDialog::TConfirmReplaceDialog(QWidget* owner) : QDialog(owner) {
     auto* row = new QHBoxLayout;
     auto* icon = new QLabel(this);
     const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, this)
+    icon->setPixmap(style()
+                        ->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, this)
                         .pixmap(iconSize, iconSize));
     icon->setAlignment(Qt::AlignTop);
     lblConfirmation = new QLabel(this);
@@ -248,8 +249,8 @@ TConfirmReplaceDialog::TConfirmReplaceDialog(QWidget* owner) : QDialog(owner) {
     setFixedSize(328, 98);
 }
 
-void TConfirmReplaceDialog::PlaceNearMatch(const QRect& area, int x, const QString& text,
-                                           int below, int top) {
+void TConfirmReplaceDialog::PlaceNearMatch(const QRect& area, int x, const QString& text, int below,
+                                           int top) {
     lblConfirmation->setText(QStringLiteral("Replace this occurence of \"") + text +
                              QStringLiteral("\"?"));
     const int w = width();

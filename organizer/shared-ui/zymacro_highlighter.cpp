@@ -59,7 +59,8 @@ MappedLine mapLine(const QByteArray& bytes, bool utf8) {
     for (qsizetype i = 0; i < n;) {
         const unsigned char b = p[i];
         if (!utf8) {
-            out.text.append(b < 0x80 ? static_cast<char>(b) : codePageByte(QChar::fromLatin1(b).unicode()));
+            out.text.append(b < 0x80 ? static_cast<char>(b)
+                                     : codePageByte(QChar::fromLatin1(b).unicode()));
             out.widths.append(1);
             ++i;
             continue;
@@ -120,17 +121,17 @@ TSynZYMacroSyn::Attribute TSynZYMacroSyn::defaultAttribute(Build build, int inde
 }
 
 bool TSynZYMacroSyn::LoadKeyFile(const QByteArray& text) {
-    const bool ok = keywords_.LoadKeyFile(
-        text, build_ == Build::Editor ? zymacro::KeyFileDialect::Editor
-                                      : zymacro::KeyFileDialect::Organizer);
+    const bool ok =
+        keywords_.LoadKeyFile(text, build_ == Build::Editor ? zymacro::KeyFileDialect::Editor
+                                                            : zymacro::KeyFileDialect::Organizer);
     restyle();
     return ok;
 }
 
 bool TSynZYMacroSyn::LoadKeyFileFrom(const QString& path) {
-    const bool ok = keywords_.LoadKeyFileFrom(
-        path, build_ == Build::Editor ? zymacro::KeyFileDialect::Editor
-                                      : zymacro::KeyFileDialect::Organizer);
+    const bool ok = keywords_.LoadKeyFileFrom(path, build_ == Build::Editor
+                                                        ? zymacro::KeyFileDialect::Editor
+                                                        : zymacro::KeyFileDialect::Organizer);
     restyle();
     return ok;
 }
@@ -331,8 +332,8 @@ QString TSynZYMacroSyn::description(int style) const {
 }
 
 QColor TSynZYMacroSyn::defaultColor(int style) const {
-    const QColor c = style >= 0 && style < AttributeCount ? attributeDefault(style).foreground
-                                                          : QColor();
+    const QColor c =
+        style >= 0 && style < AttributeCount ? attributeDefault(style).foreground : QColor();
     return c.isValid() ? c : QsciLexer::defaultColor();
 }
 

@@ -69,9 +69,7 @@ public:
     bool LoadKeyFile(const QByteArray& text);
     bool LoadKeyFileFrom(const QString& path);
     int GetKeywordHelpId(const QByteArray& word) const { return keywords_.GetKeywordHelpId(word); }
-    bool IsWayfoldKeyword(const QByteArray& word) const {
-        return keywords_.IsWayfoldKeyword(word);
-    }
+    bool IsWayfoldKeyword(const QByteArray& word) const { return keywords_.IsWayfoldKeyword(word); }
     const zymacro::KeywordTable& keywordTable() const { return keywords_; }
 
     // Copies attributes, filter and font of another instance; the organizer's build also
