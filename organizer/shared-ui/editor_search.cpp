@@ -160,11 +160,12 @@ SearchOutcome searchReplace(QsciScintilla* ed, const QString& search, const QStr
     } else {
         end.line = text.lineCount() - 1;
         end.col = int(text.line(end.line).size());
+        // From the caret: a selected match is passed over in either direction.
         if (!request.entireScope) {
             if (backward)
-                end = text.caret();
+                end = text.selectionStart();
             else
-                start = text.caret();
+                start = text.selectionEnd();
         }
     }
 
