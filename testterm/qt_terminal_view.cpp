@@ -63,7 +63,7 @@ QString QtTerminalView::lastChars(int n) const {
     const QTextDocument* doc = edit_->document();
     for (int pos = doc->characterCount() - 2; pos >= 0 && out.size() < n; --pos) {
         const QChar c = doc->characterAt(pos);
-        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+        if (c == QChar::ParagraphSeparator)
             out.prepend(QStringLiteral("\r\n"));
         else
             out.prepend(c);
@@ -186,6 +186,14 @@ bool QtTerminalView::KeyDownFilter(QEvent* event) {
         return true;
     default:
         break;
+    }
+    // Ctrl with a letter or one of @ [ \ ] ^ _ types its control character, whatever the
+    // platform puts into the event's text.
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::ShiftModifier & ~Qt::KeypadModifier;
+    if (mods == Qt::ControlModifier && key->key() >= Qt::Key_At &&
+        key->key() <= Qt::Key_Underscore) {
+        typed(static_cast<char32_t>(key->key() - Qt::Key_At));
+        return true;
     }
     const QString text = key->text();
     if (text.isEmpty())

@@ -130,6 +130,10 @@ void TTerminal::ShowSent(QByteArrayView bytes) {
     ProcessBytes(sent_, bytes, SentColor, SentNVTColor);
 }
 
+void TTerminal::AppendPlainSent(QByteArrayView bytes) {
+    Insert(sent_.view, textFromBytes(bytes), SentColor);
+}
+
 void TTerminal::AddMessageLine(const QString& text) {
     AddLine(text, MessageColor);
 }

@@ -99,6 +99,9 @@ public:
     void ShowReceived(QByteArrayView bytes);
     // Sent bytes, always shown in the sent window (callers decide whether to show them).
     void ShowSent(QByteArrayView bytes);
+    // Sent bytes appended to the sent window as plain text in SentColor, without the
+    // display state machine (the echo of text sent from the clipboard).
+    void AppendPlainSent(QByteArrayView bytes);
     // A line of its own in the received window, green or red.
     void AddMessageLine(const QString& text);
     void AddErrorLine(const QString& text);

@@ -170,6 +170,9 @@ private slots:
         Pane one(ViewKind::Fake);
         one.terminal->ShowSent("hi\xff\xfd\x01");
         QCOMPARE(one.sentWindow(), QString("[sent:hi]\n[snvt:NVT: FF FD 01]\n"));
+        one.terminal->AppendPlainSent("\xff\r\nx"); // no NVT parsing, CR LF a line break
+        QCOMPARE(one.sentWindow(),
+                 QString::fromUtf8("[sent:hi]\n[snvt:NVT: FF FD 01]\n[sent:ÿ]\n[sent:x]"));
 
         Pane two(ViewKind::Fake, true, false);
         two.terminal->ShowSent("hi");
