@@ -127,9 +127,12 @@ int wakeWorker() {
 }
 
 // Reports the pending requests as failed through the error callbacks and drops them, so that
-// the next request is accepted.
+// the next request is accepted. The socket is closed by then, and the worker is idle again.
 void failPending() {
     lockState();
+    lib.worker_idle = 1;
+    lib.search_idle = 1;
+    lib.setup_idle = 1;
     if (lib.search_request) {
         if (lib.callbacks.search_error)
             lib.callbacks.search_error(lib.search_owner, &lib.error);
@@ -429,9 +432,10 @@ void runSetup(int fd, const Route& route, int mode) {
 
 void* workerMain(void*) {
     while (!lib.stop) {
+        // A request posted before this worker got here is still to run and stays unfinished.
         lockState();
-        lib.search_idle = 1;
-        lib.setup_idle = 1;
+        lib.search_idle = lib.search_request ? 0 : 1;
+        lib.setup_idle = lib.setup_request ? 0 : 1;
         lib.worker_idle = 1;
         unlockState();
         if (nv_sem_wait(&lib.wake) != 0) {
@@ -453,29 +457,36 @@ void* workerMain(void*) {
             failPending();
             continue;
         }
+        // Each request is marked finished only when the worker can take the next one, so a
+        // caller that sees it finished (or a callback) may start another at once.
         if (search) {
-            if (!runSearch(fd, route, mode)) {
+            const bool found = runSearch(fd, route, mode);
+            if (!found || !setup)
                 close(fd);
+            if (!found) {
                 failPending();
                 continue;
             }
             lockState();
             lib.search_request = 0;
             lib.search_idle = 1;
+            if (!setup)
+                lib.worker_idle = 1;
             if (lib.callbacks.search_done)
                 lib.callbacks.search_done(lib.search_owner);
             unlockState();
         }
         if (setup) {
             runSetup(fd, route, mode);
+            close(fd);
             lockState();
             lib.setup_request = 0;
             lib.setup_idle = 1;
+            lib.worker_idle = 1;
             if (lib.callbacks.setup_done)
                 lib.callbacks.setup_done(lib.setup_owner);
             unlockState();
         }
-        close(fd);
     }
     // The lock and the semaphore stay: callers may still hold or use them, and the next
     // nvudps_init reuses them.
