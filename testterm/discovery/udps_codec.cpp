@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+// A protocol constant, not a secret: the devices sign their replies with these words and
+// check setup packets against them, so every device and every copy of the library share them.
 const nvudps_tea_key udps_default_key = {0x4E4F5256, 0x494B2055, 0x44505320, 0x4B455931,
                                          UDPS_TEA_DELTA};
 

@@ -300,18 +300,37 @@ private slots:
         QCOMPARE(device->httpRequests().size(), size_t(2));
     }
 
+    void nameReadFailuresKeepTheSearch_data() {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no name") << QByteArray("HTTP/1.0 200 OK\r\n\r\n<Root></Root>")
+                                 << "DeviceName not found";
+        QTest::newRow("empty") << QByteArray() << "XML file not found";
+        QTest::newRow("too long") << QByteArray(UDPS_XML_FILE_SIZE, 'x')
+                                  << "XML file size >= UDPS_XML_FILE_SIZE";
+    }
     void nameReadFailuresKeepTheSearch() {
-        device->setHttpReply("HTTP/1.0 200 OK\r\n\r\n<Root></Root>");
+        QFETCH(QByteArray, reply);
+        device->setHttpReply(reply.toStdString());
         device->setReplies({makeReply(deviceNumber(3, 4, device->tcpPort()), udps_default_key)});
         QCOMPARE(nvudps_search(1, &ownerTag), 0);
         WAIT_SEARCH();
         QCOMPARE(nvudps_count(), 1);
-        QCOMPARE(lastMessage(), "DeviceName not found");
+        QTEST(lastMessage(), "message");
         nvudps_module record{};
         QCOMPARE(nvudps_record_copy(&record), 0);
         QCOMPARE(QString(record.name), QString());
         QTRY_COMPARE(callbackLog.snapshot(), QStringList{"search done owner"});
-        callbackLog.take();
+    }
+
+    void uninitLetsTheRunningSearchEnd() {
+        device->setReplies({makeReply(deviceNumber(1, 5, 1), udps_default_key)});
+        QCOMPARE(nvudps_search(0, &ownerTag), 0);
+        QCOMPARE(nvudps_uninit(), 0);
+        QTRY_VERIFY(!nvudps_internal::worker_running());
+        QCOMPARE(nvudps_init(), 0);
+        QCOMPARE(nvudps_init(), -1);
+        QCOMPARE(lastMessage(), "Init already run");
     }
 
     void setupOfUnknownDevice() {
