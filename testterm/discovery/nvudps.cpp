@@ -545,23 +545,26 @@ void unlock() {
 extern "C" {
 
 int nvudps_init(void) {
-    nvudps_callback(nullptr);
-    if (lib.initialized)
-        return refuse("Init already run");
-    if (!ensureSemaphore()) {
-        recordError("Semaphore init failed");
-        return -1;
-    }
+    // The lock comes first: the callbacks are cleared under it.
     if (!ensureMutex()) {
         setError("Mutex init failed", errno);
         return -1;
     }
+    nvudps_callback(nullptr);
+    if (!ensureSemaphore()) {
+        recordError("Semaphore init failed");
+        return -1;
+    }
     lockState();
+    if (lib.initialized) {
+        unlockState();
+        return refuse("Init already run");
+    }
     lib.defaultKey = udps_default_key;
     // Reset before the worker starts, or a worker after nvudps_uninit would end at once.
     lib.stop = 0;
-    unlockState();
     lib.initialized = 1;
+    unlockState();
     pthread_t thread;
     if (pthread_create(&thread, nullptr, workerMain, nullptr) != 0) {
         lockState();
