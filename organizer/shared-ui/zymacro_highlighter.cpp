@@ -1,6 +1,7 @@
 #include "organizer/shared-ui/zymacro_highlighter.h"
 
 #include "platform/codec.h"
+#include "platform/registry.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -298,6 +299,31 @@ void TSynZYMacroSyn::loadAttributes(HighlighterAttributeStore& store) {
             a.style = int(*v) & (Bold | Italic | Underline);
         refreshStyle(i);
     }
+}
+
+std::optional<quint32> RegistryAttributeStore::readValue(const QString& subKey,
+                                                         const QString& name) {
+    platform::RegistryKey key;
+    if (!key.open(baseKey_ + QLatin1Char('\\') + subKey, false))
+        return std::nullopt;
+    const auto value = key.readInteger(name);
+    return value ? std::optional<quint32>(static_cast<quint32>(*value)) : std::nullopt;
+}
+
+bool RegistryAttributeStore::writeValue(const QString& subKey, const QString& name, quint32 value) {
+    platform::RegistryKey key;
+    return key.open(baseKey_ + QLatin1Char('\\') + subKey, true) &&
+           key.writeInteger(name, static_cast<std::int32_t>(value));
+}
+
+bool TSynZYMacroSyn::saveToRegistry(const QString& baseKey) const {
+    RegistryAttributeStore store(baseKey);
+    return saveAttributes(store);
+}
+
+void TSynZYMacroSyn::loadFromRegistry(const QString& baseKey) {
+    RegistryAttributeStore store(baseKey);
+    loadAttributes(store);
 }
 
 QString TSynZYMacroSyn::GetSampleSource() const {

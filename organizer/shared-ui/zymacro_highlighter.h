@@ -25,6 +25,17 @@ public:
     virtual bool writeValue(const QString& subKey, const QString& name, quint32 value) = 0;
 };
 
+// The attribute store in the per-user registry, below a key such as "Software\Wayfold".
+class RegistryAttributeStore : public HighlighterAttributeStore {
+public:
+    explicit RegistryAttributeStore(const QString& baseKey) : baseKey_(baseKey) {}
+    std::optional<quint32> readValue(const QString& subKey, const QString& name) override;
+    bool writeValue(const QString& subKey, const QString& name, quint32 value) override;
+
+private:
+    QString baseKey_;
+};
+
 class TSynZYMacroSyn : public QsciLexerCustom {
     Q_OBJECT
 public:
@@ -98,6 +109,8 @@ public:
     // attribute has; saving stops at the first failing write.
     bool saveAttributes(HighlighterAttributeStore& store) const;
     void loadAttributes(HighlighterAttributeStore& store);
+    bool saveToRegistry(const QString& baseKey) const;
+    void loadFromRegistry(const QString& baseKey);
     // Windows colour numbers (0x00BBGGRR) as stored; no colour is 0x1FFFFFFF.
     static quint32 colorToStored(const QColor& color);
     static QColor colorFromStored(quint32 value);

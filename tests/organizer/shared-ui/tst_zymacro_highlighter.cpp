@@ -1,6 +1,7 @@
 #include "tests/support/wayfold_test.h"
 
 #include "organizer/shared-ui/zymacro_highlighter.h"
+#include "platform/registry.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -126,6 +127,27 @@ private slots:
         failing.writesLeft = 4;
         QVERIFY(!a.saveAttributes(failing));
         QCOMPARE(failing.values.size(), 4);
+    }
+
+    void attributesInTheRegistry() {
+        Syn editor(nullptr, Syn::Build::Editor);
+        editor.setAttributeForeground(Syn::SysVarsAttri, QColor(10, 20, 30));
+        editor.setAttributeBackground(Syn::SpaceAttri, QColor(250, 250, 250));
+        QVERIFY(editor.saveToRegistry("Software\\ZYSEdit"));
+        platform::RegistryKey key("Software\\ZYSEdit\\SystemVariable", false);
+        QVERIFY(key.isOpen());
+        QCOMPARE(key.readInteger("Foreground").valueOr(0), 0x1E140A);
+        QCOMPARE(key.readInteger("Style").valueOr(-1), 0);
+        Syn other(nullptr, Syn::Build::Editor);
+        other.loadFromRegistry("Software\\ZYSEdit");
+        QCOMPARE(other.attribute(Syn::SysVarsAttri).foreground, QColor(10, 20, 30));
+        QCOMPARE(other.attribute(Syn::SpaceAttri).background, QColor(250, 250, 250));
+        QCOMPARE(other.paper(Syn::SpaceAttri), QColor(250, 250, 250));
+        // Nothing stored: the defaults stay.
+        Syn organizer;
+        organizer.loadFromRegistry("Software\\Wayfold");
+        QCOMPARE(organizer.attribute(Syn::CommentAttri),
+                 Syn::defaultAttribute(Syn::Build::Organizer, 0));
     }
 
     void stylesNonAsciiText() {
