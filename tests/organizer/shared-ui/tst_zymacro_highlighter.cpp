@@ -176,6 +176,24 @@ private slots:
         QCOMPARE(stylesOf(ed), expected);
     }
 
+    void stylesPastNulBytes() {
+        QsciScintilla ed;
+        ed.setUtf8(true);
+        Syn syn(&ed);
+        QVERIFY(syn.LoadKeyFile(keyFile()));
+        ed.setLexer(&syn);
+        const QByteArray bytes("beep\0\0wait 'a\0b' x", 18);
+        ed.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<uintptr_t>(bytes.size()),
+                         bytes.constData());
+        syn.restyle();
+        const QList<int> expected = expect({{"beep", Syn::KeyAttri}}) +
+                                    QList<int>{Syn::SpaceAttri, Syn::SpaceAttri} +
+                                    expect({{"wait", Syn::KeyAttri}, {" ", Syn::SpaceAttri}}) +
+                                    QList<int>(5, Syn::StringAttri) +
+                                    expect({{" ", Syn::SpaceAttri}, {"x", Syn::IdentifierAttri}});
+        QCOMPARE(stylesOf(ed), expected);
+    }
+
     void blockCommentFollowsEdits() {
         QsciScintilla ed;
         ed.setUtf8(true);
