@@ -44,10 +44,10 @@ QList<int> stylesOf(QsciScintilla& ed) {
     return styles;
 }
 
-// The styles expected for pieces of text, each piece's UTF-8 bytes with one style.
-QList<int> expect(std::initializer_list<std::pair<const char*, int>> pieces) {
+// The styles expected for runs of text, each run's UTF-8 bytes with one style.
+QList<int> expect(std::initializer_list<std::pair<const char*, int>> runs) {
     QList<int> styles;
-    for (const auto& [text, style] : pieces)
+    for (const auto& [text, style] : runs)
         for (qsizetype i = 0; i < QByteArray(text).size(); ++i)
             styles << style;
     return styles;
