@@ -55,20 +55,13 @@ private slots:
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<bool>("same");
-        QTest::newRow("exe on one side") << "wayfold.exe"
-                                         << "Wayfold" << true;
-        QTest::newRow("exe on both, case") << "WAYFOLDC.EXE"
-                                           << "wayfoldc.exe" << true;
-        QTest::newRow("path") << "/opt/wf/Wayfoldv"
-                              << "wayfoldv.exe" << true;
-        QTest::newRow("windows path") << "C:\\Zentyr\\ZYView.exe"
-                                      << "zyview.exe" << true;
-        QTest::newRow("different") << "wayfold.exe"
-                                   << "Wayfoldc" << false;
-        QTest::newRow("exe is not a name") << ".exe"
-                                           << "" << true;
-        QTest::newRow("double extension") << "a.exe.exe"
-                                          << "a" << false;
+        QTest::newRow("exe on one side") << "wayfold.exe" << "Wayfold" << true;
+        QTest::newRow("exe on both, case") << "WAYFOLDC.EXE" << "wayfoldc.exe" << true;
+        QTest::newRow("path") << "/opt/wf/Wayfoldv" << "wayfoldv.exe" << true;
+        QTest::newRow("windows path") << "C:\\Zentyr\\ZYView.exe" << "zyview.exe" << true;
+        QTest::newRow("different") << "wayfold.exe" << "Wayfoldc" << false;
+        QTest::newRow("exe is not a name") << ".exe" << "" << true;
+        QTest::newRow("double extension") << "a.exe.exe" << "a" << false;
     }
     void executableNames() {
         QFETCH(QString, a);
@@ -105,9 +98,9 @@ private slots:
     void messageBoxesAreRecordedAndScripted() {
         box_test::clear();
         box_test::answer(BoxResult::No);
-        QCOMPARE(
-            messageBox(nullptr, "Save?", "Confirm", BoxKind::Confirmation, BoxButtons::YesNoCancel),
-            BoxResult::No);
+        QCOMPARE(messageBox(nullptr, "Save?", "Confirm", BoxKind::Confirmation,
+                            BoxButtons::YesNoCancel),
+                 BoxResult::No);
         // With the script used up, the default button answers.
         QCOMPARE(messageBox(nullptr, "Go on?", "Confirm", BoxKind::Confirmation,
                             BoxButtons::OkCancel, 2),
