@@ -45,6 +45,19 @@ int lockRetrying(int fd, int operation) {
     return rc;
 }
 
+// The guard is held only for two lock calls; a holder that is stopped (not dead) must
+// not hang the next program's start, so the wait for it is bounded.
+bool lockGuard(int guard) {
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        if (lockRetrying(guard, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno != EWOULDBLOCK)
+            return false;
+        usleep(10 * 1000);
+    }
+    return false;
+}
+
 class LockFileHandle final : public SemaphoreHandle {
 public:
     LockFileHandle(int fd, bool existed) : fd_(fd), existed_(existed) {}
@@ -75,7 +88,7 @@ std::unique_ptr<SemaphoreHandle> LockFileSemaphores::create(const QString& name)
     // guard lock, so no second creator can slip into the moment between the two.
     const int guard = openLockFile(folder_ + QStringLiteral("/semaphores.guard"));
     const int fd = openLockFile(lockFilePath(name));
-    if (guard < 0 || fd < 0 || lockRetrying(guard, LOCK_EX) != 0) {
+    if (guard < 0 || fd < 0 || !lockGuard(guard)) {
         if (guard >= 0)
             ::close(guard);
         if (fd >= 0)
