@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -462,6 +463,25 @@ private slots:
         store("NT", QByteArray("yes")); // unreadable: asked again and stored
         QVERIFY(IsNTPlatform());
         QCOMPARE(stored("NT"), QVariant(1));
+    }
+
+    void launcherValuesSurviveAFullWriteAtTheSameTime() {
+        writeCompleteKey();
+        QProcess launcher;
+        launcher.start(
+            QStringLiteral(WAYFOLD_BINARY_DIR "/tests/fixtures/registry_writer/registry_writer"),
+            {"write", OrganizerKeyPath, "Counter", "200"});
+        OrganizerSettings s = defaults();
+        for (int i = 0; i < 5; ++i) {
+            s.SelectedNodeIndex = i;
+            QVERIFY(WriteOrganizerSettings(s));
+        }
+        QVERIFY(launcher.waitForFinished(30000));
+        QCOMPARE(launcher.exitCode(), 0);
+        const QStringList names = RegistryKey(OrganizerKeyPath, false).valueNames();
+        QCOMPARE(names.size(), WriteOrder.size() + 2 + 200);
+        QCOMPARE(stored("Counter199"), QVariant(199));
+        QCOMPARE(stored("SelectedNodeIndex"), QVariant(4));
     }
 
     void defaultsOfTheValueTable() {
