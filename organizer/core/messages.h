@@ -91,4 +91,8 @@ private:
     QHash<platform::MessageId, Message> byId_;
 };
 
+// Lets the settings store announce a completed save ("WayfoldRereadConfigMessage",
+// wParam 0, lParam 0) through `messages`, which must outlive the store's use of it.
+void InstallRereadBroadcast(OrganizerMessages& messages);
+
 } // namespace organizer
