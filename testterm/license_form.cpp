@@ -1,5 +1,7 @@
 #include "testterm/license_form.h"
 
+#include "testterm/resources.h"
+
 #include <QCheckBox>
 #include <QFile>
 #include <QPushButton>
@@ -9,6 +11,7 @@ namespace kestrum {
 
 TLicenseForm::TLicenseForm(bool& showLicense, QWidget* parent)
     : QDialog(parent), m_showLicense(showLicense) {
+    initKestrumResources();
     setObjectName(QStringLiteral("LicenseForm"));
     setWindowTitle(QStringLiteral("License information"));
     setAttribute(Qt::WA_DeleteOnClose, false);

@@ -3,6 +3,7 @@
 #include "testterm/address_boxes.h"
 #include "testterm/license_form.h"
 #include "testterm/pictures.h"
+#include "testterm/resources.h"
 
 #include "platform/message_box.h"
 #include "platform/registry.h"
@@ -157,6 +158,15 @@ int progressValue(std::uintptr_t value) {
     return value > static_cast<std::uintptr_t>(INT_MAX) ? INT_MAX : static_cast<int>(value);
 }
 
+// The bar's range follows the file size, so that the value always fits in it.
+void setProgress(QProgressBar* bar, int value, qint64 size) {
+    const int maximum =
+        static_cast<int>(qBound<qint64>(1, qMax<qint64>(size, qint64(value)), qint64(INT_MAX)));
+    if (bar->maximum() != maximum)
+        bar->setRange(0, maximum);
+    bar->setValue(value);
+}
+
 } // namespace
 
 int sendButtonForKey(int page, int fkey) {
@@ -176,6 +186,7 @@ int sendButtonForKey(int page, int fkey) {
 }
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+    initKestrumResources();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Kestrum SETUP utility by ") + makerWebDomain());
     resize(637, 550);
@@ -1010,8 +1021,8 @@ void TForm1::modemStatus(std::uintptr_t bits) {
 
 void TForm1::serialSendProgress(std::uintptr_t sent) {
     const int value = progressValue(sent);
-    SerialSendFilePanel.bar->setValue(value);
     const qint64 size = SerialSendFileSize >= 0 ? SerialSendFileSize : qint64(value);
+    setProgress(SerialSendFilePanel.bar, value, size);
     SerialSendFilePanel.count->setText(QString::number(value) + QLatin1Char('/') +
                                        QString::number(size));
 }
@@ -1029,8 +1040,8 @@ void TForm1::tcpSendEnd(std::uintptr_t how) {
 
 void TForm1::tcpSendProgress(std::uintptr_t sent) {
     const int value = progressValue(sent);
-    TCPSendFilePanel.bar->setValue(value);
     const qint64 size = TcpSendFileThread ? TcpSendFileThread->fileSize() : 0;
+    setProgress(TCPSendFilePanel.bar, value, size);
     TCPSendFilePanel.count->setText(QString::number(value) + QLatin1Char('/') +
                                     QString::number(size));
 }
@@ -1056,8 +1067,8 @@ void TForm1::xmodemEnd(std::uintptr_t how) {
 
 void TForm1::xmodemProgress(std::uintptr_t sent) {
     const int value = progressValue(sent);
-    FirmwarePanel.bar->setValue(value);
     const qint64 size = UploadThread ? UploadThread->fileSize() : 0;
+    setProgress(FirmwarePanel.bar, value, size);
     FirmwarePanel.count->setText(QString::number(value) + QLatin1Char('/') + QString::number(size));
 }
 
