@@ -3,6 +3,7 @@
 #include "testterm/address_boxes.h"
 #include "testterm/license_form.h"
 #include "testterm/pictures.h"
+#include "testterm/qt_terminal_view.h"
 #include "testterm/resources.h"
 
 #include "platform/message_box.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -28,7 +30,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextBrowser>
-#include <QTextEdit>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -46,11 +47,10 @@ const QString TelnetPort = QStringLiteral("23");
 constexpr int HintDisplayMs = 10000;
 constexpr int SendBoxMaxLength = 1024;
 
-QTextEdit* makeWindow(QWidget* parent, const QString& name, bool readOnly) {
-    auto* edit = new QTextEdit(parent);
+QPlainTextEdit* makeWindow(QWidget* parent, const QString& name, bool readOnly) {
+    auto* edit = new QPlainTextEdit(parent);
     edit->setObjectName(name);
     edit->setReadOnly(readOnly);
-    edit->setAcceptRichText(false);
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::Monospace);
     edit->setFont(font);
@@ -429,7 +429,7 @@ void TForm1::buildTcpServerPage(QWidget* page) {
     auto* clients = new QGroupBox(QStringLiteral(" Client connection status "), page);
     auto* clientsLayout = new QVBoxLayout(clients);
     TCPServerStatusRichEdit = makeWindow(clients, QStringLiteral("TCPServerStatusRichEdit"), true);
-    TCPServerStatusRichEdit->setLineWrapMode(QTextEdit::NoWrap);
+    TCPServerStatusRichEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
     clientsLayout->addWidget(TCPServerStatusRichEdit);
     grid->addWidget(clients, 1, 1, 2, 1);
     grid->setRowStretch(2, 1);
@@ -637,6 +637,7 @@ void TForm1::FormCreate() {
                 edit->setToolTip(SendHint);
         }
     }
+    createPanes();
     for (int i = 1; i <= 100; ++i)
         ComPortNameComboBox->addItem(QStringLiteral("COM") + QString::number(i));
     ComPortNameComboBox->setCurrentIndex(-1);
@@ -708,6 +709,13 @@ void TForm1::runClosingSteps() {
             platform::messageBox(this, QStringLiteral("Settings could not be saved: ") + error,
                                  QStringLiteral("Kestrum"), platform::BoxKind::Error);
     }
+    // Nothing reports to the panes any more: the threads have ended and no message is
+    // dispatched after this point.
+    for (auto& pane : Panes)
+        pane.reset();
+    m_views.clear();
+    for (auto& timers : m_timers)
+        timers.reset();
     PreviousItems.clear();
 }
 
@@ -823,7 +831,7 @@ void TForm1::ActionListExecute(QAction* action) {
 }
 
 void TForm1::ClearAllWindowsClick() {
-    for (QTextEdit* window :
+    for (QPlainTextEdit* window :
          {SerialRichEdit, TCPClientRichEdit, TCPServerRecievedRichEdit, TCPServerSentRichEdit,
           TCPServerStatusRichEdit, UDPServerRecievedRichEdit, UDPServerSentRichEdit,
           TestRecievedRichEdit, TestSentRichEdit})
@@ -923,7 +931,7 @@ QString TForm1::loadPanes(platform::RegistryKey& key) {
     return {};
 }
 
-QTextEdit* TForm1::paneWindow(int pane, bool sent) const {
+QPlainTextEdit* TForm1::paneWindow(int pane, bool sent) const {
     switch (pane) {
     case PaneSerial:
         return SerialRichEdit;
@@ -940,6 +948,85 @@ QTextEdit* TForm1::paneWindow(int pane, bool sent) const {
     }
 }
 
+void TForm1::createPanes() {
+    struct Row {
+        const char* prefix;
+        bool localEchoItem;
+        bool nvtEnableItem;
+    };
+    static const Row rows[PaneCount] = {{"Serial", true, true},
+                                        {"TCPClient", true, true},
+                                        {"TCPServer", false, true},
+                                        {"UDPServer", false, true},
+                                        {"Test", false, false}};
+    for (int pane = 0; pane < PaneCount; ++pane) {
+        QPlainTextEdit* receivedEdit = paneWindow(pane, false);
+        QPlainTextEdit* sentEdit = paneWindow(pane, true);
+        m_views.push_back(std::make_unique<QtTerminalView>(receivedEdit));
+        QtTerminalView* received = m_views.back().get();
+        QtTerminalView* sent = received;
+        if (sentEdit != receivedEdit) {
+            m_views.push_back(std::make_unique<QtTerminalView>(sentEdit));
+            sent = m_views.back().get();
+        }
+        m_timers[pane] = std::make_unique<QtTimerService>();
+
+        TTerminalConfig config;
+        config.Prefix = QString::fromLatin1(rows[pane].prefix);
+        config.LocalEchoItem = rows[pane].localEchoItem;
+        config.NVTEnableItem = rows[pane].nvtEnableItem;
+        config.ReceivedWindow = received;
+        config.SentWindow = sent;
+        config.OnSend = [this, pane](QByteArrayView bytes) {
+            if (PaneSend[pane])
+                PaneSend[pane](bytes);
+        };
+        if (pane == PaneTcpClient)
+            config.OnNVTCommand = [this](QByteArrayView command) { tcpClientNVTCommand(command); };
+        else if (pane == PaneTest)
+            config.OnNVTCommand = [this](QByteArrayView command) {
+                if (TestNVTCommand)
+                    TestNVTCommand(command);
+            };
+        config.SentTimerProc = m_timers[pane].get();
+        config.ReceivedTimerProc = m_timers[pane].get();
+        const auto command = [](const std::function<void()>& f) {
+            return [&f] {
+                if (f)
+                    f();
+            };
+        };
+        if (pane == PaneSerial) {
+            config.OnSendFile = command(SerialFileCommands[0]);
+            config.OnSendFileAgain = command(SerialFileCommands[1]);
+            config.OnAbort = command(SerialFileCommands[2]);
+            config.OnTestFileGenerator = command(SerialFileCommands[3]);
+        } else if (pane == PaneTcpClient) {
+            config.OnSendFile = command(TcpClientFileCommands[0]);
+            config.OnSendFileAgain = command(TcpClientFileCommands[1]);
+            config.OnAbort = command(TcpClientFileCommands[2]);
+        }
+        config.LogPanel = LogPanels[pane].panel;
+        config.LogBytesLabel = LogPanels[pane].bytes;
+        Panes[pane] = std::make_unique<TTerminal>(config);
+    }
+}
+
+// A device that offers to echo (IAC WILL ECHO) takes over the echo: the pane stops
+// echoing and, while connected, the client agrees with IAC DO ECHO.
+void TForm1::tcpClientNVTCommand(QByteArrayView command) {
+    static const QByteArray willEcho = QByteArray::fromHex("FFFB01");
+    static const QByteArray doEcho = QByteArray::fromHex("FFFD01");
+    if (command != QByteArrayView(willEcho) || !Panes[PaneTcpClient])
+        return;
+    Panes[PaneTcpClient]->SetLocalEcho(false);
+    if (TcpClientConnected && TcpClientConnected()) {
+        if (PaneSend[PaneTcpClient])
+            PaneSend[PaneTcpClient](doEcho);
+        Panes[PaneTcpClient]->ShowSent(doEcho);
+    }
+}
+
 void TForm1::setSerialSettingsEnabled(bool enabled) {
     for (QLabel* label : SerialSettingLabels)
         label->setEnabled(enabled);
@@ -950,24 +1037,18 @@ void TForm1::setSerialSettingsEnabled(bool enabled) {
 }
 
 void TForm1::paneMessageLine(int pane, const QString& text) {
-    if (QTextEdit* window = paneWindow(pane, false)) {
-        window->setTextColor(QColor(0x00, 0x80, 0x00));
-        window->append(text);
-    }
+    if (pane >= 0 && pane < PaneCount && Panes[pane])
+        Panes[pane]->AddMessageLine(text);
 }
 
 void TForm1::paneErrorLine(int pane, const QString& text) {
-    if (QTextEdit* window = paneWindow(pane, false)) {
-        window->setTextColor(QColor(0xff, 0x00, 0x00));
-        window->append(text);
-    }
+    if (pane >= 0 && pane < PaneCount && Panes[pane])
+        Panes[pane]->AddErrorLine(text);
 }
 
 void TForm1::paneShowReceived(int pane, const QByteArray& bytes) {
-    if (QTextEdit* window = paneWindow(pane, false)) {
-        window->moveCursor(QTextCursor::End);
-        window->insertPlainText(QString::fromLatin1(bytes));
-    }
+    if (pane >= 0 && pane < PaneCount && Panes[pane])
+        Panes[pane]->ShowReceived(bytes);
 }
 
 void TForm1::serialData() {

@@ -3,6 +3,7 @@
 // the window messages through which the worker threads report, the page and Send keys,
 // the global pop-up menu, the per-second pane counters and the settings store.
 #include "testterm/settings_store.h"
+#include "testterm/terminal.h"
 #include "testterm/window_messages.h"
 #include "testterm/worker_thread.h"
 
@@ -13,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -25,7 +27,7 @@ class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QTextBrowser;
-class QTextEdit;
+class QPlainTextEdit;
 class QTimer;
 
 namespace kestrum {
@@ -75,6 +77,9 @@ struct ProgressPanel {
     QLabel* count = nullptr;
 };
 
+class QtTerminalView;
+class QtTimerService;
+
 class TForm1 : public QWidget, public SettingsHost {
     Q_OBJECT
 public:
@@ -117,7 +122,7 @@ public:
     QLabel* LNetmaskLabel = nullptr;
     QLabel* LGatewayLabel = nullptr;
     // Serial
-    QTextEdit* SerialRichEdit = nullptr;
+    QPlainTextEdit* SerialRichEdit = nullptr;
     QComboBox* ComPortNameComboBox = nullptr;
     QComboBox* ComPortBaudComboBox = nullptr;
     QComboBox* ComPortDataSizeComboBox = nullptr;
@@ -135,7 +140,7 @@ public:
     ProgressPanel FirmwarePanel;
     QPushButton* NVKFWUpdateTryAgainBitBtn = nullptr;
     // TCP client
-    QTextEdit* TCPClientRichEdit = nullptr;
+    QPlainTextEdit* TCPClientRichEdit = nullptr;
     QLineEdit* TCPClientIPAddressEdit = nullptr;
     QLineEdit* TCPClientPortEdit = nullptr;
     QPushButton* TCPClientConnectDisconnectBitBtn = nullptr;
@@ -143,9 +148,9 @@ public:
     SendGroup TCPClientSend;
     ProgressPanel TCPSendFilePanel;
     // TCP server
-    QTextEdit* TCPServerRecievedRichEdit = nullptr;
-    QTextEdit* TCPServerSentRichEdit = nullptr;
-    QTextEdit* TCPServerStatusRichEdit = nullptr;
+    QPlainTextEdit* TCPServerRecievedRichEdit = nullptr;
+    QPlainTextEdit* TCPServerSentRichEdit = nullptr;
+    QPlainTextEdit* TCPServerStatusRichEdit = nullptr;
     QLineEdit* TCPServerPortEdit = nullptr;
     QPushButton* TCPServerListenCloseBitBtn = nullptr;
     QCheckBox* TCPServerAuthCheckBox = nullptr;
@@ -153,8 +158,8 @@ public:
     QCheckBox* RedirectS2UDPCheckBox = nullptr;
     SendGroup TCPServerSend; // one box only
     // UDP
-    QTextEdit* UDPServerRecievedRichEdit = nullptr;
-    QTextEdit* UDPServerSentRichEdit = nullptr;
+    QPlainTextEdit* UDPServerRecievedRichEdit = nullptr;
+    QPlainTextEdit* UDPServerSentRichEdit = nullptr;
     QLineEdit* UDPServerLocalPortEdit = nullptr;
     QLineEdit* UDPServerIPAddressEdit = nullptr;
     QLineEdit* UDPServerModulePortEdit = nullptr;
@@ -164,8 +169,8 @@ public:
     QCheckBox* TCPClientRedirectCheckBox = nullptr;
     SendGroup UDPServerSend;
     // Test Mode
-    QTextEdit* TestRecievedRichEdit = nullptr;
-    QTextEdit* TestSentRichEdit = nullptr;
+    QPlainTextEdit* TestRecievedRichEdit = nullptr;
+    QPlainTextEdit* TestSentRichEdit = nullptr;
     QLineEdit* TestIPAddressEdit = nullptr;
     QLineEdit* TestPortEdit = nullptr;
     QPushButton* TestConnectDisconnectBitBtn = nullptr;
@@ -176,6 +181,9 @@ public:
     QPushButton* ShowLicenseButton = nullptr;
 
     std::array<LogPanel, PaneCount> LogPanels{};
+
+    // The five panes, in pane order; they live until the window closes.
+    std::array<std::unique_ptr<TTerminal>, PaneCount> Panes;
 
     // --- operations ---
     // The window's message handling: the table from message numbers to handlers. Tabs
@@ -212,12 +220,23 @@ public:
     std::function<bool()> ProxyServiceRunning;
     std::function<void()> UseProxyService;
 
+    // Where each pane's typed bytes go (the tab's connection); set by the tabs.
+    std::array<std::function<void(QByteArrayView)>, PaneCount> PaneSend;
+    // The Test pane's NVT commands (the I/O pin replies) and whether the TCP client is
+    // connected (for the echo answer of its pane).
+    std::function<void(QByteArrayView)> TestNVTCommand;
+    std::function<bool()> TcpClientConnected;
+    // The panes' file-sending menu commands: Send File..., Send File Again, Abort and
+    // (Serial only) Test File Generator...
+    std::array<std::function<void()>, 4> SerialFileCommands;
+    std::array<std::function<void()>, 3> TcpClientFileCommands;
+
     // Lines and received bytes of a pane.
     void paneMessageLine(int pane, const QString& text);
     void paneErrorLine(int pane, const QString& text);
     void paneShowReceived(int pane, const QByteArray& bytes);
     // The window(s) of each pane: received, then sent (the same on one-window panes).
-    QTextEdit* paneWindow(int pane, bool sent) const;
+    QPlainTextEdit* paneWindow(int pane, bool sent) const;
 
     // Runs a modal dialog; tests replace it so that nothing blocks.
     std::function<int(QDialog&)> runModal;
@@ -262,6 +281,8 @@ private:
     void runClosingSteps();
     void focusPageControl(int page);
     void setSerialSettingsEnabled(bool enabled);
+    void createPanes();
+    void tcpClientNVTCommand(QByteArrayView command);
 
     // Message handlers
     void serialData();
@@ -274,6 +295,8 @@ private:
     void xmodemEnd(std::uintptr_t how);
     void xmodemProgress(std::uintptr_t sent);
 
+    std::vector<std::unique_ptr<QtTerminalView>> m_views;
+    std::array<std::unique_ptr<QtTimerService>, PaneCount> m_timers;
     MessageDispatcher m_messages;
     std::array<std::array<std::function<void()>, 3>, PageCount> m_sendOperations;
     QHash<QString, QWidget*> m_storedControls;

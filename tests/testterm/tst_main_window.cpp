@@ -15,12 +15,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextBrowser>
-#include <QTextEdit>
 
 #include <atomic>
 #include <memory>
@@ -108,6 +108,53 @@ private slots:
         form->close();
         QVERIFY(form->panesDestroyed());
         QVERIFY(platform::RegistryKey::keyExists(QString::fromLatin1(SettingsKeyPath)));
+    }
+
+    void panesAreBuiltFromTheTable() {
+        auto form = startedWindow();
+        struct Expected {
+            const char* prefix;
+            bool echoItem, nvtItem, oneWindow;
+        };
+        const Expected rows[PaneCount] = {{"Serial", true, true, true},
+                                          {"TCPClient", true, true, true},
+                                          {"TCPServer", false, true, false},
+                                          {"UDPServer", false, true, false},
+                                          {"Test", false, false, false}};
+        for (int pane = 0; pane < PaneCount; ++pane) {
+            const TTerminal* terminal = form->Panes[pane].get();
+            QVERIFY(terminal);
+            QCOMPARE(terminal->Prefix, QString(rows[pane].prefix));
+            QCOMPARE(terminal->Config().LocalEchoItem, rows[pane].echoItem);
+            QCOMPARE(terminal->Config().NVTEnableItem, rows[pane].nvtItem);
+            QCOMPARE(terminal->ReceivedWindow() == terminal->SentWindow(), rows[pane].oneWindow);
+            QCOMPARE(terminal->Config().LogPanel, form->LogPanels[pane].panel);
+            QCOMPARE(bool(terminal->Config().OnNVTCommand),
+                     pane == PaneTcpClient || pane == PaneTest);
+            QCOMPARE(bool(terminal->Config().OnTestFileGenerator), pane == PaneSerial);
+            QCOMPARE(bool(terminal->Config().OnAbort), pane <= PaneTcpClient);
+        }
+        QByteArray sent;
+        form->PaneSend[PaneUdp] = [&](QByteArrayView bytes) { sent += bytes.toByteArray(); };
+        form->Panes[PaneUdp]->KeyPressSend(U'a');
+        QCOMPARE(sent, QByteArray("a"));
+    }
+
+    void tcpClientAnswersTheEchoOffer() {
+        auto form = startedWindow();
+        QByteArray sent;
+        bool connected = false;
+        form->PaneSend[PaneTcpClient] = [&](QByteArrayView bytes) { sent += bytes.toByteArray(); };
+        form->TcpClientConnected = [&] { return connected; };
+        TTerminal& pane = *form->Panes[PaneTcpClient];
+        pane.SetLocalEcho(true);
+        pane.ShowReceived(QByteArray::fromHex("FFFB01"));
+        QVERIFY(!pane.LocalEchoEnable);
+        QVERIFY(sent.isEmpty()); // not connected: no answer
+        connected = true;
+        pane.ShowReceived(QByteArray::fromHex("FFFD03FFFB01"));
+        QCOMPARE(sent, QByteArray::fromHex("FFFD01"));
+        QCOMPARE(pane.SentNVT(), QByteArray::fromHex("FFFD01")); // shown as sent
     }
 
     void initialSearchAndProxyMode() {
@@ -263,19 +310,19 @@ private slots:
 
     void clearAllWindows() {
         auto form = startedWindow();
-        const QList<QTextEdit*> windows = {form->SerialRichEdit,
-                                           form->TCPClientRichEdit,
-                                           form->TCPServerRecievedRichEdit,
-                                           form->TCPServerSentRichEdit,
-                                           form->TCPServerStatusRichEdit,
-                                           form->UDPServerRecievedRichEdit,
-                                           form->UDPServerSentRichEdit,
-                                           form->TestRecievedRichEdit,
-                                           form->TestSentRichEdit};
-        for (QTextEdit* window : windows)
+        const QList<QPlainTextEdit*> windows = {form->SerialRichEdit,
+                                                form->TCPClientRichEdit,
+                                                form->TCPServerRecievedRichEdit,
+                                                form->TCPServerSentRichEdit,
+                                                form->TCPServerStatusRichEdit,
+                                                form->UDPServerRecievedRichEdit,
+                                                form->UDPServerSentRichEdit,
+                                                form->TestRecievedRichEdit,
+                                                form->TestSentRichEdit};
+        for (QPlainTextEdit* window : windows)
             window->setPlainText("data");
         form->ClearAllWindowsItem->trigger();
-        for (QTextEdit* window : windows)
+        for (QPlainTextEdit* window : windows)
             QVERIFY2(window->toPlainText().isEmpty(), qPrintable(window->objectName()));
     }
 
@@ -445,6 +492,8 @@ private slots:
         form->SerialThread->start();
         form->UploadThread->start();
         form->close();
+        for (const auto& pane : form->Panes)
+            QVERIFY(!pane);
         QVERIFY(!form->SerialThread);
         QVERIFY(!form->UploadThread);
         // Messages that arrive after the close find nothing to act on.
