@@ -1110,7 +1110,7 @@ void TForm1::serialSendProgress(std::uintptr_t sent) {
 
 void TForm1::tcpSendEnd(std::uintptr_t how) {
     if (TcpSendFileThread) {
-        TcpSendFileThread->wait();
+        TcpSendFileThread->stopAndJoin();
         TcpSendFileThread.reset();
     }
     TCPSendFilePanel.panel->hide();
@@ -1129,7 +1129,7 @@ void TForm1::tcpSendProgress(std::uintptr_t sent) {
 
 void TForm1::xmodemEnd(std::uintptr_t how) {
     if (UploadThread) {
-        UploadThread->wait();
+        UploadThread->stopAndJoin();
         UploadThread.reset();
     }
     if (how == 1) {
