@@ -179,6 +179,15 @@ private slots:
             QCOMPARE(form->PageControl1->currentIndex(), page);
         }
         QCOMPARE(form->Actions[3]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F4));
+        // The keys themselves reach the actions.
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QTest::keyClick(form.get(), Qt::Key_F5, Qt::ControlModifier);
+        QCOMPARE(form->PageControl1->currentIndex(), int(PageUdp));
+        int sent = 0;
+        form->setSendOperation(PageUdp, 1, [&] { ++sent; });
+        QTest::keyClick(form.get(), Qt::Key_F2);
+        QCOMPARE(sent, 1);
         QCOMPARE(form->Actions[9]->shortcut(), QKeySequence(Qt::Key_F3));
     }
 
