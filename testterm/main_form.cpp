@@ -860,8 +860,14 @@ void TForm1::showLicenseWindow() {
 }
 
 void TForm1::CountersTimerTimer() {
-    if (UpdateLogCounters)
-        UpdateLogCounters();
+    for (const auto& pane : Panes) {
+        if (!pane || !pane->LogChanged)
+            continue;
+        if (QLabel* label = pane->Config().LogBytesLabel) {
+            pane->LogChanged = false;
+            label->setText(QString::number(pane->LogBytes) + QStringLiteral(" bytes"));
+        }
+    }
 }
 
 void TForm1::FormHelp() {

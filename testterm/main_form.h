@@ -8,6 +8,7 @@
 #include "testterm/worker_thread.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QStringList>
 #include <QWidget>
 
@@ -205,13 +206,13 @@ public:
     void SetDefaultSettingsClick();
     void PropertiesClick();
     void ShowLicenseClick();
+    // Every second: each pane's logged byte count, when it changed, in its label.
     void CountersTimerTimer();
     void FormHelp();
 
-    // What the Properties command, the per-second counter update, the command line and
+    // What the Properties command, the command line and
     // the start and end of the discovery library do; set by the Parts that own them.
     std::function<void()> PropertiesOperation;
-    std::function<void()> UpdateLogCounters;
     std::function<void()> ReadCommandLine;
     std::function<void()> DiscoveryUninit;
     std::function<void()> FindDevicesOperation;

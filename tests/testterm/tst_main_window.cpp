@@ -184,6 +184,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         QTest::keyClick(form.get(), Qt::Key_F5, Qt::ControlModifier);
         QCOMPARE(form->PageControl1->currentIndex(), int(PageUdp));
+        QTRY_VERIFY(form->UDPServerSentRichEdit->hasFocus());
+        QTest::keyClick(form.get(), Qt::Key_F1, Qt::ControlModifier);
+        QTRY_VERIFY(form->BitBtn1->hasFocus());
+        QTest::keyClick(form.get(), Qt::Key_F5, Qt::ControlModifier);
         int sent = 0;
         form->setSendOperation(PageUdp, 1, [&] { ++sent; });
         QTest::keyClick(form.get(), Qt::Key_F2);
@@ -514,11 +518,15 @@ private slots:
 
     void countersTimerAndHelp() {
         auto form = startedWindow();
-        int updates = 0;
-        form->UpdateLogCounters = [&] { ++updates; };
         QCOMPARE(form->CountersTimer->interval(), 1000);
         form->CountersTimer->setInterval(5);
-        QTRY_VERIFY(updates >= 2);
+        TTerminal& tcp = *form->Panes[PaneTcpServer];
+        tcp.LogBytes = 1234;
+        tcp.LogChanged = true;
+        form->Panes[PaneSerial]->LogBytes = 99; // unchanged: its label stays
+        QTRY_COMPARE(form->LogPanels[PaneTcpServer].bytes->text(), QString("1234 bytes"));
+        QVERIFY(!tcp.LogChanged);
+        QCOMPARE(form->LogPanels[PaneSerial].bytes->text(), QString("0 bytes"));
         QEvent help(QEvent::WhatsThis);
         QCoreApplication::sendEvent(form.get(), &help);
         QCOMPARE(form->PageControl1->currentIndex(), int(PageTestMode));
