@@ -137,7 +137,27 @@ void QtTerminalView::replaceStart(int n, const QString& text, TColor color) {
 }
 
 void QtTerminalView::moveCaretToEnd() {
-    edit_->moveCursor(QTextCursor::End);
+    if (batchDepth_ > 0)
+        caretPending_ = true;
+    else
+        edit_->moveCursor(QTextCursor::End);
+}
+
+void QtTerminalView::beginBatch() {
+    if (batchDepth_++ > 0)
+        return;
+    batchCursor_ = QTextCursor(edit_->document());
+    batchCursor_.beginEditBlock();
+}
+
+void QtTerminalView::endBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0)
+        return;
+    batchCursor_.endEditBlock();
+    if (caretPending_) {
+        caretPending_ = false;
+        edit_->moveCursor(QTextCursor::End);
+    }
 }
 
 void QtTerminalView::setWordWrap(bool on) {

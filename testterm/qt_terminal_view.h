@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextCursor>
 
 class QTimer;
 
@@ -36,6 +37,8 @@ public:
     void setWordWrap(bool on) override;
     void beep() override;
     void setKeyHandler(std::function<void(char32_t)> handler) override;
+    void beginBatch() override;
+    void endBatch() override;
 
     QPlainTextEdit* edit() const { return edit_; }
 
@@ -57,6 +60,10 @@ private:
 
     QPointer<QPlainTextEdit> edit_;
     std::function<void(char32_t)> keyHandler_;
+    // One document edit for a whole batch: the widget lays out and scrolls once.
+    QTextCursor batchCursor_;
+    int batchDepth_ = 0;
+    bool caretPending_ = false;
 };
 
 // One-shot timers on QTimer.

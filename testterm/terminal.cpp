@@ -153,6 +153,7 @@ void TTerminal::SentTimeout() {
 void TTerminal::ProcessBytes(Window& w, QByteArrayView bytes, TColor textColor, TColor nvtColor) {
     if (!w.view)
         return;
+    ViewBatch batch(w.view);
     QByteArray pending;
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);

@@ -38,6 +38,28 @@ public:
     // Receives each character the user types into the window (Enter as 13, Backspace as
     // 8). The window never inserts typed text itself.
     virtual void setKeyHandler(std::function<void(char32_t)> handler) = 0;
+    // Changes between beginBatch and endBatch may be shown together at endBatch; reads
+    // always see every change made so far. Batches nest.
+    virtual void beginBatch() {}
+    virtual void endBatch() {}
+};
+
+// Holds a batch open on a view for the scope.
+class ViewBatch {
+public:
+    explicit ViewBatch(TerminalView* view) : view_(view) {
+        if (view_)
+            view_->beginBatch();
+    }
+    ~ViewBatch() {
+        if (view_)
+            view_->endBatch();
+    }
+    ViewBatch(const ViewBatch&) = delete;
+    ViewBatch& operator=(const ViewBatch&) = delete;
+
+private:
+    TerminalView* view_;
 };
 
 // One-shot timers of the user-interface thread.

@@ -24,6 +24,7 @@ public:
     QString lastChars(int n) const override { return text.right(n); }
     TColor lastCharColor() const override { return colors.isEmpty() ? 0 : colors.last(); }
     void append(const QString& t, TColor color) override {
+        ++appends;
         text += t;
         colors.insert(colors.size(), t.size(), color);
     }
@@ -54,6 +55,7 @@ public:
     QVector<TColor> colors;
     bool wordWrap = false;
     int beeps = 0;
+    int appends = 0;
     std::function<void(char32_t)> keyHandler;
 
 private:

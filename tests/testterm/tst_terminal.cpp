@@ -2,6 +2,7 @@
 #include "tests/testterm/pane_fixture.h"
 
 #include <QBuffer>
+#include <QSignalSpy>
 
 using namespace pane_test;
 using kestrum::TTerminal;
@@ -228,6 +229,21 @@ private slots:
                            "ok");
         QCOMPARE(pane.received(), QString("[nvt:NVT: FF FB 01]\n[snvt:NVT: FF FD 01]\nok"));
         QVERIFY(!self->LocalEchoEnable);
+    }
+
+    // Printable text goes into the window in one insertion per call, and the widget sees
+    // one document change per call however many insertions it makes.
+    void textIsInsertedAtOnce() {
+        Pane fake(ViewKind::Fake);
+        fake.terminal->ShowReceived(QByteArray(500, 'x'));
+        QCOMPARE(fake.fakeReceived->appends, 1);
+
+        Pane widget(ViewKind::Widget);
+        QSignalSpy changes(widget.editReceived->document(), &QTextDocument::contentsChange);
+        widget.terminal->ShowReceived("a\nb\n\xff\xfb\x01"
+                                      "c\x07\n");
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(widget.received(), QString("a\nb\n[nvt:NVT: FF FB 01]\nc\n"));
     }
 
     void modeSetsByteClasses() {

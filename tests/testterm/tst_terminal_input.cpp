@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 using namespace pane_test;
@@ -178,6 +179,21 @@ private slots:
         }
     }
 
+    // The widget's own change signal may drive trimming too; its replacement is a change
+    // of its own, which must not start another trim.
+    void trimmingFromTheWidgetsChangeSignal() {
+        Pane pane(ViewKind::Widget);
+        pane.terminal->WindowMaxLength = 1;
+        int calls = 0;
+        QObject::connect(pane.editReceived->document(), &QTextDocument::contentsChanged, [&] {
+            ++calls;
+            pane.terminal->TrimWindow();
+        });
+        pane.terminal->ShowReceived(QByteArray(5000, 'x'));
+        QCOMPARE(pane.receivedView().length(), 1000);
+        QVERIFY(calls < 10);
+    }
+
     void sentWindowIsNotTrimmed() {
         Pane pane(ViewKind::Fake, true);
         pane.terminal->WindowMaxLength = 1;
@@ -270,6 +286,8 @@ private slots:
         edit->paste();
         QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
         QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
+        // The read-only window ignores the middle button (no selection paste).
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not accepted"));
         QTest::mouseClick(edit->viewport(), Qt::MiddleButton);
         QVERIFY(!edit->acceptDrops());
         QVERIFY(edit->isReadOnly());
