@@ -6,6 +6,8 @@
 #include "testterm/qt_terminal_view.h"
 #include "testterm/resources.h"
 
+#include "testterm/discovery/nvudps.h"
+
 #include "platform/message_box.h"
 #include "platform/registry.h"
 
@@ -624,6 +626,7 @@ void TForm1::installMessageHandlers() {
 }
 
 void TForm1::FormCreate() {
+    nvudps_init();
     SaveSettingsOnClose = true;
     QuitAfterUpload = false;
     ShowLicense = true;
@@ -671,8 +674,7 @@ void TForm1::FormShow() {
         return;
     if (ProxyServiceRunning && ProxyServiceRunning()) {
         PageControl1->setTabText(PageUdpSetup, QStringLiteral("UDP Setup (proxy mode)"));
-        if (UseProxyService)
-            UseProxyService();
+        nvudps_set_proxy("127.0.0.1", 9999, "Kestrum");
     }
     InitSearchTimer->start();
 }
@@ -688,8 +690,7 @@ void TForm1::runClosingSteps() {
     m_closed = true;
     CountersTimer->stop();
     InitSearchTimer->stop();
-    if (DiscoveryUninit)
-        DiscoveryUninit();
+    nvudps_uninit();
     // The threads end before anything they report to goes away: the upload first (it
     // reads what the serial port receives), then the TCP file sender, then the port.
     for (WorkerThread* thread :

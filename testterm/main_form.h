@@ -210,16 +210,14 @@ public:
     void CountersTimerTimer();
     void FormHelp();
 
-    // What the Properties command, the command line and
-    // the start and end of the discovery library do; set by the Parts that own them.
+    // What the Properties command and the command line do; set by the Parts that own
+    // them.
     std::function<void()> PropertiesOperation;
     std::function<void()> ReadCommandLine;
-    std::function<void()> DiscoveryUninit;
     std::function<void()> FindDevicesOperation;
-    // Whether the configuration proxy service runs; when it does the UDP Setup tab
-    // works through it.
+    // Whether the maker's configuration proxy service runs; when it does, discovery and
+    // setup go through it on the local host.
     std::function<bool()> ProxyServiceRunning;
-    std::function<void()> UseProxyService;
 
     // Where each pane's typed bytes go (the tab's connection); set by the tabs.
     std::array<std::function<void(QByteArrayView)>, PaneCount> PaneSend;

@@ -161,13 +161,10 @@ private slots:
         auto form = std::make_unique<TForm1>();
         form->runModal = [](QDialog&) { return 0; };
         form->SaveSettingsOnClose = false;
-        bool proxyUsed = false;
         int searches = 0;
         form->ProxyServiceRunning = [] { return true; };
-        form->UseProxyService = [&] { proxyUsed = true; };
         form->FindDevicesOperation = [&] { ++searches; };
         form->show();
-        QVERIFY(proxyUsed);
         QCOMPARE(form->PageControl1->tabText(0), QString("UDP Setup (proxy mode)"));
         QTRY_COMPARE(searches, 1);
     }
