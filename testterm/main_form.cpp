@@ -235,6 +235,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     layout->addWidget(corner);
 
     buildMenuAndActions();
+    connectSendButtons();
     registerStoredControls();
     installMessageHandlers();
 
@@ -795,13 +796,20 @@ void TForm1::setSendOperation(int page, int index, std::function<void()> operati
     if (page < 0 || page >= PageCount || index < 0 || index > 2)
         return;
     m_sendOperations[page][index] = std::move(operation);
-    const SendGroup* groups[PageCount] = {
-        nullptr, &SerialSend, &TCPClientSend, &TCPServerSend, &UDPServerSend, &TestSend, nullptr};
-    if (const SendGroup* group = groups[page]; group && group->buttons[index]) {
-        QPushButton* button = group->buttons[index];
-        button->disconnect(this);
-        connect(button, &QPushButton::clicked, this,
-                [this, page, index] { pressSend(page, index); });
+}
+
+void TForm1::connectSendButtons() {
+    const std::pair<int, const SendGroup*> groups[] = {{PageSerial, &SerialSend},
+                                                       {PageTcpClient, &TCPClientSend},
+                                                       {PageTcpServer, &TCPServerSend},
+                                                       {PageUdp, &UDPServerSend},
+                                                       {PageTestMode, &TestSend}};
+    for (const auto& [page, group] : groups) {
+        for (int index = 0; index < 3; ++index) {
+            if (QPushButton* button = group->buttons[index])
+                connect(button, &QPushButton::clicked, this,
+                        [this, page, index] { pressSend(page, index); });
+        }
     }
 }
 

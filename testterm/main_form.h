@@ -274,6 +274,7 @@ private:
     void buildAboutPage(QWidget* page);
     void buildMenuAndActions();
     void registerStoredControls();
+    void connectSendButtons();
     void installMessageHandlers();
     void FormCreate();
     void FormShow();
