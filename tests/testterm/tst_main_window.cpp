@@ -64,6 +64,27 @@ protected:
     }
 };
 
+// Records the order in which the window stops its threads.
+QStringList stopOrder;
+
+template <class Base> class RecordingThread : public Base {
+public:
+    explicit RecordingThread(QString name) : m_name(std::move(name)) {}
+    void requestStop() override {
+        stopOrder.append(m_name);
+        Base::requestStop();
+    }
+
+protected:
+    void run() override {
+        while (!this->isInterruptionRequested())
+            QThread::msleep(1);
+    }
+
+private:
+    QString m_name;
+};
+
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -497,11 +518,15 @@ private slots:
 
     void closingStopsAndJoinsThreads() {
         auto form = startedWindow();
-        form->SerialThread = std::make_unique<IdleSerialThread>();
-        form->UploadThread = std::make_unique<IdleUploadThread>();
+        stopOrder.clear();
+        form->SerialThread = std::make_unique<RecordingThread<SerialPortWorker>>("serial");
+        form->TcpSendFileThread = std::make_unique<RecordingThread<WorkerThread>>("tcp");
+        form->UploadThread = std::make_unique<RecordingThread<UploadWorker>>("upload");
         form->SerialThread->start();
+        form->TcpSendFileThread->start();
         form->UploadThread->start();
         form->close();
+        QCOMPARE(stopOrder, (QStringList{"upload", "tcp", "serial"}));
         for (const auto& pane : form->Panes)
             QVERIFY(!pane);
         QVERIFY(!form->SerialThread);
