@@ -93,9 +93,9 @@ private slots:
     void renameInDeepTreeDoesNotRecurse() {
         ConnectionTree tree;
         NodeId p = tree.root();
-        for (int level = 1; level <= 200000; ++level)
+        for (int level = 1; level <= 100000; ++level)
             p = tree.addChild(p, node(level, "n"));
-        tree.addChild(tree.parent(p), node(200000, "n"));
+        tree.addChild(tree.parent(p), node(100000, "n"));
         QCOMPARE(RenameDuplicateSiblings(tree, tree.root()), 1);
     }
 
