@@ -96,9 +96,14 @@ QString fromCodePage(const QByteArray& bytes) {
 
 QByteArray toCodePage(const QString& text) {
     const CodePageTable& table = currentTable();
-    QByteArray bytes(text.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i)
-        bytes[i] = static_cast<char>(table.fromUnicode.value(text[i].unicode(), '?'));
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // A character beyond the 16-bit range is one character: one '?'.
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        bytes.append(static_cast<char>(table.fromUnicode.value(text[i].unicode(), '?')));
+    }
     return bytes;
 }
 

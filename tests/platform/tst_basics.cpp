@@ -93,6 +93,7 @@ private slots:
             all.append(char(b));
         QCOMPARE(toCodePage(fromCodePage(all)), all);
         QCOMPARE(toCodePage(QString::fromUtf16(u"\u20ac\u00e4\u4e2d")), QByteArray("\x80\xe4?"));
+        QCOMPARE(toCodePage(QString::fromUtf16(u"a\U0001F600b")), QByteArray("a?b"));
     }
 
     void messageBoxesAreRecordedAndScripted() {
