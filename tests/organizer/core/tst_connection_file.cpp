@@ -15,7 +15,7 @@
 #include <csignal>
 #include <sys/resource.h>
 
-using namespace core;
+using namespace organizer;
 using platform::BoxKind;
 namespace box_test = platform::box_test;
 

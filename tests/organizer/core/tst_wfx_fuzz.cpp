@@ -15,7 +15,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
-using namespace core;
+using namespace organizer;
 namespace box_test = platform::box_test;
 
 namespace {
