@@ -341,6 +341,34 @@ private slots:
         QCOMPARE(tree.nodeCount(), 4);
     }
 
+    void deepFileRoundTrip() {
+        // Each record one level deeper than the one before: the tree is as deep as the
+        // file is long, and nothing may walk it by recursion.
+        QByteArray bytes(ConnectionFileMagic);
+        const qint32 count = 20000;
+        bytes.append(reinterpret_cast<const char*>(&count), 4); // little-endian host
+        QBuffer records(&bytes);
+        records.open(QIODevice::WriteOnly | QIODevice::Append);
+        for (qint32 level = 1; level <= count; ++level)
+            QVERIFY(writeNodeRecord(records, node(level, "n")));
+        records.close();
+        const QString path = dir.filePath("deep.wfx");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        ConnectionTree tree;
+        RecordingWindow window;
+        ImportConnectionFile(tree, organizerPath(path), window);
+        QCOMPARE(tree.nodeCount(), count + 1);
+        QCOMPARE(tree.depth(tree.lastNode()), count);
+        QVERIFY(box_test::records().isEmpty());
+        const QString again = dir.filePath("deep-again.wfx");
+        QVERIFY(WriteConnectionFile(tree, organizerPath(again), true, window));
+        QCOMPARE(fileBytes(again), bytes);
+    }
+
     void clipboardStreamKeepsNamesAsTheyAre() {
         rVTNodeData d = node(4, "a\\b'c");
         d.ImageIndex = 7;
