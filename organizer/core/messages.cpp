@@ -2,7 +2,7 @@
 
 #include "platform/codec.h"
 
-namespace core {
+namespace organizer {
 
 QString captionFor(platform::BoxKind kind) {
     switch (kind) {
@@ -26,4 +26,4 @@ platform::BoxResult showMessage(QWidget* parent, platform::BoxKind kind, const Q
                                 buttons);
 }
 
-} // namespace core
+} // namespace organizer

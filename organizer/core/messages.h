@@ -4,7 +4,7 @@
 
 #include <QByteArray>
 
-namespace core {
+namespace organizer {
 
 // Captions of the box kinds.
 QString captionFor(platform::BoxKind kind);
@@ -13,4 +13,4 @@ QString captionFor(platform::BoxKind kind);
 platform::BoxResult showMessage(QWidget* parent, platform::BoxKind kind, const QByteArray& text,
                                 platform::BoxButtons buttons = platform::BoxButtons::Ok);
 
-} // namespace core
+} // namespace organizer
