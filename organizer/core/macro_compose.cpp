@@ -183,7 +183,7 @@ QByteArray ReplaceVariable(const QByteArray& text, const QByteArray& variable,
     if (variable.isEmpty())
         return text;
     if (!anyCase)
-        return QByteArray(text).replace(variable, value);
+        return text.contains(variable) ? QByteArray(text).replace(variable, value) : text;
     // Upper-casing keeps every byte in place, so positions in the upper-cased copy are
     // positions in the text.
     const QByteArray upperText = UpperCodePage(text);
@@ -288,7 +288,10 @@ bool MacroText::containsAnyCase(const QByteArray& variable) const {
 
 void ReplaceMacroVariable(MacroText& macro, const QByteArray& variable, const QByteArray& value,
                           bool anyCase) {
-    macro.setText(ReplaceVariable(macro.text(), variable, value, anyCase));
+    const QByteArray replaced = ReplaceVariable(macro.text(), variable, value, anyCase);
+    // The text is kept normalised; only a changed text needs it again.
+    if (replaced != macro.text())
+        macro.setText(replaced);
 }
 
 void ReplaceNameVariable(MacroText& macro, const QByteArray& name, const QByteArray& lowerVariable,
