@@ -1,11 +1,11 @@
 #include "organizer/core/macro_compose.h"
 
+#include "organizer/core/instances.h"
 #include "organizer/core/service_routines.h"
 #include "organizer/core/settings_store.h"
 #include "organizer/core/text_coding.h"
 
 #include "platform/codec.h"
-#include "platform/folders.h"
 
 #include <array>
 
@@ -378,7 +378,7 @@ void MacroContext::setPersonalVariables(const OrganizerSettings& settings) {
 MacroContext SystemMacroContext() {
     MacroContext context;
     context.now = QDateTime::currentDateTime();
-    context.userName = organizerPath(platform::userName());
+    context.userName = organizerPath(CurrentUserName());
     context.computerName = LocalComputerName();
     context.programFolder = AppFilePath(QByteArray());
     context.setPersonalVariables(organizerSettings());
