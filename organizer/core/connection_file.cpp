@@ -1,0 +1,296 @@
+#include "organizer/core/connection_file.h"
+
+#include "organizer/core/messages.h"
+#include "organizer/core/node_rules.h"
+#include "organizer/core/service_routines.h"
+#include "organizer/core/text_coding.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QtEndian>
+
+namespace core {
+
+using platform::BoxKind;
+
+namespace {
+
+void appendInt32(QByteArray& out, qint32 value) {
+    char bytes[4];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, 4);
+}
+
+void appendString(QByteArray& out, const QByteArray& text) {
+    appendInt32(out, static_cast<qint32>(text.size()));
+    out.append(text);
+}
+
+QByteArray encodeRecord(const rVTNodeData& data, const QByteArray& name) {
+    QByteArray out;
+    appendInt32(out, data.Level);
+    appendInt32(out, data.ImageIndex);
+    out.append(static_cast<char>(data.Flags));
+    for (const QByteArray* text :
+         {&name, &data.Macro, &data.PopupText, &data.Schedule, &data.LastUpdated, &data.Colors})
+        appendString(out, *text);
+    return out;
+}
+
+bool writeAll(QIODevice& device, const QByteArray& bytes) {
+    return device.write(bytes) == bytes.size();
+}
+
+// Reads exactly `size` bytes, in bounded blocks, so that a count in the data can
+// never make us allocate more than the data really holds.
+bool readExactly(QIODevice& device, qint64 size, QByteArray& out) {
+    out.clear();
+    if (size < 0)
+        return false;
+    if (!device.isSequential() && size > device.bytesAvailable())
+        return false;
+    constexpr qint64 block = 64 * 1024;
+    while (out.size() < size) {
+        const QByteArray chunk = device.read(qMin(block, size - out.size()));
+        if (chunk.isEmpty())
+            return false;
+        out.append(chunk);
+    }
+    return true;
+}
+
+bool readInt32(QIODevice& device, qint32& value) {
+    char bytes[4];
+    if (device.read(bytes, 4) != 4)
+        return false;
+    value = qFromLittleEndian<qint32>(bytes);
+    return true;
+}
+
+void showFileMessage(TreeWindowSeams& window, BoxKind kind, const QByteArray& text) {
+    showMessage(window.messageParent(), kind, text);
+}
+
+} // namespace
+
+bool writeNodeRecord(QIODevice& device, const rVTNodeData& data) {
+    return writeAll(device, encodeRecord(data, data.Name));
+}
+
+bool readNodeRecord(QIODevice& device, rVTNodeData& data) {
+    char flags;
+    if (!readInt32(device, data.Level) || !readInt32(device, data.ImageIndex) ||
+        !device.getChar(&flags))
+        return false;
+    data.Flags = static_cast<quint8>(flags);
+    for (QByteArray* text : {&data.Name, &data.Macro, &data.PopupText, &data.Schedule,
+                             &data.LastUpdated, &data.Colors}) {
+        qint32 size;
+        if (!readInt32(device, size) || !readExactly(device, size, *text))
+            return false;
+    }
+    return true;
+}
+
+void ConvertLegacyMarkers(rVTNodeData& record) {
+    static const QByteArray snippetMarker("%24SNIPPET%24");
+    static const QByteArray logMarker("%24LOGIT%24");
+    if (ContainsNoCase(record.Macro, snippetMarker)) {
+        record.Macro = RemoveNoCase(record.Macro, snippetMarker);
+        record.Flags |= nfSnippet;
+    }
+    if (ContainsNoCase(record.Macro, logMarker)) {
+        record.Macro = RemoveNoCase(record.Macro, logMarker);
+        record.Flags |= nfLogSession;
+    }
+    if (record.Schedule.startsWith('=')) {
+        record.Schedule.remove(0, 1);
+        record.Flags |= nfScheduled;
+    }
+    if (record.Flags & nfSnippet)
+        record.Flags &= ~(nfLogSession | nfScheduled);
+}
+
+bool WriteConnectionFile(ConnectionTree& tree, const QByteArray& fileName, bool wholeTree,
+                         TreeWindowSeams& window) {
+    window.showHourglass();
+    tree.setSelected(tree.root(), false);
+
+    const QList<NodeId> nodes = wholeTree ? tree.preOrder().mid(1) : tree.selectedNodes();
+    // Everything goes to a temporary file first; the old file is replaced only when the
+    // whole new one is on disk.
+    QSaveFile file(nativePath(fileName));
+    bool ok = file.open(QIODevice::WriteOnly);
+    if (ok) {
+        QByteArray buffer(ConnectionFileMagic);
+        appendInt32(buffer, static_cast<qint32>(nodes.size()));
+        for (NodeId id : nodes) {
+            const rVTNodeData& data = tree.data(id);
+            buffer.append(encodeRecord(data, EscapeNodeName(data.Name)));
+            if (buffer.size() >= 256 * 1024) {
+                ok = ok && writeAll(file, buffer);
+                buffer.clear();
+            }
+        }
+        ok = ok && writeAll(file, buffer) && file.commit();
+    }
+    if (!ok) {
+        file.cancelWriting();
+        window.restoreCursor();
+        showFileMessage(window, BoxKind::Error,
+                        "Error writing file " + FileDisplayName(fileName) + ".");
+        return false;
+    }
+    window.storeSettingsAndNotifyLauncher();
+    window.restoreCursor();
+    return true;
+}
+
+namespace {
+
+// Parent of the next record, by the stored levels.
+NodeId parentForLevel(const ConnectionTree& tree, qint32 level, qint32 previousLevel,
+                      NodeId previousNode, NodeId currentParent) {
+    if (level == previousLevel)
+        return currentParent;
+    if (level == 1 || previousNode == NoNode)
+        return tree.root();
+    if (level > previousLevel)
+        return previousNode;
+    // Lower: previousLevel - level + 1 steps up from the previous node, not past RootNode.
+    qint64 steps = qint64(previousLevel) - qint64(level) + 1;
+    NodeId p = previousNode;
+    while (steps-- > 0 && p != tree.root())
+        p = tree.parent(p);
+    return p;
+}
+
+} // namespace
+
+bool ReadConnectionFile(ConnectionTree& tree, const QByteArray& fileName, bool append,
+                        TreeWindowSeams& window) {
+    const QString path = nativePath(fileName);
+    if (fileName.isEmpty() || !QFileInfo::exists(path)) {
+        showFileMessage(window, BoxKind::Error,
+                        "The file '" + FileDisplayName(fileName) + "' does not exist.");
+        return false;
+    }
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+        showFileMessage(window, BoxKind::Error,
+                        "Cannot read the file " + FileDisplayName(fileName));
+        return false;
+    }
+    if (file.read(5) != QByteArray(ConnectionFileMagic)) {
+        showFileMessage(window, BoxKind::Warning,
+                        "Cannot open file " + FileDisplayName(fileName) +
+                            ".\rThe file has invalid format.");
+        return false;
+    }
+
+    window.showHourglass();
+    window.setTreeBusy(true);
+    window.lockTree();
+
+    qint32 count = 0;
+    bool ok = readInt32(file, count) && count >= 0;
+    if (ok)
+        window.setSplashMaximum(count);
+
+    NodeId parent = tree.root();
+    qint32 previousLevel = 1;
+    NodeId previous = NoNode;
+    NodeId toSelect = NoNode;
+    const int selectedIndex = window.selectedNodeIndex();
+    for (qint32 i = 1; ok && i <= count; ++i) {
+        window.setSplashProgress(i);
+        window.processPendingMessages();
+        rVTNodeData record;
+        if (!readNodeRecord(file, record)) {
+            ok = false;
+            break;
+        }
+        ConvertLegacyMarkers(record);
+        if (record.Name.isEmpty())
+            continue;
+        parent = parentForLevel(tree, record.Level, previousLevel, previous, parent);
+        previousLevel = record.Level;
+
+        rVTNodeData data;
+        data.Name = UnescapeNodeName(record.Name);
+        if (!data.isSeparator())
+            data.Schedule = record.Schedule;
+        data.Macro = record.Macro;
+        data.LastUpdated = record.LastUpdated;
+        data.PopupText = record.PopupText;
+        data.Colors = record.Colors;
+        data.Flags = record.Flags;
+        data.Level = record.Level;
+        previous = tree.addChild(parent, data);
+
+        // The new node is always the last one in pre-order.
+        if (tree.nodeCount() - 1 == selectedIndex) {
+            window.setTreeBusy(false);
+            for (NodeId a = tree.parent(previous); a != NoNode; a = tree.parent(a))
+                if (tree.data(a).Level >= 1)
+                    tree.setExpanded(a, true);
+            window.nodeChanged(previous);
+            window.setTreeBusy(true);
+            toSelect = previous;
+        }
+    }
+
+    window.unlockTree();
+    file.close();
+    if (!ok) {
+        if (!append)
+            window.setCurrentConnectionFile(fileName);
+        tree.setExpanded(tree.root(), true);
+        window.setTreeBusy(false);
+        window.restoreCursor();
+        showFileMessage(window, BoxKind::Error,
+                        "Error reading the file. It contains inconsistent data.");
+        return false;
+    }
+    window.setFileModified(false);
+    window.setNodeModified(false);
+    if (!append)
+        window.setCurrentConnectionFile(fileName);
+    tree.setExpanded(tree.root(), true);
+    window.setTreeBusy(false);
+    if (toSelect != NoNode) {
+        tree.clearSelection();
+        tree.setFocusedNode(toSelect);
+        tree.setSelected(toSelect, true);
+    } else {
+        window.setSelectedNodeIndex(0);
+    }
+    window.restoreCursor();
+    window.setSplashProgressToMaximum();
+    window.processPendingMessages();
+    return true;
+}
+
+void ImportConnectionFile(ConnectionTree& tree, const QByteArray& fileName,
+                          TreeWindowSeams& window) {
+    if (QFileInfo(nativePath(fileName)).suffix().toUpper() != QLatin1String("WFX")) {
+        showFileMessage(window, BoxKind::Error, "Cannot import the file. Unsupported file format.");
+        return;
+    }
+    ReadConnectionFile(tree, fileName, true, window);
+    window.setTreeRowHeight();
+    const int renamed = RenameDuplicateSiblings(tree, tree.root());
+    window.setFileModified(true);
+    window.requestCommandUpdate();
+    if (renamed == 1)
+        showFileMessage(window, BoxKind::Warning,
+                        "1 imported item was renamed to avoid duplicate names among siblings.");
+    else if (renamed > 1)
+        showFileMessage(window, BoxKind::Warning,
+                        QByteArray::number(renamed) +
+                            " imported items were renamed to avoid duplicate names among "
+                            "siblings.");
+}
+
+} // namespace core

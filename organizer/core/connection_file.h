@@ -1,0 +1,55 @@
+#pragma once
+// The connection file (".WFX"): magic "WFX21", a signed 32-bit record count, then one
+// node record per node in tree pre-order. All integers are little-endian.
+//
+// Node record: Level (int32), ImageIndex (int32), Flags (byte), then six strings, each
+// an int32 byte count and the bytes: Name, Macro, PopupText, Schedule, LastUpdated,
+// Colors. In the file the name is escaped (EscapeNodeName); in the tree's clipboard
+// stream it is not.
+#include "organizer/core/connection_tree.h"
+#include "organizer/core/node_data.h"
+#include "organizer/core/tree_window_seams.h"
+
+#include <QByteArray>
+
+class QIODevice;
+
+namespace core {
+
+inline constexpr char ConnectionFileMagic[] = "WFX21";
+
+// One record, name as given. False when the device refuses a write.
+bool writeNodeRecord(QIODevice& device, const rVTNodeData& data);
+// Reads one record. False, leaving `data` unspecified, for a negative count, a count
+// beyond the data or data that ends early. Never allocates more than the data holds.
+bool readNodeRecord(QIODevice& device, rVTNodeData& data);
+
+// The tree's clipboard and drag stream: one record per node, name not escaped.
+inline bool VTSaveNode(QIODevice& stream, const rVTNodeData& data) {
+    return writeNodeRecord(stream, data);
+}
+inline bool VTLoadNode(QIODevice& stream, rVTNodeData& data) {
+    return readNodeRecord(stream, data);
+}
+
+// Markers of files written by older versions: "$SNIPPET$" and "$LOGIT$" in the encoded
+// macro become flags, a schedule beginning with "=" becomes nfScheduled.
+void ConvertLegacyMarkers(rVTNodeData& record);
+
+// Save (wholeTree: every node below RootNode) or Export (the selected nodes only).
+// The file is replaced only when everything was written. Failures are reported to
+// the user; returns true on success.
+bool WriteConnectionFile(ConnectionTree& tree, const QByteArray& fileName, bool wholeTree,
+                         TreeWindowSeams& window);
+
+// Appends the file's nodes under RootNode. With append false (Open, start-up) the
+// file becomes the window's current file. True when the file was read to its end;
+// failures are reported to the user.
+bool ReadConnectionFile(ConnectionTree& tree, const QByteArray& fileName, bool append,
+                        TreeWindowSeams& window);
+
+// The Import command: reads a ".WFX" file into the tree and renames duplicate siblings.
+void ImportConnectionFile(ConnectionTree& tree, const QByteArray& fileName,
+                          TreeWindowSeams& window);
+
+} // namespace core

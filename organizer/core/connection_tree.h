@@ -1,0 +1,123 @@
+#pragma once
+// The connection tree as a plain model without widgets: one RootNode ("This computer")
+// with the connection nodes below it, plus the view state that the organizer's own
+// routines read and change (selection, focus, expansion, cut/copy marks).
+//
+// Nodes are named by NodeId, which stays valid and unique for the life of the tree
+// (ids are never reused), so other code keeps ids rather than pointers. Every query
+// accepts any id: an unknown id reads as an empty node without parent or children.
+#include "organizer/core/node_data.h"
+
+#include <QList>
+
+#include <functional>
+#include <memory>
+
+namespace core {
+
+using NodeId = quint64;
+constexpr NodeId NoNode = 0;
+
+// Receives every change of a ConnectionTree, in the begin/end pairs an item model needs.
+// Rows are positions among the parent's children.
+class TreeObserver {
+public:
+    virtual ~TreeObserver() = default;
+    virtual void beginInsertNodes(NodeId /*parent*/, int /*row*/, int /*count*/) {}
+    virtual void endInsertNodes() {}
+    virtual void beginRemoveNodes(NodeId /*parent*/, int /*row*/, int /*count*/) {}
+    virtual void endRemoveNodes() {}
+    // Qt's convention: `newRow` is the destination row counted before the node leaves.
+    virtual void beginMoveNode(NodeId /*parent*/, int /*row*/, NodeId /*newParent*/,
+                               int /*newRow*/) {}
+    virtual void endMoveNode() {}
+    virtual void nodeDataChanged(NodeId) {}
+    virtual void selectionChanged(NodeId) {}
+    virtual void focusChanged(NodeId /*now*/) {}
+    virtual void expansionChanged(NodeId) {}
+    virtual void clipboardMarksChanged() {}
+};
+
+class ConnectionTree {
+public:
+    ConnectionTree();
+    ~ConnectionTree();
+    ConnectionTree(const ConnectionTree&) = delete;
+    ConnectionTree& operator=(const ConnectionTree&) = delete;
+
+    // The observer is not owned; nullptr removes it.
+    void setObserver(TreeObserver* observer);
+
+    // --- structure ---
+    NodeId root() const { return root_; }
+    bool contains(NodeId id) const;
+    bool isRoot(NodeId id) const { return id == root_; }
+    NodeId parent(NodeId id) const; // NoNode for RootNode
+    int childCount(NodeId id) const;
+    NodeId child(NodeId id, int row) const; // NoNode when out of range
+    QList<NodeId> children(NodeId id) const;
+    int row(NodeId id) const; // position among its siblings; -1 for RootNode
+    NodeId previousSibling(NodeId id) const;
+    NodeId nextSibling(NodeId id) const;
+    // True when `ancestor` lies strictly above `node`.
+    bool isAncestor(NodeId ancestor, NodeId node) const;
+    int depth(NodeId id) const; // RootNode 0, its children 1, ...
+    int nodeCount() const;      // RootNode included
+
+    // New nodes. `row` -1 (or past the end) appends. Returns NoNode for an unknown parent.
+    NodeId addChild(NodeId parent, const rVTNodeData& data = {});
+    NodeId insertChild(NodeId parent, int row, const rVTNodeData& data = {});
+    // Removes a node with its subtree; for RootNode, removes everything below it.
+    void removeNode(NodeId id);
+    void clear() { removeNode(root_); }
+    // Moves a node with its subtree under `newParent`, before the child now at `row`
+    // (-1 or childCount appends). Refused (false) for RootNode, unknown ids, and a
+    // destination inside the node's own subtree.
+    bool moveNode(NodeId id, NodeId newParent, int row);
+
+    // --- data ---
+    const rVTNodeData& data(NodeId id) const;
+    void setData(NodeId id, const rVTNodeData& data);
+    // Changes the data in place and reports the change once.
+    void modify(NodeId id, const std::function<void(rVTNodeData&)>& change);
+
+    // --- order: pre-order over the whole tree, RootNode at absolute index 0 ---
+    int absoluteIndex(NodeId id) const;     // -1 for an unknown id
+    NodeId nodeAt(int absoluteIndex) const; // NoNode when out of range
+    QList<NodeId> preOrder() const;         // RootNode first
+    QList<NodeId> subtree(NodeId id) const; // the node and its descendants, pre-order
+    NodeId lastNode() const;                // last node in pre-order (RootNode when alone)
+
+    // --- selection and focus ---
+    bool isSelected(NodeId id) const;
+    void setSelected(NodeId id, bool selected);
+    void clearSelection();
+    QList<NodeId> selectedNodes() const; // in pre-order
+    int selectedCount() const;
+    NodeId focusedNode() const { return focused_; }
+    void setFocusedNode(NodeId id);
+
+    // --- expansion ---
+    bool isExpanded(NodeId id) const;
+    void setExpanded(NodeId id, bool expanded);
+
+    // --- cut/copy marks of the tree's clipboard ---
+    bool hasClipboardMark(NodeId id) const;
+    void setClipboardMark(NodeId id, bool marked);
+    bool anyClipboardMark() const;
+    void cancelClipboardMarks(); // removes every mark of the tree
+
+private:
+    struct Node;
+    Node* find(NodeId id);
+    const Node* find(NodeId id) const;
+    void invalidateOrder();
+    void buildOrder() const;
+
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    NodeId root_ = NoNode;
+    NodeId focused_ = NoNode;
+};
+
+} // namespace core

@@ -1,0 +1,204 @@
+#include "organizer/core/node_rules.h"
+
+#include "organizer/core/messages.h"
+#include "organizer/core/text_coding.h"
+
+#include "platform/codec.h"
+
+#include <QLocale>
+
+#include <vector>
+
+namespace core {
+
+QByteArray NewConnectionName(const ConnectionTree& tree) {
+    QByteArray joined;
+    for (NodeId id : tree.preOrder())
+        joined.append(tree.data(id).Name);
+    for (int n = 1;; ++n) {
+        const QByteArray candidate = "Unnamed connection #" + QByteArray::number(n);
+        if (!joined.contains(candidate))
+            return candidate;
+    }
+}
+
+QByteArray UniqueSiblingName(const ConnectionTree& tree, NodeId node) {
+    const QByteArray name = tree.data(node).Name;
+    if (name.startsWith('-'))
+        return name;
+    const NodeId parent = tree.parent(node);
+    if (parent == NoNode)
+        return name;
+    QList<QByteArray> siblings;
+    for (NodeId sibling : tree.children(parent))
+        if (sibling != node)
+            siblings.append(tree.data(sibling).Name);
+    QByteArray candidate = name;
+    for (int n = 1; siblings.contains(candidate); ++n)
+        candidate = n == 1 ? "Copy of " + name : "Copy (" + QByteArray::number(n) + ") of " + name;
+    return candidate;
+}
+
+int RenameDuplicateSiblings(ConnectionTree& tree, NodeId node) {
+    // Sibling groups do not affect each other, so the subtree is walked with a stack
+    // (deep trees must not exhaust the call stack); within a group the last child goes
+    // first, so of two equal names the later one is renamed.
+    int renamed = 0;
+    std::vector<NodeId> pending{node};
+    while (!pending.empty()) {
+        const NodeId parent = pending.back();
+        pending.pop_back();
+        const QList<NodeId> kids = tree.children(parent);
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+            const QByteArray unique = UniqueSiblingName(tree, *it);
+            if (unique != tree.data(*it).Name) {
+                tree.modify(*it, [&](rVTNodeData& d) { d.Name = unique; });
+                ++renamed;
+            }
+            if (tree.childCount(*it) > 0)
+                pending.push_back(*it);
+        }
+    }
+    return renamed;
+}
+
+bool SelectWithAncestors(ConnectionTree& tree, bool ask, TreeWindowSeams& window) {
+    const NodeId root = tree.root();
+    tree.setSelected(root, false);
+    // Nodes selected on the way are ancestors, earlier in pre-order: the list taken
+    // now is the one a walk over the live selection would visit.
+    for (NodeId x : tree.selectedNodes()) {
+        if (tree.data(x).hasFlag(nfOrphan))
+            continue;
+        NodeId a = tree.parent(x);
+        qint32 level = tree.data(x).Level;
+        bool orphanAncestor = false;
+        // Stored levels may claim more ancestors than there are; the walk ends at RootNode.
+        while (level > 1 && a != root) {
+            if (!tree.isSelected(a) && ask) {
+                const auto answer = showMessage(
+                    window.messageParent(), platform::BoxKind::Warning,
+                    "Connection nodes have to be exported together with their parent nodes.\r"
+                    "Press Ok to automatically expand your selection.",
+                    platform::BoxButtons::OkCancel);
+                if (answer != platform::BoxResult::Ok)
+                    return false;
+                ask = false;
+            }
+            tree.setSelected(a, true);
+            if (tree.data(a).hasFlag(nfOrphan)) {
+                orphanAncestor = true;
+                break;
+            }
+            a = tree.parent(a);
+            level = tree.data(a).Level;
+        }
+        if (!orphanAncestor)
+            tree.setSelected(a, true);
+    }
+    tree.setSelected(root, false);
+    return true;
+}
+
+QByteArray FormatNodeStamp(const QDateTime& when) {
+    const QLocale locale;
+    const QDate date = when.date();
+    const QString text = locale.dayName(date.dayOfWeek(), QLocale::LongFormat) +
+                         QStringLiteral(", ") +
+                         QStringLiteral("%1-").arg(date.day(), 2, 10, QLatin1Char('0')) +
+                         locale.monthName(date.month(), QLocale::ShortFormat) +
+                         QStringLiteral("-%1 ").arg(date.year(), 4, 10, QLatin1Char('0')) +
+                         when.time().toString(QStringLiteral("hh:mm:ss"));
+    return platform::toCodePage(text);
+}
+
+QByteArray StampStatusText(const QByteArray& stamp) {
+    // p is the 1-based position of the first ":" (0 when there is none); the head is
+    // the first p - 3 characters and the tail starts at position p - 2 (at least 1).
+    const qsizetype p = stamp.indexOf(':') + 1;
+    const QByteArray head = stamp.left(qMax<qsizetype>(p - 3, 0));
+    const QByteArray tail = stamp.mid(qMax<qsizetype>(p - 2, 1) - 1);
+    return head + "at " + tail;
+}
+
+quint8 FlagsFromBoxes(const NodeBoxes& b) {
+    return quint8((b.logSession ? nfLogSession : 0) | (b.snippet ? nfSnippet : 0) |
+                  (b.orphan ? nfOrphan : 0) | (b.hidden ? nfHidden : 0) |
+                  (b.scheduled ? nfScheduled : 0));
+}
+
+qint32 ImageIndexFor(const NodeBoxes& b, const QByteArray& storedMacro) {
+    if (b.hidden)
+        return imgHidden;
+    if (TrimText(storedMacro).isEmpty())
+        return imgEmptyMacro;
+    if (b.snippet)
+        return b.orphan ? imgSnippetOrphan : imgSnippet;
+    return (b.orphan ? imgOrphan : imgNormal) + (b.scheduled ? imgScheduledOffset : 0);
+}
+
+void TakeEditorMarkers(QByteArray& macroText, NodeBoxes& boxes) {
+    if (ContainsNoCase(macroText, "$SNIPPET$")) {
+        macroText = RemoveNoCase(macroText, "$SNIPPET$");
+        boxes.snippet = true;
+    }
+    bool logIt = false;
+    if (ContainsNoCase(macroText, "$LOGIT$")) {
+        macroText = RemoveNoCase(macroText, "$LOGIT$");
+        logIt = true;
+    }
+    boxes.logSession = (boxes.logSession || logIt) && !boxes.snippet;
+}
+
+void ApplyNodeEdits(ConnectionTree& tree, NodeId node, NodePages& pages, TreeWindowSeams& window,
+                    const QDateTime& now) {
+    if (!tree.contains(node))
+        return;
+    if (tree.hasClipboardMark(node))
+        tree.cancelClipboardMarks();
+    TakeEditorMarkers(pages.macroText, pages.boxes);
+    if (pages.boxes.scheduled)
+        window.checkSchedule(pages.scheduleFields);
+    QList<QByteArray> fields;
+    for (const QByteArray& field : pages.scheduleFields)
+        fields.append(TrimText(field));
+
+    rVTNodeData data = tree.data(node);
+    data.Colors = pages.colorSetText;
+    data.Macro = UrlEncodeText(TrimText(pages.macroText), true);
+    data.PopupText = UrlEncodeText(TrimText(pages.popupText), true);
+    data.LastUpdated = FormatNodeStamp(now);
+    data.Schedule = fields.join(' ');
+    data.Flags = FlagsFromBoxes(pages.boxes);
+    data.ImageIndex = ImageIndexFor(pages.boxes, data.Macro);
+    tree.setData(node, data);
+
+    if (!window.statusPanelText().contains(data.LastUpdated))
+        window.setStatusPanelText(" Node last updated on " + StampStatusText(data.LastUpdated));
+    window.repaintTree();
+    window.setFileModified(true);
+    window.setNodeModified(false);
+    window.applyEditorColors();
+    window.requestCommandUpdate();
+}
+
+NodeBoxStates ShowNodeFlags(const QByteArray& macroText, quint8 flags) {
+    NodeBoxStates s;
+    s.enabled.snippet = !macroText.isEmpty();
+    s.checked.snippet = s.enabled.snippet && (flags & nfSnippet);
+    s.enabled.logSession = s.enabled.snippet && !s.checked.snippet;
+    s.checked.logSession = s.enabled.logSession && (flags & nfLogSession);
+    s.enabled.orphan = s.enabled.snippet;
+    s.checked.orphan = s.enabled.orphan && (flags & nfOrphan);
+    s.enabled.hidden = true;
+    s.checked.hidden = (flags & nfHidden) != 0;
+    s.enabled.scheduled = s.enabled.snippet && !s.checked.snippet;
+    s.checked.scheduled = s.enabled.scheduled && (flags & nfScheduled);
+    s.scheduleGroupVisible = s.checked.scheduled;
+    s.scheduleGroupWidth = s.scheduleGroupVisible ? 329 : 0;
+    s.scheduleGroupHeight = s.scheduleGroupVisible ? 321 : 0;
+    s.noScheduleLabelVisible = !s.scheduleGroupVisible;
+    return s;
+}
+
+} // namespace core

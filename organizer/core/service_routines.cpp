@@ -1,0 +1,136 @@
+#include "organizer/core/service_routines.h"
+
+#include "platform/codec.h"
+#include "platform/folders.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace core {
+
+QString nativePath(const QByteArray& path) {
+    return platform::fromCodePage(path);
+}
+
+QByteArray organizerPath(const QString& path) {
+    return platform::toCodePage(path);
+}
+
+QByteArray SpecialFolderPath(int folderId) {
+    if (folderId == CSIDL_LOCAL_APPDATA)
+        return organizerPath(platform::localAppDataFolder());
+    return {};
+}
+
+QByteArray AppFilePath(const QByteArray& fileName) {
+    QByteArray folder = organizerPath(platform::programFolder());
+    if (!folder.endsWith('/'))
+        folder.append('/');
+    return folder + fileName;
+}
+
+QByteArray QuoteIfSpaced(const QByteArray& text) {
+    if (text.contains(' '))
+        return '"' + text + '"';
+    return text;
+}
+
+QByteArray FileDisplayName(const QByteArray& path) {
+    const QFileInfo info(nativePath(path));
+    if (path.isEmpty() || !info.exists())
+        return path;
+    return organizerPath(info.fileName());
+}
+
+QByteArray LocalComputerName() {
+    return organizerPath(platform::computerName());
+}
+
+int ScreenPixelsPerInch() {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            return qRound(screen->logicalDotsPerInchY());
+    return 96;
+}
+
+int IndexOfOrZero(const QList<QByteArray>& list, const QByteArray& text) {
+    const qsizetype at = list.indexOf(text);
+    return at < 0 ? 0 : static_cast<int>(at);
+}
+
+QByteArray FileVersion::dotted() const {
+    return QByteArray::number(major) + '.' + QByteArray::number(minor) + '.' +
+           QByteArray::number(release) + '.' + QByteArray::number(build);
+}
+
+namespace {
+
+// The stamp is "\x01" "WAYFOLD-FILE-VERSION=" "a.b.c.d" "\x01". This file holds the
+// prefix too, as its search key, so only a complete stamp counts.
+constexpr char stampPrefix[] = "\x01WAYFOLD-FILE-VERSION=";
+constexpr qsizetype stampTail = 4 * 5 + 3 + 1; // four numbers of up to 5 digits, 3 dots, end
+
+bool parseStamp(const QByteArray& text, FileVersion& version) {
+    const QList<QByteArray> parts = text.split('.');
+    if (parts.size() != 4)
+        return false;
+    int numbers[4];
+    for (int i = 0; i < 4; ++i) {
+        const QByteArray& p = parts[i];
+        if (p.isEmpty() || p.size() > 5 ||
+            !std::all_of(p.begin(), p.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return false;
+        numbers[i] = p.toInt();
+        if (numbers[i] > 0xFFFF)
+            return false;
+    }
+    version = {numbers[0], numbers[1], numbers[2], numbers[3]};
+    return true;
+}
+
+// Looks for a complete stamp in `data`, starting at `from`.
+bool findStamp(const QByteArray& data, qsizetype from, FileVersion& version) {
+    const QByteArray prefix(stampPrefix);
+    for (qsizetype at = data.indexOf(prefix, from); at >= 0; at = data.indexOf(prefix, at + 1)) {
+        const QByteArray tail = data.mid(at + prefix.size(), stampTail);
+        const qsizetype end = tail.indexOf('\x01');
+        if (end >= 0 && parseStamp(tail.left(end), version))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+FileVersion ReadExeVersion(const QByteArray& path) {
+    FileVersion version;
+    QFile file(nativePath(path));
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return version;
+    // Read in blocks; each block keeps the end of the previous one so that a stamp
+    // across a block boundary is still found whole.
+    constexpr qsizetype block = 1 << 20;
+    const qsizetype overlap = qsizetype(sizeof stampPrefix) + stampTail;
+    QByteArray window;
+    while (!file.atEnd()) {
+        const QByteArray chunk = file.read(block);
+        if (chunk.isEmpty())
+            break;
+        window = window.right(overlap) + chunk;
+        FileVersion found;
+        if (findStamp(window, 0, found))
+            return found;
+    }
+    return version;
+}
+
+QByteArray ExpandCRTags(const QByteArray& text) {
+    QByteArray s = text;
+    return s.replace("<CR>", "\r\n");
+}
+
+} // namespace core

@@ -1,0 +1,106 @@
+#pragma once
+// The per-user settings store: a typed key/value hive that behaves like the Windows
+// registry under HKEY_CURRENT_USER. Keys are addressed by "\"-separated paths such as
+// "Software\Wayfold\TMainForm"; key and value names are compared without regard to case
+// (ASCII letters only, as the suite's names are ASCII), and keep the spelling they were
+// created with. Values are typed (string, 32-bit integer, binary); reading a value as
+// another type fails with a status that tells it from a missing value.
+//
+// The hive is one SQLite database: $WAYFOLD_REGISTRY_FILE when that is set, else
+// <configFolder>/wayfold/registry.db. The file is created with mode 0600. Every write is
+// its own transaction in write-ahead-log mode with a busy timeout, so two processes
+// writing at once both keep their values, a program that crashes loses nothing it wrote,
+// and readers in other processes see a write as soon as it commits.
+//
+// A RegistryKey is used on one thread at a time; each thread has its own connection.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace platform {
+
+// Numbered as the Windows registry's REG_SZ, REG_BINARY and REG_DWORD.
+enum class ValueType { None = 0, String = 1, Binary = 3, Integer = 4 };
+
+enum class ReadStatus {
+    Ok,
+    Missing,   // no such value (or the key does not exist)
+    WrongType, // the value exists with another type
+    Failed     // the key is not open or the store could not be read
+};
+
+template <class T> struct RegistryValue {
+    ReadStatus status = ReadStatus::Missing;
+    T value{};
+
+    bool ok() const { return status == ReadStatus::Ok; }
+    explicit operator bool() const { return ok(); }
+    const T& operator*() const { return value; }
+    const T* operator->() const { return &value; }
+    T valueOr(const T& fallback) const { return ok() ? value : fallback; }
+};
+
+class RegistryKey {
+public:
+    RegistryKey() = default;
+    // Opens `path` at once; see open().
+    RegistryKey(const QString& path, bool create);
+
+    // Opens the key at `path` (relative to the per-user hive). With `create`, the key and
+    // every missing parent are created. Returns false when the key does not exist (and
+    // `create` is false) or the store cannot be opened; lastError() tells why.
+    bool open(const QString& path, bool create);
+    void close();
+    bool isOpen() const { return m_open; }
+    // The normalised path this key was opened on ("Software\Wayfold").
+    QString path() const { return m_path; }
+
+    // False also when the key has been deleted since it was opened.
+    bool exists() const;
+    bool valueExists(const QString& name) const;
+    // ValueType::None when the value is missing.
+    ValueType valueType(const QString& name) const;
+
+    RegistryValue<QByteArray> readString(const QString& name) const;
+    RegistryValue<std::int32_t> readInteger(const QString& name) const;
+    RegistryValue<QByteArray> readBinary(const QString& name) const;
+
+    // Each write replaces a value of any type under that name. False when the key is not
+    // open, has been deleted, or the store cannot be written; lastError() tells why.
+    bool writeString(const QString& name, const QByteArray& text);
+    bool writeInteger(const QString& name, std::int32_t number);
+    bool writeBinary(const QString& name, const QByteArray& data);
+
+    // True when the value was deleted; false when it did not exist or the store failed.
+    bool deleteValue(const QString& name);
+    // Deletes the sub-key `relativePath` of this key with all its sub-keys and values.
+    bool deleteSubKey(const QString& relativePath);
+
+    bool hasSubKeys() const;
+    // Names in the spelling they were created with, sorted without regard to case.
+    QStringList valueNames() const;
+    QStringList subKeyNames() const;
+
+    // Description of the last failure of this key's operations.
+    QString lastError() const { return m_error; }
+
+    // Whether the key at `path` exists.
+    static bool keyExists(const QString& path);
+    // Deletes the key at `path` with all its sub-keys and values. True when it existed
+    // and is gone.
+    static bool deleteKey(const QString& path, QString* error = nullptr);
+    // The database file in use.
+    static QString storeFile();
+
+private:
+    bool write(const QString& name, ValueType type, const QByteArray& bytes, std::int64_t number);
+
+    QString m_path;
+    QString m_fold; // m_path folded to lower case: the stored key identity
+    bool m_open = false;
+    mutable QString m_error;
+};
+
+} // namespace platform

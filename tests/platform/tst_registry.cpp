@@ -1,0 +1,219 @@
+#include "tests/support/wayfold_test.h"
+
+#include "platform/folders.h"
+#include "platform/registry.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+using namespace platform;
+
+namespace {
+
+QString writerRig() {
+    return QStringLiteral(WAYFOLD_BINARY_DIR "/tests/fixtures/registry_writer/registry_writer");
+}
+
+// Points the store at a fresh file for the lifetime of the object.
+class StoreFile {
+public:
+    explicit StoreFile(const QString& path) : m_saved(qgetenv("WAYFOLD_REGISTRY_FILE")) {
+        qputenv("WAYFOLD_REGISTRY_FILE", QFile::encodeName(path));
+    }
+    ~StoreFile() { qputenv("WAYFOLD_REGISTRY_FILE", m_saved); }
+
+private:
+    QByteArray m_saved;
+};
+
+} // namespace
+
+class TestRegistry : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { RegistryKey::deleteKey(QStringLiteral("Software")); }
+
+    void openCreatesKeyAndParents() {
+        RegistryKey missing;
+        QVERIFY(!missing.open("Software\\Wayfold\\TMainForm", false));
+        QVERIFY(!missing.isOpen());
+        QVERIFY(!missing.lastError().isEmpty());
+
+        RegistryKey key("\\Software\\Wayfold\\TMainForm\\", true);
+        QVERIFY(key.isOpen());
+        QCOMPARE(key.path(), QString("Software\\Wayfold\\TMainForm"));
+        QVERIFY(RegistryKey::keyExists("Software"));
+        QVERIFY(RegistryKey::keyExists("Software\\Wayfold"));
+
+        RegistryKey parent("Software\\Wayfold", false);
+        QVERIFY(parent.isOpen());
+        QVERIFY(parent.hasSubKeys());
+        QCOMPARE(parent.subKeyNames(), QStringList{"TMainForm"});
+        QVERIFY(!key.hasSubKeys());
+    }
+
+    void typedValues() {
+        RegistryKey key("Software\\Wayfold", true);
+        QVERIFY(key.writeString("Path2Zentyr", QByteArray("C:\\Zentyr\\zyview.exe\xe9", 21)));
+        QVERIFY(key.writeInteger("ProxyPort", -8080));
+        const QByteArray binary("\0\x01\xff", 3);
+        QVERIFY(key.writeBinary("MinMaxPos", binary));
+        QVERIFY(key.writeString("Empty", QByteArray()));
+
+        QCOMPARE(*key.readString("Path2Zentyr"), QByteArray("C:\\Zentyr\\zyview.exe\xe9", 21));
+        QCOMPARE(*key.readInteger("ProxyPort"), -8080);
+        QCOMPARE(*key.readBinary("MinMaxPos"), binary);
+        const auto empty = key.readString("Empty");
+        QVERIFY(empty.ok());
+        QVERIFY(empty->isEmpty());
+
+        QCOMPARE(key.valueType("ProxyPort"), ValueType::Integer);
+        QCOMPARE(key.valueType("Path2Zentyr"), ValueType::String);
+        QCOMPARE(key.valueType("MinMaxPos"), ValueType::Binary);
+        QCOMPARE(key.valueType("Nothing"), ValueType::None);
+        QVERIFY(key.valueExists("Empty"));
+        QVERIFY(!key.valueExists("Nothing"));
+    }
+
+    void missingAndMistypedReadsFailApart() {
+        RegistryKey key("Software\\Wayfold", true);
+        QVERIFY(key.writeString("ProxyPort", "8080"));
+        const auto mistyped = key.readInteger("ProxyPort");
+        QCOMPARE(mistyped.status, ReadStatus::WrongType);
+        QCOMPARE(mistyped.valueOr(42), 42);
+        QCOMPARE(key.readBinary("ProxyPort").status, ReadStatus::WrongType);
+        QCOMPARE(key.readInteger("ProxyType").status, ReadStatus::Missing);
+        QCOMPARE(key.readString("ProxyType").status, ReadStatus::Missing);
+
+        // A write replaces a value of another type.
+        QVERIFY(key.writeInteger("ProxyPort", 3128));
+        QCOMPARE(*key.readInteger("ProxyPort"), 3128);
+        QCOMPARE(key.readString("ProxyPort").status, ReadStatus::WrongType);
+
+        RegistryKey closed;
+        QCOMPARE(closed.readString("x").status, ReadStatus::Failed);
+        QVERIFY(!closed.writeString("x", "y"));
+    }
+
+    void namesIgnoreCase() {
+        RegistryKey key("Software\\Wayfold", true);
+        QVERIFY(key.writeInteger("UseSameBackGround", 1));
+        RegistryKey other("SOFTWARE\\wayfold", false);
+        QVERIFY(other.isOpen());
+        QCOMPARE(*other.readInteger("UseSameBackground"), 1);
+        QVERIFY(other.writeInteger("usesamebackground", 0));
+        QCOMPARE(*key.readInteger("UseSameBackGround"), 0);
+        // One value, keeping the spelling it was created with.
+        QCOMPARE(key.valueNames(), QStringList{"UseSameBackGround"});
+
+        RegistryKey sub("software\\WAYFOLD\\TMainForm", true);
+        RegistryKey sub2("Software\\Wayfold\\tmainform", true);
+        QCOMPARE(key.subKeyNames(), QStringList{"TMainForm"});
+        QVERIFY(key.writeInteger("b", 1) && key.writeInteger("A", 2) && key.writeInteger("c", 3));
+        QCOMPARE(key.valueNames(), (QStringList{"A", "b", "c", "UseSameBackGround"}));
+    }
+
+    void deleteValuesAndKeys() {
+        RegistryKey key("Software\\Wayfold", true);
+        QVERIFY(key.writeString("MRU", "a"));
+        QVERIFY(key.deleteValue("mru"));
+        QVERIFY(!key.valueExists("MRU"));
+        QVERIFY(!key.deleteValue("MRU"));
+
+        RegistryKey attr("Software\\Wayfold\\Comment\\Deep", true);
+        QVERIFY(attr.writeInteger("Foreground", 5));
+        RegistryKey sibling("Software\\WayfoldX", true); // shares the name's prefix
+        QVERIFY(sibling.writeInteger("Keep", 1));
+        QVERIFY(key.writeInteger("Stay", 1));
+
+        QVERIFY(key.deleteSubKey("COMMENT"));
+        QVERIFY(!RegistryKey::keyExists("Software\\Wayfold\\Comment"));
+        QVERIFY(!RegistryKey::keyExists("Software\\Wayfold\\Comment\\Deep"));
+        QVERIFY(!attr.exists());
+        QVERIFY(!attr.writeInteger("Foreground", 6)); // the key is gone
+        QCOMPARE(attr.readInteger("Foreground").status, ReadStatus::Missing);
+        QCOMPARE(*key.readInteger("Stay"), 1);
+
+        QVERIFY(RegistryKey::deleteKey("software\\wayfold"));
+        QVERIFY(!key.exists());
+        QVERIFY(!RegistryKey::deleteKey("Software\\Wayfold"));
+        QCOMPARE(*sibling.readInteger("Keep"), 1);
+        QVERIFY(!RegistryKey::deleteKey(""));
+        // Recreating a deleted key starts empty.
+        QVERIFY(key.open("Software\\Wayfold", true));
+        QVERIFY(key.valueNames().isEmpty());
+    }
+
+    void storeFileIsPrivate() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("sub/store.db");
+        StoreFile store(file);
+        RegistryKey key("Software\\Wayfold", true);
+        QVERIFY2(key.isOpen(), qPrintable(key.lastError()));
+        QVERIFY(key.writeString("VarName", "x"));
+        for (const QString& path : {file, file + "-wal", file + "-shm"}) {
+            struct stat st {};
+            QCOMPARE(stat(QFile::encodeName(path).constData(), &st), 0);
+            QCOMPARE(st.st_mode & 0777, 0600u);
+        }
+    }
+
+    void defaultFileLiesInTheConfigFolder() {
+        const QByteArray saved = qgetenv("WAYFOLD_REGISTRY_FILE");
+        qunsetenv("WAYFOLD_REGISTRY_FILE");
+        const QString file = RegistryKey::storeFile();
+        qputenv("WAYFOLD_REGISTRY_FILE", saved);
+        QCOMPARE(file, configFolder() + "/wayfold/registry.db");
+        QVERIFY(file.startsWith(wayfold_test::sandboxFolder()));
+    }
+
+    void unusableStoreFails() {
+        StoreFile store("/proc/wayfold-no-such/store.db");
+        RegistryKey key;
+        QVERIFY(!key.open("Software\\Wayfold", true));
+        QVERIFY(key.lastError().contains("settings store"));
+        QVERIFY(!RegistryKey::keyExists("Software"));
+    }
+
+    void twoProcessesWritingAtOnceKeepAll() {
+        RegistryKey key("Software\\Wayfold", true);
+        const int count = 300;
+        QProcess a, b;
+        a.start(writerRig(), {"write", "Software\\Wayfold", "A", QString::number(count)});
+        b.start(writerRig(), {"write", "software\\WAYFOLD", "B", QString::number(count)});
+        // Meanwhile this process writes the same key too.
+        for (int i = 0; i < count; ++i)
+            QVERIFY(key.writeInteger(QString("C%1").arg(i), i));
+        QVERIFY(a.waitForFinished(30000));
+        QVERIFY(b.waitForFinished(30000));
+        QCOMPARE(a.exitCode(), 0);
+        QCOMPARE(b.exitCode(), 0);
+        QCOMPARE(key.valueNames().size(), 3 * count);
+        for (const char* prefix : {"A", "B", "C"}) {
+            for (int i = 0; i < count; i += 37)
+                QCOMPARE(*key.readInteger(QString("%1%2").arg(prefix).arg(i)), i);
+        }
+    }
+
+    void otherProcessesSeeCommitsAtOnce() {
+        RegistryKey key("Software\\Wayfold", true);
+        QVERIFY(key.writeString("LastWFXFile", "before"));
+        QProcess waiter;
+        waiter.start(writerRig(), {"wait", "Software\\Wayfold", "LastWFXFile", "after"});
+        QVERIFY(waiter.waitForStarted());
+        QVERIFY(key.writeString("LastWFXFile", "after"));
+        QVERIFY(waiter.waitForFinished(15000));
+        QCOMPARE(waiter.exitCode(), 0);
+
+        QProcess reader;
+        reader.start(writerRig(), {"read", "Software\\Wayfold", "lastwfxfile"});
+        QVERIFY(reader.waitForFinished(15000));
+        QCOMPARE(reader.readAllStandardOutput(), QByteArray("after"));
+    }
+};
+
+WAYFOLD_TEST(TestRegistry)
+#include "tst_registry.moc"
