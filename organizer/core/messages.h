@@ -5,9 +5,7 @@
 // a message that carries their own identity in wParam; only the launcher's end-of-life
 // shutdown passes one, every other broadcast passes 0.
 #include "platform/message_bus.h"
-#include "platform/message_box.h"
 
-#include <QByteArray>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -93,16 +91,8 @@ private:
     QHash<platform::MessageId, Message> byId_;
 };
 
+// Lets the settings store announce a completed save ("WayfoldRereadConfigMessage",
+// wParam 0, lParam 0) through `messages`, which must outlive the store's use of it.
+void InstallRereadBroadcast(OrganizerMessages& messages);
+
 } // namespace organizer
-
-// The organizer's message boxes: fixed texts with the caption of their kind.
-namespace core {
-
-// Captions of the box kinds.
-QString captionFor(platform::BoxKind kind);
-
-// Shows `text` (8-bit text of the code page) in a box of the given kind.
-platform::BoxResult showMessage(QWidget* parent, platform::BoxKind kind, const QByteArray& text,
-                                platform::BoxButtons buttons = platform::BoxButtons::Ok);
-
-} // namespace core
