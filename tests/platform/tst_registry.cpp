@@ -179,12 +179,16 @@ private slots:
     }
 
     void twoProcessesWritingAtOnceKeepAll() {
-        RegistryKey key("Software\\Wayfold", true);
+        // A fresh file: the processes also race to create the store.
+        QTemporaryDir dir;
+        StoreFile store(dir.filePath("store.db"));
         const int count = 300;
         QProcess a, b;
         a.start(writerRig(), {"write", "Software\\Wayfold", "A", QString::number(count)});
         b.start(writerRig(), {"write", "software\\WAYFOLD", "B", QString::number(count)});
         // Meanwhile this process writes the same key too.
+        RegistryKey key("Software\\Wayfold", true);
+        QVERIFY2(key.isOpen(), qPrintable(key.lastError()));
         for (int i = 0; i < count; ++i)
             QVERIFY(key.writeInteger(QString("C%1").arg(i), i));
         QVERIFY(a.waitForFinished(30000));
