@@ -1,0 +1,365 @@
+#include "tests/support/wayfold_test.h"
+
+#include "recording_window.h"
+
+#include "organizer/core/connection_file.h"
+#include "organizer/core/service_routines.h"
+
+#include "platform/message_box.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace core;
+using platform::BoxKind;
+namespace box_test = platform::box_test;
+
+namespace {
+
+QByteArray fixture(const QString& name) {
+    return organizerPath(wayfold_test::fixturePath("wfx/" + name));
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+rVTNodeData node(qint32 level, const QByteArray& name) {
+    rVTNodeData d;
+    d.Level = level;
+    d.Name = name;
+    return d;
+}
+
+// "name(level)" per node in pre-order, children in brackets.
+QString outline(const ConnectionTree& tree, NodeId id) {
+    QStringList parts;
+    for (NodeId c : tree.children(id)) {
+        QString s = QString::fromLatin1(tree.data(c).Name) + '(' +
+                    QString::number(tree.data(c).Level) + ')';
+        if (tree.childCount(c) > 0)
+            s += '[' + outline(tree, c) + ']';
+        parts << s;
+    }
+    return parts.join(' ');
+}
+
+// The tree that expected_save.wfx holds.
+void buildSampleTree(ConnectionTree& tree) {
+    rVTNodeData alpha = node(1, "Alpha \"q\"");
+    alpha.ImageIndex = 8;
+    alpha.Flags = nfScheduled;
+    alpha.Macro = "a+b%24";
+    alpha.Schedule = "0 12 * * 1";
+    alpha.LastUpdated = "Monday, 05-Jan-2009 14:03:22";
+    alpha.Colors = "255:0:128";
+    const NodeId a = tree.addChild(tree.root(), alpha);
+    rVTNodeData child = node(2, "It's\\here");
+    child.ImageIndex = 1;
+    child.Flags = nfLogSession | nfOrphan;
+    tree.addChild(a, child);
+    rVTNodeData sep = node(1, "----- separator line -----");
+    sep.ImageIndex = 3;
+    tree.addChild(tree.root(), sep);
+}
+
+} // namespace
+
+class TestConnectionFile : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+
+private slots:
+    void init() { box_test::clear(); }
+
+    void writesExactBytes() {
+        ConnectionTree tree;
+        buildSampleTree(tree);
+        tree.setSelected(tree.root(), true);
+        RecordingWindow window;
+        const QString path = dir.filePath("save.wfx");
+        QVERIFY(WriteConnectionFile(tree, organizerPath(path), true, window));
+        QCOMPARE(fileBytes(path), fileBytes(wayfold_test::fixturePath("wfx/expected_save.wfx")));
+        QVERIFY(!tree.isSelected(tree.root()));
+        QCOMPARE(tree.data(tree.child(tree.child(tree.root(), 0), 0)).Name,
+                 QByteArray("It's\\here")); // escaped only in the file
+        QCOMPARE(window.steps, QStringList{"settingsStored"});
+        QCOMPARE(window.hourglassDepth, 0);
+        QVERIFY(box_test::records().isEmpty());
+    }
+
+    void readsWhatItWrote() {
+        ConnectionTree tree;
+        RecordingWindow window;
+        window.selectedIndex = 2;
+        QVERIFY(ReadConnectionFile(tree, fixture("expected_save.wfx"), false, window));
+        ConnectionTree expected;
+        buildSampleTree(expected);
+        QCOMPARE(tree.nodeCount(), expected.nodeCount());
+        for (int i = 1; i < tree.nodeCount(); ++i) {
+            rVTNodeData want = expected.data(expected.nodeAt(i));
+            want.ImageIndex = 0; // not taken from the file
+            if (want.isSeparator())
+                want.Schedule.clear();
+            QCOMPARE(tree.data(tree.nodeAt(i)), want);
+        }
+        // The node at the stored index is shown, focused and selected.
+        const NodeId shown = tree.nodeAt(2);
+        QCOMPARE(window.changedNodes, QList<NodeId>{shown});
+        QCOMPARE(tree.selectedNodes(), QList<NodeId>{shown});
+        QCOMPARE(tree.focusedNode(), shown);
+        QVERIFY(tree.isExpanded(tree.nodeAt(1)));
+        QVERIFY(tree.isExpanded(tree.root()));
+        QCOMPARE(window.storedSelectedIndex, -1);
+        QCOMPARE(window.currentFile, fixture("expected_save.wfx"));
+        QVERIFY(!window.busy);
+        QCOMPARE(window.lockDepth, 0);
+        QCOMPARE(window.hourglassDepth, 0);
+        QVERIFY(!window.nodeModified);
+        QVERIFY(box_test::records().isEmpty());
+
+        // With the image indexes that the pages would store again, the same bytes.
+        for (int i = 1; i < tree.nodeCount(); ++i)
+            tree.modify(tree.nodeAt(i), [&](rVTNodeData& d) {
+                d.ImageIndex = expected.data(expected.nodeAt(i)).ImageIndex;
+            });
+        const QString again = dir.filePath("again.wfx");
+        QVERIFY(WriteConnectionFile(tree, organizerPath(again), true, window));
+        QCOMPARE(fileBytes(again), fileBytes(wayfold_test::fixturePath("wfx/expected_save.wfx")));
+    }
+
+    void levelsDecideTheParent() {
+        ConnectionTree tree;
+        RecordingWindow window;
+        window.selectedIndex = 0;
+        QVERIFY(ReadConnectionFile(tree, fixture("levels.wfx"), false, window));
+        QCOMPARE(outline(tree, tree.root()), QString("A(3)[B(5) C(5)] D(4)[F(5)] G(1)[-sep(2)]"));
+        QVERIFY(tree.data(tree.nodeAt(7)).Schedule.isEmpty()); // separator loses its schedule
+        QCOMPARE(window.storedSelectedIndex, 0);
+        QVERIFY(tree.selectedNodes().isEmpty());
+    }
+
+    void legacyMarkersBecomeFlags() {
+        ConnectionTree tree;
+        RecordingWindow window;
+        QVERIFY(ReadConnectionFile(tree, fixture("legacy.wfx"), false, window));
+        const rVTNodeData snip = tree.data(tree.nodeAt(1));
+        QCOMPARE(snip.Macro, QByteArray("ab"));
+        QCOMPARE(snip.Flags, quint8(nfSnippet));
+        QCOMPARE(snip.Schedule, QByteArray("1 2 3 4 5"));
+        const rVTNodeData log = tree.data(tree.nodeAt(2));
+        QCOMPARE(log.Macro, QByteArray("x"));
+        QCOMPARE(log.Flags, quint8(nfLogSession | nfScheduled));
+        QCOMPARE(log.Schedule, QByteArray("* * * * *"));
+        const rVTNodeData plain = tree.data(tree.nodeAt(3));
+        QCOMPARE(plain.Macro, QByteArray("%24SNIPPE%24"));
+        QCOMPARE(plain.Flags, quint8(0));
+        QCOMPARE(plain.Schedule, QByteArray("* =* * * *"));
+    }
+
+    void namesAreUnescaped() {
+        ConnectionTree tree;
+        RecordingWindow window;
+        QVERIFY(ReadConnectionFile(tree, fixture("names.wfx"), false, window));
+        QCOMPARE(tree.data(tree.nodeAt(1)).Name, QByteArray("back\\slash"));
+        QCOMPARE(tree.data(tree.nodeAt(2)).Name, QByteArray("100'%2522"));
+        QCOMPARE(tree.data(tree.nodeAt(3)).Name, QByteArray("50%"));
+    }
+
+    void emptyFileGivesEmptyTree() {
+        ConnectionTree tree;
+        RecordingWindow window;
+        QVERIFY(ReadConnectionFile(tree, fixture("empty.wfx"), false, window));
+        QCOMPARE(tree.nodeCount(), 1);
+        QVERIFY(box_test::records().isEmpty());
+    }
+
+    void badFiles_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("nodesKept");
+        QTest::newRow("truncated record") << "bad_truncated.wfx" << 1;
+        QTest::newRow("count beyond the data") << "bad_count_too_large.wfx" << 1;
+        QTest::newRow("negative count") << "bad_negative_count.wfx" << 0;
+        QTest::newRow("negative length") << "bad_negative_length.wfx" << 1;
+        QTest::newRow("length beyond the data") << "bad_huge_length.wfx" << 1;
+        QTest::newRow("no count") << "bad_no_count.wfx" << 0;
+    }
+    void badFiles() {
+        QFETCH(QString, file);
+        QFETCH(int, nodesKept);
+        ConnectionTree tree;
+        RecordingWindow window;
+        QVERIFY(!ReadConnectionFile(tree, fixture(file), false, window));
+        QCOMPARE(tree.nodeCount(), 1 + nodesKept);
+        QCOMPARE(box_test::records().size(), 1);
+        QCOMPARE(box_test::last().kind, BoxKind::Error);
+        QCOMPARE(box_test::last().text,
+                 QString("Error reading the file. It contains inconsistent data."));
+        QCOMPARE(box_test::last().caption, QString("Error"));
+        // The header was accepted: the file is the current one; the window is released.
+        QCOMPARE(window.currentFile, fixture(file));
+        QVERIFY(tree.isExpanded(tree.root()));
+        QVERIFY(!window.busy);
+        QCOMPARE(window.lockDepth, 0);
+        QCOMPARE(window.hourglassDepth, 0);
+    }
+
+    void fileThatCannotBeOpened_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("wrong magic")
+            << wayfold_test::fixturePath("wfx/bad_magic.wfx") << int(BoxKind::Warning)
+            << "Cannot open file bad_magic.wfx.\rThe file has invalid format.";
+        QTest::newRow("too short")
+            << wayfold_test::fixturePath("wfx/bad_short.wfx") << int(BoxKind::Warning)
+            << "Cannot open file bad_short.wfx.\rThe file has invalid format.";
+        QTest::newRow("missing") << "/nonexistent/x.wfx" << int(BoxKind::Error)
+                                 << "The file '/nonexistent/x.wfx' does not exist.";
+        QTest::newRow("a folder") << wayfold_test::fixturePath("wfx") << int(BoxKind::Error)
+                                  << "Cannot read the file wfx";
+    }
+    void fileThatCannotBeOpened() {
+        QFETCH(QString, file);
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        ConnectionTree tree;
+        tree.addChild(tree.root(), node(1, "Existing"));
+        RecordingWindow window;
+        QVERIFY(!ReadConnectionFile(tree, organizerPath(file), false, window));
+        QCOMPARE(tree.nodeCount(), 2);
+        QCOMPARE(box_test::last().kind, BoxKind(kind));
+        QCOMPARE(box_test::last().text, text);
+        QVERIFY(window.currentFile.isEmpty());
+    }
+
+    void failedSaveKeepsTheOldFile() {
+        QTemporaryDir own;
+        const QString path = own.filePath("keep.wfx");
+        QVERIFY(QFile::copy(wayfold_test::fixturePath("wfx/levels.wfx"), path));
+        ConnectionTree tree;
+        rVTNodeData big = node(1, "Big");
+        big.Macro = QByteArray(64 * 1024, 'm');
+        tree.addChild(tree.root(), big);
+        RecordingWindow window;
+        // A file-size limit makes the write fail part-way, for any user.
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit saved{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        rlimit small = saved;
+        small.rlim_cur = 4096;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool written = WriteConnectionFile(tree, organizerPath(path), true, window);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        QVERIFY(!written);
+        QCOMPARE(fileBytes(path), fileBytes(wayfold_test::fixturePath("wfx/levels.wfx")));
+        QCOMPARE(box_test::last().kind, BoxKind::Error);
+        QCOMPARE(box_test::last().text, QString("Error writing file keep.wfx."));
+        QVERIFY(window.steps.isEmpty()); // settings not stored, launcher not told
+        QCOMPARE(window.hourglassDepth, 0);
+        QCOMPARE(QDir(own.path()).entryList(QDir::Files), QStringList{"keep.wfx"});
+    }
+
+    void saveIntoMissingFolderFails() {
+        ConnectionTree tree;
+        RecordingWindow window;
+        QVERIFY(!WriteConnectionFile(tree, "/nonexistent/folder/x.wfx", true, window));
+        QCOMPARE(box_test::last().text, QString("Error writing file /nonexistent/folder/x.wfx."));
+    }
+
+    void exportWritesSelectedNodesOnly() {
+        ConnectionTree tree;
+        buildSampleTree(tree);
+        const NodeId child = tree.nodeAt(2);
+        tree.setSelected(child, true);
+        RecordingWindow window;
+        const QString path = dir.filePath("export.wfx");
+        QVERIFY(WriteConnectionFile(tree, organizerPath(path), false, window));
+        ConnectionTree back;
+        QVERIFY(ReadConnectionFile(back, organizerPath(path), false, window));
+        QCOMPARE(outline(back, back.root()), QString("It's\\here(2)"));
+    }
+
+    void importRenamesDuplicates() {
+        ConnectionTree tree;
+        const NodeId servers = tree.addChild(tree.root(), node(1, "Servers"));
+        tree.addChild(servers, node(2, "Web"));
+        tree.addChild(tree.root(), node(1, "Other"));
+        RecordingWindow window;
+        window.currentFile = "current.wfx";
+        window.selectedIndex = -1;
+        ImportConnectionFile(tree, fixture("servers.wfx"), window);
+        QCOMPARE(outline(tree, tree.root()),
+                 QString("Servers(1)[Web(2)] Other(1) Copy of Servers(1)[Web(2) Mail(2)]"));
+        QCOMPARE(window.currentFile, QByteArray("current.wfx"));
+        QVERIFY(window.fileModified);
+        QCOMPARE(window.steps, (QStringList{"rowHeight", "commandUpdate"}));
+        QCOMPARE(box_test::last().kind, BoxKind::Warning);
+        QCOMPARE(box_test::last().text,
+                 QString("1 imported item was renamed to avoid duplicate names among siblings."));
+
+        box_test::clear();
+        ImportConnectionFile(tree, fixture("servers.wfx"), window);
+        ImportConnectionFile(tree, fixture("servers.wfx"), window);
+        QCOMPARE(box_test::records().size(), 2);
+        QCOMPARE(tree.data(tree.lastNode()).Name, QByteArray("Mail"));
+        QCOMPARE(tree.data(tree.child(tree.root(), 4)).Name, QByteArray("Copy (3) of Servers"));
+    }
+
+    void importCountsEveryRename() {
+        ConnectionTree tree;
+        RecordingWindow window;
+        ImportConnectionFile(tree, fixture("levels.wfx"), window);
+        QVERIFY(box_test::records().isEmpty());
+        ImportConnectionFile(tree, fixture("levels.wfx"), window);
+        // A, D and G repeat at the top; their children are siblings of other nodes only.
+        QCOMPARE(box_test::last().text,
+                 QString("3 imported items were renamed to avoid duplicate names among siblings."));
+    }
+
+    void importRefusesOtherExtensions() {
+        ConnectionTree tree;
+        RecordingWindow window;
+        const QString path = dir.filePath("tree.txt");
+        QVERIFY(QFile::copy(wayfold_test::fixturePath("wfx/servers.wfx"), path));
+        ImportConnectionFile(tree, organizerPath(path), window);
+        QCOMPARE(tree.nodeCount(), 1);
+        QCOMPARE(box_test::last().text,
+                 QString("Cannot import the file. Unsupported file format."));
+        QCOMPARE(box_test::last().kind, BoxKind::Error);
+        QVERIFY(window.steps.isEmpty());
+
+        const QString upper = dir.filePath("TREE.WfX");
+        QVERIFY(QFile::copy(wayfold_test::fixturePath("wfx/servers.wfx"), upper));
+        ImportConnectionFile(tree, organizerPath(upper), window);
+        QCOMPARE(tree.nodeCount(), 4);
+    }
+
+    void clipboardStreamKeepsNamesAsTheyAre() {
+        rVTNodeData d = node(4, "a\\b'c");
+        d.ImageIndex = 7;
+        d.Flags = nfHidden;
+        d.Macro = "%24SNIPPET%24";
+        d.Schedule = "=1 * * * *";
+        QBuffer buffer;
+        buffer.open(QIODevice::ReadWrite);
+        QVERIFY(VTSaveNode(buffer, d));
+        QVERIFY(VTSaveNode(buffer, node(5, "second")));
+        buffer.seek(0);
+        rVTNodeData back;
+        QVERIFY(VTLoadNode(buffer, back));
+        QCOMPARE(back, d); // no escaping, no marker conversion, image index kept
+        QVERIFY(VTLoadNode(buffer, back));
+        QCOMPARE(back.Name, QByteArray("second"));
+        QVERIFY(!VTLoadNode(buffer, back));
+    }
+};
+
+WAYFOLD_TEST(TestConnectionFile)
+#include "tst_connection_file.moc"

@@ -1,0 +1,119 @@
+#include "tests/support/wayfold_test.h"
+
+#include "organizer/core/service_routines.h"
+
+#include "platform/folders.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace core;
+
+namespace {
+// Built at run time: a whole stamp written as one literal would stamp this program.
+QByteArray stampKey() {
+    return QByteArray("\x01WAYFOLD-FILE-") + QByteArray("VERSION=");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+} // namespace
+
+class TestServiceRoutines : public QObject {
+    Q_OBJECT
+private slots:
+    void appFilePath() {
+        QTemporaryDir dir;
+        qputenv("WAYFOLD_PROGRAM_DIR", QFile::encodeName(dir.path()));
+        const QByteArray folder = organizerPath(dir.path());
+        QCOMPARE(AppFilePath("x.ini"), folder + "/x.ini");
+        QCOMPARE(AppFilePath(""), folder + "/");
+        qunsetenv("WAYFOLD_PROGRAM_DIR");
+        QCOMPARE(AppFilePath("KeyFile.ini"),
+                 organizerPath(platform::programFolder()) + "/KeyFile.ini");
+    }
+
+    void specialFolders() {
+        QCOMPARE(SpecialFolderPath(CSIDL_LOCAL_APPDATA),
+                 organizerPath(platform::localAppDataFolder()));
+        QVERIFY(SpecialFolderPath(CSIDL_LOCAL_APPDATA)
+                    .startsWith(organizerPath(wayfold_test::sandboxFolder())));
+        QVERIFY(SpecialFolderPath(0x7777).isEmpty());
+    }
+
+    void fileDisplayName() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("My Tree.WFX");
+        writeFile(path, "WFX21");
+        QCOMPARE(FileDisplayName(organizerPath(path)), QByteArray("My Tree.WFX"));
+        const QByteArray missing = organizerPath(dir.filePath("gone.wfx"));
+        QCOMPARE(FileDisplayName(missing), missing);
+    }
+
+    void computerAndScreen() {
+        QCOMPARE(LocalComputerName(), organizerPath(platform::computerName()));
+        QVERIFY(ScreenPixelsPerInch() > 0);
+    }
+
+    void versionOfOwnExecutable() {
+        // The build stamps the project's version into every program, tests included.
+        QFile lists(QStringLiteral(WAYFOLD_SOURCE_DIR "/CMakeLists.txt"));
+        QVERIFY(lists.open(QIODevice::ReadOnly));
+        const QRegularExpression re(QStringLiteral("project\\(\\w+ VERSION ([0-9.]+)"));
+        const auto match = re.match(QString::fromUtf8(lists.readAll()));
+        QVERIFY(match.hasMatch());
+        const QByteArray expected = match.captured(1).toLatin1();
+        const FileVersion v = ReadExeVersion(organizerPath(platform::programPath()));
+        QCOMPARE(v.dotted(), expected);
+        QVERIFY(v.major != 99999);
+    }
+
+    void versionFromFileBytes_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("version");
+        const QByteArray key = stampKey();
+        QTest::newRow("no stamp") << QByteArray("\x7f"
+                                                "ELF plain bytes")
+                                  << QByteArray("99999.99999.0.0");
+        QTest::newRow("stamp") << QByteArray("xx" + key + "2.5.17.300\x01yy")
+                               << QByteArray("2.5.17.300");
+        QTest::newRow("search key before the stamp")
+            << QByteArray(key + QByteArray("\0\0", 2) + key + "1.2.3.4\x01")
+            << QByteArray("1.2.3.4");
+        QTest::newRow("three numbers")
+            << QByteArray(key + "1.2.3\x01") << QByteArray("99999.99999.0.0");
+        QTest::newRow("no end mark")
+            << QByteArray(key + "1.2.3.4") << QByteArray("99999.99999.0.0");
+        QTest::newRow("above 16 bits")
+            << QByteArray(key + "1.2.3.70000\x01") << QByteArray("99999.99999.0.0");
+        QTest::newRow("empty file") << QByteArray() << QByteArray("99999.99999.0.0");
+    }
+    void versionFromFileBytes() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, version);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("prog"), bytes);
+        QCOMPARE(ReadExeVersion(organizerPath(dir.filePath("prog"))).dotted(), version);
+    }
+
+    void versionAcrossBlockBoundary() {
+        QTemporaryDir dir;
+        QByteArray bytes(1024 * 1024 - 10, 'z');
+        bytes += stampKey() + "9.8.7.6\x01";
+        writeFile(dir.filePath("big"), bytes);
+        QCOMPARE(ReadExeVersion(organizerPath(dir.filePath("big"))).dotted(),
+                 QByteArray("9.8.7.6"));
+    }
+
+    void versionOfMissingFile() {
+        QCOMPARE(ReadExeVersion("/nonexistent/Wayfoldc").dotted(), QByteArray("99999.99999.0.0"));
+        QCOMPARE(ReadExeVersion("").dotted(), QByteArray("99999.99999.0.0"));
+    }
+};
+
+WAYFOLD_TEST(TestServiceRoutines)
+#include "tst_service_routines.moc"
