@@ -21,14 +21,19 @@ namespace {
 class TestComposer : public MacroComposer {
 public:
     explicit TestComposer(const ConnectionTree& tree) : tree_(tree) {}
-    ComposedMacro composeForRun(NodeId node, bool, bool) override {
+    ComposedMacro composeForRun(const ComposeRequest& request) override {
+        lastRequest = request;
+        const NodeId node = request.node;
         ComposedMacro m;
         m.text = UrlDecodeText(tree_.data(node).Macro) + "\r\n";
         m.logName = tree_.data(node).Name + '_';
         m.logIt = m.text.contains("$LOGIT$");
+        m.logFilePath = logFilePath;
         return m;
     }
     QByteArray branchPath(NodeId node) override { return '\\' + tree_.data(node).Name; }
+    ComposeRequest lastRequest;
+    QByteArray logFilePath;
 
 private:
     const ConnectionTree& tree_;
@@ -281,6 +286,18 @@ private slots:
         QCOMPARE(r[0].args.size(), 3);
         QCOMPARE(r[1].args.size(), 2);
         QCOMPARE(r[2].args.size(), 3);
+    }
+
+    void composerGetsTheRunAndNamesTheLog() {
+        const NodeId node = addNode("n", "x", nfLogSession);
+        composer_->logFilePath = workFolder("Logs") + "named by macro.log";
+        QVERIFY(launcher_->RunConnectionMacro(false, true, node));
+        QCOMPARE(composer_->lastRequest.node, node);
+        QCOMPARE(composer_->lastRequest.wholeText, false);
+        QCOMPARE(composer_->lastRequest.branch, true);
+        QCOMPARE(composer_->lastRequest.logsFolder, workFolder("Logs"));
+        QCOMPARE(composer_->lastRequest.path2Zentyr, emulator_);
+        QCOMPARE(waitForRecords(1).value(0).args.value(2), "/L=" + composer_->logFilePath);
     }
 
     void counterWrapsAfter128() {
