@@ -148,6 +148,8 @@ public:
     // Run all selected over `nodes` in pre-order. False when it did not start (more
     // than 128 nodes, or one already runs).
     bool RunAllSelected(const QList<NodeId>& nodes);
+    // Run all selected over the tree's selection.
+    bool RunAllSelected() { return RunAllSelected(tree_.selectedNodes()); }
     bool runAllActive() const { return runAll_ != nullptr; }
     // Ends a Run all selected at once: no further starts, no tiling.
     void cancelRunAll();

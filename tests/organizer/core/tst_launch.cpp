@@ -3,6 +3,7 @@
 #include "organizer/core/service_routines.h"
 #include "organizer/core/text_coding.h"
 #include "platform/message_box.h"
+#include "platform/process_starter.h"
 #include "tests/fixtures/emulator_standin/standin.h"
 #include "tests/organizer/core/fake_window_service.h"
 #include "tests/support/wayfold_test.h"
@@ -393,12 +394,23 @@ private slots:
         QVERIFY(platform::box_test::last().text.startsWith(
             QStringLiteral("Wayfold failed to start \"") + exe.fileName() + QStringLiteral("\".")));
 
+        // A Windows build of the emulator needs wine.
+        if (platform::wineProgram().isEmpty()) {
+            QVERIFY(exe.open(QIODevice::WriteOnly));
+            exe.write("MZ\x90");
+            exe.close();
+            launcher_->RunConnectionMacro(true, true, node);
+            QCOMPARE(started.size(), 0);
+            QVERIFY(platform::box_test::last().text.contains(QStringLiteral("wine")));
+        }
+
         // No "zentyr.ini": the file error, and the macro written before stays.
         QFile::remove(broken + QStringLiteral("/zentyr.ini"));
         QVERIFY(!launcher_->RunConnectionMacro(true, true, node));
         QVERIFY(platform::box_test::last().text.startsWith(QStringLiteral("Cannot open file \"")));
-        QVERIFY(QFile::exists(nativePath(workFolder("Temp_ZYS") + "~macroC2.zys")));
-        QVERIFY(!QFile::exists(nativePath(workFolder("Temp_ZYS") + "~ZYiniC2.ini")));
+        const QByteArray n = QByteArray::number(launcher_->runFileCounter().value() - 1);
+        QVERIFY(QFile::exists(nativePath(workFolder("Temp_ZYS") + "~macroC" + n + ".zys")));
+        QVERIFY(!QFile::exists(nativePath(workFolder("Temp_ZYS") + "~ZYiniC" + n + ".ini")));
     }
 
     void workFolderThatCannotBeMade() {
@@ -424,8 +436,10 @@ private slots:
                                  : QStringList{QStringLiteral("Other")};
         };
         const QList<NodeId> nodes{addNode("a", "1"), addNode("b", "2"), addNode("c", "3")};
+        for (NodeId node : nodes)
+            tree_->setSelected(node, true);
         QSignalSpy finished(launcher_.get(), &EmulatorLauncher::runAllFinished);
-        QVERIFY(launcher_->RunAllSelected(nodes));
+        QVERIFY(launcher_->RunAllSelected());
         QVERIFY(launcher_->runAllActive());
         QVERIFY(finished.wait(5000));
         QCOMPARE(finished.first().at(0).toBool(), true);
