@@ -70,8 +70,11 @@ EmulatorLauncher::EmulatorLauncher(const ConnectionTree& tree, MacroComposer& co
                                    RunHost& host, QObject* parent)
     : QObject(parent), tree_(tree), composer_(composer), host_(host),
       windows_(platform::createWindowService()) {
-    for (QTimer* timer : {&pace_, &tileLimit_, &tileWait_})
+    // Precise timers: a coarse one may fire early, and the pause is a promise to the user.
+    for (QTimer* timer : {&pace_, &tileLimit_, &tileWait_}) {
         timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer);
+    }
     connect(&pace_, &QTimer::timeout, this, &EmulatorLauncher::runNextNode);
     connect(&tileLimit_, &QTimer::timeout, this, [this] { endRunAll(false); });
     connect(&tileWait_, &QTimer::timeout, this, [this] {

@@ -1,5 +1,6 @@
 #include "organizer/core/emulator.h"
 #include "organizer/core/launch.h"
+#include "organizer/core/run_composer.h"
 #include "organizer/core/service_routines.h"
 #include "organizer/core/text_coding.h"
 #include "platform/message_box.h"
@@ -299,6 +300,29 @@ private slots:
         QCOMPARE(composer_->lastRequest.logsFolder, workFolder("Logs"));
         QCOMPARE(composer_->lastRequest.path2Zentyr, emulator_);
         QCOMPARE(waitForRecords(1).value(0).args.value(2), "/L=" + composer_->logFilePath);
+    }
+
+    void branchRunComposedOverTheTree() {
+        TreeRunComposer composer(*tree_, [] {
+            MacroContext context;
+            context.userName = "Tester";
+            return context;
+        });
+        EmulatorLauncher launcher(*tree_, composer, *host_);
+        launcher.setSettings(settings());
+        launcher.setWindowService(std::make_unique<FakeWindowService>(windowLog_));
+        const NodeId servers = addNode("Servers", "login $user$");
+        rVTNodeData web;
+        web.Name = "web 1";
+        web.Macro = UrlEncodeText("connect $CONNECTION$ $LOGDIR$", true);
+        web.Flags = nfLogSession;
+        web.Level = 2;
+        const NodeId node = tree_->addChild(servers, web);
+        QVERIFY(launcher.RunConnectionMacro(true, true, node));
+        const standin::Record r = waitForRecords(1).value(0);
+        const QByteArray logs = workFolder("Logs");
+        QCOMPARE(r.file(1), "login tester\r\nconnect web 1 " + logs + "\r\n");
+        QVERIFY(r.args.value(2).startsWith("/L=" + logs + "Servers_web 1_"));
     }
 
     void counterWrapsAfter128() {
