@@ -12,14 +12,6 @@
 
 namespace core {
 
-namespace {
-
-QByteArray fileErrorText(const QString& error) {
-    return organizerPath(error);
-}
-
-} // namespace
-
 QByteArray VTFontValue(const EmulatorFont& font, int pixelsPerInch) {
     // MulDiv rounds half away from zero.
     const int height = static_cast<int>(std::lround(double(font.pointSize) * pixelsPerInch / 72.0));
@@ -94,7 +86,7 @@ void EmulatorLauncher::setWindowService(std::unique_ptr<platform::WindowService>
 }
 
 void EmulatorLauncher::reportFileError(const QString& error) {
-    showMessage(host_.messageParent(), platform::BoxKind::Error, fileErrorText(error));
+    showMessage(host_.messageParent(), platform::BoxKind::Error, organizerPath(error));
 }
 
 bool EmulatorLauncher::RunConnectionMacro(bool wholeText, bool branch, NodeId node,
