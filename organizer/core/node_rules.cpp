@@ -1,6 +1,6 @@
 #include "organizer/core/node_rules.h"
 
-#include "organizer/core/messages.h"
+#include "organizer/core/user_messages.h"
 #include "organizer/core/text_coding.h"
 
 #include "platform/codec.h"
@@ -9,7 +9,7 @@
 
 #include <vector>
 
-namespace core {
+namespace organizer {
 
 QByteArray NewConnectionName(const ConnectionTree& tree) {
     QByteArray joined;
@@ -201,4 +201,4 @@ NodeBoxStates ShowNodeFlags(const QByteArray& macroText, quint8 flags) {
     return s;
 }
 
-} // namespace core
+} // namespace organizer
