@@ -9,7 +9,7 @@
 
 #include <array>
 
-namespace core {
+namespace organizer {
 
 namespace {
 
@@ -363,7 +363,7 @@ QByteArray ArrayMacroNodes::branchPathOf(Ref node) const {
 
 // --- context ---
 
-void MacroContext::setPersonalVariables(const organizer::OrganizerSettings& settings) {
+void MacroContext::setPersonalVariables(const OrganizerSettings& settings) {
     varName = settings.VarName;
     varEmail = settings.VarEmail;
     varPhone = settings.VarPhone;
@@ -377,8 +377,8 @@ MacroContext SystemMacroContext() {
     context.userName = organizerPath(platform::userName());
     context.computerName = LocalComputerName();
     context.programFolder = AppFilePath(QByteArray());
-    context.setPersonalVariables(organizer::organizerSettings());
-    context.connectionFile = organizer::organizerSettings().LastWFXFile;
+    context.setPersonalVariables(organizerSettings());
+    context.connectionFile = organizerSettings().LastWFXFile;
     return context;
 }
 
@@ -509,4 +509,4 @@ MacroComposition ComposeLauncherMacro(const QList<rVTNodeData>& nodes, int slot,
     return finish(macro, logBase, runTime, expanded);
 }
 
-} // namespace core
+} // namespace organizer

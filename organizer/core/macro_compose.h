@@ -28,10 +28,8 @@
 #include <optional>
 
 namespace organizer {
-struct OrganizerSettings;
-}
 
-namespace core {
+struct OrganizerSettings;
 
 // ---------------------------------------------------------------------------------------
 // Text rules
@@ -197,7 +195,7 @@ struct MacroContext {
     MacroEditorSeam editor;
 
     // The personal variables from the settings.
-    void setPersonalVariables(const organizer::OrganizerSettings& settings);
+    void setPersonalVariables(const OrganizerSettings& settings);
 };
 
 // The clock, the user and computer names, the program folder and the personal variables
@@ -254,4 +252,4 @@ MacroComposition ComposeRunMacro(const ConnectionTree& tree, NodeId node, bool w
 MacroComposition ComposeLauncherMacro(const QList<rVTNodeData>& nodes, int slot,
                                       const MacroContext& context);
 
-} // namespace core
+} // namespace organizer

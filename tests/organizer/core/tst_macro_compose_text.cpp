@@ -4,7 +4,7 @@
 
 #include "platform/codec.h"
 
-using namespace core;
+using namespace organizer;
 
 class TestMacroComposeText : public QObject {
     Q_OBJECT

@@ -9,7 +9,7 @@
 
 #include <QDir>
 
-using namespace core;
+using namespace organizer;
 
 namespace {
 
@@ -264,8 +264,8 @@ private slots:
     }
 
     void systemContext() {
-        organizer::organizerSettings().VarName = "From Settings";
-        organizer::organizerSettings().LastWFXFile = "/x/y.wfx";
+        organizerSettings().VarName = "From Settings";
+        organizerSettings().LastWFXFile = "/x/y.wfx";
         const MacroContext c = SystemMacroContext();
         QVERIFY(c.now.isValid());
         QCOMPARE(c.userName, organizerPath(platform::userName()));
@@ -273,7 +273,7 @@ private slots:
         QCOMPARE(c.programFolder, AppFilePath(QByteArray()));
         QCOMPARE(c.varName, QByteArray("From Settings"));
         QCOMPARE(c.connectionFile, QByteArray("/x/y.wfx"));
-        organizer::SetOrganizerDefaults(organizer::organizerSettings());
+        SetOrganizerDefaults(organizerSettings());
     }
 };
 
