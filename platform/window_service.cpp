@@ -137,7 +137,7 @@ private:
             c_, xcb_.get_property(c_, 0, w, name, type, 0, 1 << 16), nullptr);
         if (reply && reply->type != XCB_ATOM_NONE)
             value = QByteArray(static_cast<const char*>(xcb_.get_property_value(reply)),
-                               xcb_.get_property_value_length(reply) * (reply->format / 8));
+                               xcb_.get_property_value_length(reply)); // in bytes
         std::free(reply);
         return value;
     }
