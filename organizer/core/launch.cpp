@@ -1,16 +1,16 @@
 #include "organizer/core/launch.h"
 
 #include "organizer/core/emulator.h"
-#include "organizer/core/messages.h"
 #include "organizer/core/service_routines.h"
 #include "organizer/core/settings_store.h"
+#include "organizer/core/user_messages.h"
 #include "platform/window_service.h"
 
 #include <QFileInfo>
 
 #include <cmath>
 
-namespace core {
+namespace organizer {
 
 QByteArray VTFontValue(const EmulatorFont& font, int pixelsPerInch) {
     // MulDiv rounds half away from zero.
@@ -19,7 +19,7 @@ QByteArray VTFontValue(const EmulatorFont& font, int pixelsPerInch) {
            QByteArray::number(font.charset & 0xFF);
 }
 
-RunSettings RunSettingsFrom(const organizer::OrganizerSettings& settings) {
+RunSettings RunSettingsFrom(const OrganizerSettings& settings) {
     RunSettings run;
     run.path2Zentyr = settings.Path2Zentyr;
     run.noColors = settings.NoColors;
@@ -314,4 +314,4 @@ QList<QByteArray> EmulatorLauncher::runAllMacroNames() const {
     return runAll_ ? runAll_->macroNames : QList<QByteArray>();
 }
 
-} // namespace core
+} // namespace organizer
