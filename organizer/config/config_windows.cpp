@@ -5,7 +5,6 @@
 #include "organizer/config/print_preview_form.h"
 #include "organizer/config/settings_form.h"
 #include "organizer/config/splash.h"
-#include "organizer/core/run_files.h"
 
 #include <QApplication>
 
@@ -19,14 +18,6 @@ ConfigWindows::~ConfigWindows() {
     InfoForm.reset();
     SettingsForm.reset();
     MainForm.reset();
-}
-
-void DeleteUtilityRunFiles(QWidget* messageParent) {
-    core::DataFolderOptions folders;
-    folders.parent = messageParent;
-    const QByteArray temp = core::DataFolder(core::TempFolderName, folders);
-    if (!temp.isEmpty())
-        core::DeleteRunFiles(temp, core::UtilityRunFiles());
 }
 
 std::unique_ptr<ConfigWindows> CreateConfigWindows(organizer::OrganizerMessages& messages,

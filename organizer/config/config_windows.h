@@ -23,9 +23,6 @@ struct ConfigWindows {
     std::unique_ptr<TPrintPreviewDlgForm> PrintPreviewDlgForm;
 };
 
-// Deletes the utility's temporary run files ("~macroC<n>.zys", "~ZYiniC<n>.ini").
-void DeleteUtilityRunFiles(QWidget* messageParent);
-
 // Shows the splash window, deletes the temporary run files and creates the windows
 // (the settings window's creation loads the settings and the last file); the splash is
 // gone when this returns. The main window is not shown yet.

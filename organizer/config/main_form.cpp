@@ -8,6 +8,7 @@
 #include "organizer/core/run_files.h"
 #include "organizer/core/service_routines.h"
 #include "organizer/core/settings_store.h"
+#include "organizer/core/user_messages.h"
 #include "organizer/shared-ui/menu_font_widgets.h"
 #include "organizer/shared-ui/window_placement.h"
 #include "platform/codec.h"
@@ -69,6 +70,14 @@ QByteArray fileNameOnly(const QByteArray& path) {
 
 } // namespace
 
+void DeleteUtilityRunFiles(QWidget* messageParent) {
+    organizer::DataFolderOptions folders;
+    folders.parent = messageParent;
+    const QByteArray temp = organizer::DataFolder(organizer::TempFolderName, folders);
+    if (!temp.isEmpty())
+        organizer::DeleteRunFiles(temp, organizer::UtilityRunFiles());
+}
+
 TMainForm::TMainForm(organizer::OrganizerMessages* messages, MainFormServices services,
                      QWidget* parent)
     : QMainWindow(parent), messages_(messages), services_(std::move(services)) {
@@ -81,9 +90,7 @@ void TMainForm::FormCreate() {
     if (messages_) {
         connect(messages_, &organizer::OrganizerMessages::received, this,
                 &TMainForm::DefaultHandler);
-        organizer::settingsHooks().broadcastReread = [messages = messages_] {
-            messages->broadcast(Message::RereadConfig);
-        };
+        organizer::InstallRereadBroadcast(*messages_);
     }
     // This build always runs as "Windows Vista and later" (organizer::RunningWindowsGeneration).
     organizer::SetOrganizerDefaults(organizer::organizerSettings());
@@ -100,9 +107,9 @@ void TMainForm::FormCreate() {
     btnWordWrap_->setChecked(false);
 
     // The colour page lists: the nine schema names, the five colour elements.
-    for (const core::ColorSchema& schema : core::BuiltInSchemas)
+    for (const organizer::ColorSchema& schema : organizer::BuiltInSchemas)
         cbSchema_->addItem(QString::fromLatin1(schema.name));
-    cbSchema_->addItem(QString::fromLatin1(core::EmulatorSchemaName));
+    cbSchema_->addItem(QString::fromLatin1(organizer::EmulatorSchemaName));
     cbSchema_->setMaxVisibleItems(cbSchema_->count());
     cbSchema_->setCurrentIndex(0);
     for (const char* element : {"Normal", "Bold", "Blink", "Reverse", "URL"})
@@ -291,9 +298,9 @@ void TMainForm::CreateRootNode() {
 
 void TMainForm::SelectStoredNode() {
     const int wanted = organizer::organizerSettings().SelectedNodeIndex;
-    const core::NodeId node = tree_.nodeAt(wanted);
-    if (node == core::NoNode) {
-        CurrentNode = core::NoNode;
+    const organizer::NodeId node = tree_.nodeAt(wanted);
+    if (node == organizer::NoNode) {
+        CurrentNode = organizer::NoNode;
         return;
     }
     tree_.clearSelection();
@@ -305,11 +312,11 @@ void TMainForm::SelectStoredNode() {
 
 void TMainForm::repaintTree() {
     vtModel_->clear();
-    QHash<core::NodeId, QStandardItem*> items;
-    for (const core::NodeId id : tree_.preOrder()) {
+    QHash<organizer::NodeId, QStandardItem*> items;
+    for (const organizer::NodeId id : tree_.preOrder()) {
         const QString text = tree_.isRoot(id)
                                  ? QStringLiteral("This computer (%1)")
-                                       .arg(platform::fromCodePage(core::LocalComputerName()))
+                                       .arg(platform::fromCodePage(organizer::LocalComputerName()))
                                  : platform::fromCodePage(tree_.data(id).Name);
         auto* item = new QStandardItem(text);
         item->setEditable(false);
@@ -338,7 +345,7 @@ QByteArray TMainForm::CurrentFileName() const {
 void TMainForm::UpdateWindowTitle(bool modified) {
     const QByteArray file = CurrentFileName();
     const QString name = file.isEmpty() ? QString::fromLatin1(kNoname)
-                                        : platform::fromCodePage(core::FileDisplayName(file));
+                                        : platform::fromCodePage(organizer::FileDisplayName(file));
     setWindowTitle(QStringLiteral("Wayfold Configuration - [") + name +
                    (modified ? QStringLiteral("*") : QString()) + QStringLiteral("]"));
 }
@@ -375,11 +382,11 @@ void TMainForm::ShowFocusedNode() {
 // --- save questions ---
 
 TMainForm::Answer TMainForm::AskApplyAndSave() {
-    const core::NodeId focused = tree_.focusedNode();
-    if (NodeEditsPending() && focused != core::NoNode && tree_.depth(focused) > 0) {
+    const organizer::NodeId focused = tree_.focusedNode();
+    if (NodeEditsPending() && focused != organizer::NoNode && tree_.depth(focused) > 0) {
         const QByteArray question =
             "Do you want to apply the changes made to  '" + tree_.data(focused).Name + "' ?";
-        switch (core::showMessage(this, BoxKind::Warning, question, BoxButtons::YesNoCancel)) {
+        switch (organizer::showMessage(this, BoxKind::Warning, question, BoxButtons::YesNoCancel)) {
         case BoxResult::Yes:
             if (services_.applyNodeEdits)
                 services_.applyNodeEdits();
@@ -397,9 +404,9 @@ TMainForm::Answer TMainForm::AskApplyAndSave() {
         return Answer::No;
     const QByteArray file = CurrentFileName();
     const QByteArray name = file.isEmpty() ? QByteArray(kNoname) : fileNameOnly(file);
-    switch (core::showMessage(this, BoxKind::Warning,
-                              "Do you want to save the changes made to " + name + "?",
-                              BoxButtons::YesNoCancel)) {
+    switch (organizer::showMessage(this, BoxKind::Warning,
+                                   "Do you want to save the changes made to " + name + "?",
+                                   BoxButtons::YesNoCancel)) {
     case BoxResult::Yes:
         return Answer::Yes;
     case BoxResult::No:
@@ -422,12 +429,12 @@ bool TMainForm::SaveFile() {
         QString path = chosen;
         if (QFileInfo(path).suffix().isEmpty())
             path += QStringLiteral(".wfx");
-        const QByteArray name = core::organizerPath(path);
-        if (!core::WriteConnectionFile(tree_, name, true, *this))
+        const QByteArray name = organizer::organizerPath(path);
+        if (!organizer::WriteConnectionFile(tree_, name, true, *this))
             return false;
         setCurrentConnectionFile(name);
         AddRecentFile(name);
-    } else if (!core::WriteConnectionFile(tree_, file, true, *this)) {
+    } else if (!organizer::WriteConnectionFile(tree_, file, true, *this)) {
         return false;
     }
     UpdateWindowTitle(false);
@@ -445,7 +452,7 @@ bool TMainForm::PromptAndClearTree() {
     if (FileModified())
         return false;
     CreateRootNode();
-    CurrentNode = core::NoNode;
+    CurrentNode = organizer::NoNode;
     organizer::organizerSettings().LastWFXFile.clear();
     SetNodeModified(false);
     UpdateWindowTitle(false);
@@ -545,7 +552,7 @@ void TMainForm::OpenFile2Edit() {
     if (!PromptAndClearTree())
         return;
     const QByteArray name = organizer::ReadSettingString(QStringLiteral("WFXFile2Edit"));
-    if (core::ReadConnectionFile(tree_, name, false, *this))
+    if (organizer::ReadConnectionFile(tree_, name, false, *this))
         AddRecentFile(name);
     repaintTree();
     organizer::WriteSettingString(QStringLiteral("LastWFXFile"), name);
@@ -653,11 +660,7 @@ bool TMainForm::FormCloseQuery() {
 void TMainForm::FormClose() {
     organizer::StorePlacement(this, organizer::OrganizerKeyPath);
     hide();
-    core::DataFolderOptions folders;
-    folders.parent = this;
-    const QByteArray temp = core::DataFolder(core::TempFolderName, folders);
-    if (!temp.isEmpty())
-        core::DeleteRunFiles(temp, core::UtilityRunFiles());
+    DeleteUtilityRunFiles(this);
     for (QStringList& list : workLists_)
         list.clear();
     workListsFreed_ = true;
@@ -708,7 +711,7 @@ void TMainForm::setSelectedNodeIndex(int index) {
     organizer::organizerSettings().SelectedNodeIndex = index;
 }
 
-void TMainForm::nodeChanged(core::NodeId node) {
+void TMainForm::nodeChanged(organizer::NodeId node) {
     CurrentNode = node;
     ShowFocusedNode();
 }

@@ -63,7 +63,11 @@ struct MainFormServices {
     std::function<void()> searchFromCaret;
 };
 
-class TMainForm : public QMainWindow, public core::TreeWindowSeams {
+// Deletes the utility's temporary run files ("~macroC<n>.zys", "~ZYiniC<n>.ini"), at
+// start and when the main window closes.
+void DeleteUtilityRunFiles(QWidget* messageParent);
+
+class TMainForm : public QMainWindow, public organizer::TreeWindowSeams {
     Q_OBJECT
 public:
     // `messages` (not owned) carries the suite's messages; it may be null.
@@ -72,7 +76,7 @@ public:
     ~TMainForm() override; // FormDestroy
 
     // --- parts of the window ---
-    core::ConnectionTree& tree() { return tree_; }
+    organizer::ConnectionTree& tree() { return tree_; }
     QTreeView* VT() const { return vt_; }
     QTabWidget* PG() const { return pg_; }
     QLabel* statusPanel(int index) const { return panels_.at(index); }
@@ -93,7 +97,7 @@ public:
     void setSplash(TSplashScreen* splash) { splash_ = splash; }
 
     // --- window state ---
-    core::NodeId CurrentNode = core::NoNode;
+    organizer::NodeId CurrentNode = organizer::NoNode;
     bool TreeBusy = false;
     bool InsertMode = true;
 
@@ -149,7 +153,7 @@ public:
     void setSplashProgressToMaximum() override;
     int selectedNodeIndex() override;
     void setSelectedNodeIndex(int index) override;
-    void nodeChanged(core::NodeId node) override;
+    void nodeChanged(organizer::NodeId node) override;
     void setCurrentConnectionFile(const QByteArray& fileName) override;
     void setFileModified(bool modified) override { UpdateWindowTitle(modified); }
     void setNodeModified(bool modified) override { SetNodeModified(modified); }
@@ -182,7 +186,7 @@ private:
 
     organizer::OrganizerMessages* messages_;
     MainFormServices services_;
-    core::ConnectionTree tree_;
+    organizer::ConnectionTree tree_;
     LauncherOwnedValues launcherValues_;
     QPointer<TSettingsForm> settingsForm_;
     QPointer<TSplashScreen> splash_;

@@ -2,6 +2,7 @@
 
 #include "organizer/core/installation_check.h"
 #include "organizer/core/instances.h"
+#include "organizer/core/user_messages.h"
 
 namespace config {
 
@@ -32,7 +33,7 @@ ProgramResult RunProgramBlock(const QStringList& arguments, const ProgramService
                                            organizer::OwnerTest::SameUser);
     };
     if (!HasLauncherArguments(arguments) || !launcherRuns()) {
-        core::showMessage(nullptr, platform::BoxKind::Error, kStandaloneErrorText);
+        organizer::showMessage(nullptr, platform::BoxKind::Error, kStandaloneErrorText);
         return {StartOutcome::Standalone, 1};
     }
 

@@ -5,6 +5,7 @@
 #include "organizer/core/menu_font.h"
 #include "organizer/core/service_routines.h"
 #include "organizer/core/settings_store.h"
+#include "organizer/core/user_messages.h"
 #include "organizer/shared-ui/menu_font_widgets.h"
 #include "platform/folders.h"
 
@@ -73,8 +74,9 @@ void TSettingsForm::LoadAtStartup() {
     main_.setTreeBusy(false);
 
     main_.CreateRootNode();
-    if (!settings.LastWFXFile.isEmpty() && QFile::exists(core::nativePath(settings.LastWFXFile)))
-        core::ReadConnectionFile(main_.tree(), settings.LastWFXFile, false, main_);
+    if (!settings.LastWFXFile.isEmpty() &&
+        QFile::exists(organizer::nativePath(settings.LastWFXFile)))
+        organizer::ReadConnectionFile(main_.tree(), settings.LastWFXFile, false, main_);
 
     main_.setTreeBusy(true);
     main_.UpdateWindowTitle(false);
@@ -113,7 +115,7 @@ void TSettingsForm::LoadAtStartup() {
         highlighting_ = false;
         if (services.disableHighlighting)
             services.disableHighlighting();
-        core::showMessage(&main_, platform::BoxKind::Warning, kKeyFileWarning);
+        organizer::showMessage(&main_, platform::BoxKind::Warning, kKeyFileWarning);
     }
 
     main_.ShowFocusedNode();
@@ -123,8 +125,8 @@ void TSettingsForm::LoadAtStartup() {
         helpFile_ = help;
     } else {
         btnHelp_->setEnabled(false);
-        core::showMessage(&main_, platform::BoxKind::Error,
-                          "Help file '" + core::organizerPath(help) + "' not found.");
+        organizer::showMessage(&main_, platform::BoxKind::Error,
+                               "Help file '" + organizer::organizerPath(help) + "' not found.");
     }
 
     setFont(services.iconTitleFont ? services.iconTitleFont()

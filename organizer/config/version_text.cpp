@@ -6,7 +6,7 @@
 
 namespace config {
 
-QString VersionText(const core::FileVersion& version) {
+QString VersionText(const organizer::FileVersion& version) {
     QString text = QStringLiteral("Version %1.%2").arg(version.major).arg(version.minor);
     if (version.release != 0)
         text += QStringLiteral("  (Release %1)").arg(version.release);
@@ -25,8 +25,8 @@ QString BuildText(const char* compilerDate) {
     return QStringLiteral("Build: %1-%2-%3").arg(day, parts[0], parts[2]);
 }
 
-core::FileVersion OwnVersion() {
-    return core::ReadExeVersion(core::organizerPath(platform::programPath()));
+organizer::FileVersion OwnVersion() {
+    return organizer::ReadExeVersion(organizer::organizerPath(platform::programPath()));
 }
 
 } // namespace config

@@ -8,10 +8,10 @@ namespace config {
 
 // "Version " + major + "." + minor, then "  (Release " + release + ")", or "  (Beta)" for
 // release 0.
-QString VersionText(const core::FileVersion& version);
+QString VersionText(const organizer::FileVersion& version);
 // "Build: " + a compiler date text ("Mmm dd yyyy") as "dd-Mmm-yyyy".
 QString BuildText(const char* compilerDate = __DATE__);
 // The version of the running program's own executable.
-core::FileVersion OwnVersion();
+organizer::FileVersion OwnVersion();
 
 } // namespace config

@@ -27,8 +27,8 @@ namespace box_test = platform::box_test;
 
 namespace {
 
-core::rVTNodeData named(const QByteArray& name) {
-    core::rVTNodeData data;
+organizer::rVTNodeData named(const QByteArray& name) {
+    organizer::rVTNodeData data;
     data.Name = name;
     return data;
 }
@@ -140,11 +140,11 @@ private slots:
         TMainForm& form = *windows->MainForm;
         QCOMPARE(form.tree().nodeCount(), 4);
         QCOMPARE(form.windowTitle(), QStringLiteral("Wayfold Configuration - [servers.wfx]"));
-        const core::NodeId mail = form.tree().nodeAt(3);
+        const organizer::NodeId mail = form.tree().nodeAt(3);
         QCOMPARE(form.tree().data(mail).Name, QByteArray("Mail"));
         QCOMPARE(form.CurrentNode, mail);
         QCOMPARE(form.tree().focusedNode(), mail);
-        QCOMPARE(form.tree().selectedNodes(), QList<core::NodeId>{mail});
+        QCOMPARE(form.tree().selectedNodes(), QList<organizer::NodeId>{mail});
         QCOMPARE(organizer::organizerSettings().SelectedNodeIndex, 0);
         QVERIFY(!form.NodeEditsPending());
         QVERIFY(windows->SettingsForm->btnHelp()->isEnabled());
@@ -248,7 +248,7 @@ private slots:
         auto windows = start();
         TMainForm& form = *windows->MainForm;
         form.show();
-        const core::NodeId node = form.tree().addChild(form.tree().root(), named("Host"));
+        const organizer::NodeId node = form.tree().addChild(form.tree().root(), named("Host"));
         form.tree().setFocusedNode(node);
         form.SetNodeModified(pendingEdits);
         for (int answer : answers)
@@ -377,8 +377,8 @@ private slots:
         auto windows = start();
         storeString(QStringLiteral("LastWFXFile"), "/launcher/old.wfx");
         const QString mine = copyFixture(QStringLiteral("servers.wfx"));
-        QVERIFY(core::ReadConnectionFile(windows->MainForm->tree(), QFile::encodeName(mine), false,
-                                         *windows->MainForm));
+        QVERIFY(organizer::ReadConnectionFile(windows->MainForm->tree(), QFile::encodeName(mine),
+                                              false, *windows->MainForm));
         windows.reset();
         QCOMPARE(storedString(QStringLiteral("LastWFXFile")), QFile::encodeName(mine));
     }
