@@ -11,6 +11,7 @@
 #include "organizer/core/user_messages.h"
 #include "organizer/shared-ui/menu_font_widgets.h"
 #include "organizer/shared-ui/window_placement.h"
+#include "organizer/shared-ui/zymacro_highlighter.h"
 #include "platform/codec.h"
 #include "platform/exe_names.h"
 #include "platform/folders.h"
@@ -92,6 +93,12 @@ void TMainForm::FormCreate() {
                 &TMainForm::DefaultHandler);
         organizer::InstallRereadBroadcast(*messages_);
     }
+    // Every full settings write ends with the highlighter's attributes.
+    zym1_ = new TSynZYMacroSyn(this);
+    zym1_->setObjectName(QStringLiteral("ZYM1"));
+    organizer::settingsHooks().saveHighlighter = [zym1 = zym1_] {
+        zym1->saveToRegistry(organizer::OrganizerKeyPath);
+    };
     // This build always runs as "Windows Vista and later" (organizer::RunningWindowsGeneration).
     organizer::SetOrganizerDefaults(organizer::organizerSettings());
     InsertMode = true;
@@ -144,6 +151,7 @@ TMainForm::~TMainForm() {
     if (messages_)
         disconnect(messages_, nullptr, this, nullptr);
     SaveSettings();
+    organizer::settingsHooks().saveHighlighter = nullptr;
     if (messages_)
         organizer::settingsHooks().broadcastReread = nullptr;
 }

@@ -32,6 +32,7 @@ class QStandardItemModel;
 class QTabWidget;
 class QToolBar;
 class QTreeView;
+class TSynZYMacroSyn;
 
 namespace config {
 
@@ -53,9 +54,7 @@ struct MainFormServices {
     std::function<bool()> saveFileAs;
     // Loads the focused node into the node pages.
     std::function<void()> showFocusedNode;
-    // The key-word file's text for the macro highlighters; false when one refuses it.
-    std::function<bool(const QByteArray&)> loadKeyWords;
-    // Switches both macro editors' highlighters off.
+    // Switches both macro editors' highlighters off (the key-word file was refused).
     std::function<void()> disableHighlighting;
     // The completion list file beside the program.
     std::function<void(const QString&)> loadCompletionList;
@@ -86,6 +85,8 @@ public:
     QAction* btnWordWrap() const { return btnWordWrap_; }
     QAction* mnRestoreConfig() const { return mnRestoreConfig_; }
     QAction* mnCheckForUpdates() const { return mnCheckForUpdates_; }
+    // The macro editor's highlighter.
+    TSynZYMacroSyn* ZYM1() const { return zym1_; }
     QMenu* menu(const QString& objectName) const;
     const MainFormServices& services() const { return services_; }
     organizer::OrganizerMessages* messages() const { return messages_; }
@@ -191,6 +192,7 @@ private:
     QPointer<TSettingsForm> settingsForm_;
     QPointer<TSplashScreen> splash_;
 
+    TSynZYMacroSyn* zym1_ = nullptr;
     QTreeView* vt_ = nullptr;
     QStandardItemModel* vtModel_ = nullptr;
     QSplitter* splitter_ = nullptr;

@@ -7,6 +7,7 @@
 #include "organizer/core/settings_store.h"
 #include "organizer/core/user_messages.h"
 #include "organizer/shared-ui/menu_font_widgets.h"
+#include "organizer/shared-ui/zymacro_highlighter.h"
 #include "platform/folders.h"
 
 #include <QComboBox>
@@ -34,6 +35,8 @@ void TSettingsForm::FormCreate() {
     cbFontSize_->setObjectName(QStringLiteral("cbFontSize"));
     for (const int size : organizer::MenuFontPointSizes)
         cbFontSize_->addItem(QString::number(size));
+    zym4_ = new TSynZYMacroSyn(this);
+    zym4_->setObjectName(QStringLiteral("ZYM4"));
     btnHelp_ = new QPushButton(QStringLiteral("Help"), this);
     btnHelp_->setObjectName(QStringLiteral("btnHelp"));
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
@@ -66,6 +69,7 @@ void TSettingsForm::LoadAtStartup() {
 
     main_.setTreeBusy(true);
     organizer::ReadOrganizerSettings(settings);
+    main_.ZYM1()->loadFromRegistry(organizer::OrganizerKeyPath);
     organizer::ApplyMenuFont(&main_, settings.menuFont.name,
                              organizer::MenuFontSizePosition(settings.menuFont.sizePercent),
                              settings.menuFont.bold, settings.menuFont.italic);
@@ -108,10 +112,10 @@ void TSettingsForm::LoadAtStartup() {
     QFile keyFile(platform::findFileNoCase(folder, QString::fromLatin1(kKeyFileName)));
     if (keyFile.open(QIODevice::ReadOnly))
         keyWords = keyFile.readAll();
-    // Without a highlighter to ask, only a missing or empty file counts as refused.
-    const bool accepted =
-        services.loadKeyWords ? services.loadKeyWords(keyWords) : !keyWords.isEmpty();
-    if (!accepted) {
+    // Both highlighters get the text, also when the first refuses it.
+    const bool mainAccepts = main_.ZYM1()->LoadKeyFile(keyWords);
+    const bool sampleAccepts = zym4_->LoadKeyFile(keyWords);
+    if (!mainAccepts || !sampleAccepts) {
         highlighting_ = false;
         if (services.disableHighlighting)
             services.disableHighlighting();

@@ -7,6 +7,7 @@
 
 class QComboBox;
 class QPushButton;
+class TSynZYMacroSyn;
 
 namespace config {
 
@@ -26,6 +27,8 @@ public:
 
     QComboBox* cbFontSize() const { return cbFontSize_; }
     QPushButton* btnHelp() const { return btnHelp_; }
+    // The sample editor's highlighter.
+    TSynZYMacroSyn* ZYM4() const { return zym4_; }
     // The menu-font size list selects `pointSize`, or nothing when it is not offered.
     void selectMenuFontSize(int pointSize);
     // The help file in use, empty when it is missing.
@@ -39,6 +42,7 @@ private:
     TMainForm& main_;
     QComboBox* cbFontSize_ = nullptr;
     QPushButton* btnHelp_ = nullptr;
+    TSynZYMacroSyn* zym4_ = nullptr;
     QString helpFile_;
     bool highlighting_ = true;
 };

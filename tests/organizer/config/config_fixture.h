@@ -27,7 +27,8 @@ inline void prepareProgramFolder(bool keyFile = true, bool helpFile = true) {
     if (keyFile) {
         QFile file(dir + QStringLiteral("/KeyFile.ini"));
         file.open(QIODevice::WriteOnly);
-        file.write("[KEYWORDS]\r\nconnect\r\n");
+        file.write("[COMMANDS]\r\nconnect=10\r\nsend=11\r\n[SYSVARS]\r\nresult=20\r\n[WFXKEYWORDS]"
+                   "\r\n$USER$=30\r\n[SYMBOLS]\r\n:=40\r\n");
     }
     if (helpFile) {
         QFile file(dir + QStringLiteral("/Wayfold.chm"));

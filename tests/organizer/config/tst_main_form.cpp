@@ -6,6 +6,7 @@
 #include "organizer/core/connection_file.h"
 #include "organizer/core/run_files.h"
 #include "organizer/shared-ui/menu_font_widgets.h"
+#include "organizer/shared-ui/zymacro_highlighter.h"
 #include "platform/message_box.h"
 #include "tests/support/wayfold_test.h"
 
@@ -149,32 +150,44 @@ private slots:
         QVERIFY(!form.NodeEditsPending());
         QVERIFY(windows->SettingsForm->btnHelp()->isEnabled());
         QVERIFY(box_test::records().isEmpty());
+        // Both highlighters have the key words.
+        QCOMPARE(form.ZYM1()->GetKeywordHelpId("connect"), 10);
+        QCOMPARE(windows->SettingsForm->ZYM4()->GetKeywordHelpId("connect"), 10);
     }
 
     void missingStartupFilesAreReported_data() {
-        QTest::addColumn<bool>("keyFile");
+        QTest::addColumn<QByteArray>("keyFile"); // empty: no file
         QTest::addColumn<bool>("helpFile");
-        QTest::newRow("no key-word file") << false << true;
-        QTest::newRow("no help file") << true << false;
-        QTest::newRow("neither") << false << false;
+        QTest::addColumn<bool>("keyWarning");
+        QTest::newRow("no key-word file") << QByteArray() << true << true;
+        QTest::newRow("key-word file refused")
+            << QByteArray("[COMMANDS]\r\nconnect=1\r\n") << true << true;
+        QTest::newRow("no help file") << QByteArray("keep") << false << false;
+        QTest::newRow("neither") << QByteArray() << false << true;
     }
     void missingStartupFilesAreReported() {
-        QFETCH(bool, keyFile);
+        QFETCH(QByteArray, keyFile);
         QFETCH(bool, helpFile);
-        config_test::prepareProgramFolder(keyFile, helpFile);
+        QFETCH(bool, keyWarning);
+        config_test::prepareProgramFolder(keyFile == "keep", helpFile);
+        if (!keyFile.isEmpty() && keyFile != "keep") {
+            QFile file(config_test::programDir() + QStringLiteral("/KeyFile.ini"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(keyFile);
+        }
         storeString(QStringLiteral("LastWFXFile"), "/nowhere/gone.wfx");
         auto windows = start();
         QStringList texts;
         for (const auto& record : box_test::records())
             texts << record.text;
         QStringList expected;
-        if (!keyFile)
+        if (keyWarning)
             expected << QString::fromLatin1(kKeyFileWarning);
         if (!helpFile)
             expected << QStringLiteral("Help file '%1/Wayfold.chm' not found.")
                             .arg(config_test::programDir());
         QCOMPARE(texts, expected);
-        QCOMPARE(windows->SettingsForm->highlightingEnabled(), keyFile);
+        QCOMPARE(windows->SettingsForm->highlightingEnabled(), !keyWarning);
         QCOMPARE(windows->SettingsForm->btnHelp()->isEnabled(), helpFile);
         // A vanished last file leaves only the top node.
         QCOMPARE(windows->MainForm->tree().nodeCount(), 1);

@@ -48,7 +48,8 @@ private slots:
         for (const char* name : {"KeyFile.ini", "Wayfold.chm"}) {
             QFile file(folder + QLatin1Char('/') + QLatin1String(name));
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("[KEYWORDS]\r\n");
+            file.write("[COMMANDS]\r\nconnect=10\r\nsend=11\r\n[SYSVARS]\r\nresult=20\r\n["
+                       "WFXKEYWORDS]\r\n$USER$=30\r\n[SYMBOLS]\r\n:=40\r\n");
         }
         platform::RegistryKey::deleteKey(organizer::OrganizerKeyPath);
 
