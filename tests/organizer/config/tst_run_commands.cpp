@@ -16,6 +16,7 @@
 #include "config_fixture.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QItemSelectionModel>
@@ -223,21 +224,26 @@ private slots:
         QTest::addColumn<QString>("answer"); // null: Cancel
         QTest::addColumn<QByteArray>("macro");
         QTest::addColumn<int>("prompts");
+        QTest::addColumn<bool>("pending"); // node edits pending, Log session box checked
         const QByteArray web1 =
             "connect 'web1 under Servers'\r\nsendln 'secret'\r\nsendln 'Tester Name'\r\n";
         const QString edited = QStringLiteral("connect '$connection$'\nsendln '$[1]$'\nbye");
-        QTest::newRow("run") << "MnExecute" << QString() << 0 << "secret" << web1 << 1;
+        QTest::newRow("run") << "MnExecute" << QString() << 0 << "secret" << web1 << 1 << false;
+        QTest::newRow("run, edits pending: the editor's text, logged by the box")
+            << "MnExecute" << edited << 0 << "typed"
+            << QByteArray("connect 'web1'\r\nsendln 'typed'\r\nbye\r\n") << 1 << true;
         QTest::newRow("run, prompt cancelled")
             << "MnExecute" << QString() << 0 << QString()
             << QByteArray("connect 'web1 under Servers'\r\nsendln ''\r\nsendln 'Tester Name'\r\n")
-            << 1;
+            << 1 << false;
         QTest::newRow("run branch") << "MnExecuteAll" << QString() << 0 << "secret"
-                                    << "timeout 10\r\n" + web1 << 1;
+                                    << "timeout 10\r\n" + web1 << 1 << false;
         QTest::newRow("run to cursor, first line")
-            << "MnExecSel" << edited << 0 << "unused" << QByteArray("connect 'web1'\r\n") << 0;
+            << "MnExecSel" << edited << 0 << "unused" << QByteArray("connect 'web1'\r\n") << 0
+            << false;
         QTest::newRow("run branch to cursor, two lines")
             << "MnExecBrSel" << edited << 1 << "pw"
-            << QByteArray("timeout 10\r\nconnect 'web1'\r\nsendln 'pw'\r\n") << 1;
+            << QByteArray("timeout 10\r\nconnect 'web1'\r\nsendln 'pw'\r\n") << 1 << false;
     }
     void runCommandHandsOverTheComposedMacro() {
         QFETCH(QString, command);
@@ -246,11 +252,16 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(QByteArray, macro);
         QFETCH(int, prompts);
+        QFETCH(bool, pending);
         select({web1_});
         QCOMPARE(form_->tree().focusedNode(), web1_);
         if (!editorText.isNull()) {
             form_->Memo1()->setText(editorText);
             form_->Memo1()->setCursorPosition(caretLine, 0);
+        }
+        if (pending) {
+            form_->SetNodeModified(true);
+            form_->findChild<QCheckBox*>(QStringLiteral("cbLogSession"))->setChecked(true);
         }
         answers_ << answer;
         QSignalSpy started(&form_->runCommands().launcher(),
@@ -267,13 +278,29 @@ private slots:
         const standin::Record& r = records.first();
         const QByteArray temp = tempFolder();
         QCOMPARE(r.program, QByteArray("zyview.exe"));
-        QCOMPARE(r.args,
+        QCOMPARE(r.args.mid(0, 2),
                  (QList<QByteArray>{"/F=" + temp + "~ZYiniC1.ini", "/M=" + temp + "~macroC1.zys"}));
+        QCOMPARE(r.args.size(), pending ? 3 : 2);
+        if (pending)
+            QVERIFY(r.args[2].startsWith("/L=" + organizer::DataFolder(organizer::LogsFolderName) +
+                                         "web1_"));
         QCOMPARE(r.file(1), macro);
         QVERIFY(r.file(0).contains("\r\nBGEnable=off\r\n"));
         QCOMPARE(started.size(), 1);
         QCOMPARE(started.first().at(0).value<NodeId>(), web1_);
         QVERIFY(box_test::records().isEmpty());
+    }
+
+    void keysReachTheCommands() {
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_));
+        select({web1_});
+        form_->VT()->setFocus();
+        answers_ << QStringLiteral("key");
+        QTest::keyClick(form_->VT(), Qt::Key_F9);
+        const QList<standin::Record> records = waitForRecords(1);
+        QCOMPARE(records.size(), 1);
+        QVERIFY(records.first().file(1).startsWith("connect 'web1 under Servers'\r\n"));
     }
 
     void runWithoutEmulatorShowsTheErrorAndStartsNothing() {
