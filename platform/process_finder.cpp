@@ -1,0 +1,135 @@
+#include "platform/process_finder.h"
+
+#include "platform/exe_names.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+QString baseName(const QString& path) {
+    const qsizetype slash =
+        std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return slash >= 0 ? path.mid(slash + 1) : path;
+}
+
+// Wine runs every Windows program in a process whose executable is one of its own
+// loaders; the Windows program's path is then the first word of the command line.
+bool isWineLoader(const QString& exeBase) {
+    return exeBase.startsWith(QLatin1String("wine"), Qt::CaseInsensitive);
+}
+
+QByteArray readSmallFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.read(64 * 1024);
+}
+
+QString firstArgument(const QByteArray& cmdline) {
+    const qsizetype end = cmdline.indexOf('\0');
+    return QString::fromLocal8Bit(end >= 0 ? cmdline.left(end) : cmdline);
+}
+
+QString accountName(uid_t uid) {
+    passwd entry{};
+    passwd* result = nullptr;
+    char buffer[4096];
+    if (getpwuid_r(uid, &entry, buffer, sizeof buffer, &result) != 0 || !result)
+        return QString();
+    return QString::fromLocal8Bit(result->pw_name);
+}
+
+// Effective user id from the "Uid:" line of /proc/<pid>/status.
+bool effectiveUid(const QByteArray& status, uid_t& uid) {
+    for (const QByteArray& line : status.split('\n')) {
+        if (!line.startsWith("Uid:"))
+            continue;
+        const QList<QByteArray> fields = line.mid(4).simplified().split(' ');
+        bool ok = false;
+        if (fields.size() >= 2)
+            uid = uid_t(fields.at(1).toUInt(&ok));
+        return ok;
+    }
+    return false;
+}
+
+// "Wayfold" -> "WAYFOLD.EXE": the form the Windows names of the callers are written in.
+QString windowsForm(const QString& name) {
+    QString upper = name.toUpper();
+    if (!upper.endsWith(QLatin1String(".EXE")))
+        upper += QLatin1String(".EXE");
+    return upper;
+}
+
+} // namespace
+
+ProcessEntry ProcFsProcessList::process(qint64 pid) const {
+    const QString dir = root_ + QLatin1Char('/') + QString::number(pid);
+    uid_t uid = 0;
+    if (!effectiveUid(readSmallFile(dir + QStringLiteral("/status")), uid))
+        return {};
+    // The executable link tells the real program; it is unreadable for processes of
+    // other users unless we are privileged, and then argv[0] has to do.
+    QString exe = QFileInfo(dir + QStringLiteral("/exe")).symLinkTarget();
+    if (exe.endsWith(QLatin1String(" (deleted)")))
+        exe.chop(10);
+    const QString cmdlineFirst = firstArgument(readSmallFile(dir + QStringLiteral("/cmdline")));
+    QString name = baseName(exe);
+    if (name.isEmpty() || isWineLoader(name))
+        name = baseName(cmdlineFirst);
+    if (name.isEmpty())
+        return {}; // kernel threads and zombies have no program
+    return {pid, name, accountName(uid)};
+}
+
+QList<ProcessEntry> ProcFsProcessList::processes() const {
+    QList<ProcessEntry> list;
+    const QStringList entries = QDir(root_).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        bool numeric = false;
+        const qint64 pid = entry.toLongLong(&numeric);
+        if (!numeric)
+            continue;
+        const ProcessEntry e = process(pid);
+        if (e.pid != 0)
+            list.append(e);
+    }
+    return list;
+}
+
+bool processNameMatches(const QString& processName, const QString& wanted, NameTest test) {
+    if (processName.isEmpty() || wanted.isEmpty())
+        return false;
+    switch (test) {
+    case NameTest::Equal:
+        return sameExecutableName(processName, wanted);
+    case NameTest::BeginsWith:
+        return windowsForm(processName).startsWith(wanted.toUpper());
+    case NameTest::Contains:
+        return windowsForm(processName).contains(wanted.toUpper());
+    }
+    return false;
+}
+
+bool isProcessRunning(const ProcessList& list, const QString& exeName, const QString& userName,
+                      NameTest nameTest, OwnerTest ownerTest) {
+    const QString user = userName.toUpper();
+    for (const ProcessEntry& p : list.processes()) {
+        if (!processNameMatches(p.name, exeName, nameTest) || p.owner.isEmpty())
+            continue;
+        const bool same = p.owner.toUpper() == user;
+        if (ownerTest == OwnerTest::AnyOwner || (ownerTest == OwnerTest::SameUser && same) ||
+            (ownerTest == OwnerTest::OtherUser && !same))
+            return true;
+    }
+    return false;
+}
+
+} // namespace platform

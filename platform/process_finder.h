@@ -1,0 +1,58 @@
+#pragma once
+// Which programs run, and for whom. A process is known by the base name of its main
+// program (for a program run by wine: the Windows program it runs, "zyview.exe") and by
+// the login name of its owner.
+#include <QList>
+#include <QString>
+
+namespace platform {
+
+struct ProcessEntry {
+    qint64 pid = 0;
+    QString name;  // base name of the main program
+    QString owner; // login name; empty when the owner has no account
+};
+
+class ProcessList {
+public:
+    virtual ~ProcessList() = default;
+    // The processes that could be queried; others are left out.
+    virtual QList<ProcessEntry> processes() const = 0;
+};
+
+// The processes of this system, from /proc.
+class ProcFsProcessList final : public ProcessList {
+public:
+    explicit ProcFsProcessList(const QString& procRoot = QStringLiteral("/proc"))
+        : root_(procRoot) {}
+    QList<ProcessEntry> processes() const override;
+    // One process, or an entry with pid 0 when it cannot be read.
+    ProcessEntry process(qint64 pid) const;
+
+private:
+    QString root_;
+};
+
+class FakeProcessList final : public ProcessList {
+public:
+    QList<ProcessEntry> processes() const override { return entries; }
+    QList<ProcessEntry> entries;
+};
+
+// How a process name is compared with the wanted one, and whose process counts. The
+// numbers are the ones the callers pass.
+enum class NameTest { Equal = 0, BeginsWith = 1, Contains = 2 };
+enum class OwnerTest { AnyOwner = 0, SameUser = 1, OtherUser = 2 };
+
+// True when `processName` passes `test` for `wanted`, both compared in upper case and
+// in their Windows form ("Wayfold" is "WAYFOLD.EXE"); for Equal the executable-name rule
+// applies, so "wayfold.exe" and "Wayfold" are equal.
+bool processNameMatches(const QString& processName, const QString& wanted, NameTest test);
+
+// True when some process passes the name test for `exeName` and the owner test for
+// `userName` (owners compared without regard to case). A process whose owner has no
+// account never counts.
+bool isProcessRunning(const ProcessList& list, const QString& exeName, const QString& userName,
+                      NameTest nameTest, OwnerTest ownerTest);
+
+} // namespace platform

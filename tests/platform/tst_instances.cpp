@@ -1,0 +1,188 @@
+#include "tests/platform/child_process.h"
+#include "tests/support/wayfold_test.h"
+
+#include "platform/folders.h"
+#include "platform/named_semaphore.h"
+#include "platform/process_finder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+using namespace platform;
+using wayfold_test::Child;
+
+class TestNamedSemaphores : public QObject {
+    Q_OBJECT
+private slots:
+    void nameLivesWhileAHandleIsOpen() {
+        LockFileSemaphores semaphores;
+        auto first = semaphores.create("aliceWayfoldcSemaphore");
+        QVERIFY(first->valid());
+        QVERIFY(!first->alreadyExisted());
+        auto second = semaphores.create("aliceWayfoldcSemaphore");
+        QVERIFY(second->valid());
+        QVERIFY(second->alreadyExisted());
+        // Other names and other users' prefixes are independent.
+        QVERIFY(!semaphores.create("bobWayfoldcSemaphore")->alreadyExisted());
+        QVERIFY(!semaphores.create("aliceWayfoldSemaphore")->alreadyExisted());
+        // The second handle keeps the name alive when the first one goes.
+        first.reset();
+        QVERIFY(semaphores.create("aliceWayfoldcSemaphore")->alreadyExisted());
+        second.reset();
+        QVERIFY(!semaphores.create("aliceWayfoldcSemaphore")->alreadyExisted());
+    }
+
+    void namesBecomeSafeFileNames() {
+        LockFileSemaphores semaphores;
+        const QString path = semaphores.lockFilePath("../x/y Semaphore");
+        QCOMPARE(QFileInfo(path).absolutePath(), runtimeFolder());
+        QVERIFY(!QFileInfo(path).fileName().contains('/'));
+        QVERIFY(semaphores.lockFilePath("a") != semaphores.lockFilePath("A"));
+    }
+
+    // A holder in another process counts; once it is killed, the name is free again.
+    void killedHolderReleasesTheName() {
+        Child holder;
+        QVERIFY(holder.start(wayfold_test::busPeerPath(), {"hold", "aliceWayfoldSemaphore"}));
+        QCOMPARE(holder.nextLine(), QString("held 0"));
+        LockFileSemaphores semaphores;
+        QVERIFY(semaphores.create("aliceWayfoldSemaphore")->alreadyExisted());
+
+        Child second;
+        QVERIFY(second.start(wayfold_test::busPeerPath(), {"hold", "aliceWayfoldSemaphore"}));
+        QCOMPARE(second.nextLine(), QString("held 1"));
+        holder.kill();
+        // The second holder keeps it alive.
+        QVERIFY(semaphores.create("aliceWayfoldSemaphore")->alreadyExisted());
+        second.kill();
+        QVERIFY(!semaphores.create("aliceWayfoldSemaphore")->alreadyExisted());
+    }
+
+    void fakeCountsHandles() {
+        FakeSemaphores fake;
+        auto a = fake.create("n");
+        QVERIFY(!a->alreadyExisted());
+        QVERIFY(fake.create("n")->alreadyExisted());
+        QVERIFY(fake.exists("n"));
+        a.reset();
+        QVERIFY(!fake.exists("n"));
+        fake.setFailing(true);
+        QVERIFY(!fake.create("n")->valid());
+    }
+};
+
+class TestProcessFinder : public QObject {
+    Q_OBJECT
+private slots:
+    void nameTests_data() {
+        QTest::addColumn<QString>("process");
+        QTest::addColumn<QString>("wanted");
+        QTest::addColumn<int>("test");
+        QTest::addColumn<bool>("match");
+        QTest::newRow("native equals windows name") << "Wayfold"
+                                                    << "wayfold.exe" << 0 << true;
+        QTest::newRow("equal is not prefix") << "Wayfoldc"
+                                             << "wayfold.exe" << 0 << false;
+        QTest::newRow("wine name, case") << "ZYView.exe"
+                                         << "zyview.exe" << 0 << true;
+        QTest::newRow("begins with") << "Wayfoldc"
+                                     << "wayfold" << 1 << true;
+        QTest::newRow("begins with, full name") << "Wayfoldv"
+                                                << "WAYFOLD.EXE" << 1 << false;
+        QTest::newRow("begins with, itself") << "Wayfold"
+                                             << "wayfold.exe" << 1 << true;
+        QTest::newRow("contains") << "Wayfoldv"
+                                  << "FOLDV" << 2 << true;
+        QTest::newRow("contains the extension") << "Wayfoldv"
+                                                << "foldv.exe" << 2 << true;
+        QTest::newRow("contains, no") << "zysedit"
+                                      << "fold" << 2 << false;
+        QTest::newRow("empty wanted") << "Wayfold"
+                                      << "" << 2 << false;
+    }
+    void nameTests() {
+        QFETCH(QString, process);
+        QFETCH(QString, wanted);
+        QFETCH(int, test);
+        QFETCH(bool, match);
+        QCOMPARE(processNameMatches(process, wanted, NameTest(test)), match);
+    }
+
+    void ownerTests() {
+        FakeProcessList list;
+        list.entries = {{10, "Wayfold", "alice"}, {11, "zyview.exe", "bob"}, {12, "Wayfoldc", ""}};
+        QVERIFY(
+            isProcessRunning(list, "wayfold.exe", "ALICE", NameTest::Equal, OwnerTest::SameUser));
+        QVERIFY(
+            !isProcessRunning(list, "wayfold.exe", "alice", NameTest::Equal, OwnerTest::OtherUser));
+        QVERIFY(
+            isProcessRunning(list, "wayfold.exe", "bob", NameTest::Equal, OwnerTest::OtherUser));
+        QVERIFY(
+            isProcessRunning(list, "zyview.exe", "alice", NameTest::Equal, OwnerTest::AnyOwner));
+        QVERIFY(
+            !isProcessRunning(list, "zyview.exe", "alice", NameTest::Equal, OwnerTest::SameUser));
+        // A process whose owner has no account never counts.
+        QVERIFY(!isProcessRunning(list, "wayfoldc", "alice", NameTest::Equal, OwnerTest::AnyOwner));
+        QVERIFY(
+            isProcessRunning(list, "wayfold", "alice", NameTest::BeginsWith, OwnerTest::SameUser));
+    }
+
+    // Real child processes: copies of sleep under the suite's names, a native one, a
+    // Windows-named one, one run the way wine runs a program, and one of another user.
+    void findsRealProcesses() {
+        // Another user must be able to run the copies, so they live in a folder of /tmp
+        // that is not private.
+        QTemporaryDir dir(QStringLiteral("/tmp/wayfold-procs-XXXXXX"));
+        QVERIFY(dir.isValid());
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                              QFile::ReadOther | QFile::ExeOther |
+                                              QFile::ReadGroup | QFile::ExeGroup);
+        for (const char* name : {"Wayfold", "zyview.exe", "wine64-preloader"})
+            QVERIFY(QFile::copy("/bin/sleep", dir.filePath(name)));
+
+        const QString me = userName();
+        ProcFsProcessList procs;
+        Child native, windowsNamed, wine;
+        QVERIFY(native.start(dir.filePath("Wayfold"), {"60"}));
+        QVERIFY(windowsNamed.start(dir.filePath("zyview.exe"), {"60"}));
+        QVERIFY(wine.start("/bin/bash", {"-c", QString("exec -a 'C:\\Program Files\\Zentyr\\"
+                                                       "ZYSEDIT.EXE' '%1' 60")
+                                                   .arg(dir.filePath("wine64-preloader"))}));
+        QTRY_VERIFY(procs.process(wine.pid()).name == "ZYSEDIT.EXE");
+        QCOMPARE(procs.process(native.pid()).name, QString("Wayfold"));
+        QCOMPARE(procs.process(native.pid()).owner, me);
+
+        QVERIFY(isProcessRunning(procs, "wayfold.exe", me, NameTest::Equal, OwnerTest::SameUser));
+        QVERIFY(isProcessRunning(procs, "WAYF", me, NameTest::BeginsWith, OwnerTest::SameUser));
+        QVERIFY(isProcessRunning(procs, "zyview.exe", me, NameTest::Equal, OwnerTest::SameUser));
+        QVERIFY(isProcessRunning(procs, "zysedit.exe", me, NameTest::Equal, OwnerTest::SameUser));
+
+        const qint64 gone = native.pid();
+        native.kill();
+        QCOMPARE(procs.process(gone).pid, qint64(0));
+
+        if (geteuid() != 0)
+            return; // starting a process as another user needs root
+        // Other programs of this machine may run under the suite's names; this one is ours.
+        const QString probe = QString("zyprobe%1.exe").arg(QCoreApplication::applicationPid());
+        QVERIFY(QFile::copy("/bin/sleep", dir.filePath(probe)));
+        Child other;
+        other.process().setChildProcessModifier([] {
+            if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0)
+                _exit(111);
+        });
+        QVERIFY(other.start(dir.filePath(probe), {"60"}));
+        QTRY_VERIFY(procs.process(other.pid()).name == probe);
+        QVERIFY(procs.process(other.pid()).owner != me);
+        QVERIFY(isProcessRunning(procs, probe, me, NameTest::Equal, OwnerTest::OtherUser));
+        QVERIFY(isProcessRunning(procs, probe, me, NameTest::Equal, OwnerTest::AnyOwner));
+        QVERIFY(!isProcessRunning(procs, probe, me, NameTest::Equal, OwnerTest::SameUser));
+    }
+};
+
+WAYFOLD_TEST(TestNamedSemaphores)
+WAYFOLD_TEST(TestProcessFinder)
+#include "tst_instances.moc"
