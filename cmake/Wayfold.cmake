@@ -1,6 +1,21 @@
 # Shared build rules. Each module folder is one library made of every source in it;
 # each test folder is one Qt Test executable made of every tst_*.cpp in it.
 
+# Qt's moc step of a target does not notice a source file that a glob adds to an already
+# configured build; forget its timestamp whenever the target's file list changes.
+function(wayfold_refresh_autogen target)
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt)
+  string(JOIN "\n" listing ${ARGN})
+  set(previous "")
+  if(EXISTS ${list_file})
+    file(READ ${list_file} previous)
+  endif()
+  if(NOT previous STREQUAL listing)
+    file(WRITE ${list_file} "${listing}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+  endif()
+endfunction()
+
 # wayfold_add_module(<target> [DEPS <targets...>])
 # Builds a static library from the *.cpp/*.h of the calling folder (not sub-folders).
 function(wayfold_add_module target)
@@ -15,6 +30,7 @@ function(wayfold_add_module target)
   if(sources)
     file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     add_library(${target} STATIC ${sources} ${headers})
+    wayfold_refresh_autogen(${target} ${sources} ${headers})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   else()
@@ -51,6 +67,7 @@ function(wayfold_add_test_module name)
   set(target tst_${name})
   configure_file(${PROJECT_SOURCE_DIR}/cmake/version_stamp.cpp.in ${stamp} @ONLY)
   add_executable(${target} ${sources} ${stamp})
+  wayfold_refresh_autogen(${target} ${sources})
   target_link_libraries(${target} PRIVATE wayfold_test_support Qt6::Test ${ARG_DEPS})
   target_compile_definitions(${target} PRIVATE
     WAYFOLD_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

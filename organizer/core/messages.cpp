@@ -1,5 +1,6 @@
 #include "organizer/core/messages.h"
 
+#include "organizer/core/settings_store.h"
 #include "platform/codec.h"
 
 namespace organizer {
@@ -59,6 +60,10 @@ void OrganizerMessages::onReceived(platform::MessageId id, quint64 wParam, qint6
     if (it == byId_.constEnd() || wParam == bus_.identity())
         return;
     emit received(*it, lParam);
+}
+
+void InstallRereadBroadcast(OrganizerMessages& messages) {
+    settingsHooks().broadcastReread = [&messages] { messages.broadcast(Message::RereadConfig); };
 }
 
 } // namespace organizer

@@ -93,6 +93,10 @@ private:
     QHash<platform::MessageId, Message> byId_;
 };
 
+// Lets the settings store announce a completed save ("WayfoldRereadConfigMessage",
+// wParam 0, lParam 0) through `messages`, which must outlive the store's use of it.
+void InstallRereadBroadcast(OrganizerMessages& messages);
+
 } // namespace organizer
 
 // The organizer's message boxes: fixed texts with the caption of their kind.

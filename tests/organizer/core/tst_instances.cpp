@@ -117,6 +117,22 @@ private slots:
         QCOMPARE(l.size(), 1);
     }
 
+    void savedSettingsAreAnnounced() {
+        auto network = platform::FakeBusNetwork::create();
+        platform::FakeMessageBus busU(network), busL(network);
+        OrganizerMessages utility(busU, Program::ConfigUtility, "alice");
+        OrganizerMessages launcher(busL, Program::Launcher, "alice");
+        QSignalSpy l(&launcher, &OrganizerMessages::received);
+        InstallRereadBroadcast(utility);
+        OrganizerSettings settings;
+        SetOrganizerDefaults(settings);
+        QVERIFY(SaveSettingsAndNotify(settings).ok);
+        settingsHooks().broadcastReread = nullptr;
+        QTRY_COMPARE(l.size(), 1);
+        QCOMPARE(l[0][0].value<Message>(), Message::RereadConfig);
+        QCOMPARE(busU.sent().last().wParam, quint64(0));
+    }
+
     // The same over the real bus, with the user's utility in another process.
     void shutdownAcrossProcesses() {
         const QString user = CurrentUserName();
@@ -219,7 +235,9 @@ private slots:
         QVERIFY(makeFiles(dir, files));
         QCOMPARE(InstallationComplete(InstallationVariant(variant), dir.filePath(self)), complete);
         if (complete) {
-            QVERIFY(CheckInstallation(InstallationVariant(variant), {dir.filePath(self)}));
+            InstallationCheckServices services;
+            services.programPath = dir.filePath(self);
+            QVERIFY(CheckInstallation(InstallationVariant(variant), services));
             QVERIFY(platform::box_test::records().isEmpty());
         }
     }

@@ -1,0 +1,246 @@
+#include "tests/support/wayfold_test.h"
+
+#include "organizer/shared-ui/zymacro_highlighter.h"
+#include "platform/registry.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QFile>
+#include <QMap>
+
+namespace {
+
+QByteArray keyFile() {
+    QFile f(wayfold_test::fixturePath("KeyFile.ini"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class MemoryStore : public HighlighterAttributeStore {
+public:
+    QMap<QString, quint32> values;
+    int writesLeft = -1;
+    std::optional<quint32> readValue(const QString& subKey, const QString& name) override {
+        const auto it = values.find(subKey + '\\' + name);
+        return it == values.end() ? std::nullopt : std::optional<quint32>(*it);
+    }
+    bool writeValue(const QString& subKey, const QString& name, quint32 value) override {
+        if (writesLeft == 0)
+            return false;
+        if (writesLeft > 0)
+            --writesLeft;
+        values[subKey + '\\' + name] = value;
+        return true;
+    }
+};
+
+using Syn = TSynZYMacroSyn;
+
+// Style of each byte of the editor's text.
+QList<int> stylesOf(QsciScintilla& ed) {
+    QList<int> styles;
+    const long n = ed.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    for (long i = 0; i < n; ++i)
+        styles << int(ed.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, i));
+    return styles;
+}
+
+// The styles expected for runs of text, each run's UTF-8 bytes with one style.
+QList<int> expect(std::initializer_list<std::pair<const char*, int>> runs) {
+    QList<int> styles;
+    for (const auto& [text, style] : runs)
+        for (qsizetype i = 0; i < QByteArray(text).size(); ++i)
+            styles << style;
+    return styles;
+}
+
+} // namespace
+
+class TestZYMacroHighlighter : public QObject {
+    Q_OBJECT
+private slots:
+    void attributesOfBothBuilds() {
+        Syn organizer(nullptr, Syn::Build::Organizer);
+        Syn editor(nullptr, Syn::Build::Editor);
+        const QStringList organizerNames = {"Comment", "Macro",  "Text",   "Labels", "WayfoldVars",
+                                            "Space",   "String", "Symbol", "SysVars"};
+        const QStringList editorNames = {"Comment", "Macro",      "Text",
+                                         "Label",   "WayfoldVar", "Space",
+                                         "String",  "Symbol",     "SystemVariable"};
+        for (int i = 0; i < Syn::AttributeCount; ++i) {
+            QCOMPARE(organizer.attribute(i).storageName, organizerNames[i]);
+            QCOMPARE(organizer.description(i), organizerNames[i]);
+            QCOMPARE(editor.attribute(i).storageName, editorNames[i]);
+            QCOMPARE(organizer.attribute(i).foreground, editor.attribute(i).foreground);
+        }
+        QCOMPARE(editor.description(Syn::WayfoldVarsAttri), QString("Wayfold Variable"));
+        QCOMPARE(editor.description(Syn::SysVarsAttri), QString("System Variable"));
+        QVERIFY(organizer.description(Syn::NoAttributeStyle).isEmpty());
+
+        QCOMPARE(organizer.attribute(Syn::CommentAttri).foreground, QColor(0, 128, 0));
+        QCOMPARE(organizer.attribute(Syn::CommentAttri).style, int(Syn::Italic));
+        QCOMPARE(organizer.attribute(Syn::KeyAttri).foreground, QColor(0, 0, 128));
+        QCOMPARE(organizer.attribute(Syn::KeyAttri).style, int(Syn::Bold));
+        QCOMPARE(organizer.attribute(Syn::SymbolAttri).foreground, QColor(255, 0, 255));
+        QCOMPARE(organizer.attribute(Syn::SysVarsAttri).foreground, QColor(128, 128, 0));
+        QVERIFY(!organizer.attribute(Syn::SpaceAttri).foreground.isValid());
+        QVERIFY(organizer.font(Syn::KeyAttri).bold());
+        QVERIFY(organizer.font(Syn::CommentAttri).italic());
+        QCOMPARE(organizer.color(Syn::LabelsAttri), QColor(0, 0, 255));
+
+        QCOMPARE(QString(organizer.language()), QString("Zentyr Macro "));
+        QCOMPARE(editor.GetFriendlyLanguageName(), QString("Zentyr Macro"));
+        QVERIFY(
+            organizer.GetSampleSource().startsWith("{ Sample source for the demo highlighter }"));
+        QVERIFY(
+            editor.GetSampleSource().startsWith("/* Sample source for the demo highlighter */"));
+        QVERIFY(!organizer.IsFilterStored());
+        organizer.setFilter("*.txt");
+        QVERIFY(organizer.IsFilterStored());
+
+        QCOMPARE(organizer.GetTokenAttribute(zymacro::TokenKind::tkUnknown),
+                 int(Syn::IdentifierAttri));
+        QCOMPARE(editor.GetTokenAttribute(zymacro::TokenKind::tkUnknown), Syn::NoAttributeStyle);
+        QCOMPARE(organizer.GetDefaultAttribute(4), int(Syn::SpaceAttri));
+        QCOMPARE(organizer.GetDefaultAttribute(6), -1);
+    }
+
+    void attributesSavedAndLoaded() {
+        Syn a;
+        a.setAttributeForeground(Syn::LabelsAttri, QColor(1, 2, 3));
+        a.setAttributeStyle(Syn::LabelsAttri, Syn::Underline | Syn::Bold);
+        MemoryStore store;
+        QVERIFY(a.saveAttributes(store));
+        QCOMPARE(store.values.value("Labels\\Foreground"), 0x030201u);
+        QCOMPARE(store.values.value("Labels\\Style"), 5u);
+        QCOMPARE(store.values.value("Space\\Foreground"), 0x1FFFFFFFu);
+        QCOMPARE(store.values.size(), 27);
+
+        Syn b;
+        store.values.remove("Comment\\Foreground"); // missing: keeps the default
+        b.setAttributeForeground(Syn::CommentAttri, QColor(9, 9, 9));
+        b.loadAttributes(store);
+        QCOMPARE(b.attribute(Syn::LabelsAttri), a.attribute(Syn::LabelsAttri));
+        QCOMPARE(b.attribute(Syn::CommentAttri).foreground, QColor(9, 9, 9));
+        QVERIFY(b.font(Syn::LabelsAttri).underline());
+
+        MemoryStore failing;
+        failing.writesLeft = 4;
+        QVERIFY(!a.saveAttributes(failing));
+        QCOMPARE(failing.values.size(), 4);
+    }
+
+    void attributesInTheRegistry() {
+        Syn editor(nullptr, Syn::Build::Editor);
+        editor.setAttributeForeground(Syn::SysVarsAttri, QColor(10, 20, 30));
+        editor.setAttributeBackground(Syn::SpaceAttri, QColor(250, 250, 250));
+        QVERIFY(editor.saveToRegistry("Software\\ZYSEdit"));
+        platform::RegistryKey key("Software\\ZYSEdit\\SystemVariable", false);
+        QVERIFY(key.isOpen());
+        QCOMPARE(key.readInteger("Foreground").valueOr(0), 0x1E140A);
+        QCOMPARE(key.readInteger("Style").valueOr(-1), 0);
+        Syn other(nullptr, Syn::Build::Editor);
+        other.loadFromRegistry("Software\\ZYSEdit");
+        QCOMPARE(other.attribute(Syn::SysVarsAttri).foreground, QColor(10, 20, 30));
+        QCOMPARE(other.attribute(Syn::SpaceAttri).background, QColor(250, 250, 250));
+        QCOMPARE(other.paper(Syn::SpaceAttri), QColor(250, 250, 250));
+        // Nothing stored: the defaults stay.
+        Syn organizer;
+        organizer.loadFromRegistry("Software\\Wayfold");
+        QCOMPARE(organizer.attribute(Syn::CommentAttri),
+                 Syn::defaultAttribute(Syn::Build::Organizer, 0));
+    }
+
+    void stylesNonAsciiText() {
+        QsciScintilla ed;
+        ed.setUtf8(true);
+        Syn syn(&ed);
+        QVERIFY(syn.LoadKeyFile(keyFile()));
+        ed.setLexer(&syn);
+        ed.setText(QString::fromUtf8("sendln 'äbc€' ; é中\r\n$user$ ä x\r\n\U0001F600beep"));
+        syn.restyle();
+        const QList<int> expected =
+            expect({{"sendln", Syn::KeyAttri},
+                    {" ", Syn::SpaceAttri},
+                    {"'äbc€'", Syn::StringAttri},
+                    {" ", Syn::SpaceAttri},
+                    {"; é中", Syn::CommentAttri},
+                    {"\r\n", Syn::SpaceAttri},
+                    {"$user$", Syn::WayfoldVarsAttri},
+                    {" ", Syn::SpaceAttri},
+                    {"ä", Syn::IdentifierAttri}, // 8-bit 0xE4: an unknown character
+                    {" ", Syn::SpaceAttri},
+                    {"x", Syn::IdentifierAttri},
+                    {"\r\n", Syn::SpaceAttri},
+                    {"\U0001F600", Syn::SymbolAttri}, // not in the code page: "?"
+                    {"beep", Syn::KeyAttri}});
+        QCOMPARE(stylesOf(ed), expected);
+    }
+
+    void stylesPastNulBytes() {
+        QsciScintilla ed;
+        ed.setUtf8(true);
+        Syn syn(&ed);
+        QVERIFY(syn.LoadKeyFile(keyFile()));
+        ed.setLexer(&syn);
+        const QByteArray bytes("beep\0\0wait 'a\0b' x", 18);
+        ed.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<uintptr_t>(bytes.size()),
+                         bytes.constData());
+        syn.restyle();
+        const QList<int> expected = expect({{"beep", Syn::KeyAttri}}) +
+                                    QList<int>{Syn::SpaceAttri, Syn::SpaceAttri} +
+                                    expect({{"wait", Syn::KeyAttri}, {" ", Syn::SpaceAttri}}) +
+                                    QList<int>(5, Syn::StringAttri) +
+                                    expect({{" ", Syn::SpaceAttri}, {"x", Syn::IdentifierAttri}});
+        QCOMPARE(stylesOf(ed), expected);
+    }
+
+    void blockCommentFollowsEdits() {
+        QsciScintilla ed;
+        ed.setUtf8(true);
+        Syn syn(&ed, Syn::Build::Editor);
+        QVERIFY(syn.LoadKeyFileFrom(wayfold_test::fixturePath("KeyFile.ini")));
+        ed.setLexer(&syn);
+        ed.setText("beep\nbeep\nbeep */ beep\n$[1]$");
+        syn.restyle();
+        const auto styleAt = [&](int line, int index) {
+            return int(ed.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT,
+                                        ed.positionFromLineIndex(line, index)));
+        };
+        QCOMPARE(styleAt(1, 0), int(Syn::KeyAttri));
+        QCOMPARE(styleAt(3, 0), int(Syn::WayfoldVarsAttri));
+        // Opening a comment on the first line carries it to the "*/" two lines down.
+        ed.insertAt("/* ", 0, 0);
+        syn.restyle();
+        QCOMPARE(styleAt(1, 0), int(Syn::CommentAttri));
+        QCOMPARE(styleAt(2, 3), int(Syn::CommentAttri));
+        QCOMPARE(styleAt(2, 9), int(Syn::KeyAttri));
+        // Incremental styling from a later line starts from the stored range.
+        const int line1 = ed.positionFromLineIndex(1, 0);
+        syn.startStyling(line1);
+        syn.setStyling(ed.length() - line1, Syn::NoAttributeStyle);
+        QCOMPARE(styleAt(1, 0), Syn::NoAttributeStyle);
+        syn.styleText(line1, ed.length());
+        QCOMPARE(styleAt(1, 0), int(Syn::CommentAttri));
+        ed.setSelection(0, 0, 0, 3);
+        ed.removeSelectedText();
+        syn.restyle();
+        QCOMPARE(styleAt(1, 0), int(Syn::KeyAttri));
+        QCOMPARE(styleAt(2, 5), int(Syn::SymbolAttri)); // a lone "*/" is two symbols
+    }
+
+    void helpIdsAndAssign() {
+        Syn a;
+        QVERIFY(a.LoadKeyFile(keyFile()));
+        QCOMPARE(a.GetKeywordHelpId("wait"), 1040);
+        QVERIFY(a.IsWayfoldKeyword("$connection$"));
+        Syn b;
+        b.Assign(a);
+        QCOMPARE(b.GetKeywordHelpId("wait"), 1040);
+        QVERIFY(b.IsWayfoldKeyword("$connection$"));
+        QVERIFY(!b.LoadKeyFile("a\r\nb\r\n"));
+        QCOMPARE(b.GetKeywordHelpId("wait"), 0);
+    }
+};
+
+WAYFOLD_TEST(TestZYMacroHighlighter)
+#include "tst_zymacro_highlighter.moc"
