@@ -10,7 +10,7 @@
 #include <QSaveFile>
 #include <QtEndian>
 
-namespace core {
+namespace organizer {
 
 using platform::BoxKind;
 
@@ -293,4 +293,4 @@ void ImportConnectionFile(ConnectionTree& tree, const QByteArray& fileName,
                             "siblings.");
 }
 
-} // namespace core
+} // namespace organizer

@@ -14,7 +14,7 @@
 
 class QIODevice;
 
-namespace core {
+namespace organizer {
 
 inline constexpr char ConnectionFileMagic[] = "WFX21";
 
@@ -52,4 +52,4 @@ bool ReadConnectionFile(ConnectionTree& tree, const QByteArray& fileName, bool a
 void ImportConnectionFile(ConnectionTree& tree, const QByteArray& fileName,
                           TreeWindowSeams& window);
 
-} // namespace core
+} // namespace organizer

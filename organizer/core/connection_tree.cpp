@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace core {
+namespace organizer {
 
 struct ConnectionTree::Node {
     rVTNodeData data;
@@ -404,4 +404,4 @@ void ConnectionTree::cancelClipboardMarks() {
         d->observer->clipboardMarksChanged();
 }
 
-} // namespace core
+} // namespace organizer

@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-namespace core {
+namespace organizer {
 
 using NodeId = quint64;
 constexpr NodeId NoNode = 0;
@@ -120,4 +120,4 @@ private:
     NodeId focused_ = NoNode;
 };
 
-} // namespace core
+} // namespace organizer

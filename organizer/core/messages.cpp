@@ -68,7 +68,7 @@ void InstallRereadBroadcast(OrganizerMessages& messages) {
 
 } // namespace organizer
 
-namespace core {
+namespace organizer {
 
 QString captionFor(platform::BoxKind kind) {
     switch (kind) {
@@ -92,4 +92,4 @@ platform::BoxResult showMessage(QWidget* parent, platform::BoxKind kind, const Q
                                 buttons);
 }
 
-} // namespace core
+} // namespace organizer

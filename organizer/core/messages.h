@@ -100,7 +100,7 @@ void InstallRereadBroadcast(OrganizerMessages& messages);
 } // namespace organizer
 
 // The organizer's message boxes: fixed texts with the caption of their kind.
-namespace core {
+namespace organizer {
 
 // Captions of the box kinds.
 QString captionFor(platform::BoxKind kind);
@@ -109,4 +109,4 @@ QString captionFor(platform::BoxKind kind);
 platform::BoxResult showMessage(QWidget* parent, platform::BoxKind kind, const QByteArray& text,
                                 platform::BoxButtons buttons = platform::BoxButtons::Ok);
 
-} // namespace core
+} // namespace organizer

@@ -4,7 +4,7 @@
 #include <QByteArray>
 #include <QtGlobal>
 
-namespace core {
+namespace organizer {
 
 // Bits of rVTNodeData::Flags.
 enum NodeFlag : quint8 {
@@ -43,4 +43,4 @@ struct rVTNodeData {
     bool operator==(const rVTNodeData&) const = default;
 };
 
-} // namespace core
+} // namespace organizer

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-namespace core {
+namespace organizer {
 
 QByteArray NewConnectionName(const ConnectionTree& tree) {
     QByteArray joined;
@@ -201,4 +201,4 @@ NodeBoxStates ShowNodeFlags(const QByteArray& macroText, quint8 flags) {
     return s;
 }
 
-} // namespace core
+} // namespace organizer

@@ -8,7 +8,7 @@
 #include <QDateTime>
 #include <QList>
 
-namespace core {
+namespace organizer {
 
 // "Unnamed connection #n" with the smallest n whose text occurs nowhere in the joined
 // names of the tree.
@@ -69,4 +69,4 @@ struct NodeBoxStates {
 };
 NodeBoxStates ShowNodeFlags(const QByteArray& macroText, quint8 flags);
 
-} // namespace core
+} // namespace organizer

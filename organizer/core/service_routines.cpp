@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-namespace core {
+namespace organizer {
 
 QString nativePath(const QByteArray& path) {
     return platform::fromCodePage(path);
@@ -133,4 +133,4 @@ QByteArray ExpandCRTags(const QByteArray& text) {
     return s.replace("<CR>", "\r\n");
 }
 
-} // namespace core
+} // namespace organizer

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-namespace core {
+namespace organizer {
 
 // Shell folder numbers understood by SpecialFolderPath.
 constexpr int CSIDL_LOCAL_APPDATA = 0x001C;
@@ -56,4 +56,4 @@ QByteArray ExpandCRTags(const QByteArray& text);
 QString nativePath(const QByteArray& path);
 QByteArray organizerPath(const QString& path);
 
-} // namespace core
+} // namespace organizer

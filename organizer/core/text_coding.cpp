@@ -1,6 +1,6 @@
 #include "organizer/core/text_coding.h"
 
-namespace core {
+namespace organizer {
 
 QByteArray EscapeNodeName(const QByteArray& name) {
     QByteArray s = name;
@@ -108,4 +108,4 @@ QByteArray TrimText(const QByteArray& text) {
     return text.mid(begin, end - begin);
 }
 
-} // namespace core
+} // namespace organizer

@@ -4,7 +4,7 @@
 // as a quote).
 #include <QByteArray>
 
-namespace core {
+namespace organizer {
 
 // "\" -> "%5C", then "'" -> "%27", then '"' -> "%22". "%" itself is not escaped.
 QByteArray EscapeNodeName(const QByteArray& name);
@@ -30,4 +30,4 @@ bool ContainsNoCase(const QByteArray& text, const QByteArray& what);
 // count, as in the organizer's own Trim).
 QByteArray TrimText(const QByteArray& text);
 
-} // namespace core
+} // namespace organizer

@@ -9,7 +9,7 @@
 
 class QWidget;
 
-namespace core {
+namespace organizer {
 
 class TreeWindowSeams {
 public:
@@ -59,4 +59,4 @@ public:
     virtual void applyEditorColors() {}
 };
 
-} // namespace core
+} // namespace organizer

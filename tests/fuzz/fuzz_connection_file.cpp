@@ -14,7 +14,7 @@
 #include <cstdlib>
 
 namespace {
-struct Quiet : core::TreeWindowSeams {
+struct Quiet : organizer::TreeWindowSeams {
     int selected = 3;
     int selectedNodeIndex() override { return selected; }
 };
@@ -37,17 +37,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         f.write(input);
     }
     platform::box_test::clear();
-    core::ConnectionTree tree;
+    organizer::ConnectionTree tree;
     Quiet window;
-    core::ReadConnectionFile(tree, core::organizerPath(path), false, window);
+    organizer::ReadConnectionFile(tree, organizer::organizerPath(path), false, window);
     if (platform::box_test::records().size() > 1)
         std::abort(); // one read, at most one message
 
     QBuffer buffer;
     buffer.setData(input);
     buffer.open(QIODevice::ReadOnly);
-    core::rVTNodeData record;
-    while (core::VTLoadNode(buffer, record)) {
+    organizer::rVTNodeData record;
+    while (organizer::VTLoadNode(buffer, record)) {
     }
     return 0;
 }

@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-struct RecordingWindow : core::TreeWindowSeams {
+struct RecordingWindow : organizer::TreeWindowSeams {
     QStringList steps;
     int selectedIndex = 0;
     int storedSelectedIndex = -1;
@@ -15,7 +15,7 @@ struct RecordingWindow : core::TreeWindowSeams {
     bool fileModified = false;
     bool nodeModified = true;
     QByteArray statusText;
-    QList<core::NodeId> changedNodes;
+    QList<organizer::NodeId> changedNodes;
 
     void showHourglass() override { ++hourglassDepth; }
     void restoreCursor() override { --hourglassDepth; }
@@ -24,7 +24,7 @@ struct RecordingWindow : core::TreeWindowSeams {
     void unlockTree() override { --lockDepth; }
     int selectedNodeIndex() override { return selectedIndex; }
     void setSelectedNodeIndex(int i) override { storedSelectedIndex = i; }
-    void nodeChanged(core::NodeId node) override {
+    void nodeChanged(organizer::NodeId node) override {
         // The tree window sees the change only while TreeBusy is off.
         if (!busy)
             changedNodes.append(node);

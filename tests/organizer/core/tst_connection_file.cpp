@@ -15,7 +15,7 @@
 #include <csignal>
 #include <sys/resource.h>
 
-using namespace core;
+using namespace organizer;
 using platform::BoxKind;
 namespace box_test = platform::box_test;
 
@@ -339,6 +339,34 @@ private slots:
         QVERIFY(QFile::copy(wayfold_test::fixturePath("wfx/servers.wfx"), upper));
         ImportConnectionFile(tree, organizerPath(upper), window);
         QCOMPARE(tree.nodeCount(), 4);
+    }
+
+    void deepFileRoundTrip() {
+        // Each record one level deeper than the one before: the tree is as deep as the
+        // file is long, and nothing may walk it by recursion.
+        QByteArray bytes(ConnectionFileMagic);
+        const qint32 count = 20000;
+        bytes.append(reinterpret_cast<const char*>(&count), 4); // little-endian host
+        QBuffer records(&bytes);
+        records.open(QIODevice::WriteOnly | QIODevice::Append);
+        for (qint32 level = 1; level <= count; ++level)
+            QVERIFY(writeNodeRecord(records, node(level, "n")));
+        records.close();
+        const QString path = dir.filePath("deep.wfx");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        ConnectionTree tree;
+        RecordingWindow window;
+        ImportConnectionFile(tree, organizerPath(path), window);
+        QCOMPARE(tree.nodeCount(), count + 1);
+        QCOMPARE(tree.depth(tree.lastNode()), count);
+        QVERIFY(box_test::records().isEmpty());
+        const QString again = dir.filePath("deep-again.wfx");
+        QVERIFY(WriteConnectionFile(tree, organizerPath(again), true, window));
+        QCOMPARE(fileBytes(again), bytes);
     }
 
     void clipboardStreamKeepsNamesAsTheyAre() {

@@ -2,7 +2,7 @@
 
 #include "organizer/core/connection_tree.h"
 
-using namespace core;
+using namespace organizer;
 
 namespace {
 

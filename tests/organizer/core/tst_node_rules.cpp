@@ -8,7 +8,7 @@
 
 #include <QLocale>
 
-using namespace core;
+using namespace organizer;
 using platform::BoxResult;
 namespace box_test = platform::box_test;
 

@@ -8,7 +8,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-using namespace core;
+using namespace organizer;
 
 namespace {
 // Built at run time: a whole stamp written as one literal would stamp this program.

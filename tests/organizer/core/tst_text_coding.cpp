@@ -3,7 +3,7 @@
 #include "organizer/core/service_routines.h"
 #include "organizer/core/text_coding.h"
 
-using namespace core;
+using namespace organizer;
 
 class TestTextCoding : public QObject {
     Q_OBJECT
