@@ -27,9 +27,11 @@
 #include <functional>
 #include <optional>
 
-namespace core {
-
+namespace organizer {
 struct OrganizerSettings;
+}
+
+namespace core {
 
 // ---------------------------------------------------------------------------------------
 // Text rules
@@ -195,7 +197,7 @@ struct MacroContext {
     MacroEditorSeam editor;
 
     // The personal variables from the settings.
-    void setPersonalVariables(const OrganizerSettings& settings);
+    void setPersonalVariables(const organizer::OrganizerSettings& settings);
 };
 
 // The clock, the user and computer names, the program folder and the personal variables
