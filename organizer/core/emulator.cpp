@@ -53,6 +53,12 @@ QByteArray WindowsDir() {
     return folder;
 }
 
+QByteArray EmulatorWindowsDir(const QByteArray& path2Zentyr) {
+    if (platform::executableKind(nativePath(path2Zentyr)) == platform::ExecutableKind::Windows)
+        return "C:\\windows\\";
+    return WindowsDir();
+}
+
 bool CygwinBinExists(const QByteArray& path2Zentyr) {
     const QString iniPath = nativePath(EmulatorIniPath(path2Zentyr));
     IniText ini;

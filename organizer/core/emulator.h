@@ -40,6 +40,9 @@ extern const char* const EmulatorMissingMessage;
 // The Windows folder (that of the wine prefix) with a trailing separator; empty when
 // there is none.
 QByteArray WindowsDir();
+// The Windows folder as the emulator at `path2Zentyr` sees it: wine's "C:\windows\" for a
+// Windows executable, else WindowsDir.
+QByteArray EmulatorWindowsDir(const QByteArray& path2Zentyr);
 // True when "zentyr.ini" names a Cygwin folder (key "CygwinDirectory" of section
 // "Zentyr") whose "bin" folder exists.
 bool CygwinBinExists(const QByteArray& path2Zentyr);

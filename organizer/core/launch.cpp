@@ -3,6 +3,7 @@
 #include "organizer/core/emulator.h"
 #include "organizer/core/messages.h"
 #include "organizer/core/service_routines.h"
+#include "organizer/core/settings_store.h"
 #include "platform/window_service.h"
 
 #include <QFileInfo>
@@ -24,6 +25,19 @@ QByteArray VTFontValue(const EmulatorFont& font, int pixelsPerInch) {
     const int height = static_cast<int>(std::lround(double(font.pointSize) * pixelsPerInch / 72.0));
     return font.name + ",0," + QByteArray::number(-height) + ',' +
            QByteArray::number(font.charset & 0xFF);
+}
+
+RunSettings RunSettingsFrom(const organizer::OrganizerSettings& settings) {
+    RunSettings run;
+    run.path2Zentyr = settings.Path2Zentyr;
+    run.noColors = settings.NoColors;
+    run.useAsZYFont = settings.UseAsZYFont;
+    run.doNotPrompt = settings.DoNotPrompt;
+    run.doNotTile = settings.DoNotTile;
+    run.smartTile = settings.SmartTile;
+    run.multiStartInterval = settings.MultiStartInterval;
+    run.editorFont = {settings.Font1Name, settings.Font1Size, settings.Font1CharSet};
+    return run;
 }
 
 bool WindowTitleContains(platform::WindowService& windows, const QByteArray& text) {
@@ -56,8 +70,11 @@ EmulatorLauncher::EmulatorLauncher(const ConnectionTree& tree, MacroComposer& co
                                    RunHost& host, QObject* parent)
     : QObject(parent), tree_(tree), composer_(composer), host_(host),
       windows_(platform::createWindowService()) {
-    for (QTimer* timer : {&pace_, &tileLimit_, &tileWait_})
+    // Precise timers: a coarse one may fire early, and the pause is a promise to the user.
+    for (QTimer* timer : {&pace_, &tileLimit_, &tileWait_}) {
         timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer);
+    }
     connect(&pace_, &QTimer::timeout, this, &EmulatorLauncher::runNextNode);
     connect(&tileLimit_, &QTimer::timeout, this, [this] { endRunAll(false); });
     connect(&tileWait_, &QTimer::timeout, this, [this] {
@@ -109,7 +126,13 @@ bool EmulatorLauncher::RunConnectionMacro(bool wholeText, bool branch, NodeId no
         start->iniPath = temp + RunIniFileName(UtilityRunFiles(), n);
     }
 
-    const ComposedMacro macro = composer_.composeForRun(node, wholeText, branch);
+    ComposeRequest request;
+    request.node = node;
+    request.wholeText = wholeText;
+    request.branch = branch;
+    request.logsFolder = logs;
+    request.path2Zentyr = settings_.path2Zentyr;
+    const ComposedMacro macro = composer_.composeForRun(request);
     bool logging = macro.logIt;
     if (host_.nodeEditsPending())
         logging = logging || host_.logSessionBoxChecked();
@@ -143,11 +166,15 @@ bool EmulatorLauncher::RunConnectionMacro(bool wholeText, bool branch, NodeId no
 
     const QByteArray& program = settings_.path2Zentyr;
     QByteArray logPath;
-    if (logging)
-        logPath = PathForEmulator(program, logs + macro.logName +
-                                               organizerPath(QDateTime::currentDateTime().toString(
-                                                   QStringLiteral("yyyyMMddhhmmss"))) +
-                                               ".log");
+    if (logging) {
+        logPath = macro.logFilePath;
+        if (logPath.isEmpty())
+            logPath = logs + macro.logName +
+                      organizerPath(
+                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"))) +
+                      ".log";
+        logPath = PathForEmulator(program, logPath);
+    }
     start->parameters = EmulatorParameters(PathForEmulator(program, start->iniPath),
                                            PathForEmulator(program, start->macroPath), logPath);
     start->checksLeft = qMax(1, timing_.fileChecks);
@@ -155,7 +182,7 @@ bool EmulatorLauncher::RunConnectionMacro(bool wholeText, bool branch, NodeId no
     return true;
 }
 
-bool EmulatorLauncher::patchIni(IniText& ini, NodeId node) {
+void EmulatorLauncher::patchIni(IniText& ini, NodeId node) {
     if (!settings_.noColors) {
         // A table of the run's own: the colour page's working table keeps the user's
         // unapplied edits.
@@ -173,7 +200,6 @@ bool EmulatorLauncher::patchIni(IniText& ini, NodeId node) {
         SetIniValue(ini, "VTFont", VTFontValue(settings_.editorFont, ScreenPixelsPerInch()));
     if (settings_.doNotPrompt && runAll_ && runAll_->mode)
         SetIniValue(ini, "ConfirmDisconnect", "off");
-    return true;
 }
 
 void EmulatorLauncher::checkFiles(std::shared_ptr<PendingStart> start) {

@@ -28,6 +28,10 @@ namespace platform {
 class WindowService;
 }
 
+namespace organizer {
+struct OrganizerSettings;
+}
+
 namespace core {
 
 // The font the emulator is given when the setting UseAsZYFont is on.
@@ -51,11 +55,27 @@ struct RunSettings {
     EmulatorFont editorFont;    // the macro editor's font
 };
 
+// The run settings of the organizer's settings; the editor font is the stored one
+// (the main window passes its editor's current font instead).
+RunSettings RunSettingsFrom(const organizer::OrganizerSettings& settings);
+
+// What a run asks the composition for.
+struct ComposeRequest {
+    NodeId node = NoNode;
+    bool wholeText = true;  // false: Run to cursor
+    bool branch = false;    // the ancestors' macros go in front
+    QByteArray logsFolder;  // the per-user Logs folder, with its trailing separator
+    QByteArray path2Zentyr; // the emulator the run starts (its folder, its path form)
+};
+
 // The composed and expanded macro of a run.
 struct ComposedMacro {
     QByteArray text;    // lines each ending in CR LF, 8-bit text
     QByteArray logName; // the encoded log base, used in session-log names
     bool logIt = false; // the macro asked for a session log ("$LOGIT$")
+    // The session log named in the macro ("$LOGFILENAME$"), a native path; empty lets
+    // the run name it (Logs folder + log name + start time + ".log").
+    QByteArray logFilePath;
 };
 
 // Macro composition as a run needs it: the node's macro with its ancestors' and every
@@ -63,7 +83,7 @@ struct ComposedMacro {
 class MacroComposer {
 public:
     virtual ~MacroComposer() = default;
-    virtual ComposedMacro composeForRun(NodeId node, bool wholeText, bool branch) = 0;
+    virtual ComposedMacro composeForRun(const ComposeRequest& request) = 0;
     virtual QByteArray branchPath(NodeId node) = 0;
 };
 
@@ -128,6 +148,8 @@ public:
     // Run all selected over `nodes` in pre-order. False when it did not start (more
     // than 128 nodes, or one already runs).
     bool RunAllSelected(const QList<NodeId>& nodes);
+    // Run all selected over the tree's selection.
+    bool RunAllSelected() { return RunAllSelected(tree_.selectedNodes()); }
     bool runAllActive() const { return runAll_ != nullptr; }
     // Ends a Run all selected at once: no further starts, no tiling.
     void cancelRunAll();
@@ -144,7 +166,7 @@ private:
     struct PendingStart;
     struct RunAll;
 
-    bool patchIni(IniText& ini, NodeId node);
+    void patchIni(IniText& ini, NodeId node);
     void checkFiles(std::shared_ptr<PendingStart> start);
     void startEmulator(const PendingStart& start);
     void reportFileError(const QString& error);

@@ -1,8 +1,10 @@
 #include "organizer/core/emulator.h"
 #include "organizer/core/launch.h"
+#include "organizer/core/run_composer.h"
 #include "organizer/core/service_routines.h"
 #include "organizer/core/text_coding.h"
 #include "platform/message_box.h"
+#include "platform/process_starter.h"
 #include "tests/fixtures/emulator_standin/standin.h"
 #include "tests/organizer/core/fake_window_service.h"
 #include "tests/support/wayfold_test.h"
@@ -21,14 +23,19 @@ namespace {
 class TestComposer : public MacroComposer {
 public:
     explicit TestComposer(const ConnectionTree& tree) : tree_(tree) {}
-    ComposedMacro composeForRun(NodeId node, bool, bool) override {
+    ComposedMacro composeForRun(const ComposeRequest& request) override {
+        lastRequest = request;
+        const NodeId node = request.node;
         ComposedMacro m;
         m.text = UrlDecodeText(tree_.data(node).Macro) + "\r\n";
         m.logName = tree_.data(node).Name + '_';
         m.logIt = m.text.contains("$LOGIT$");
+        m.logFilePath = logFilePath;
         return m;
     }
     QByteArray branchPath(NodeId node) override { return '\\' + tree_.data(node).Name; }
+    ComposeRequest lastRequest;
+    QByteArray logFilePath;
 
 private:
     const ConnectionTree& tree_;
@@ -283,6 +290,41 @@ private slots:
         QCOMPARE(r[2].args.size(), 3);
     }
 
+    void composerGetsTheRunAndNamesTheLog() {
+        const NodeId node = addNode("n", "x", nfLogSession);
+        composer_->logFilePath = workFolder("Logs") + "named by macro.log";
+        QVERIFY(launcher_->RunConnectionMacro(false, true, node));
+        QCOMPARE(composer_->lastRequest.node, node);
+        QCOMPARE(composer_->lastRequest.wholeText, false);
+        QCOMPARE(composer_->lastRequest.branch, true);
+        QCOMPARE(composer_->lastRequest.logsFolder, workFolder("Logs"));
+        QCOMPARE(composer_->lastRequest.path2Zentyr, emulator_);
+        QCOMPARE(waitForRecords(1).value(0).args.value(2), "/L=" + composer_->logFilePath);
+    }
+
+    void branchRunComposedOverTheTree() {
+        TreeRunComposer composer(*tree_, [] {
+            MacroContext context;
+            context.userName = "Tester";
+            return context;
+        });
+        EmulatorLauncher launcher(*tree_, composer, *host_);
+        launcher.setSettings(settings());
+        launcher.setWindowService(std::make_unique<FakeWindowService>(windowLog_));
+        const NodeId servers = addNode("Servers", "login $user$");
+        rVTNodeData web;
+        web.Name = "web 1";
+        web.Macro = UrlEncodeText("connect $CONNECTION$ $LOGDIR$", true);
+        web.Flags = nfLogSession;
+        web.Level = 2;
+        const NodeId node = tree_->addChild(servers, web);
+        QVERIFY(launcher.RunConnectionMacro(true, true, node));
+        const standin::Record r = waitForRecords(1).value(0);
+        const QByteArray logs = workFolder("Logs");
+        QCOMPARE(r.file(1), "login tester\r\nconnect web 1 " + logs + "\r\n");
+        QVERIFY(r.args.value(2).startsWith("/L=" + logs + "Servers_web 1_"));
+    }
+
     void counterWrapsAfter128() {
         RunFileCounter counter;
         QList<int> taken;
@@ -376,12 +418,23 @@ private slots:
         QVERIFY(platform::box_test::last().text.startsWith(
             QStringLiteral("Wayfold failed to start \"") + exe.fileName() + QStringLiteral("\".")));
 
+        // A Windows build of the emulator needs wine.
+        if (platform::wineProgram().isEmpty()) {
+            QVERIFY(exe.open(QIODevice::WriteOnly));
+            exe.write("MZ\x90");
+            exe.close();
+            launcher_->RunConnectionMacro(true, true, node);
+            QCOMPARE(started.size(), 0);
+            QVERIFY(platform::box_test::last().text.contains(QStringLiteral("wine")));
+        }
+
         // No "zentyr.ini": the file error, and the macro written before stays.
         QFile::remove(broken + QStringLiteral("/zentyr.ini"));
         QVERIFY(!launcher_->RunConnectionMacro(true, true, node));
         QVERIFY(platform::box_test::last().text.startsWith(QStringLiteral("Cannot open file \"")));
-        QVERIFY(QFile::exists(nativePath(workFolder("Temp_ZYS") + "~macroC2.zys")));
-        QVERIFY(!QFile::exists(nativePath(workFolder("Temp_ZYS") + "~ZYiniC2.ini")));
+        const QByteArray n = QByteArray::number(launcher_->runFileCounter().value() - 1);
+        QVERIFY(QFile::exists(nativePath(workFolder("Temp_ZYS") + "~macroC" + n + ".zys")));
+        QVERIFY(!QFile::exists(nativePath(workFolder("Temp_ZYS") + "~ZYiniC" + n + ".ini")));
     }
 
     void workFolderThatCannotBeMade() {
@@ -407,8 +460,10 @@ private slots:
                                  : QStringList{QStringLiteral("Other")};
         };
         const QList<NodeId> nodes{addNode("a", "1"), addNode("b", "2"), addNode("c", "3")};
+        for (NodeId node : nodes)
+            tree_->setSelected(node, true);
         QSignalSpy finished(launcher_.get(), &EmulatorLauncher::runAllFinished);
-        QVERIFY(launcher_->RunAllSelected(nodes));
+        QVERIFY(launcher_->RunAllSelected());
         QVERIFY(launcher_->runAllActive());
         QVERIFY(finished.wait(5000));
         QCOMPARE(finished.first().at(0).toBool(), true);
