@@ -100,8 +100,8 @@ struct XcbKeys {
 // Lock modifiers that must not stop the key: Caps Lock and Num Lock (Mod2).
 constexpr std::uint16_t kLockMasks[] = {0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2,
                                         XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2};
-constexpr std::uint16_t kRelevantMasks = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL |
-                                         XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
+constexpr std::uint16_t kRelevantMasks =
+    XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
 
 class X11GlobalHotKey final : public GlobalHotKey, public QAbstractNativeEventFilter {
 public:

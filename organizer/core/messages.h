@@ -110,3 +110,8 @@ platform::BoxResult showMessage(QWidget* parent, platform::BoxKind kind, const Q
                                 platform::BoxButtons buttons = platform::BoxButtons::Ok);
 
 } // namespace organizer
+
+// Code written before these routines moved into the organizer namespace.
+namespace core {
+using namespace organizer;
+}

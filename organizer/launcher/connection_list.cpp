@@ -10,23 +10,23 @@
 
 namespace launcher {
 
-using core::rVTNodeData;
+using organizer::rVTNodeData;
 
 bool HidesSubtree(const rVTNodeData& record) {
-    return core::ContainsNoCase(record.Macro, "$HIDE$") || record.hasFlag(core::nfHidden);
+    return organizer::ContainsNoCase(record.Macro, "$HIDE$") || record.hasFlag(organizer::nfHidden);
 }
 
 LoadStatus ReadConnectionArray(const QByteArray& path, VTDataArray& nodes) {
     nodes.clear();
     if (path.isEmpty())
         return LoadStatus::NoPath;
-    const QString native = core::nativePath(path);
+    const QString native = organizer::nativePath(path);
     if (!QFileInfo(native).isFile())
         return LoadStatus::NotFound;
     QFile file(native);
     if (!file.open(QIODevice::ReadOnly))
         return LoadStatus::CannotOpen;
-    if (file.read(5) != QByteArray(core::ConnectionFileMagic))
+    if (file.read(5) != QByteArray(organizer::ConnectionFileMagic))
         return LoadStatus::BadMagic;
     char countBytes[4];
     if (file.read(countBytes, 4) != 4)
@@ -39,16 +39,16 @@ LoadStatus ReadConnectionArray(const QByteArray& path, VTDataArray& nodes) {
     qint32 position = 0;
     for (qint32 n = 0; n < count; ++n, ++position) {
         rVTNodeData record;
-        if (!core::readNodeRecord(file, record)) {
+        if (!organizer::readNodeRecord(file, record)) {
             nodes.clear();
             return LoadStatus::ReadError;
         }
         if (hideLevel >= record.Level)
             hideLevel = -1; // the hidden subtree has ended
         record.ImageIndex = position;
-        record.Name = core::UnescapeNodeName(record.Name);
-        record.Macro = core::UrlDecodeText(record.Macro);
-        record.PopupText = core::UrlDecodeText(record.PopupText);
+        record.Name = organizer::UnescapeNodeName(record.Name);
+        record.Macro = organizer::UrlDecodeText(record.Macro);
+        record.PopupText = organizer::UrlDecodeText(record.PopupText);
         if (hideLevel == -1 && HidesSubtree(record))
             hideLevel = record.Level;
         if (hideLevel == -1)

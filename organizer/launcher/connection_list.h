@@ -10,7 +10,7 @@
 
 namespace launcher {
 
-using VTDataArray = QList<core::rVTNodeData>;
+using VTDataArray = QList<organizer::rVTNodeData>;
 
 enum class LoadStatus {
     Loaded,
@@ -36,6 +36,6 @@ QByteArray LoadFailureBoxText(LoadStatus status, const QByteArray& displayName);
 
 // The node is hidden from the menu: "$HIDE$" in any case in the decoded macro, or
 // nfHidden.
-bool HidesSubtree(const core::rVTNodeData& record);
+bool HidesSubtree(const organizer::rVTNodeData& record);
 
 } // namespace launcher

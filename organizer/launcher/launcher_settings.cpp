@@ -14,14 +14,18 @@ namespace launcher {
 using organizer::OrganizerKeyPath;
 
 const QList<QByteArray>& DblClickActionLines() {
-    static const QList<QByteArray> lines = {
-        "open Configuration window", "start Zentyr", "start last executed macro",
-        "show desktop", "start screensaver", "lock the screen (W2K and XP)", "start CygWin"};
+    static const QList<QByteArray> lines = {"open Configuration window",
+                                            "start Zentyr",
+                                            "start last executed macro",
+                                            "show desktop",
+                                            "start screensaver",
+                                            "lock the screen (W2K and XP)",
+                                            "start CygWin"};
     return lines;
 }
 
 int DblClickActionIndex(const QByteArray& text) {
-    return core::IndexOfOrZero(DblClickActionLines(), text);
+    return organizer::IndexOfOrZero(DblClickActionLines(), text);
 }
 
 namespace {
@@ -46,7 +50,7 @@ private:
 };
 
 bool isExistingFile(const QByteArray& path) {
-    return !path.isEmpty() && QFileInfo(core::nativePath(path)).isFile();
+    return !path.isEmpty() && QFileInfo(organizer::nativePath(path)).isFile();
 }
 
 } // namespace
@@ -125,9 +129,9 @@ void ReadLauncherSettings(LauncherSettings& s) {
 }
 
 int StartupDelayForIndex(int index) {
-    static constexpr std::array<int, 14> delays = {
-        1, 5000, 10000, 15000, 20000, 30000, 45000, 60000, 90000, 120000, 150000, 180000,
-        240000, 300000};
+    static constexpr std::array<int, 14> delays = {1,      5000,   10000,  15000, 20000,
+                                                   30000,  45000,  60000,  90000, 120000,
+                                                   150000, 180000, 240000, 300000};
     return index >= 0 && index < int(delays.size()) ? delays[size_t(index)] : 0;
 }
 

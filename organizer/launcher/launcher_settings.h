@@ -45,7 +45,7 @@ struct LauncherSettings {
     QByteArray Path2ZYSEditor;
     // Kept from read to read: a later read only overrides what the key holds.
     core::EmulatorFont emulatorFont{"Courier New", 9, 1}; // "Font1Name/Size/CharSet"
-    organizer::MenuFontSettings menuFont; // "Font2Name/Size100/Bold/Italic"
+    organizer::MenuFontSettings menuFont;                 // "Font2Name/Size100/Bold/Italic"
     bool CheckUpdates = true;
     QByteArray ProxyHostName;
     int ProxyPort = 8080;
@@ -68,8 +68,8 @@ int StartupDelayForIndex(int index);
 bool ReadKill2ndInstance();
 
 // The launcher's own writes; errors are swallowed.
-void StoreRunCounter(int tempRunCounter);  // "RunWFXfn"
-void StoreCounter(int runCounter);         // "Counter"
+void StoreRunCounter(int tempRunCounter); // "RunWFXfn"
+void StoreCounter(int runCounter);        // "Counter"
 // "Counter", and "SelectedNodeIndex" when `selectLast`.
 void StoreSelectedNode(bool selectLast, int selectedNodeValue, int runCounter);
 

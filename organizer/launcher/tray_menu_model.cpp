@@ -4,15 +4,15 @@
 
 namespace launcher {
 
-using core::rVTNodeData;
+using organizer::rVTNodeData;
 
 NodeLook LookOf(const rVTNodeData& r) {
-    const bool scheduled = r.Schedule.startsWith('=') || r.hasFlag(core::nfScheduled);
-    if (core::ContainsNoCase(r.Macro, "$SNIPPET$") || r.hasFlag(core::nfSnippet))
+    const bool scheduled = r.Schedule.startsWith('=') || r.hasFlag(organizer::nfScheduled);
+    if (organizer::ContainsNoCase(r.Macro, "$SNIPPET$") || r.hasFlag(organizer::nfSnippet))
         return {miSnippet, false};
-    if (core::ContainsNoCase(r.Macro, "$ORPHAN$") || r.hasFlag(core::nfOrphan))
+    if (organizer::ContainsNoCase(r.Macro, "$ORPHAN$") || r.hasFlag(organizer::nfOrphan))
         return {scheduled ? miOrphanScheduled : miOrphan, true};
-    if (!core::TrimText(r.Macro).isEmpty())
+    if (!organizer::TrimText(r.Macro).isEmpty())
         return {scheduled ? miMacroScheduled : miMacro, true};
     return {miNone, false};
 }

@@ -58,7 +58,7 @@ struct NodeLook {
     int image = miNone;
     bool runnable = false;
 };
-NodeLook LookOf(const core::rVTNodeData& record);
+NodeLook LookOf(const organizer::rVTNodeData& record);
 
 QList<MenuEntry> BuildConnectionMenuModel(const VTDataArray& nodes, const MenuOptions& options);
 
