@@ -58,7 +58,10 @@ void QtTrayIcon::showBalloon(const QString& title, const QString& body, BalloonI
         kind = QSystemTrayIcon::Critical;
         break;
     }
-    icon_->showMessage(title, body, kind, timeoutMs);
+    // The texts use CR line breaks; Qt's balloon breaks lines at LF.
+    QString text = body;
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    icon_->showMessage(title, text, kind, timeoutMs);
 }
 
 void QtTrayIcon::hideBalloon() {
