@@ -59,8 +59,11 @@ int RunLauncher(const QStringList& args) {
     if (plan.wfxFile2Edit)
         organizer::WriteSettingString(QStringLiteral("WFXFile2Edit"),
                                       organizer::organizerPath(*plan.wfxFile2Edit));
+    // The bus hands every broadcast to its sender too, and this launcher listens before
+    // its form exists: the kill message carries its identity so that only the running
+    // launcher closes.
     for (const StartupBroadcast& b : plan.broadcasts)
-        messages.broadcast(b.message, b.lParam);
+        messages.broadcast(b.message, b.lParam, b.message == organizer::Message::Kill);
     if (!plan.runApplication)
         return 0;
 
