@@ -56,12 +56,18 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(
             !organizer::ReadSettingString(QStringLiteral("InstallPath")).isEmpty(), 10000);
 
+        organizer::WriteSettingString(QStringLiteral("InstallPath"), QByteArray());
         QProcess second; // Kill2ndInstance is on by default
         second.start(installed(), {});
         QVERIFY(second.waitForStarted(5000));
         QVERIFY(first.waitForFinished(10000));
         QCOMPARE(first.exitCode(), 0);
         QVERIFY(!heard.contains(organizer::Message::Shutdown)); // killed: no broadcast
+        // The replacing launcher has its form and runs its message loop: its own kill
+        // message, long delivered, has not closed it.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !organizer::ReadSettingString(QStringLiteral("InstallPath")).isEmpty(), 10000);
+        QTest::qWait(200);
         QVERIFY(second.state() == QProcess::Running);
 
         utility.broadcast(organizer::Message::Shutdown);
