@@ -100,8 +100,12 @@ BoxResult messageBox(QWidget* parent, const QString& text, const QString& captio
         return boxButtonAt(buttons, defaultButton);
     }
 
+    // Texts break their lines the Windows way, with CR or CR LF.
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const auto set = buttonSet(buttons);
-    QMessageBox box(icon(kind), caption, text, QMessageBox::NoButton, parent);
+    QMessageBox box(icon(kind), caption, shown, QMessageBox::NoButton, parent);
     for (BoxResult r : set)
         box.addButton(standardButton(r));
     box.setDefaultButton(standardButton(boxButtonAt(buttons, defaultButton)));

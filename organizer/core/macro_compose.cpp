@@ -1,15 +1,15 @@
 #include "organizer/core/macro_compose.h"
 
+#include "organizer/core/instances.h"
 #include "organizer/core/service_routines.h"
 #include "organizer/core/settings_store.h"
 #include "organizer/core/text_coding.h"
 
 #include "platform/codec.h"
-#include "platform/folders.h"
 
 #include <array>
 
-namespace core {
+namespace organizer {
 
 namespace {
 
@@ -83,16 +83,16 @@ QByteArray fileNamePart(const QByteArray& path) {
 
 // The name, parent and branch variables of the node whose text was just added.
 void replaceNodeVariables(const MacroNodes& nodes, MacroNodes::Ref node, MacroText& macro) {
-    macro.replaceName(nodes.nameOf(node), "$connection$", "$CONNECTION$");
+    ReplaceNameVariable(macro, nodes.nameOf(node), "$connection$", "$CONNECTION$");
     if (macro.containsAnyCase("$PARENT$")) {
         const MacroNodes::Ref parent = nodes.parentOf(node);
-        macro.replaceName(parent == MacroNodes::None ? QByteArray() : nodes.nameOf(parent),
-                          "$parent$", "$PARENT$");
+        ReplaceNameVariable(macro, parent == MacroNodes::None ? QByteArray() : nodes.nameOf(parent),
+                            "$parent$", "$PARENT$");
     }
     if (macro.containsAnyCase("$BRANCH$")) {
         const QByteArray path = nodes.branchPathOf(node);
-        macro.replace("$branch$", QuoteIfSpaced(BranchPathPrefix(path)), false);
-        macro.replace("$BRANCH$", QuoteIfSpaced(path), false);
+        ReplaceMacroVariable(macro, "$branch$", QuoteIfSpaced(BranchPathPrefix(path)), false);
+        ReplaceMacroVariable(macro, "$BRANCH$", QuoteIfSpaced(path), false);
     }
 }
 
@@ -107,13 +107,13 @@ QByteArray startingText(const MacroNodes& nodes, MacroNodes::Ref node, bool whol
 
 void replacePersonal(MacroText& macro, const QByteArray& variable, const QByteArray& value) {
     if (!TrimText(value).isEmpty())
-        macro.replace(variable, value, true);
+        ReplaceMacroVariable(macro, variable, value, true);
 }
 
 void replacePhone(MacroText& macro, const QByteArray& variable, const QByteArray& number) {
     const QByteArray digits = FilterPhoneDigits(number);
     if (!digits.isEmpty())
-        macro.replace(variable, digits, true);
+        ReplaceMacroVariable(macro, variable, digits, true);
 }
 
 MacroComposition finish(const MacroText& macro, const QByteArray& logBase, const QDateTime& runTime,
@@ -183,7 +183,7 @@ QByteArray ReplaceVariable(const QByteArray& text, const QByteArray& variable,
     if (variable.isEmpty())
         return text;
     if (!anyCase)
-        return QByteArray(text).replace(variable, value);
+        return text.contains(variable) ? QByteArray(text).replace(variable, value) : text;
     // Upper-casing keeps every byte in place, so positions in the upper-cased copy are
     // positions in the text.
     const QByteArray upperText = UpperCodePage(text);
@@ -286,19 +286,23 @@ bool MacroText::containsAnyCase(const QByteArray& variable) const {
     return ContainsAnyCase(text_, variable);
 }
 
-void MacroText::replace(const QByteArray& variable, const QByteArray& value, bool anyCase) {
-    setText(ReplaceVariable(text_, variable, value, anyCase));
+void ReplaceMacroVariable(MacroText& macro, const QByteArray& variable, const QByteArray& value,
+                          bool anyCase) {
+    const QByteArray replaced = ReplaceVariable(macro.text(), variable, value, anyCase);
+    // The text is kept normalised; only a changed text needs it again.
+    if (replaced != macro.text())
+        macro.setText(replaced);
 }
 
-void MacroText::replaceName(const QByteArray& name, const QByteArray& lowerVariable,
-                            const QByteArray& upperVariable) {
+void ReplaceNameVariable(MacroText& macro, const QByteArray& name, const QByteArray& lowerVariable,
+                         const QByteArray& upperVariable) {
     const qsizetype blank = name.indexOf(' ');
     if (blank < 0) {
-        replace(lowerVariable, name, true);
+        ReplaceMacroVariable(macro, lowerVariable, name, true);
         return;
     }
-    replace(lowerVariable, name.left(blank), false);
-    replace(upperVariable, name, false);
+    ReplaceMacroVariable(macro, lowerVariable, name.left(blank), false);
+    ReplaceMacroVariable(macro, upperVariable, name, false);
 }
 
 void MacroText::prepend(const QByteArray& macro) {
@@ -363,7 +367,7 @@ QByteArray ArrayMacroNodes::branchPathOf(Ref node) const {
 
 // --- context ---
 
-void MacroContext::setPersonalVariables(const organizer::OrganizerSettings& settings) {
+void MacroContext::setPersonalVariables(const OrganizerSettings& settings) {
     varName = settings.VarName;
     varEmail = settings.VarEmail;
     varPhone = settings.VarPhone;
@@ -374,11 +378,11 @@ void MacroContext::setPersonalVariables(const organizer::OrganizerSettings& sett
 MacroContext SystemMacroContext() {
     MacroContext context;
     context.now = QDateTime::currentDateTime();
-    context.userName = organizerPath(platform::userName());
+    context.userName = organizerPath(CurrentUserName());
     context.computerName = LocalComputerName();
     context.programFolder = AppFilePath(QByteArray());
-    context.setPersonalVariables(organizer::organizerSettings());
-    context.connectionFile = organizer::organizerSettings().LastWFXFile;
+    context.setPersonalVariables(organizerSettings());
+    context.connectionFile = organizerSettings().LastWFXFile;
     return context;
 }
 
@@ -403,7 +407,7 @@ QByteArray ComposeConnectionMacro(const MacroNodes& nodes, MacroNodes::Ref node,
                 break;
         }
     }
-    macro.replace("$orphan$", QByteArray(), true);
+    ReplaceMacroVariable(macro, "$orphan$", QByteArray(), true);
     return logBase;
 }
 
@@ -416,9 +420,9 @@ ExpandResult ExpandMacroVariables(MacroText& macro, const QByteArray& logName,
                                   MacroVariant variant) {
     ExpandResult result;
 
-    macro.replace("$USER$", UpperCodePage(context.userName), false);
-    macro.replace("$user$", LowerCodePage(context.userName), false);
-    macro.replace("$User$", context.userName, false);
+    ReplaceMacroVariable(macro, "$USER$", UpperCodePage(context.userName), false);
+    ReplaceMacroVariable(macro, "$user$", LowerCodePage(context.userName), false);
+    ReplaceMacroVariable(macro, "$User$", context.userName, false);
 
     replacePersonal(macro, "$NAME$", context.varName);
     replacePersonal(macro, "$EMAIL$", context.varEmail);
@@ -426,17 +430,19 @@ ExpandResult ExpandMacroVariables(MacroText& macro, const QByteArray& logName,
     replacePhone(macro, "$MOBILE$", context.varMobile);
     replacePhone(macro, "$PAGER$", context.varPager);
 
-    macro.replace("$LOGDIR$",
-                  withoutQuotes(emulatorPath(context, withSeparator(context.logsFolder))), true);
-    macro.replace("$ZYDIR$",
-                  withoutQuotes(emulatorPath(context, withSeparator(context.emulatorDir))), true);
+    ReplaceMacroVariable(macro, "$LOGDIR$",
+                         withoutQuotes(emulatorPath(context, withSeparator(context.logsFolder))),
+                         true);
+    ReplaceMacroVariable(macro, "$ZYDIR$",
+                         withoutQuotes(emulatorPath(context, withSeparator(context.emulatorDir))),
+                         true);
     const auto windowsDir = [&] {
-        macro.replace("$WINDIR$", withoutQuotes(context.windowsDir), true);
+        ReplaceMacroVariable(macro, "$WINDIR$", withoutQuotes(context.windowsDir), true);
     };
     const auto programDir = [&] {
-        macro.replace("$WAYFOLDDIR$",
-                      withoutQuotes(emulatorPath(context, withSeparator(context.programFolder))),
-                      true);
+        ReplaceMacroVariable(
+            macro, "$WAYFOLDDIR$",
+            withoutQuotes(emulatorPath(context, withSeparator(context.programFolder))), true);
     };
     if (variant == MacroVariant::Launcher) {
         programDir();
@@ -448,17 +454,19 @@ ExpandResult ExpandMacroVariables(MacroText& macro, const QByteArray& logName,
 
     const QByteArray logFile = logName + LogTimeStamp(runTime) + ".log";
     result.logFilePath = withSeparator(context.logsFolder) + logFile;
-    macro.replace("$logfilename$", QuoteIfSpaced(logFile), false);
-    macro.replace("$LOGFILENAME$", QuoteIfSpaced(emulatorPath(context, result.logFilePath)), false);
+    ReplaceMacroVariable(macro, "$logfilename$", QuoteIfSpaced(logFile), false);
+    ReplaceMacroVariable(macro, "$LOGFILENAME$",
+                         QuoteIfSpaced(emulatorPath(context, result.logFilePath)), false);
 
     const QByteArray& file = context.connectionFile;
-    macro.replace("$wfxfilename$", QuoteIfSpaced(fileNamePart(file)), false);
+    ReplaceMacroVariable(macro, "$wfxfilename$", QuoteIfSpaced(fileNamePart(file)), false);
     const QByteArray fullFile =
         file.contains('/') ? file : withSeparator(context.programFolder) + file;
-    macro.replace("$WFXFILENAME$", QuoteIfSpaced(emulatorPath(context, fullFile)), false);
+    ReplaceMacroVariable(macro, "$WFXFILENAME$", QuoteIfSpaced(emulatorPath(context, fullFile)),
+                         false);
 
-    macro.replace("$SNIPPET$", QByteArray(), true);
-    macro.replace("$COMPUTERNAME$", context.computerName, true);
+    ReplaceMacroVariable(macro, "$SNIPPET$", QByteArray(), true);
+    ReplaceMacroVariable(macro, "$COMPUTERNAME$", context.computerName, true);
 
     if (variant == MacroVariant::Utility) {
         for (int digit = 1; digit <= 9; ++digit) {
@@ -470,12 +478,12 @@ ExpandResult ExpandMacroVariables(MacroText& macro, const QByteArray& logName,
                 answer = context.prompt(variable);
             if (!answer)
                 result.cancelledPrompts.append(digit);
-            macro.replace(variable + '$', answer.value_or(QByteArray()), true);
+            ReplaceMacroVariable(macro, variable + '$', answer.value_or(QByteArray()), true);
         }
     }
 
     if (ContainsAnyCase(TrimText(macro.text()), "$LOGIT$")) {
-        macro.replace("$LOGIT$", QByteArray(), true);
+        ReplaceMacroVariable(macro, "$LOGIT$", QByteArray(), true);
         result.logIt = true;
     }
     return result;
@@ -509,4 +517,4 @@ MacroComposition ComposeLauncherMacro(const QList<rVTNodeData>& nodes, int slot,
     return finish(macro, logBase, runTime, expanded);
 }
 
-} // namespace core
+} // namespace organizer

@@ -28,10 +28,8 @@
 #include <optional>
 
 namespace organizer {
-struct OrganizerSettings;
-}
 
-namespace core {
+struct OrganizerSettings;
 
 // ---------------------------------------------------------------------------------------
 // Text rules
@@ -92,19 +90,22 @@ public:
     const QByteArray& text() const { return text_; }
     void setText(const QByteArray& text) { text_ = NormalizeMacroLines(text); }
     bool containsAnyCase(const QByteArray& variable) const;
-    // ReplaceMacroVariable.
-    void replace(const QByteArray& variable, const QByteArray& value, bool anyCase);
-    // ReplaceNameVariable: a name without blank replaces `lowerVariable` in any case; a
-    // name with a blank replaces `lowerVariable` (exact) by its first word and then
-    // `upperVariable` (exact) by the whole name.
-    void replaceName(const QByteArray& name, const QByteArray& lowerVariable,
-                     const QByteArray& upperVariable);
     // The ancestor's macro, CR LF, then the text so far.
     void prepend(const QByteArray& macro);
 
 private:
     QByteArray text_;
 };
+
+// Every occurrence of the variable in the macro replaced by the value, exactly or in any
+// case.
+void ReplaceMacroVariable(MacroText& macro, const QByteArray& variable, const QByteArray& value,
+                          bool anyCase);
+// The rule of a name variable pair: a name without blank replaces `lowerVariable` in any
+// case (all spellings); a name with a blank replaces `lowerVariable` (exact) by its first
+// word and then `upperVariable` (exact) by the whole name, other spellings staying.
+void ReplaceNameVariable(MacroText& macro, const QByteArray& name, const QByteArray& lowerVariable,
+                         const QByteArray& upperVariable);
 
 // ---------------------------------------------------------------------------------------
 // The nodes the composer walks
@@ -192,12 +193,13 @@ struct MacroContext {
     // Maps folders and files for the folder variables; unset means native paths as they
     // are. The run's log path is given unmapped (MacroComposition::logFilePath).
     EmulatorPathFunction emulatorPath;
-    // Asks for "$[n]$" (configuration utility); unset counts as cancelled.
+    // PromptVariableValue: asks for "$[n]$" with the input box of PromptCaption and
+    // PromptLabel and an empty default (configuration utility); unset counts as cancelled.
     PromptFunction prompt;
     MacroEditorSeam editor;
 
     // The personal variables from the settings.
-    void setPersonalVariables(const organizer::OrganizerSettings& settings);
+    void setPersonalVariables(const OrganizerSettings& settings);
 };
 
 // The clock, the user and computer names, the program folder and the personal variables
@@ -254,4 +256,4 @@ MacroComposition ComposeRunMacro(const ConnectionTree& tree, NodeId node, bool w
 MacroComposition ComposeLauncherMacro(const QList<rVTNodeData>& nodes, int slot,
                                       const MacroContext& context);
 
-} // namespace core
+} // namespace organizer

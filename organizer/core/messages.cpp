@@ -1,7 +1,6 @@
 #include "organizer/core/messages.h"
 
 #include "organizer/core/settings_store.h"
-#include "platform/codec.h"
 
 namespace organizer {
 
@@ -64,32 +63,6 @@ void OrganizerMessages::onReceived(platform::MessageId id, quint64 wParam, qint6
 
 void InstallRereadBroadcast(OrganizerMessages& messages) {
     settingsHooks().broadcastReread = [&messages] { messages.broadcast(Message::RereadConfig); };
-}
-
-} // namespace organizer
-
-namespace organizer {
-
-QString captionFor(platform::BoxKind kind) {
-    switch (kind) {
-    case platform::BoxKind::Error:
-        return QStringLiteral("Error");
-    case platform::BoxKind::Warning:
-        return QStringLiteral("Warning");
-    case platform::BoxKind::Information:
-        return QStringLiteral("Information");
-    case platform::BoxKind::Confirmation:
-        return QStringLiteral("Confirm");
-    case platform::BoxKind::Plain:
-        break;
-    }
-    return QStringLiteral("Wayfold");
-}
-
-platform::BoxResult showMessage(QWidget* parent, platform::BoxKind kind, const QByteArray& text,
-                                platform::BoxButtons buttons) {
-    return platform::messageBox(parent, platform::fromCodePage(text), captionFor(kind), kind,
-                                buttons);
 }
 
 } // namespace organizer

@@ -5,9 +5,7 @@
 // a message that carries their own identity in wParam; only the launcher's end-of-life
 // shutdown passes one, every other broadcast passes 0.
 #include "platform/message_bus.h"
-#include "platform/message_box.h"
 
-#include <QByteArray>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -98,20 +96,3 @@ private:
 void InstallRereadBroadcast(OrganizerMessages& messages);
 
 } // namespace organizer
-
-// The organizer's message boxes: fixed texts with the caption of their kind.
-namespace organizer {
-
-// Captions of the box kinds.
-QString captionFor(platform::BoxKind kind);
-
-// Shows `text` (8-bit text of the code page) in a box of the given kind.
-platform::BoxResult showMessage(QWidget* parent, platform::BoxKind kind, const QByteArray& text,
-                                platform::BoxButtons buttons = platform::BoxButtons::Ok);
-
-} // namespace organizer
-
-// Code written before these routines moved into the organizer namespace.
-namespace core {
-using namespace organizer;
-}

@@ -1,6 +1,6 @@
 #include "organizer/core/node_rules.h"
 
-#include "organizer/core/messages.h"
+#include "organizer/core/user_messages.h"
 #include "organizer/core/text_coding.h"
 
 #include "platform/codec.h"

@@ -3,7 +3,7 @@
 #include "organizer/core/macro_compose.h"
 #include "organizer/core/text_coding.h"
 
-using namespace core;
+using namespace organizer;
 
 namespace {
 

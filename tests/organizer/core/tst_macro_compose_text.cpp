@@ -4,7 +4,7 @@
 
 #include "platform/codec.h"
 
-using namespace core;
+using namespace organizer;
 
 class TestMacroComposeText : public QObject {
     Q_OBJECT
@@ -71,6 +71,9 @@ private slots:
         QTest::newRow("inserted value not searched again")
             << QByteArray("$A$.$A$") << QByteArray("$A$") << QByteArray("$A$$A$") << true
             << QByteArray("$A$$A$.$A$$A$");
+        QTest::newRow("exact: inserted value not searched again")
+            << QByteArray("$A$") << QByteArray("$A$") << QByteArray("$A$$A$") << false
+            << QByteArray("$A$$A$");
         QTest::newRow("adjacent occurrences") << QByteArray("$A$$A$") << QByteArray("$a$")
                                               << QByteArray("-") << true << QByteArray("--");
         QTest::newRow("no occurrence") << QByteArray("text") << QByteArray("$A$") << QByteArray("v")
@@ -117,7 +120,7 @@ private slots:
         QFETCH(QByteArray, name);
         QFETCH(QByteArray, expected);
         MacroText macro("$connection$|$CONNECTION$|$Connection$|$cONNECTION$");
-        macro.replaceName(name, "$connection$", "$CONNECTION$");
+        ReplaceNameVariable(macro, name, "$connection$", "$CONNECTION$");
         QCOMPARE(macro.text(), expected + "\r\n");
     }
 

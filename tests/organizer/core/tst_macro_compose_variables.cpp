@@ -1,15 +1,14 @@
 #include "tests/support/wayfold_test.h"
 
+#include "organizer/core/instances.h"
 #include "organizer/core/macro_compose.h"
 #include "organizer/core/service_routines.h"
 #include "organizer/core/settings_store.h"
 #include "organizer/core/text_coding.h"
 
-#include "platform/folders.h"
-
 #include <QDir>
 
-using namespace core;
+using namespace organizer;
 
 namespace {
 
@@ -264,16 +263,17 @@ private slots:
     }
 
     void systemContext() {
-        organizer::organizerSettings().VarName = "From Settings";
-        organizer::organizerSettings().LastWFXFile = "/x/y.wfx";
+        organizerSettings().VarName = "From Settings";
+        organizerSettings().LastWFXFile = "/x/y.wfx";
         const MacroContext c = SystemMacroContext();
         QVERIFY(c.now.isValid());
-        QCOMPARE(c.userName, organizerPath(platform::userName()));
+        QCOMPARE(c.userName, organizerPath(CurrentUserName()));
+        QVERIFY(!c.userName.isEmpty());
         QCOMPARE(c.computerName, LocalComputerName());
         QCOMPARE(c.programFolder, AppFilePath(QByteArray()));
         QCOMPARE(c.varName, QByteArray("From Settings"));
         QCOMPARE(c.connectionFile, QByteArray("/x/y.wfx"));
-        organizer::SetOrganizerDefaults(organizer::organizerSettings());
+        SetOrganizerDefaults(organizerSettings());
     }
 };
 

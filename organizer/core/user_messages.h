@@ -1,0 +1,16 @@
+#pragma once
+// The organizer's message boxes: fixed texts with the caption of their kind.
+#include "platform/message_box.h"
+
+#include <QByteArray>
+
+namespace organizer {
+
+// Captions of the box kinds.
+QString captionFor(platform::BoxKind kind);
+
+// Shows `text` (8-bit text of the code page) in a box of the given kind.
+platform::BoxResult showMessage(QWidget* parent, platform::BoxKind kind, const QByteArray& text,
+                                platform::BoxButtons buttons = platform::BoxButtons::Ok);
+
+} // namespace organizer

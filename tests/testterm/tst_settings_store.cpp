@@ -1,0 +1,424 @@
+#include "tests/support/wayfold_test.h"
+
+#include "testterm/license_form.h"
+#include "testterm/main_form.h"
+#include "testterm/settings_store.h"
+
+#include "platform/message_box.h"
+#include "platform/registry.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <memory>
+
+using namespace kestrum;
+using platform::BoxResult;
+using platform::ReadStatus;
+using platform::RegistryKey;
+using platform::ValueType;
+namespace box_test = platform::box_test;
+
+namespace {
+
+const QString Key = QString::fromLatin1(SettingsKeyPath);
+
+// A main window whose modal windows never block: each licence window is counted and
+// closed with its Close button, with "Don't show later" as `dontShowLater` says.
+struct Window {
+    std::unique_ptr<TForm1> form = std::make_unique<TForm1>();
+    int licenseShown = 0;
+    bool dontShowLater = false;
+
+    Window() {
+        form->runModal = [this](QDialog& dialog) {
+            ++licenseShown;
+            if (auto* license = qobject_cast<TLicenseForm*>(&dialog)) {
+                license->dontShowLaterBox()->setChecked(dontShowLater);
+                license->closeButton()->click();
+            }
+            return 1;
+        };
+    }
+    void start() { form->show(); }
+    void close() { form->close(); }
+};
+
+QByteArray storedString(const QString& name) {
+    return RegistryKey(Key, false).readString(name).valueOr("<missing>");
+}
+
+int storedInteger(const QString& name) {
+    const auto value = RegistryKey(Key, false).readInteger(name);
+    return value.ok() ? *value : -999;
+}
+
+// Writes a complete store of the current layout, as a save of the window would.
+void writeFullStore() {
+    Window window;
+    window.form->SaveSettingsOnClose = true;
+    SaveMainSettings(*window.form);
+    window.form->SaveSettingsOnClose = false;
+}
+
+} // namespace
+
+class TestSettingsStore : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        RegistryKey::deleteKey(QStringLiteral("Software"));
+        box_test::clear();
+    }
+
+    void firstStartShowsLicenseAndWritesEverythingAtClose() {
+        Window window;
+        window.start();
+        QCOMPARE(window.licenseShown, 1);
+        QVERIFY(box_test::records().isEmpty()); // no question, no error
+        QVERIFY(window.form->settingsLoad().ok);
+        QVERIFY(window.form->InitSearchTimer->isActive());
+        QVERIFY(!RegistryKey::keyExists(Key)); // nothing written before closing
+        window.close();
+
+        RegistryKey key(Key, false);
+        QVERIFY(key.isOpen());
+        QCOMPARE(key.valueType("Version"), ValueType::String);
+        QCOMPARE(storedString("Version"), QByteArray("3.2.8"));
+        for (const StoredValue& value : mainStoredValues()) {
+            const ValueType expected =
+                value.kind == StoredKind::String ? ValueType::String : ValueType::Integer;
+            QVERIFY2(key.valueType(value.name) == expected, qPrintable(value.name));
+            if (value.kind == StoredKind::String)
+                QCOMPARE(storedString(value.name), value.defaultValue.toString().toLatin1());
+            else
+                QCOMPARE(storedInteger(value.name), value.defaultValue.toInt());
+        }
+        QCOMPARE(storedInteger("ShowLicense"), 1);
+        QCOMPARE(storedInteger("Serial_ComPortBaud"), 4);
+        QCOMPARE(storedInteger("Serial_ComPortDataSize"), 1);
+        QCOMPARE(storedString("UDPServer_LocalPort"), QByteArray("4023"));
+    }
+
+    void savedValuesComeBackAtNextStart() {
+        {
+            Window window;
+            window.dontShowLater = true;
+            window.start();
+            QVERIFY(!window.form->ShowLicense);
+            window.form->ComPortBaudComboBox->setCurrentIndex(10);
+            window.form->ComPortNameComboBox->setEditText("/dev/ttyUSB0");
+            window.form->TCPClientSend.edits[1]->setText(QString::fromUtf8("caf\u00e9<CR>"));
+            window.form->TestSend.hexBoxes[2]->setChecked(true);
+            window.form->UDPServerLocalPortEdit->setText("5000");
+            window.close();
+        }
+        QCOMPARE(storedString("TCPClient_Send2"), QByteArray("caf\xe9<CR>"));
+        Window window;
+        window.start();
+        QCOMPARE(window.licenseShown, 0);
+        QCOMPARE(window.form->ComPortBaudComboBox->currentIndex(), 10);
+        QCOMPARE(window.form->ComPortNameComboBox->currentText(), QString("/dev/ttyUSB0"));
+        QCOMPARE(window.form->TCPClientSend.edits[1]->text(), QString::fromUtf8("caf\u00e9<CR>"));
+        QVERIFY(window.form->TestSend.hexBoxes[2]->isChecked());
+        QCOMPARE(window.form->UDPServerLocalPortEdit->text(), QString("5000"));
+        window.form->SaveSettingsOnClose = false;
+    }
+
+    // Each start version runs its own step and every later one; `firstStep` is the index
+    // of the first step that applies (8: none).
+    void migrationSteps_data() {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<int>("firstStep");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("2.6.1b runs all eight") << "2.6.1b" << 0 << "3.2.5";
+        QTest::newRow("2.6.1d") << "2.6.1d" << 0 << "3.2.5";
+        QTest::newRow("2.6.2") << "2.6.2" << 1 << "3.2.5";
+        QTest::newRow("2.6.3a") << "2.6.3a" << 2 << "3.2.5";
+        QTest::newRow("2.6.6") << "2.6.6" << 2 << "3.2.5";
+        QTest::newRow("2.6.10") << "2.6.10" << 3 << "3.2.5";
+        QTest::newRow("2.7") << "2.7" << 4 << "3.2.5";
+        QTest::newRow("2.7.5") << "2.7.5" << 5 << "3.2.5";
+        QTest::newRow("2.8.1") << "2.8.1" << 6 << "3.2.5";
+        QTest::newRow("3.0.9") << "3.0.9" << 6 << "3.2.5";
+        QTest::newRow("3.0.10") << "3.0.10" << 7 << "3.2.5";
+        QTest::newRow("3.2.4") << "3.2.4" << 7 << "3.2.5";
+        QTest::newRow("3.2.5 is current") << "3.2.5" << 8 << "3.2.5";
+        QTest::newRow("3.2.8 is current") << "3.2.8" << 8 << "3.2.8";
+        QTest::newRow("comparison is case-sensitive") << "2.6.1B" << 8 << "2.6.1B";
+        QTest::newRow("empty") << "" << 8 << "";
+        QTest::newRow("later release") << "3.3.0" << 8 << "3.3.0";
+        QTest::newRow("3.0.11 is in no list") << "3.0.11" << 8 << "3.0.11";
+    }
+    void migrationSteps() {
+        QFETCH(QString, version);
+        QFETCH(int, firstStep);
+        QFETCH(QString, result);
+        const QStringList panes = {"Serial", "TCPClient", "TCPServer", "UDPServer", "Test"};
+        RegistryKey key(Key, true);
+        key.writeInteger("Test_NVTEnable", 1);
+        key.writeString("UDPServer_Send", "old send");
+        key.writeInteger("Serial_ComPortDataSize", 0);
+        key.writeInteger("ShowLicense", 0);
+        key.writeInteger("Test_KeepCon", 0);
+        for (const QString& pane : panes) {
+            key.writeInteger(pane + "_WordWrapEnable", 0);
+            key.writeInteger(pane + "_WindowMaxLength", 9);
+            key.writeInteger(pane + "_RecieveDisable", 1);
+        }
+        for (const char* name : {"UDPServer_RedirectToTCPS", "UDPServer_RedirectToTCPC",
+                                 "TCPClient_RedirectToUDP", "TCPServer_RedirectToUDP"})
+            key.writeInteger(name, 1);
+
+        QCOMPARE(migrateStoredValues(key, version), result);
+
+        const auto ran = [&](int step) { return step >= firstStep; };
+        QCOMPARE(key.valueExists("Test_NVTEnable"), !ran(0));
+        QCOMPARE(key.valueExists("UDPServer_Send"), !ran(1));
+        QCOMPARE(storedString("UDPServer_Send1"), ran(1) ? QByteArray("old send") : "<missing>");
+        QCOMPARE(storedInteger("Serial_ComPortDataSize"), ran(2) ? 1 : 0);
+        QCOMPARE(storedInteger("ShowLicense"), ran(3) ? 1 : 0);
+        for (const QString& pane : panes) {
+            QCOMPARE(storedInteger(pane + "_WordWrapEnable"), ran(1) ? 1 : 0);
+            QCOMPARE(storedInteger(pane + "_WindowMaxLength"), ran(4) ? 5 : 9);
+            QCOMPARE(key.valueExists(pane + "_RecieveDisable"), !ran(5));
+        }
+        QCOMPARE(storedInteger("TCPServer_RedirectToUDP"), ran(6) ? 0 : 1);
+        QCOMPARE(storedInteger("UDPServer_RedirectToTCPC"), ran(6) ? 0 : 1);
+        QCOMPARE(storedInteger("Test_KeepCon"), ran(7) ? 1 : 0);
+    }
+
+    void readableAndLaterVersions_data() {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<bool>("later");
+        QTest::newRow("3.2.5") << "3.2.5" << true << false;
+        QTest::newRow("3.2.8") << "3.2.8" << true << false;
+        QTest::newRow("3.2.4") << "3.2.4" << false << false;
+        QTest::newRow("3.2.9") << "3.2.9" << false << true;
+        QTest::newRow("3.10") << "3.10" << false << true;
+        QTest::newRow("3.2.8a") << "3.2.8a" << false << true;
+        QTest::newRow("3.2.8.1") << "3.2.8.1" << false << true;
+        QTest::newRow("4") << "4" << false << true;
+        QTest::newRow("empty") << "" << false << false;
+        QTest::newRow("not a version") << "beta" << false << false;
+        QTest::newRow("2.6.1a") << "2.6.1a" << false << false;
+    }
+    void readableAndLaterVersions() {
+        QFETCH(QString, version);
+        QFETCH(bool, readable);
+        QFETCH(bool, later);
+        QCOMPARE(isReadableVersion(version), readable);
+        QCOMPARE(isLaterVersion(version), later);
+    }
+
+    void olderStoreIsMigratedThenRead() {
+        writeFullStore();
+        RegistryKey key(Key, false);
+        key.writeString("Version", "2.7.5");
+        key.writeInteger("Serial_RecieveDisable", 1);
+        key.writeInteger("Test_KeepCon", 0);
+        key.writeString("TCPClient_IPAddress", "10.0.0.7");
+        Window window;
+        window.start();
+        QVERIFY(window.form->settingsLoad().ok);
+        QCOMPARE(window.form->settingsLoad().storedVersion, QString("2.7.5"));
+        QVERIFY(!key.valueExists("Serial_RecieveDisable"));
+        QVERIFY(window.form->TestKeepConCheckBox->isChecked());
+        QCOMPARE(window.form->TCPClientIPAddressEdit->text(), QString("10.0.0.7"));
+        // "Version" is rewritten only by the closing save.
+        QCOMPARE(storedString("Version"), QByteArray("2.7.5"));
+        window.close();
+        QCOMPARE(storedString("Version"), QByteArray("3.2.8"));
+    }
+
+    // The read stops at the first flag or number that is missing or mistyped: what was
+    // read before it stays, the rest keeps its design value.
+    void strictReadStopsAtFirstBadValue_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("damage"); // 0 delete, 1 store as string, 2 store as integer
+        QTest::addColumn<QString>("error");
+        QTest::newRow("missing number")
+            << "Serial_ComPortParity" << 0 << "Failed to get data for 'Serial_ComPortParity'";
+        QTest::newRow("number stored as text")
+            << "Serial_ComPortParity" << 1 << "Invalid data type for 'Serial_ComPortParity'";
+        QTest::newRow("flag stored as text")
+            << "Serial_SendHex1" << 1 << "Invalid data type for 'Serial_SendHex1'";
+        QTest::newRow("text stored as number")
+            << "Serial_Send3" << 2 << "Invalid data type for 'Serial_Send3'";
+    }
+    void strictReadStopsAtFirstBadValue() {
+        QFETCH(QString, name);
+        QFETCH(int, damage);
+        QFETCH(QString, error);
+        writeFullStore();
+        RegistryKey key(Key, false);
+        key.writeInteger("Serial_ComPortBaud", 7);     // before every damaged value
+        key.writeString("Test_IPAddress", "10.1.1.1"); // after every damaged value
+        if (damage == 0)
+            key.deleteValue(name);
+        else if (damage == 1)
+            key.writeString(name, "1");
+        else
+            key.writeInteger(name, 1);
+
+        Window window;
+        window.start();
+        QVERIFY(!window.form->settingsLoad().ok);
+        QCOMPARE(window.form->settingsLoad().error, error);
+        QCOMPARE(box_test::records().size(), 1);
+        QCOMPARE(box_test::last().text, error);
+        QCOMPARE(box_test::last().kind, platform::BoxKind::Error);
+        QCOMPARE(window.form->ComPortBaudComboBox->currentIndex(), 7);
+        QCOMPARE(window.form->TestIPAddressEdit->text(), QString("192.168.1.60"));
+        QCOMPARE(window.licenseShown, 1);                   // still shown
+        QVERIFY(!window.form->InitSearchTimer->isActive()); // the remaining steps are skipped
+        window.form->SaveSettingsOnClose = false;
+    }
+
+    void missingTextReadsAsEmpty() {
+        writeFullStore();
+        RegistryKey key(Key, false);
+        key.deleteValue("TCPClient_IPAddress");
+        key.writeString("Test_Port", "2323");
+        Window window;
+        window.start();
+        QVERIFY(window.form->settingsLoad().ok);
+        QCOMPARE(window.form->TCPClientIPAddressEdit->text(), QString());
+        QCOMPARE(window.form->TestPortEdit->text(), QString("2323"));
+        window.form->SaveSettingsOnClose = false;
+    }
+
+    void unknownVersionReadsNothingAndIsOverwritten_data() {
+        QTest::addColumn<QString>("version");
+        QTest::newRow("empty") << "";
+        QTest::newRow("older than any step") << "2.6.0";
+    }
+    void unknownVersionReadsNothingAndIsOverwritten() {
+        QFETCH(QString, version);
+        writeFullStore();
+        RegistryKey key(Key, false);
+        key.writeString("Version", version.toLatin1());
+        key.writeString("Test_Port", "2323");
+        key.writeInteger("ShowLicense", 0);
+        Window window;
+        window.start();
+        QVERIFY(window.form->settingsLoad().ok);
+        QCOMPARE(window.form->TestPortEdit->text(), QString("23"));
+        QCOMPARE(window.licenseShown, 1);
+        window.close();
+        QCOMPARE(storedString("Version"), QByteArray("3.2.8"));
+        QCOMPARE(storedString("Test_Port"), QByteArray("23"));
+    }
+
+    void laterStoreIsLeftAsItIs() {
+        writeFullStore();
+        RegistryKey key(Key, false);
+        key.writeString("Version", "3.3.0");
+        key.writeString("Test_Port", "2323");
+        key.writeInteger("Future_Value", 42);
+        Window window;
+        window.start();
+        QVERIFY(window.form->settingsLoad().storeIsLater);
+        QCOMPARE(window.form->TestPortEdit->text(), QString("23"));
+        window.form->TestPortEdit->setText("99");
+        window.close();
+        QCOMPARE(storedString("Version"), QByteArray("3.3.0"));
+        QCOMPARE(storedString("Test_Port"), QByteArray("2323"));
+        QCOMPARE(storedInteger("Future_Value"), 42);
+    }
+
+    void oldToolStoreQuestion_data() {
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<bool>("otherKeyUnderNV");
+        QTest::newRow("yes, nothing else") << true << false;
+        QTest::newRow("yes, another key stays") << true << true;
+        QTest::newRow("no") << false << false;
+    }
+    void oldToolStoreQuestion() {
+        QFETCH(bool, yes);
+        QFETCH(bool, otherKeyUnderNV);
+        RegistryKey(OldSettingsKeyPath, true).writeString("Version", "2.5.3");
+        if (otherKeyUnderNV)
+            RegistryKey("Software\\NV\\Other", true);
+        box_test::answer(yes ? BoxResult::Yes : BoxResult::No);
+        Window window;
+        window.start();
+        QCOMPARE(box_test::records().size(), 1);
+        QCOMPARE(box_test::last().text,
+                 QString("Register information of Kestrum SETUP 2.5.3 (or older) or Tarnel "
+                         "SETUP was found. Delete it? "));
+        QCOMPARE(box_test::last().buttons, platform::BoxButtons::YesNo);
+        QCOMPARE(RegistryKey::keyExists(OldSettingsKeyPath), !yes);
+        QCOMPARE(RegistryKey::keyExists(OldMakerKeyPath), !yes || otherKeyUnderNV);
+        QCOMPARE(window.licenseShown, 1);
+        window.form->SaveSettingsOnClose = false;
+        window.close();
+
+        // The question comes back until the program has saved its own store once.
+        box_test::clear();
+        box_test::answer(BoxResult::No);
+        Window again;
+        again.start();
+        QCOMPARE(box_test::records().size(), yes ? 0 : 1);
+        again.close();
+        box_test::clear();
+        Window saved;
+        saved.start();
+        QVERIFY(box_test::records().isEmpty());
+        saved.form->SaveSettingsOnClose = false;
+    }
+
+    void clearStoredSettings_data() {
+        QTest::addColumn<bool>("storeExists");
+        QTest::addColumn<bool>("otherKeyUnderNorvik");
+        QTest::newRow("store") << true << false;
+        QTest::newRow("store beside another program's key") << true << true;
+        QTest::newRow("no store") << false << false;
+    }
+    void clearStoredSettings() {
+        QFETCH(bool, storeExists);
+        QFETCH(bool, otherKeyUnderNorvik);
+        if (storeExists)
+            writeFullStore();
+        if (otherKeyUnderNorvik)
+            RegistryKey("Software\\Norvik\\Other", true);
+
+        box_test::answer(BoxResult::No);
+        QVERIFY(!ClearStoredSettings(nullptr));
+        QCOMPARE(box_test::last().text, QString("Delete register records and exit program?"));
+        QCOMPARE(RegistryKey::keyExists(Key), storeExists);
+
+        box_test::answer(BoxResult::Yes);
+        QVERIFY(ClearStoredSettings(nullptr));
+        QVERIFY(!RegistryKey::keyExists(Key));
+        QCOMPARE(RegistryKey::keyExists(MakerKeyPath), otherKeyUnderNorvik);
+    }
+
+    void setDefaultSettingsEndsWithoutSaving() {
+        Window window;
+        window.start();
+        box_test::answer(BoxResult::Yes);
+        window.form->SetDefaultSettingsItem->trigger();
+        QVERIFY(!window.form->SaveSettingsOnClose);
+        QVERIFY(window.form->panesDestroyed()); // the window closed
+        QVERIFY(!RegistryKey::keyExists(Key));
+    }
+
+    void setDefaultSettingsAnsweredNoChangesNothing() {
+        writeFullStore();
+        Window window;
+        window.start();
+        box_test::answer(BoxResult::No);
+        window.form->SetDefaultSettingsItem->trigger();
+        QVERIFY(window.form->SaveSettingsOnClose);
+        QVERIFY(!window.form->panesDestroyed());
+        QVERIFY(RegistryKey::keyExists(Key));
+        window.form->SaveSettingsOnClose = false;
+    }
+};
+
+WAYFOLD_TEST(TestSettingsStore)
+#include "tst_settings_store.moc"

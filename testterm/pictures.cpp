@@ -1,0 +1,77 @@
+#include "testterm/pictures.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace kestrum {
+
+namespace {
+
+QPixmap transparentPixmap(int width, int height) {
+    QPixmap pixmap(width, height);
+    pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
+} // namespace
+
+QString makerWebAddress() {
+    return QStringLiteral("https://www.norvik.example/");
+}
+
+QString makerWebDomain() {
+    return QStringLiteral("www.norvik.example");
+}
+
+QPixmap logoPicture() {
+    QPixmap pixmap = transparentPixmap(96, 32);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(0x1f, 0x4e, 0x79));
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(0, 0, 96, 32), 6, 6);
+    p.setPen(Qt::white);
+    QFont font = p.font();
+    font.setBold(true);
+    font.setPixelSize(16);
+    p.setFont(font);
+    p.drawText(QRect(0, 0, 96, 32), Qt::AlignCenter, QStringLiteral("NORVIK"));
+    return pixmap;
+}
+
+QIcon openPicture() {
+    QPixmap pixmap = transparentPixmap(16, 16);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x2e, 0x9d, 0x3a));
+    QPainterPath arrow;
+    arrow.moveTo(4, 2);
+    arrow.lineTo(13, 8);
+    arrow.lineTo(4, 14);
+    arrow.closeSubpath();
+    p.drawPath(arrow);
+    return QIcon(pixmap);
+}
+
+QIcon closePicture() {
+    QPixmap pixmap = transparentPixmap(16, 16);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0xc0, 0x20, 0x20), 3));
+    p.drawLine(4, 4, 12, 12);
+    p.drawLine(12, 4, 4, 12);
+    return QIcon(pixmap);
+}
+
+QPixmap lampPicture(bool lit) {
+    QPixmap pixmap = transparentPixmap(14, 14);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(0x40, 0x40, 0x40));
+    p.setBrush(lit ? QColor(0x30, 0xe0, 0x30) : QColor(0x30, 0x50, 0x30));
+    p.drawEllipse(QRectF(1, 1, 12, 12));
+    return pixmap;
+}
+
+} // namespace kestrum
