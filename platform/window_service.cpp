@@ -1,6 +1,7 @@
 #include "platform/window_service.h"
 
 #include <QGuiApplication>
+#include <QHash>
 #include <QLibrary>
 #include <QList>
 #include <QRect>
@@ -123,11 +124,17 @@ public:
     }
 
 private:
+    // Atoms never change on a display, so each name is asked for once.
     xcb_atom_t atom(const char* name) const {
+        const auto cached = atoms_.constFind(QByteArray(name));
+        if (cached != atoms_.constEnd())
+            return *cached;
         xcb_intern_atom_reply_t* reply = xcb_.intern_atom_reply(
             c_, xcb_.intern_atom(c_, 0, quint16(std::strlen(name)), name), nullptr);
         const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
         std::free(reply);
+        if (result != XCB_ATOM_NONE)
+            atoms_.insert(QByteArray(name), result);
         return result;
     }
 
@@ -137,7 +144,7 @@ private:
             c_, xcb_.get_property(c_, 0, w, name, type, 0, 1 << 16), nullptr);
         if (reply && reply->type != XCB_ATOM_NONE)
             value = QByteArray(static_cast<const char*>(xcb_.get_property_value(reply)),
-                               xcb_.get_property_value_length(reply) * (reply->format / 8));
+                               xcb_.get_property_value_length(reply)); // in bytes
         std::free(reply);
         return value;
     }
@@ -202,6 +209,7 @@ private:
     xcb_atom_t clientList_ = XCB_ATOM_NONE;
     bool supported_ = false;
     bool moveResize_ = false;
+    mutable QHash<QByteArray, xcb_atom_t> atoms_;
 };
 
 } // namespace

@@ -4,7 +4,7 @@
 
 #include <QFile>
 
-namespace core {
+namespace organizer {
 
 const std::array<const char*, 5> ColorPairKeys = {"VTColor", "VTBoldColor", "VTBlinkColor",
                                                   "VTReverseColor", "URLColor"};
@@ -147,4 +147,4 @@ void ApplyColorsToIni(const ColorTable& table, IniText& ini, const QByteArray& s
     }
 }
 
-} // namespace core
+} // namespace organizer

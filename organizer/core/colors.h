@@ -12,7 +12,7 @@
 
 #include <array>
 
-namespace core {
+namespace organizer {
 
 // Five colour pairs (Normal, Bold, Blink, Reverse, URL), each text red, green, blue,
 // then background red, green, blue.
@@ -65,4 +65,4 @@ void SetIniValue(IniText& ini, const QByteArray& key, const QByteArray& value);
 // configuration utility, "On" in the launcher).
 void ApplyColorsToIni(const ColorTable& table, IniText& ini, const QByteArray& switchOn = "on");
 
-} // namespace core
+} // namespace organizer

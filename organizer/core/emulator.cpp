@@ -1,13 +1,13 @@
 #include "organizer/core/emulator.h"
 
 #include "organizer/core/ini_file.h"
-#include "organizer/core/messages.h"
 #include "organizer/core/service_routines.h"
+#include "organizer/core/user_messages.h"
 #include "platform/process_starter.h"
 
 #include <QFileInfo>
 
-namespace core {
+namespace organizer {
 
 const char* const EmulatorMissingMessage =
     "Updates page of Settings window contains invalid path to zyview.exe.\r\r"
@@ -92,4 +92,4 @@ bool StartWithParameters(const QByteArray& program, const QByteArray& parameters
     return result.started;
 }
 
-} // namespace core
+} // namespace organizer

@@ -15,7 +15,7 @@
 
 class QWidget;
 
-namespace core {
+namespace organizer {
 
 constexpr char EmulatorExeName[] = "zyview.exe";
 constexpr char InterpreterExeName[] = "zyrun.exe";
@@ -60,4 +60,4 @@ QByteArray PathForEmulator(const QByteArray& program, const QByteArray& path);
 // `error` when the start failed.
 bool StartWithParameters(const QByteArray& program, const QByteArray& parameters, QString* error);
 
-} // namespace core
+} // namespace organizer

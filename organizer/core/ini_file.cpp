@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-namespace core {
+namespace organizer {
 
 namespace {
 
@@ -180,4 +180,4 @@ bool WriteTextFile(const QString& path, const QByteArray& bytes, bool privateFil
     return true;
 }
 
-} // namespace core
+} // namespace organizer

@@ -13,7 +13,7 @@
 
 #include <optional>
 
-namespace core {
+namespace organizer {
 
 class IniText {
 public:
@@ -64,4 +64,4 @@ bool ReadIniFile(const QString& path, IniText& ini, QString* error = nullptr);
 bool WriteTextFile(const QString& path, const QByteArray& bytes, bool privateFile,
                    QString* error = nullptr);
 
-} // namespace core
+} // namespace organizer

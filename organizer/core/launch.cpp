@@ -1,24 +1,16 @@
 #include "organizer/core/launch.h"
 
 #include "organizer/core/emulator.h"
-#include "organizer/core/messages.h"
 #include "organizer/core/service_routines.h"
 #include "organizer/core/settings_store.h"
+#include "organizer/core/user_messages.h"
 #include "platform/window_service.h"
 
 #include <QFileInfo>
 
 #include <cmath>
 
-namespace core {
-
-namespace {
-
-QByteArray fileErrorText(const QString& error) {
-    return organizerPath(error);
-}
-
-} // namespace
+namespace organizer {
 
 QByteArray VTFontValue(const EmulatorFont& font, int pixelsPerInch) {
     // MulDiv rounds half away from zero.
@@ -27,7 +19,7 @@ QByteArray VTFontValue(const EmulatorFont& font, int pixelsPerInch) {
            QByteArray::number(font.charset & 0xFF);
 }
 
-RunSettings RunSettingsFrom(const organizer::OrganizerSettings& settings) {
+RunSettings RunSettingsFrom(const OrganizerSettings& settings) {
     RunSettings run;
     run.path2Zentyr = settings.Path2Zentyr;
     run.noColors = settings.NoColors;
@@ -94,7 +86,7 @@ void EmulatorLauncher::setWindowService(std::unique_ptr<platform::WindowService>
 }
 
 void EmulatorLauncher::reportFileError(const QString& error) {
-    showMessage(host_.messageParent(), platform::BoxKind::Error, fileErrorText(error));
+    showMessage(host_.messageParent(), platform::BoxKind::Error, organizerPath(error));
 }
 
 bool EmulatorLauncher::RunConnectionMacro(bool wholeText, bool branch, NodeId node,
@@ -322,4 +314,4 @@ QList<QByteArray> EmulatorLauncher::runAllMacroNames() const {
     return runAll_ ? runAll_->macroNames : QList<QByteArray>();
 }
 
-} // namespace core
+} // namespace organizer

@@ -29,10 +29,8 @@ class WindowService;
 }
 
 namespace organizer {
-struct OrganizerSettings;
-}
 
-namespace core {
+struct OrganizerSettings;
 
 // The font the emulator is given when the setting UseAsZYFont is on.
 struct EmulatorFont {
@@ -57,7 +55,7 @@ struct RunSettings {
 
 // The run settings of the organizer's settings; the editor font is the stored one
 // (the main window passes its editor's current font instead).
-RunSettings RunSettingsFrom(const organizer::OrganizerSettings& settings);
+RunSettings RunSettingsFrom(const OrganizerSettings& settings);
 
 // What a run asks the composition for.
 struct ComposeRequest {
@@ -158,7 +156,7 @@ public:
 
 signals:
     // The emulator was started for `node` with this parameter text.
-    void emulatorStarted(core::NodeId node, const QByteArray& parameters);
+    void emulatorStarted(organizer::NodeId node, const QByteArray& parameters);
     // A Run all selected has ended; `tiled` tells whether its windows were tiled.
     void runAllFinished(bool tiled);
 
@@ -193,4 +191,4 @@ private:
 // True when a window title of `windows` contains `text` (letter case counts).
 bool WindowTitleContains(platform::WindowService& windows, const QByteArray& text);
 
-} // namespace core
+} // namespace organizer

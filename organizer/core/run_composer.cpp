@@ -3,7 +3,7 @@
 #include "organizer/core/emulator.h"
 #include "organizer/core/service_routines.h"
 
-namespace core {
+namespace organizer {
 
 TreeRunComposer::TreeRunComposer(const ConnectionTree& tree,
                                  std::function<MacroContext()> baseContext)
@@ -32,4 +32,4 @@ QByteArray TreeRunComposer::branchPath(NodeId node) {
     return GetBranchPath(tree_, node);
 }
 
-} // namespace core
+} // namespace organizer

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace core {
+namespace organizer {
 
 class TreeRunComposer : public MacroComposer {
 public:
@@ -23,4 +23,4 @@ private:
     std::function<MacroContext()> baseContext_;
 };
 
-} // namespace core
+} // namespace organizer

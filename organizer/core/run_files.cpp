@@ -1,14 +1,14 @@
 #include "organizer/core/run_files.h"
 
-#include "organizer/core/messages.h"
 #include "organizer/core/service_routines.h"
+#include "organizer/core/user_messages.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
-namespace core {
+namespace organizer {
 
 namespace {
 
@@ -93,4 +93,4 @@ int DeleteRunFiles(const QByteArray& folder, const RunFilePrefixes& prefixes) {
     return deleted;
 }
 
-} // namespace core
+} // namespace organizer

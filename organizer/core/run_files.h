@@ -11,7 +11,7 @@
 
 class QWidget;
 
-namespace core {
+namespace organizer {
 
 constexpr char WorkFolderName[] = "Wayfold";
 constexpr char LogsFolderName[] = "Logs";
@@ -62,4 +62,4 @@ QByteArray RunIniFileName(const RunFilePrefixes& prefixes, int n);
 // files. Files that cannot be deleted stay, without a message. Returns how many went.
 int DeleteRunFiles(const QByteArray& folder, const RunFilePrefixes& prefixes);
 
-} // namespace core
+} // namespace organizer

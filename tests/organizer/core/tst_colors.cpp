@@ -4,7 +4,7 @@
 
 #include <QTemporaryDir>
 
-using core::ColorTable;
+using organizer::ColorTable;
 
 namespace {
 
@@ -46,7 +46,7 @@ private slots:
         QTest::addColumn<QByteArray>("expected"); // the table afterwards; 7 = byte untouched
 
         const QByteArray thirty = numbers(30, 10);
-        const QByteArray untouched = core::ColorSetText(filled(7));
+        const QByteArray untouched = organizer::ColorSetText(filled(7));
         QTest::newRow("30 numbers") << thirty << true << thirty;
         QTest::newRow("trailing colon") << thirty + ':' << true << thirty;
         QTest::newRow("leading zero and blank")
@@ -55,7 +55,7 @@ private slots:
         QTest::newRow("24 numbers convert to schema 0")
             << QByteArray("0:0:0:255:255:216:0:0:255:255:255:216:0:255:255:255:255:216:"
                           "255:0:255:255:255:216")
-            << true << QByteArray(core::BuiltInSchemas[0].colors);
+            << true << QByteArray(organizer::BuiltInSchemas[0].colors);
         QTest::newRow("300 in third place")
             << withPart(thirty, "12", "300") << false << withPart(thirty, "12", "7");
         QTest::newRow("negative number")
@@ -74,69 +74,71 @@ private slots:
         QFETCH(bool, valid);
         QFETCH(QByteArray, expected);
         ColorTable table = filled(7);
-        QCOMPARE(core::ParseColorSet(text, table), valid);
-        QCOMPARE(core::ColorSetText(table), expected);
+        QCOMPARE(organizer::ParseColorSet(text, table), valid);
+        QCOMPARE(organizer::ColorSetText(table), expected);
     }
 
     void builtInSchemasParse() {
-        QCOMPARE(core::BuiltInSchemas[0].name, "Black on Light color");
-        QCOMPARE(core::BuiltInSchemas[7].name, "White on Black");
-        for (const core::ColorSchema& schema : core::BuiltInSchemas) {
+        QCOMPARE(organizer::BuiltInSchemas[0].name, "Black on Light color");
+        QCOMPARE(organizer::BuiltInSchemas[7].name, "White on Black");
+        for (const organizer::ColorSchema& schema : organizer::BuiltInSchemas) {
             ColorTable table{};
-            QVERIFY2(core::ParseColorSet(schema.colors, table), schema.name);
-            QCOMPARE(core::ColorSetText(table), QByteArray(schema.colors));
+            QVERIFY2(organizer::ParseColorSet(schema.colors, table), schema.name);
+            QCOMPARE(organizer::ColorSetText(table), QByteArray(schema.colors));
         }
-        QCOMPARE(core::DefaultColorSet(), QByteArray(core::BuiltInSchemas[0].colors));
+        QCOMPARE(organizer::DefaultColorSet(), QByteArray(organizer::BuiltInSchemas[0].colors));
     }
 
     void emulatorIniColors() {
         QTemporaryDir dir;
         // The fixture spells one key in lower case with blanks round its "=".
-        QCOMPARE(core::EmulatorIniColors(standin::fixtureIni().toLocal8Bit()),
+        QCOMPARE(organizer::EmulatorIniColors(standin::fixtureIni().toLocal8Bit()),
                  QByteArray("255:255:255:0:0:128:255:255:0:0:0:128:0:255:255:0:0:128:"
                             "0:0:128:255:255:255:255:0:255:0:0:128"));
-        QCOMPARE(core::EmulatorIniColors(dir.filePath(QStringLiteral("none.ini")).toLocal8Bit()),
-                 core::DefaultColorSet());
+        QCOMPARE(
+            organizer::EmulatorIniColors(dir.filePath(QStringLiteral("none.ini")).toLocal8Bit()),
+            organizer::DefaultColorSet());
         // A missing key leaves 24 separators: not a colour set.
         const QByteArray four = iniWith("VTColor=1,2,3,4,5,6\r\nVTBoldColor=1,2,3,4,5,6\r\n"
                                         "VTBlinkColor=1,2,3,4,5,6\r\nURLColor=1,2,3,4,5,6\r\n",
                                         dir);
-        QCOMPARE(core::EmulatorIniColors(four), core::DefaultColorSet());
+        QCOMPARE(organizer::EmulatorIniColors(four), organizer::DefaultColorSet());
     }
 
     void nodeColorSetAndColours() {
         QTemporaryDir dir;
         const QByteArray ini = iniWith("", dir); // no colours: schema 0
-        core::rVTNodeData node;
-        node.Colors = core::BuiltInSchemas[3].colors; // Cyan on Blue
-        QCOMPARE(core::NodeColorSet(&node, ini), node.Colors);
+        organizer::rVTNodeData node;
+        node.Colors = organizer::BuiltInSchemas[3].colors; // Cyan on Blue
+        QCOMPARE(organizer::NodeColorSet(&node, ini), node.Colors);
         ColorTable table{};
-        QCOMPARE(core::NodeTextColor(&node, ini, table), 0xD8D800u);
-        QCOMPARE(core::NodeBackColor(&node, ini, table), 0xD80000u);
-        QCOMPARE(core::ColorSetText(table), node.Colors);
+        QCOMPARE(organizer::NodeTextColor(&node, ini, table), 0xD8D800u);
+        QCOMPARE(organizer::NodeBackColor(&node, ini, table), 0xD80000u);
+        QCOMPARE(organizer::ColorSetText(table), node.Colors);
 
         node.Colors = "1:2:3"; // neither 24 nor 30 numbers
-        QCOMPARE(core::NodeColorSet(&node, ini), core::DefaultColorSet());
-        QCOMPARE(core::NodeColorSet(nullptr, ini), core::DefaultColorSet());
-        QCOMPARE(core::NodeBackColor(&node, ini, table), 0xD8FFFFu);
+        QCOMPARE(organizer::NodeColorSet(&node, ini), organizer::DefaultColorSet());
+        QCOMPARE(organizer::NodeColorSet(nullptr, ini), organizer::DefaultColorSet());
+        QCOMPARE(organizer::NodeBackColor(&node, ini, table), 0xD8FFFFu);
         // 30 numbers that do not parse: the emulator's colours are taken instead.
-        node.Colors = withPart(QByteArray(core::BuiltInSchemas[7].colors), "255", "999");
-        QCOMPARE(core::NodeColorSet(&node, ini), node.Colors);
-        QCOMPARE(core::NodeTextColor(&node, ini, table), 0u);
+        node.Colors = withPart(QByteArray(organizer::BuiltInSchemas[7].colors), "255", "999");
+        QCOMPARE(organizer::NodeColorSet(&node, ini), node.Colors);
+        QCOMPARE(organizer::NodeTextColor(&node, ini, table), 0u);
     }
 
     void applyColorsToIni() {
-        core::IniText ini = core::IniText::fromBytes("[Zentyr]\r\n"
-                                                     "VTColorMode=1\r\n"
-                                                     "  vtcolor = 9,9,9,9,9,9\r\n"
-                                                     "VTBoldColor=9\r\n"
-                                                     "EnableBoldAttrColor=off\r\n"
-                                                     "VTReverseColor=9\r\n"
-                                                     "URLColor=9\r\n"
-                                                     "EnableURLColor=off\r\n");
+        organizer::IniText ini = organizer::IniText::fromBytes("[Zentyr]\r\n"
+                                                               "VTColorMode=1\r\n"
+                                                               "  vtcolor = 9,9,9,9,9,9\r\n"
+                                                               "VTBoldColor=9\r\n"
+                                                               "EnableBoldAttrColor=off\r\n"
+                                                               "VTReverseColor=9\r\n"
+                                                               "URLColor=9\r\n"
+                                                               "EnableURLColor=off\r\n");
         ColorTable table{};
-        QVERIFY(core::ParseColorSet(core::BuiltInSchemas[5].colors, table)); // Green on Black
-        core::ApplyColorsToIni(table, ini, "On");
+        QVERIFY(
+            organizer::ParseColorSet(organizer::BuiltInSchemas[5].colors, table)); // Green on Black
+        organizer::ApplyColorsToIni(table, ini, "On");
         QCOMPARE(ini.toBytes(), QByteArray("[Zentyr]\r\n"
                                            "VTColorMode=1\r\n"
                                            "VTColor=0,255,0,0,0,0\r\n"

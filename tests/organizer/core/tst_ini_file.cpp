@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-using core::IniText;
+using organizer::IniText;
 
 class IniFileTest : public QObject {
     Q_OBJECT
@@ -111,18 +111,18 @@ private slots:
         existing.close();
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther |
                                         QFile::ReadGroup);
-        QVERIFY(core::WriteTextFile(path, "secret\r\n", true));
+        QVERIFY(organizer::WriteTextFile(path, "secret\r\n", true));
         QCOMPARE(QFile::permissions(path),
                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
         IniText read;
-        QVERIFY(core::ReadIniFile(path, read));
+        QVERIFY(organizer::ReadIniFile(path, read));
         QCOMPARE(read.lines(), QList<QByteArray>{"secret"});
 
         QString error;
-        QVERIFY(
-            !core::WriteTextFile(dir.filePath(QStringLiteral("no/such/x.ini")), "x", true, &error));
+        QVERIFY(!organizer::WriteTextFile(dir.filePath(QStringLiteral("no/such/x.ini")), "x", true,
+                                          &error));
         QVERIFY(error.startsWith(QStringLiteral("Cannot create file \"")));
-        QVERIFY(!core::ReadIniFile(dir.filePath(QStringLiteral("missing.ini")), read, &error));
+        QVERIFY(!organizer::ReadIniFile(dir.filePath(QStringLiteral("missing.ini")), read, &error));
         QVERIFY(error.startsWith(QStringLiteral("Cannot open file \"")));
     }
 };

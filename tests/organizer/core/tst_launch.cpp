@@ -15,7 +15,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 
-using namespace core;
+using namespace organizer;
 
 namespace {
 
