@@ -44,8 +44,3 @@ struct rVTNodeData {
 };
 
 } // namespace organizer
-
-// Code written before the node record moved into the organizer namespace.
-namespace core {
-using namespace organizer;
-}

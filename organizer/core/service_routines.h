@@ -57,8 +57,3 @@ QString nativePath(const QByteArray& path);
 QByteArray organizerPath(const QString& path);
 
 } // namespace organizer
-
-// Code written before these routines moved into the organizer namespace.
-namespace core {
-using namespace organizer;
-}

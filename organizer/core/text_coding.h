@@ -31,8 +31,3 @@ bool ContainsNoCase(const QByteArray& text, const QByteArray& what);
 QByteArray TrimText(const QByteArray& text);
 
 } // namespace organizer
-
-// Code written before these routines moved into the organizer namespace.
-namespace core {
-using namespace organizer;
-}

@@ -4,8 +4,8 @@
 #include "organizer/core/emulator.h"
 #include "organizer/core/ini_file.h"
 #include "organizer/core/macro_compose.h"
-#include "organizer/core/messages.h"
 #include "organizer/core/service_routines.h"
+#include "organizer/core/user_messages.h"
 #include "platform/message_box.h"
 
 #include <QFileInfo>
@@ -24,11 +24,11 @@ LauncherRunner::LauncherRunner(const VTDataArray& nodes, const LauncherSettings&
     : nodes_(nodes), settings_(settings) {}
 
 void LauncherRunner::DeleteTempRunFiles() {
-    core::DataFolderOptions folders;
+    organizer::DataFolderOptions folders;
     folders.showErrors = false;
-    const QByteArray temp = core::DataFolder(core::TempFolderName, folders);
+    const QByteArray temp = organizer::DataFolder(organizer::TempFolderName, folders);
     if (!temp.isEmpty())
-        core::DeleteRunFiles(temp, core::LauncherRunFiles());
+        organizer::DeleteRunFiles(temp, organizer::LauncherRunFiles());
 }
 
 RunOutcome LauncherRunner::RunConnectionMacro(int slot, bool ask) {
@@ -46,34 +46,36 @@ RunOutcome LauncherRunner::RunConnectionMacro(int slot, bool ask) {
         organizer::showMessage(messageParent, BoxKind::Error, LauncherEmulatorMissingMessage);
         return RunOutcome::Failed;
     }
-    core::DataFolderOptions folders;
+    organizer::DataFolderOptions folders;
     folders.parent = messageParent;
-    const QByteArray logs = core::DataFolder(core::LogsFolderName, folders);
+    const QByteArray logs = organizer::DataFolder(organizer::LogsFolderName, folders);
     if (logs.isEmpty())
         return RunOutcome::Failed;
-    const QByteArray temp = core::DataFolder(core::TempFolderName, folders);
+    const QByteArray temp = organizer::DataFolder(organizer::TempFolderName, folders);
     if (temp.isEmpty())
         return RunOutcome::Failed;
 
     const int n = counter_.take();
     StoreRunCounter(counter_.value());
-    const QByteArray macroPath = temp + core::RunMacroFileName(core::LauncherRunFiles(), n);
-    const QByteArray iniPath = temp + core::RunIniFileName(core::LauncherRunFiles(), n);
+    const QByteArray macroPath =
+        temp + organizer::RunMacroFileName(organizer::LauncherRunFiles(), n);
+    const QByteArray iniPath = temp + organizer::RunIniFileName(organizer::LauncherRunFiles(), n);
 
-    core::MacroContext context = core::SystemMacroContext();
+    organizer::MacroContext context = organizer::SystemMacroContext();
     context.varName = settings_.VarName;
     context.varEmail = settings_.VarEmail;
     context.varPhone = settings_.VarPhone;
     context.varMobile = settings_.VarMobile;
     context.varPager = settings_.VarPager;
     context.logsFolder = logs;
-    context.emulatorDir = core::EmulatorDir(program);
-    context.windowsDir = core::EmulatorWindowsDir(program);
+    context.emulatorDir = organizer::EmulatorDir(program);
+    context.windowsDir = organizer::EmulatorWindowsDir(program);
     context.connectionFile = connectionFile;
     context.emulatorPath = [program](const QString& path) {
-        return core::PathForEmulator(program, organizer::organizerPath(path));
+        return organizer::PathForEmulator(program, organizer::organizerPath(path));
     };
-    const core::MacroComposition macro = core::ComposeLauncherMacro(nodes_, slot, context);
+    const organizer::MacroComposition macro =
+        organizer::ComposeLauncherMacro(nodes_, slot, context);
     const bool logging = macro.logIt || node.hasFlag(organizer::nfLogSession);
 
     QString error;
@@ -81,31 +83,32 @@ RunOutcome LauncherRunner::RunConnectionMacro(int slot, bool ask) {
         organizer::showMessage(messageParent, BoxKind::Error, organizer::organizerPath(error));
         return RunOutcome::Failed;
     };
-    if (!core::WriteTextFile(organizer::nativePath(macroPath), macro.text, true, &error))
+    if (!organizer::WriteTextFile(organizer::nativePath(macroPath), macro.text, true, &error))
         return fileError();
-    core::IniText ini;
-    if (!core::ReadIniFile(organizer::nativePath(core::EmulatorIniPath(program)), ini, &error))
+    organizer::IniText ini;
+    if (!organizer::ReadIniFile(organizer::nativePath(organizer::EmulatorIniPath(program)), ini,
+                                &error))
         return fileError();
     if (!settings_.NoColors) {
-        core::ColorTable table{};
-        if (core::ParseColorSet(node.Colors, table))
-            core::ApplyColorsToIni(table, ini, "On");
+        organizer::ColorTable table{};
+        if (organizer::ParseColorSet(node.Colors, table))
+            organizer::ApplyColorsToIni(table, ini, "On");
     }
-    core::SetIniValue(ini, "BGEnable", "off");
+    organizer::SetIniValue(ini, "BGEnable", "off");
     if (settings_.UseAsZYFont)
-        core::SetIniValue(
+        organizer::SetIniValue(
             ini, "VTFont",
-            core::VTFontValue(settings_.emulatorFont, organizer::ScreenPixelsPerInch()));
-    if (!core::WriteTextFile(organizer::nativePath(iniPath), ini.toBytes(), true, &error))
+            organizer::VTFontValue(settings_.emulatorFont, organizer::ScreenPixelsPerInch()));
+    if (!organizer::WriteTextFile(organizer::nativePath(iniPath), ini.toBytes(), true, &error))
         return fileError();
 
     QByteArray logPath;
     if (logging)
-        logPath = core::PathForEmulator(program, macro.logFilePath);
+        logPath = organizer::PathForEmulator(program, macro.logFilePath);
     const QByteArray parameters =
-        core::EmulatorParameters(core::PathForEmulator(program, iniPath),
-                                 core::PathForEmulator(program, macroPath), logPath);
-    if (!core::StartWithParameters(program, parameters, &error)) {
+        organizer::EmulatorParameters(organizer::PathForEmulator(program, iniPath),
+                                      organizer::PathForEmulator(program, macroPath), logPath);
+    if (!organizer::StartWithParameters(program, parameters, &error)) {
         organizer::showMessage(messageParent, BoxKind::Error,
                                "Wayfold failed to start \"" + program + "\".\r\r" +
                                    organizer::organizerPath(error));

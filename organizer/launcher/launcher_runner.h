@@ -37,7 +37,7 @@ public:
     void DeleteTempRunFiles();
 
     // The counter of the temporary names: 0 after start, 1..128 and round again.
-    core::RunFileCounter& tempRunCounter() { return counter_; }
+    organizer::RunFileCounter& tempRunCounter() { return counter_; }
 
     // Called with the parameter text after each start (tests, balloons).
     std::function<void(int slot, const QByteArray& parameters)> onStarted;
@@ -48,7 +48,7 @@ public:
 private:
     const VTDataArray& nodes_;
     const LauncherSettings& settings_;
-    core::RunFileCounter counter_{0};
+    organizer::RunFileCounter counter_{0};
 };
 
 } // namespace launcher

@@ -57,7 +57,7 @@ bool isExistingFile(const QByteArray& path) {
 
 void ReadLauncherSettings(LauncherSettings& s) {
     // Defaults; the two fonts keep what earlier reads gave them.
-    const core::EmulatorFont emulatorFont = s.emulatorFont;
+    const organizer::EmulatorFont emulatorFont = s.emulatorFont;
     const organizer::MenuFontSettings menuFont = s.menuFont;
     s = LauncherSettings{};
     s.emulatorFont = emulatorFont;

@@ -44,8 +44,8 @@ struct LauncherSettings {
     bool ZYSEditNotInstalled = false;
     QByteArray Path2ZYSEditor;
     // Kept from read to read: a later read only overrides what the key holds.
-    core::EmulatorFont emulatorFont{"Courier New", 9, 1}; // "Font1Name/Size/CharSet"
-    organizer::MenuFontSettings menuFont;                 // "Font2Name/Size100/Bold/Italic"
+    organizer::EmulatorFont emulatorFont{"Courier New", 9, 1}; // "Font1Name/Size/CharSet"
+    organizer::MenuFontSettings menuFont;                      // "Font2Name/Size100/Bold/Italic"
     bool CheckUpdates = true;
     QByteArray ProxyHostName;
     int ProxyPort = 8080;

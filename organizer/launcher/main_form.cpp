@@ -5,6 +5,7 @@
 #include "organizer/core/instances.h"
 #include "organizer/core/service_routines.h"
 #include "organizer/core/settings_store.h"
+#include "organizer/core/user_messages.h"
 #include "organizer/launcher/menu_images.h"
 #include "platform/codec.h"
 #include "platform/desktop_actions.h"
@@ -465,13 +466,13 @@ void LauncherMainForm::MarkDefaultAction(const QFont& font) {
 }
 
 void LauncherMainForm::RebuildTrayMenu() {
-    const QByteArray dir = core::EmulatorDir(settings_.Path2Zentyr);
+    const QByteArray dir = organizer::EmulatorDir(settings_.Path2Zentyr);
     cygwinBin_.clear();
     if (!dir.isEmpty() &&
         platform::fileExistsNoCase(organizer::nativePath(dir), QStringLiteral("shellport.exe"))) {
-        core::IniText ini;
-        if (core::ReadIniFile(organizer::nativePath(core::EmulatorIniPath(settings_.Path2Zentyr)),
-                              ini)) {
+        organizer::IniText ini;
+        if (organizer::ReadIniFile(
+                organizer::nativePath(organizer::EmulatorIniPath(settings_.Path2Zentyr)), ini)) {
             QByteArray folder = ini.value("Zentyr", "CygwinDirectory", QByteArray());
             if (!folder.isEmpty()) {
                 if (!folder.endsWith('/') && !folder.endsWith('\\'))
@@ -612,9 +613,9 @@ void LauncherMainForm::CygWinClick() {
         if (!path.toUpper().contains(cygwinBin_.toUpper()))
             qputenv("PATH", path + QDir::listSeparator().toLatin1() + cygwinBin_);
     }
-    const QString shell =
-        platform::findFileNoCase(organizer::nativePath(core::EmulatorDir(settings_.Path2Zentyr)),
-                                 QStringLiteral("shellport.exe"));
+    const QString shell = platform::findFileNoCase(
+        organizer::nativePath(organizer::EmulatorDir(settings_.Path2Zentyr)),
+        QStringLiteral("shellport.exe"));
     if (QFileInfo(shell).isFile() && services_.startProgram)
         services_.startProgram(shell, {});
     trimWorkingSet();

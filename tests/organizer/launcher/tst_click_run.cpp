@@ -53,7 +53,7 @@ private slots:
                   organizer::nfLogSession,
                   {},
                   {},
-                  core::BuiltInSchemas[3].colors}});
+                  organizer::BuiltInSchemas[3].colors}});
         LauncherFixture f;
         f.form->FormCreate();
         QAction* item = f.item("M_1");

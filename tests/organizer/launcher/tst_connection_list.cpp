@@ -126,9 +126,9 @@ private slots:
             wfx_test::fileBytes({{1, "Top\\1", "a"}, {2, "child", "b"}, {1, "Other", "c"}}));
         VTDataArray nodes;
         QCOMPARE(ReadConnectionArray(path, nodes), LoadStatus::Loaded);
-        QCOMPARE(core::GetBranchPath(nodes, 1), QByteArray("\\Top%5C1\\child"));
-        QCOMPARE(core::ParentNodeIndex(nodes, 1), 0);
-        QCOMPARE(core::ParentNodeIndex(nodes, 2), -1);
+        QCOMPARE(organizer::GetBranchPath(nodes, 1), QByteArray("\\Top%5C1\\child"));
+        QCOMPARE(organizer::ParentNodeIndex(nodes, 1), 0);
+        QCOMPARE(organizer::ParentNodeIndex(nodes, 2), -1);
     }
 };
 
