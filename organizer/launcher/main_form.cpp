@@ -260,7 +260,6 @@ void LauncherMainForm::FormCreate() {
         ShowBalloon(WelcomeBalloonText, false);
         organizer::WriteSettingString(QStringLiteral("ShowWelcomeBalloon"), "no");
     }
-    created_ = true;
     if (start_.editAfterStart)
         Configure();
     organizer::WriteSettingString(QStringLiteral("InstallPath"),

@@ -130,7 +130,6 @@ private:
     LauncherStartState start_;
     bool broadcastShutdownOnExit_ = true;
     bool closed_ = false;
-    bool created_ = false;
     bool balloonClickable_ = false;
     LauncherSettings settings_;
     VTDataArray VTData_;
