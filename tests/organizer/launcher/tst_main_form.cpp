@@ -2,6 +2,9 @@
 #include "tests/organizer/launcher/launcher_fixture.h"
 #include "tests/organizer/launcher/wfx_builder.h"
 
+#include "platform/split_menu.h"
+
+#include <QGuiApplication>
 #include <QSignalSpy>
 
 using namespace launcher;
@@ -241,6 +244,55 @@ private slots:
         f.utility->broadcast(Message::RereadConfig);
         QTRY_COMPARE(f.form->reloadCount(), 2);
         QCOMPARE(f.hotKey.registrations, 2);
+    }
+
+    void menuItemsAfterTheFixedOnes() {
+        organizer::WriteSettingString(
+            "LastWFXFile",
+            wfx_test::writeFile("menu.wfx",
+                                wfx_test::fileBytes({{1, "Servers", "connect"},
+                                                     {2, "web", "login"},
+                                                     {1, "-----"},
+                                                     {1, "Snip", "s", organizer::nfSnippet},
+                                                     {2, "child", "c"}})));
+        organizerKey().writeInteger("HideIcons", 1);
+        organizerKey().writeInteger("Font2Bold", 1);
+        organizerKey().writeString("DblClickActionStr", "start Zentyr");
+        LauncherFixture f;
+        f.form->FormCreate();
+        for (int round = 0; round < 2; ++round) { // a rebuild replaces the items
+            const QList<QAction*> actions = f.form->menu()->actions();
+            QCOMPARE(actions.size(), 13);
+            QCOMPARE(actions[10]->objectName(), QStringLiteral("M_0"));
+            QVERIFY(platform::SplitMenu::isSplitButton(actions[10]));
+            QCOMPARE(actions[10]->menu()->actions().size(), 1);
+            QCOMPARE(actions[10]->menu()->actions()[0]->objectName(), QStringLiteral("M_1"));
+            QCOMPARE(actions[10]->menu()->actions()[0]->data().toInt(), 2);
+            QVERIFY(actions[11]->isSeparator());
+            QCOMPARE(actions[12]->objectName(), QStringLiteral("M_3"));
+            QVERIFY(!platform::SplitMenu::isSplitButton(actions[12]));
+            for (QAction* a : {actions[10], actions[12]}) {
+                QVERIFY(!a->isIconVisibleInMenu());
+                QVERIFY(a->font().bold());
+            }
+            // The default item is marked in the opposite weight of the menu font.
+            QCOMPARE(f.form->menu()->defaultAction(), f.form->fixedItem("pmnZentyr"));
+            QVERIFY(!f.form->fixedItem("pmnZentyr")->font().bold());
+            QVERIFY(f.form->fixedItem("pmnExit")->font().bold());
+            f.form->RebuildTrayMenu();
+        }
+    }
+
+    void themeChangeScalesTheMenuFont() {
+        LauncherFixture f;
+        f.form->FormCreate();
+        const QFont original = QGuiApplication::font();
+        QFont doubled = original;
+        doubled.setPointSize(QFontInfo(original).pointSize() * 2);
+        QGuiApplication::setFont(doubled);
+        QTRY_COMPARE(f.form->settings().menuFont.sizePercent, 200);
+        QGuiApplication::setFont(original);
+        QTRY_COMPARE(f.form->settings().menuFont.sizePercent, 100);
     }
 
     void desktopDoubleClickActions_data() {
