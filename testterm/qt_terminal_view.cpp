@@ -213,7 +213,9 @@ bool QtTerminalView::KeyDownFilter(QEvent* event) {
     if (mods == Qt::ControlModifier && key->key() >= Qt::Key_At &&
         key->key() <= Qt::Key_Underscore) {
         typed(static_cast<char32_t>(key->key() - Qt::Key_At));
-        return true;
+        // Ctrl+C and Ctrl+A still copy and select in the window as well; the read-only
+        // control inserts nothing.
+        return !(key->matches(QKeySequence::Copy) || key->matches(QKeySequence::SelectAll));
     }
     const QString text = key->text();
     if (text.isEmpty())

@@ -295,6 +295,20 @@ private slots:
         QCOMPARE(pane.sent, QByteArray("\x16")); // Ctrl+V types its control character
     }
 
+    void widgetCopiesWhileSendingTheControlCharacters() {
+        Pane pane(ViewKind::Widget);
+        QPlainTextEdit* edit = pane.editReceived.get();
+        edit->show();
+        QVERIFY(QTest::qWaitForWindowExposed(edit));
+        pane.terminal->ShowReceived("hello");
+        QApplication::clipboard()->clear();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(pane.sent, QByteArray("\x01\x03"));
+        QCOMPARE(QApplication::clipboard()->text(), QString("hello"));
+        QCOMPARE(edit->toPlainText(), QString("hello"));
+    }
+
     void widgetCountsLineBreaksAsTwo() {
         QPlainTextEdit edit;
         kestrum::QtTerminalView view(&edit);
