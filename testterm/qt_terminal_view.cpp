@@ -241,8 +241,11 @@ TimerService::TimerId QtTimerService::start(int ms, std::function<void()> fired)
     timer->setSingleShot(true);
     timer->setInterval(ms);
     connect(timer, &QTimer::timeout, this, [this, id, fired = std::move(fired)] {
-        if (QTimer* t = timers_.take(id))
-            t->deleteLater();
+        // A timer stopped while its time-out was already due stays silent.
+        QTimer* t = timers_.take(id);
+        if (!t)
+            return;
+        t->deleteLater();
         fired();
     });
     timers_.insert(id, timer);
@@ -251,8 +254,10 @@ TimerService::TimerId QtTimerService::start(int ms, std::function<void()> fired)
 }
 
 void QtTimerService::stop(TimerId id) {
-    if (QTimer* timer = timers_.take(id))
+    if (QTimer* timer = timers_.take(id)) {
+        timer->stop();
         timer->deleteLater();
+    }
 }
 
 } // namespace kestrum

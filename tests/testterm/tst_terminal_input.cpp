@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QThread>
 
 using namespace pane_test;
 using kestrum::TTerminal;
@@ -126,6 +127,19 @@ private slots:
         terminal.ShowReceived("\xff");
         QTRY_COMPARE(render(edit), QString("[err:{FF}]"));
         QCOMPARE(terminal.ReceivedTimer(), 0u);
+    }
+
+    void stoppedQtTimerNeverFires() {
+        kestrum::QtTimerService timers;
+        int fired = 0;
+        const auto stopped = timers.start(0, [&] { ++fired; });
+        const auto running = timers.start(0, [&] { fired += 10; });
+        QThread::msleep(5); // both are due now
+        timers.stop(stopped);
+        QTRY_COMPARE(fired, 10);
+        QCoreApplication::processEvents();
+        QCOMPARE(fired, 10);
+        timers.stop(running); // a fired timer is finished: nothing happens
     }
 
     void trimming_data() {
