@@ -57,18 +57,36 @@ QString tempFolder() {
     return withoutTrailingSlash(path);
 }
 
+namespace {
+
+// True when `path` is a real folder (not a link) of this user; it is created when
+// missing and made private.
+bool isOwnPrivateFolder(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    mkdir(native.constData(), 0700);
+    struct stat st {};
+    if (lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
+        return false;
+    if ((st.st_mode & 07777) != 0700)
+        chmod(native.constData(), 0700);
+    return true;
+}
+
+} // namespace
+
 QString runtimeFolder() {
     QString base = envPath("XDG_RUNTIME_DIR");
-    QString path = base.isEmpty()
-                       ? tempFolder() + QStringLiteral("/wayfold-%1").arg(geteuid())
-                       : withoutTrailingSlash(base) + QStringLiteral("/wayfold");
-    const QByteArray native = QFile::encodeName(path);
-    if (mkdir(native.constData(), 0700) != 0) {
-        // Already there: make sure it is ours and private before anyone uses it.
-        struct stat st {};
-        if (lstat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid())
-            chmod(native.constData(), 0700);
-    }
+    QString path = base.isEmpty() ? tempFolder() + QStringLiteral("/wayfold-%1").arg(geteuid())
+                                  : withoutTrailingSlash(base) + QStringLiteral("/wayfold");
+    if (isOwnPrivateFolder(path))
+        return path;
+    // Another user (or a link) holds that name in the shared temporary folder. Sockets
+    // and lock files there could be read, held or redirected by him, so they go below
+    // the home folder instead, where every program of this user finds them alike.
+    const QString cache = homeFolder() + QStringLiteral("/.cache");
+    QDir().mkpath(cache);
+    path = cache + QStringLiteral("/wayfold-runtime-%1").arg(geteuid());
+    isOwnPrivateFolder(path);
     return path;
 }
 
@@ -102,9 +120,8 @@ QString findFileNoCase(const QString& folder, const QString& name) {
     const QDir dir(folder);
     if (QFileInfo::exists(dir.filePath(name)))
         return dir.filePath(name);
-    QStringList entries = dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot |
-                                            QDir::Hidden | QDir::System,
-                                        QDir::Name);
+    QStringList entries = dir.entryList(
+        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString& entry : entries) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return dir.filePath(entry);

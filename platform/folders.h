@@ -12,7 +12,8 @@ QString localAppDataFolder();
 // Per-user configuration: $XDG_CONFIG_HOME, else $HOME/.config.
 QString configFolder();
 // Private per-user runtime folder (mode 0700) for sockets and lock files:
-// $XDG_RUNTIME_DIR/wayfold, else <temp>/wayfold-<uid>. Created on demand.
+// $XDG_RUNTIME_DIR/wayfold, else <temp>/wayfold-<uid>. Created on demand. When that
+// name is taken by a link or by another user's folder: <home>/.cache/wayfold-runtime-<uid>.
 QString runtimeFolder();
 // Temporary files: $TMPDIR, else /tmp.
 QString tempFolder();

@@ -27,8 +27,9 @@ const InstallationRule& installationRule(InstallationVariant variant);
 // True when `programPath` has the variant's name and every sibling lies beside it.
 bool InstallationComplete(InstallationVariant variant, const QString& programPath);
 
+// Lines break the Windows way, with CR; the message box shows them as line breaks.
 inline constexpr char kCorruptedInstallationText[] =
-    "ERROR: Wayfold installation on this computer is corrupted.\n\n"
+    "ERROR: Wayfold installation on this computer is corrupted.\r\r"
     "Click OK to open Wayfold download page in web browser or choose Cancel to exit.";
 inline constexpr char kCloseConfigurationText[] =
     "Please close Wayfold Configuration window then click OK to continue.";

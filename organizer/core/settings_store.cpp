@@ -61,11 +61,20 @@ QString winePrefix() {
     return platform::homeFolder() + QStringLiteral("/.wine");
 }
 
+// Windows finds "C:\Program Files\Zentyr\zyview.exe" whatever the case of its parts
+// ("ZYView.exe" included); the prefix's folders keep the case the installer gave them,
+// so each part is matched without regard to case.
+QString findPathNoCase(QString folder, const QStringList& parts) {
+    for (const QString& part : parts)
+        folder = platform::findFileNoCase(folder, part);
+    return folder;
+}
+
 QByteArray firstExistingProgram(const QString& folder, const QString& exe) {
-    const QString driveC = winePrefix() + QStringLiteral("/drive_c/");
+    const QString driveC = winePrefix() + QStringLiteral("/drive_c");
     const QStringList candidates = {
-        driveC + QStringLiteral("Program Files/") + folder + QLatin1Char('/') + exe,
-        driveC + QStringLiteral("Program Files (x86)/") + folder + QLatin1Char('/') + exe,
+        findPathNoCase(driveC, {QStringLiteral("Program Files"), folder, exe}),
+        findPathNoCase(driveC, {QStringLiteral("Program Files (x86)"), folder, exe}),
         platform::findFileNoCase(platform::programFolder(), exe)};
     for (const QString& candidate : candidates) {
         if (QFileInfo(candidate).isFile())

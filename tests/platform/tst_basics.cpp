@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -35,6 +36,59 @@ private slots:
         QCOMPARE(st.st_mode & 0777, 0700u);
     }
 
+    // A folder of that name that is not this user's own never takes the sockets and
+    // lock files.
+    void runtimeFolderRefusesAForeignFolder_data() {
+        QTest::addColumn<QString>("squatter");
+        QTest::newRow("link") << "link";
+        QTest::newRow("file") << "file";
+        QTest::newRow("other owner") << "other owner";
+    }
+    void runtimeFolderRefusesAForeignFolder() {
+        QFETCH(QString, squatter);
+        if (squatter == "other owner" && geteuid() != 0)
+            QSKIP("giving a folder to another user needs root");
+        QTemporaryDir temp;
+        QTemporaryDir elsewhere;
+        const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        const QByteArray savedTemp = qgetenv("TMPDIR");
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", QFile::encodeName(temp.path()));
+        const QString usual = temp.filePath(QString("wayfold-%1").arg(geteuid()));
+        const QByteArray native = QFile::encodeName(usual);
+        if (squatter == "link") {
+            QVERIFY(QFile::link(elsewhere.path(), usual));
+        } else if (squatter == "file") {
+            QFile f(usual);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        } else {
+            QCOMPARE(mkdir(native.constData(), 0777), 0);
+            QCOMPARE(chown(native.constData(), 65534, 65534), 0);
+        }
+        const QString path = runtimeFolder();
+        const QString clean = runtimeFolder();
+        qputenv("TMPDIR", savedTemp);
+        qputenv("XDG_RUNTIME_DIR", savedRuntime);
+
+        QVERIFY(path != usual);
+        QCOMPARE(clean, path); // every program of the user finds the same one
+        QVERIFY(path.startsWith(homeFolder()));
+        struct stat st {};
+        QCOMPARE(lstat(QFile::encodeName(path).constData(), &st), 0);
+        QVERIFY(S_ISDIR(st.st_mode));
+        QCOMPARE(st.st_uid, geteuid());
+        QCOMPARE(st.st_mode & 0777, 0700u);
+        QVERIFY(QDir(elsewhere.path()).isEmpty());
+
+        // Without a squatter the usual folder is used.
+        QVERIFY(QFile::remove(usual) || QDir().rmdir(usual));
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", QFile::encodeName(temp.path()));
+        QCOMPARE(runtimeFolder(), usual);
+        qputenv("TMPDIR", savedTemp);
+        qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    }
+
     void userAndComputerNames() {
         QVERIFY(!userName().isEmpty());
         QVERIFY(!computerName().isEmpty());
@@ -55,13 +109,20 @@ private slots:
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<bool>("same");
-        QTest::newRow("exe on one side") << "wayfold.exe" << "Wayfold" << true;
-        QTest::newRow("exe on both, case") << "WAYFOLDC.EXE" << "wayfoldc.exe" << true;
-        QTest::newRow("path") << "/opt/wf/Wayfoldv" << "wayfoldv.exe" << true;
-        QTest::newRow("windows path") << "C:\\Zentyr\\ZYView.exe" << "zyview.exe" << true;
-        QTest::newRow("different") << "wayfold.exe" << "Wayfoldc" << false;
-        QTest::newRow("exe is not a name") << ".exe" << "" << true;
-        QTest::newRow("double extension") << "a.exe.exe" << "a" << false;
+        QTest::newRow("exe on one side") << "wayfold.exe"
+                                         << "Wayfold" << true;
+        QTest::newRow("exe on both, case") << "WAYFOLDC.EXE"
+                                           << "wayfoldc.exe" << true;
+        QTest::newRow("path") << "/opt/wf/Wayfoldv"
+                              << "wayfoldv.exe" << true;
+        QTest::newRow("windows path") << "C:\\Zentyr\\ZYView.exe"
+                                      << "zyview.exe" << true;
+        QTest::newRow("different") << "wayfold.exe"
+                                   << "Wayfoldc" << false;
+        QTest::newRow("exe is not a name") << ".exe"
+                                           << "" << true;
+        QTest::newRow("double extension") << "a.exe.exe"
+                                          << "a" << false;
     }
     void executableNames() {
         QFETCH(QString, a);
@@ -99,9 +160,9 @@ private slots:
     void messageBoxesAreRecordedAndScripted() {
         box_test::clear();
         box_test::answer(BoxResult::No);
-        QCOMPARE(messageBox(nullptr, "Save?", "Confirm", BoxKind::Confirmation,
-                            BoxButtons::YesNoCancel),
-                 BoxResult::No);
+        QCOMPARE(
+            messageBox(nullptr, "Save?", "Confirm", BoxKind::Confirmation, BoxButtons::YesNoCancel),
+            BoxResult::No);
         // With the script used up, the default button answers.
         QCOMPARE(messageBox(nullptr, "Go on?", "Confirm", BoxKind::Confirmation,
                             BoxButtons::OkCancel, 2),

@@ -290,11 +290,16 @@ private slots:
 
         const auto records = platform::box_test::records();
         QCOMPARE(records.size(), boxes);
-        QCOMPARE(records[0].text, QString(kCorruptedInstallationText));
+        QCOMPARE(records[0].text,
+                 QString("ERROR: Wayfold installation on this computer is corrupted.\r\r"
+                         "Click OK to open Wayfold download page in web browser or choose "
+                         "Cancel to exit."));
         QCOMPARE(records[0].kind, platform::BoxKind::Error);
         QCOMPARE(records[0].buttons, platform::BoxButtons::OkCancel);
         if (boxes > 1) {
-            QCOMPARE(records[1].text, QString(kCloseConfigurationText));
+            QCOMPARE(records[1].text,
+                     QString("Please close Wayfold Configuration window then click OK to "
+                             "continue."));
             QCOMPARE(records[1].kind, platform::BoxKind::Information);
         }
         QCOMPARE(opened.size(), opensPage ? 1 : 0);

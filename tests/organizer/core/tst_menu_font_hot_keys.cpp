@@ -25,14 +25,18 @@ private slots:
         QTest::newRow("Ctrl+F1") << 64 << "Ctrl+F1" << 0x4070u;
         QTest::newRow("Ctrl+F12") << 75 << "Ctrl+F12" << 0x407Bu;
         QTest::newRow("Ctrl+Insert") << 76 << "Ctrl+Insert" << 0x402Du;
+        QTest::newRow("Ctrl+Delete") << 77 << "Ctrl+Delete" << 0x402Eu;
+        QTest::newRow("Ctrl+Page Up") << 78 << "Ctrl+Page Up" << 0x4021u;
         QTest::newRow("Ctrl+Page Down") << 79 << "Ctrl+Page Down" << 0x4022u;
         QTest::newRow("Shift+F1") << 80 << "Shift+F1" << 0x2070u;
         QTest::newRow("Shift+F11") << 90 << "Shift+F11" << 0x207Au;
         QTest::newRow("Ctrl+Shift+F1") << 91 << "Ctrl+Shift+F1" << 0x6070u;
         QTest::newRow("Ctrl+Shift+F12") << 102 << "Ctrl+Shift+F12" << 0x607Bu;
         QTest::newRow("Alt+Insert") << 103 << "Alt+Insert" << 0x802Du;
+        QTest::newRow("Alt+Delete") << 104 << "Alt+Delete" << 0x802Eu;
         QTest::newRow("Alt+Home") << 105 << "Alt+Home" << 0x8024u;
         QTest::newRow("Alt+End") << 106 << "Alt+End" << 0x8023u;
+        QTest::newRow("Alt+Page Up") << 107 << "Alt+Page Up" << 0x8021u;
         QTest::newRow("Alt+Page Down") << 108 << "Alt+Page Down" << 0x8022u;
     }
 
@@ -86,6 +90,25 @@ private slots:
         settings.name = "Verdana";
         settings.sizePercent = percent;
         QCOMPARE(FontFromMenuSettings(settings, generation).pointSize(), points);
+    }
+
+    // Every position of both tables: percentage and point size go together.
+    void percentTablesByPosition() {
+        const int before[] = {62,  75,  87,  100, 112, 125, 137, 150,
+                              175, 200, 225, 250, 275, 300, 350, 450};
+        const int vista[] = {56,  67,  78,  89,  100, 111, 122, 133,
+                             156, 178, 200, 222, 244, 267, 311, 400};
+        const int points[] = {5, 6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 28, 36};
+        for (int position = 0; position < MenuFontSizeCount; ++position) {
+            QCOMPARE(MenuFontPointSizes[size_t(position)], points[position]);
+            QCOMPARE(MenuFontPercentAt(position, WindowsGeneration::BeforeVista), before[position]);
+            QCOMPARE(MenuFontPercentAt(position, WindowsGeneration::VistaAndLater),
+                     vista[position]);
+            QCOMPARE(MenuFontSizePosition(before[position], WindowsGeneration::BeforeVista),
+                     position);
+            QCOMPARE(MenuFontSizePosition(vista[position], WindowsGeneration::VistaAndLater),
+                     position);
+        }
     }
 
     void fontFromMenuSettingsTakesEveryStyle() {

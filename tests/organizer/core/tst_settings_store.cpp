@@ -357,6 +357,48 @@ private slots:
                                     "zyview.exe"));
     }
 
+    void defaultProgramPaths_data() {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("emulator");
+        QTest::addColumn<QString>("editor");
+        QTest::newRow("none") << QStringList() << QString() << QString();
+        QTest::newRow("64-bit folder first") << QStringList{"Program Files/Zentyr/zyview.exe",
+                                                            "Program Files (x86)/Zentyr/zyview.exe"}
+                                             << "Program Files/Zentyr/zyview.exe" << QString();
+        QTest::newRow("name in another case")
+            << QStringList{"Program Files (x86)/Zentyr/ZYView.exe"}
+            << "Program Files (x86)/Zentyr/ZYView.exe" << QString();
+        QTest::newRow("folders in another case")
+            << QStringList{"program files/ZENTYR/zyview.exe", "program files/zyseditor/ZYSEdit.EXE"}
+            << "program files/ZENTYR/zyview.exe"
+            << "program files/zyseditor/ZYSEdit.EXE";
+        QTest::newRow("a folder of that name is no program")
+            << QStringList{"Program Files/Zentyr/zyview.exe/readme"} << QString() << QString();
+    }
+
+    void defaultProgramPaths() {
+        QFETCH(QStringList, files);
+        QFETCH(QString, emulator);
+        QFETCH(QString, editor);
+        QTemporaryDir prefix;
+        for (const QString& file : files) {
+            const QString path = prefix.filePath("drive_c/" + file);
+            QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        qputenv("WINEPREFIX", QFile::encodeName(prefix.path()));
+        const QByteArray foundEmulator = DefaultEmulatorPath();
+        const QByteArray foundEditor = DefaultEditorPath();
+        qunsetenv("WINEPREFIX");
+        const auto expected = [&](const QString& file) {
+            return file.isEmpty() ? QByteArray()
+                                  : QFile::encodeName(prefix.filePath("drive_c/" + file));
+        };
+        QCOMPARE(foundEmulator, expected(emulator));
+        QCOMPARE(foundEditor, expected(editor));
+    }
+
     void invalidEmulatorPathFallsBackToDefaultAndIsWrittenBack() {
         QTemporaryDir prefix;
         const QString exe = prefix.filePath("drive_c/Program Files (x86)/Zentyr/zyview.exe");

@@ -1,0 +1,57 @@
+#include "organizer/config/config_windows.h"
+
+#include "organizer/config/about_form.h"
+#include "organizer/config/info_form.h"
+#include "organizer/config/print_preview_form.h"
+#include "organizer/config/settings_form.h"
+#include "organizer/config/splash.h"
+
+#include <QApplication>
+
+namespace config {
+
+ConfigWindows::ConfigWindows() = default;
+
+ConfigWindows::~ConfigWindows() {
+    PrintPreviewDlgForm.reset();
+    AboutForm.reset();
+    InfoForm.reset();
+    SettingsForm.reset();
+    MainForm.reset();
+}
+
+std::unique_ptr<ConfigWindows> CreateConfigWindows(organizer::OrganizerMessages& messages,
+                                                   const MainFormServices& services) {
+    auto splash = std::make_unique<TSplashScreen>();
+    splash->show();
+    splash->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                    QEventLoop::ExcludeSocketNotifiers);
+    DeleteUtilityRunFiles(nullptr);
+
+    auto windows = std::make_unique<ConfigWindows>();
+    windows->MainForm = std::make_unique<TMainForm>(&messages, services);
+    windows->MainForm->setSplash(splash.get());
+    windows->SettingsForm = std::make_unique<TSettingsForm>(*windows->MainForm);
+    windows->InfoForm = std::make_unique<TInfoForm>(windows->MainForm.get());
+    windows->AboutForm = std::make_unique<TAboutForm>(windows->MainForm.get());
+    windows->PrintPreviewDlgForm = std::make_unique<TPrintPreviewDlgForm>(windows->MainForm.get());
+    windows->MainForm->setSplash(nullptr);
+    splash->hide();
+    return windows;
+}
+
+int RunConfigUtility(organizer::OrganizerMessages& messages, const MainFormServices& services) {
+    std::unique_ptr<ConfigWindows> windows = CreateConfigWindows(messages, services);
+    QObject::connect(
+        windows->MainForm.get(), &TMainForm::formClosed, qApp, [] { QCoreApplication::exit(0); },
+        Qt::QueuedConnection);
+    windows->MainForm->show();
+    const int code = QApplication::exec();
+    // The settings are written while the instance semaphore is still held, so that a
+    // utility started right after this one reads them complete.
+    windows.reset();
+    return code;
+}
+
+} // namespace config

@@ -1,0 +1,21 @@
+// Wayfoldc, the configuration utility of the connection organizer.
+#include "organizer/config/config_windows.h"
+#include "organizer/config/program_block.h"
+#include "platform/message_bus.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Wayfoldc"));
+    // The program ends when the main window closes, not when its last window hides.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    platform::SocketMessageBus bus;
+    config::ProgramServices services;
+    services.bus = &bus;
+    services.runFirstInstance = [](organizer::OrganizerMessages& messages) {
+        return config::RunConfigUtility(messages);
+    };
+    return config::RunProgramBlock(QApplication::arguments().mid(1), services).exitCode;
+}

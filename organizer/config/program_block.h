@@ -1,0 +1,47 @@
+#pragma once
+// How the configuration utility starts: it runs only as the launcher's extension (started
+// by it with "-open" while it runs for the same user), once per user; a second start
+// tells the running utility to come to the front and ends.
+#include "organizer/core/messages.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace config {
+
+inline constexpr char kStandaloneErrorText[] =
+    "ERROR: Wayfoldc.exe is extension of Wayfold.exe and cannot run as standalone program.";
+
+// `arguments` without the program name: at least two, the first exactly "-open". The
+// second is never read; the file to open is the setting "LastWFXFile".
+bool HasLauncherArguments(const QStringList& arguments);
+
+enum class StartOutcome {
+    InstallationIncomplete, // the installation check ended the program
+    Standalone,             // not started by a running launcher: error box, end
+    HandedOver,             // another utility runs for this user: it was told to come to front
+    Ran                     // this was the first instance and its windows ran
+};
+
+struct ProgramServices {
+    platform::MessageBus* bus = nullptr; // required
+    QString userName;                    // empty: CurrentUserName()
+    // The installation check; empty: CheckInstallation, utility variant.
+    std::function<bool(organizer::OrganizerMessages&)> checkInstallation;
+    // Whether the launcher runs for `user`; empty: the process finder.
+    std::function<bool(const QString& user)> launcherRunning;
+    // The first instance's windows and message loop, while the instance semaphore is
+    // held; returns the exit code.
+    std::function<int(organizer::OrganizerMessages&)> runFirstInstance;
+};
+
+struct ProgramResult {
+    StartOutcome outcome = StartOutcome::Standalone;
+    int exitCode = 0;
+};
+
+ProgramResult RunProgramBlock(const QStringList& arguments, const ProgramServices& services);
+
+} // namespace config

@@ -1,0 +1,30 @@
+#pragma once
+// The start-up window: product, version and build lines and the progress bar that the
+// connection-file reader moves while the last file loads.
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+
+namespace config {
+
+class TSplashScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit TSplashScreen(QWidget* parent = nullptr);
+
+    QProgressBar* Gauge() const { return gauge_; }
+    void setMaximum(int maximum);
+    void setPosition(int position);
+    void setPositionToMaximum();
+
+    QString versionLine() const;
+    QString buildLine() const;
+
+private:
+    QLabel* version_ = nullptr;
+    QLabel* build_ = nullptr;
+    QProgressBar* gauge_ = nullptr;
+};
+
+} // namespace config

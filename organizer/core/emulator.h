@@ -1,0 +1,63 @@
+#pragma once
+// What the organizer programs and the macro editor hand to the terminal emulator and
+// expect of it. The emulator lies outside the suite: its executable "zyview.exe" is found
+// through the configured path (the setting Path2Zentyr), and its folder holds its
+// configuration "zentyr.ini", its macro interpreter, help file and shell companion.
+//
+// The emulator is started with a parameter text of its own form:
+//   " /F=" "<configuration copy>" "  /M=" "<macro file>" [" /L=" log path]
+// It reads that configuration copy, runs that macro and writes the session log to that
+// path; nobody waits for it or reads a result.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace organizer {
+
+constexpr char EmulatorExeName[] = "zyview.exe";
+constexpr char InterpreterExeName[] = "zyrun.exe";
+constexpr char ShellCompanionExeName[] = "shellport.exe";
+constexpr char EmulatorIniName[] = "zentyr.ini";
+constexpr char EmulatorHelpName[] = "zentyr.chm";
+constexpr char ShellCompanionConfigName[] = "shellport.cfg";
+// Section of "zentyr.ini" that holds the emulator's own settings.
+constexpr char EmulatorIniSection[] = "Zentyr";
+
+// The keys a run replaces in its configuration copy (never adds).
+QList<QByteArray> PatchedEmulatorKeys();
+
+// `path2Zentyr` up to, not including, the first "zyview.exe" in any case (so it ends
+// with the separator); empty when the path does not name "zyview.exe".
+QByteArray EmulatorDir(const QByteArray& path2Zentyr);
+// EmulatorDir + "zentyr.ini".
+QByteArray EmulatorIniPath(const QByteArray& path2Zentyr);
+// True when the emulator's executable exists; otherwise the error box below and false.
+bool CheckEmulatorPath(const QByteArray& path2Zentyr, QWidget* parent);
+extern const char* const EmulatorMissingMessage;
+// The Windows folder (that of the wine prefix) with a trailing separator; empty when
+// there is none.
+QByteArray WindowsDir();
+// The Windows folder as the emulator at `path2Zentyr` sees it: wine's "C:\windows\" for a
+// Windows executable, else WindowsDir.
+QByteArray EmulatorWindowsDir(const QByteArray& path2Zentyr);
+// True when "zentyr.ini" names a Cygwin folder (key "CygwinDirectory" of section
+// "Zentyr") whose "bin" folder exists.
+bool CygwinBinExists(const QByteArray& path2Zentyr);
+
+// The emulator's parameter text for a configuration copy, a macro file and, when not
+// empty, a log path; every path as the emulator must receive it.
+QByteArray EmulatorParameters(const QByteArray& iniPath, const QByteArray& macroPath,
+                              const QByteArray& logPath = QByteArray());
+
+// A path in the form the program at `program` receives (wine's form for a Windows
+// executable).
+QByteArray PathForEmulator(const QByteArray& program, const QByteArray& path);
+
+// Starts `program` with a parameter text of the Windows form; false with the reason in
+// `error` when the start failed.
+bool StartWithParameters(const QByteArray& program, const QByteArray& parameters, QString* error);
+
+} // namespace organizer

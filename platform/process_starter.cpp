@@ -1,0 +1,138 @@
+#include "platform/process_starter.h"
+
+#include "platform/folders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace platform {
+
+ExecutableKind executableKind(const QString& path) {
+    QFile file(path);
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir())
+        return ExecutableKind::Missing;
+    if (file.open(QIODevice::ReadOnly) && file.read(2) == "MZ")
+        return ExecutableKind::Windows;
+    return ExecutableKind::Native;
+}
+
+QString wineProgram() {
+    for (const char* name : {"wine", "wine64"}) {
+        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        if (!found.isEmpty())
+            return found;
+    }
+    return {};
+}
+
+QString winePath(const QString& path) {
+    QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    absolute.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return QStringLiteral("Z:") + absolute;
+}
+
+QString pathForProgram(const QString& program, const QString& path) {
+    if (executableKind(program) == ExecutableKind::Windows)
+        return winePath(path);
+    return path;
+}
+
+QStringList splitWindowsParameters(const QString& parameters) {
+    QStringList result;
+    QString current;
+    bool inArgument = false;
+    bool quoted = false;
+    const qsizetype n = parameters.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = parameters.at(i);
+        if (!quoted && (c == QLatin1Char(' ') || c == QLatin1Char('\t'))) {
+            if (inArgument) {
+                result.append(current);
+                current.clear();
+                inArgument = false;
+            }
+            continue;
+        }
+        inArgument = true;
+        if (c == QLatin1Char('\\')) {
+            qsizetype slashes = 0;
+            while (i < n && parameters.at(i) == QLatin1Char('\\')) {
+                ++slashes;
+                ++i;
+            }
+            if (i < n && parameters.at(i) == QLatin1Char('"')) {
+                current.append(QString(slashes / 2, QLatin1Char('\\')));
+                if (slashes % 2 == 1)
+                    current.append(QLatin1Char('"'));
+                else
+                    --i; // the quote is handled as a quote by the next round
+            } else {
+                current.append(QString(slashes, QLatin1Char('\\')));
+                --i;
+            }
+            continue;
+        }
+        if (c == QLatin1Char('"')) {
+            if (quoted && i + 1 < n && parameters.at(i + 1) == QLatin1Char('"')) {
+                current.append(QLatin1Char('"'));
+                ++i;
+            } else {
+                quoted = !quoted;
+            }
+            continue;
+        }
+        current.append(c);
+    }
+    if (inArgument)
+        result.append(current);
+    return result;
+}
+
+StartResult startProgram(const QString& program, const QStringList& arguments,
+                         const QString& folder) {
+    StartResult result;
+    QString command = program;
+    QStringList list = arguments;
+    switch (executableKind(program)) {
+    case ExecutableKind::Missing:
+        result.error = QStringLiteral("The program %1 does not exist.").arg(program);
+        return result;
+    case ExecutableKind::Windows:
+        command = wineProgram();
+        if (command.isEmpty()) {
+            result.error =
+                QStringLiteral("%1 is a Windows program, and wine, which runs it, is not "
+                               "installed.")
+                    .arg(program);
+            return result;
+        }
+        list.prepend(program);
+        break;
+    case ExecutableKind::Native:
+        break;
+    }
+    QProcess process;
+    process.setProgram(command);
+    process.setArguments(list);
+    if (!folder.isEmpty())
+        process.setWorkingDirectory(folder);
+    process.setStandardInputFile(QProcess::nullDevice());
+    result.started = process.startDetached(&result.processId);
+    if (!result.started)
+        result.error = QStringLiteral("Cannot start %1: %2").arg(program, process.errorString());
+    return result;
+}
+
+QString windowsFolder() {
+    QString prefix = qEnvironmentVariable("WINEPREFIX");
+    if (prefix.isEmpty())
+        prefix = homeFolder() + QStringLiteral("/.wine");
+    const QString folder = prefix + QStringLiteral("/drive_c/windows");
+    return QFileInfo(folder).isDir() ? folder : QString();
+}
+
+} // namespace platform

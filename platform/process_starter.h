@@ -1,0 +1,50 @@
+#pragma once
+// Starting another program: always an argument list, never a shell. A Windows
+// executable (a file beginning with the "MZ" signature) is started through wine when
+// wine is installed, and the paths it is handed must be in wine's form (drive Z: is the
+// Linux root); a native executable is started directly and gets native paths.
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+enum class ExecutableKind {
+    Missing, // no such file
+    Native,  // anything this system runs itself (ELF, script)
+    Windows  // a Windows program
+};
+ExecutableKind executableKind(const QString& path);
+
+// The wine program found in PATH ("wine", else "wine64"); empty when not installed.
+QString wineProgram();
+
+// `path` in wine's form: the absolute path under drive Z: with "\" separators.
+QString winePath(const QString& path);
+
+// A file path as the program `program` must receive it: wine's form for a Windows
+// executable, the path unchanged otherwise.
+QString pathForProgram(const QString& program, const QString& path);
+
+// Splits a Windows parameter text into arguments as the Windows C runtime does:
+// blanks and tabs separate, double quotes group (and are removed), 2n backslashes
+// before a quote give n backslashes, 2n+1 give n and a literal quote, and a doubled
+// quote inside quotes is a literal quote.
+QStringList splitWindowsParameters(const QString& parameters);
+
+struct StartResult {
+    bool started = false;
+    qint64 processId = 0;
+    QString error; // why the start failed, for the error box
+};
+
+// Starts `program` detached with `arguments` (and working folder `folder` when not
+// empty). A Windows executable goes through wine; without wine the start fails with
+// an error that says so.
+StartResult startProgram(const QString& program, const QStringList& arguments,
+                         const QString& folder = QString());
+
+// The Windows folder of the wine prefix ($WINEPREFIX, else ~/.wine) when it exists;
+// empty otherwise.
+QString windowsFolder();
+
+} // namespace platform
