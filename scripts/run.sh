@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the suite and starts it.
+# Installs what is missing, builds the suite and starts the tray launcher, which lives
+# in the desktop's notification area and starts the other organizer programs.
+# Arguments go to the launcher ("-startup", "-open <file>", "-edit <file>").
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
 bash "$root/scripts/build.sh"
 build=${WAYFOLD_BUILD_DIR:-$root/build}
-echo "Built the suite into $build/bin"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display: the programs are built in $build/bin; start $build/bin/Wayfold on a desktop." >&2
+  exit 0
+fi
+exec "$build/bin/Wayfold" "$@"

@@ -213,7 +213,9 @@ bool QtTerminalView::KeyDownFilter(QEvent* event) {
     if (mods == Qt::ControlModifier && key->key() >= Qt::Key_At &&
         key->key() <= Qt::Key_Underscore) {
         typed(static_cast<char32_t>(key->key() - Qt::Key_At));
-        return true;
+        // Ctrl+C and Ctrl+A still copy and select in the window as well; the read-only
+        // control inserts nothing.
+        return !(key->matches(QKeySequence::Copy) || key->matches(QKeySequence::SelectAll));
     }
     const QString text = key->text();
     if (text.isEmpty())
@@ -239,8 +241,11 @@ TimerService::TimerId QtTimerService::start(int ms, std::function<void()> fired)
     timer->setSingleShot(true);
     timer->setInterval(ms);
     connect(timer, &QTimer::timeout, this, [this, id, fired = std::move(fired)] {
-        if (QTimer* t = timers_.take(id))
-            t->deleteLater();
+        // A timer stopped while its time-out was already due stays silent.
+        QTimer* t = timers_.take(id);
+        if (!t)
+            return;
+        t->deleteLater();
         fired();
     });
     timers_.insert(id, timer);
@@ -249,8 +254,10 @@ TimerService::TimerId QtTimerService::start(int ms, std::function<void()> fired)
 }
 
 void QtTimerService::stop(TimerId id) {
-    if (QTimer* timer = timers_.take(id))
+    if (QTimer* timer = timers_.take(id)) {
+        timer->stop();
         timer->deleteLater();
+    }
 }
 
 } // namespace kestrum

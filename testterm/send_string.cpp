@@ -1,7 +1,7 @@
 #include "testterm/send_string.h"
 
-#include "platform/codec.h"
 #include "platform/message_box.h"
+#include "testterm/byte_text.h"
 #include "testterm/control_names.h"
 
 namespace kestrum {
@@ -108,16 +108,23 @@ SendStringResult parseText(const QString& text) {
     bytes.reserve(text.size());
     QString collected;
     State state = Plain;
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        // A character beyond 16 bits (a surrogate pair) is one character, as typed keys
+        // and clipboard text count it: one '?' on the wire.
+        const bool pair =
+            c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
         const CharClass cls = classOf(c);
         switch (kAction[cls][state]) {
         case None:
             break;
         case Emit:
-            bytes.append(platform::charToCodePage(c));
+            bytes.append(pair ? '?' : byteFromChar(c.unicode()));
             break;
         case Collect:
             collected.append(c);
+            if (pair)
+                collected.append(text[i + 1]);
             break;
         case EndDecimal: {
             collected.append(c);
@@ -149,6 +156,8 @@ SendStringResult parseText(const QString& text) {
             return formatError();
         }
         state = kNextState[cls][state];
+        if (pair)
+            ++i;
     }
     if (state != Plain)
         return formatError();

@@ -121,6 +121,9 @@ bool WriteConnectionFile(ConnectionTree& tree, const QByteArray& fileName, bool 
     // Everything goes to a temporary file first; the old file is replaced only when the
     // whole new one is on disk.
     QSaveFile file(nativePath(fileName));
+    // Where the folder takes no new file but the file itself is writable, write it in
+    // place rather than refuse the save.
+    file.setDirectWriteFallback(true);
     bool ok = file.open(QIODevice::WriteOnly);
     if (ok) {
         QByteArray buffer(ConnectionFileMagic);

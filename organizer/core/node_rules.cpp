@@ -1,15 +1,26 @@
 #include "organizer/core/node_rules.h"
 
-#include "organizer/core/user_messages.h"
 #include "organizer/core/text_coding.h"
+#include "organizer/core/user_messages.h"
 
 #include "platform/codec.h"
 
+#include <QHash>
 #include <QLocale>
+#include <QSet>
 
 #include <vector>
 
 namespace organizer {
+
+namespace {
+
+// The n-th candidate for a name that a sibling holds already.
+QByteArray copyName(const QByteArray& name, int n) {
+    return n == 1 ? "Copy of " + name : "Copy (" + QByteArray::number(n) + ") of " + name;
+}
+
+} // namespace
 
 QByteArray NewConnectionName(const ConnectionTree& tree) {
     QByteArray joined;
@@ -29,15 +40,47 @@ QByteArray UniqueSiblingName(const ConnectionTree& tree, NodeId node) {
     const NodeId parent = tree.parent(node);
     if (parent == NoNode)
         return name;
-    QList<QByteArray> siblings;
+    QSet<QByteArray> siblings;
     for (NodeId sibling : tree.children(parent))
         if (sibling != node)
-            siblings.append(tree.data(sibling).Name);
+            siblings.insert(tree.data(sibling).Name);
     QByteArray candidate = name;
     for (int n = 1; siblings.contains(candidate); ++n)
-        candidate = n == 1 ? "Copy of " + name : "Copy (" + QByteArray::number(n) + ") of " + name;
+        candidate = copyName(name, n);
     return candidate;
 }
+
+namespace {
+
+// UniqueSiblingName for every child of one parent, last child first, renaming as it goes.
+// A child is renamed only while another sibling still holds its name, so a name once
+// present stays present: a candidate found taken stays taken, and the search for the
+// next duplicate of the same name may start where the last one ended. This keeps a
+// group of thousands of equal names (a hostile file to import) linear.
+int renameDuplicatesAmong(ConnectionTree& tree, const QList<NodeId>& kids) {
+    QHash<QByteArray, int> holders;
+    for (NodeId kid : kids)
+        ++holders[tree.data(kid).Name];
+    QHash<QByteArray, int> nextCopy;
+    int renamed = 0;
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        const QByteArray name = tree.data(*it).Name;
+        if (name.startsWith('-') || holders.value(name) < 2)
+            continue;
+        int n = nextCopy.value(name, 1);
+        while (holders.value(copyName(name, n)) > 0)
+            ++n;
+        const QByteArray unique = copyName(name, n);
+        nextCopy[name] = n + 1;
+        --holders[name];
+        ++holders[unique];
+        tree.modify(*it, [&](rVTNodeData& d) { d.Name = unique; });
+        ++renamed;
+    }
+    return renamed;
+}
+
+} // namespace
 
 int RenameDuplicateSiblings(ConnectionTree& tree, NodeId node) {
     // Sibling groups do not affect each other, so the subtree is walked with a stack
@@ -49,15 +92,10 @@ int RenameDuplicateSiblings(ConnectionTree& tree, NodeId node) {
         const NodeId parent = pending.back();
         pending.pop_back();
         const QList<NodeId> kids = tree.children(parent);
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-            const QByteArray unique = UniqueSiblingName(tree, *it);
-            if (unique != tree.data(*it).Name) {
-                tree.modify(*it, [&](rVTNodeData& d) { d.Name = unique; });
-                ++renamed;
-            }
+        renamed += renameDuplicatesAmong(tree, kids);
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
             if (tree.childCount(*it) > 0)
                 pending.push_back(*it);
-        }
     }
     return renamed;
 }

@@ -253,8 +253,10 @@ void TConfirmReplaceDialog::PlaceNearMatch(const QRect& area, int x, const QStri
                                            int top) {
     lblConfirmation->setText(QStringLiteral("Replace this occurence of \"") + text +
                              QStringLiteral("\"?"));
-    const int w = width();
-    const int h = height();
+    // The whole window, frame included, must keep clear of the match line: move() places
+    // the frame's corner.
+    const int w = frameGeometry().width();
+    const int h = frameGeometry().height();
     int left;
     if (w >= area.width()) {
         left = area.left() + (area.width() - w) / 2;

@@ -50,6 +50,10 @@ private slots:
                 << "<" + name.toLower() + ">" << byte;
         }
         QTest::newRow("cp1252") << QString::fromUtf8("€ é") << QByteArray("\x80 \xe9");
+        QTest::newRow("outside the code page")
+            << QString::fromUtf8("a\u4e2db") << QByteArray("a?b");
+        QTest::newRow("beyond 16 bits is one character")
+            << QString::fromUtf8("a\U0001F600b") << QByteArray("a?b");
     }
     void textEncodes() {
         QFETCH(QString, text);

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QThread>
 
 using namespace pane_test;
 using kestrum::TTerminal;
@@ -126,6 +127,19 @@ private slots:
         terminal.ShowReceived("\xff");
         QTRY_COMPARE(render(edit), QString("[err:{FF}]"));
         QCOMPARE(terminal.ReceivedTimer(), 0u);
+    }
+
+    void stoppedQtTimerNeverFires() {
+        kestrum::QtTimerService timers;
+        int fired = 0;
+        const auto stopped = timers.start(0, [&] { ++fired; });
+        const auto running = timers.start(0, [&] { fired += 10; });
+        QThread::msleep(5); // both are due now
+        timers.stop(stopped);
+        QTRY_COMPARE(fired, 10);
+        QCoreApplication::processEvents();
+        QCOMPARE(fired, 10);
+        timers.stop(running); // a fired timer is finished: nothing happens
     }
 
     void trimming_data() {
@@ -293,6 +307,20 @@ private slots:
         QVERIFY(edit->isReadOnly());
         QCOMPARE(edit->toPlainText(), QString());
         QCOMPARE(pane.sent, QByteArray("\x16")); // Ctrl+V types its control character
+    }
+
+    void widgetCopiesWhileSendingTheControlCharacters() {
+        Pane pane(ViewKind::Widget);
+        QPlainTextEdit* edit = pane.editReceived.get();
+        edit->show();
+        QVERIFY(QTest::qWaitForWindowExposed(edit));
+        pane.terminal->ShowReceived("hello");
+        QApplication::clipboard()->clear();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(pane.sent, QByteArray("\x01\x03"));
+        QCOMPARE(QApplication::clipboard()->text(), QString("hello"));
+        QCOMPARE(edit->toPlainText(), QString("hello"));
     }
 
     void widgetCountsLineBreaksAsTwo() {

@@ -126,6 +126,18 @@ int wakeWorker() {
     return 0;
 }
 
+// Wakes the worker for a request just posted. Without a running worker (before nvudps_init,
+// or once nvudps_uninit has asked it to end) there is nobody to wake, and the request would
+// stay unfinished: the wake fails as a post on a semaphore that does not exist.
+int wakeForRequest() {
+    if (!lib.initialized || lib.stop) {
+        errno = EBADF;
+        recordError("Semaphore post failed");
+        return -1;
+    }
+    return wakeWorker();
+}
+
 // Reports the pending requests as failed through the error callbacks and drops them, so that
 // the next request is accepted. The socket is closed by then, and the worker is idle again.
 void failPending() {
@@ -607,7 +619,7 @@ int nvudps_search(int mode, void* owner) {
         lib.search_request = 1;
         lib.search_owner = owner;
         lib.mode = mode;
-        result = wakeWorker();
+        result = wakeForRequest();
         if (result != 0) {
             lib.search_request = 0;
             lib.search_idle = 1;
@@ -634,7 +646,7 @@ int nvudps_setup(const nvudps_module* record, int mode, void* owner) {
         lib.mode = mode;
         std::memcpy(&lib.setupRecord, record, sizeof lib.setupRecord);
         lib.setup_idle = 0;
-        result = wakeWorker();
+        result = wakeForRequest();
         if (result != 0) {
             lib.setup_request = 0;
             lib.setup_idle = 1;

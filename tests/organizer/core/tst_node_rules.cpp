@@ -90,6 +90,51 @@ private slots:
         QCOMPARE(RenameDuplicateSiblings(tree, tree.root()), 0);
     }
 
+    void renameMatchesOneByOne() {
+        // Groups drawn from names that collide with each other's copies; the result must
+        // be what renaming one child at a time with UniqueSiblingName gives.
+        const QList<QByteArray> pool{
+            "A", "A", "Copy of A", "Copy (2) of A", "Copy (3) of A", "Copy of Copy of A",
+            "B", "-", "a"};
+        quint32 seed = 12345;
+        const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+        for (int round = 0; round < 200; ++round) {
+            ConnectionTree tree;
+            ConnectionTree reference;
+            const int count = 1 + int(next() % 12);
+            for (int i = 0; i < count; ++i) {
+                const rVTNodeData d = node(1, pool[next() % pool.size()]);
+                tree.addChild(tree.root(), d);
+                reference.addChild(reference.root(), d);
+            }
+            int expectedCount = 0;
+            const QList<NodeId> kids = reference.children(reference.root());
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+                const QByteArray unique = UniqueSiblingName(reference, *it);
+                if (unique != reference.data(*it).Name) {
+                    reference.modify(*it, [&](rVTNodeData& d) { d.Name = unique; });
+                    ++expectedCount;
+                }
+            }
+            QCOMPARE(RenameDuplicateSiblings(tree, tree.root()), expectedCount);
+            QCOMPARE(childNames(tree, tree.root()), childNames(reference, reference.root()));
+        }
+    }
+
+    void renameManyEqualNames() {
+        // A file to import may hold thousands of equal siblings; renaming stays quick.
+        ConnectionTree tree;
+        const int count = 20000;
+        for (int i = 0; i < count; ++i)
+            tree.addChild(tree.root(), node(1, "A"));
+        QCOMPARE(RenameDuplicateSiblings(tree, tree.root()), count - 1);
+        const QList<QByteArray> renamed = childNames(tree, tree.root());
+        QCOMPARE(renamed.first(), QByteArray("A"));
+        QCOMPARE(renamed.last(), QByteArray("Copy of A"));
+        QCOMPARE(renamed[count - 2], QByteArray("Copy (2) of A"));
+        QCOMPARE(renamed[1], "Copy (" + QByteArray::number(count - 1) + ") of A");
+    }
+
     void renameInDeepTreeDoesNotRecurse() {
         ConnectionTree tree;
         NodeId p = tree.root();

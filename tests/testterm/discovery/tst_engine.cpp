@@ -242,6 +242,29 @@ private slots:
         QCOMPARE(nvudps_count(), 1);
     }
 
+    void requestsWithoutWorkerFail() {
+        // Nothing would ever run a request posted while no worker runs: refused, and
+        // nothing stays pending for a later worker.
+        QCOMPARE(nvudps_uninit(), 0);
+        QTRY_VERIFY(!nvudps_internal::worker_running());
+        nvudps_module record{};
+        QCOMPARE(nvudps_search(0, nullptr), -1);
+        QCOMPARE(lastMessage(), "Semaphore post failed");
+        QCOMPARE(nvudps_search_finish(), 0);
+        QCOMPARE(nvudps_setup(&record, 0, nullptr), -1);
+        QCOMPARE(lastMessage(), "Semaphore post failed");
+        QCOMPARE(nvudps_setup_finish(), 0);
+        QCOMPARE(nvudps_init(), 0);
+        nvudps_callback(&kCallbacks);
+        device->setReplies({makeReply(deviceNumber(1, 2, 1), udps_default_key)});
+        QCOMPARE(nvudps_search(0, &ownerTag), 0);
+        WAIT_SEARCH();
+        QCOMPARE(nvudps_count(), 1);
+        QTRY_COMPARE(callbackLog.snapshot(), QStringList{"search done owner"});
+        callbackLog.take();
+        QCOMPARE(device->datagrams().size(), size_t(1));
+    }
+
     void searchReadsNamesAndSetupWritesThem() {
         DeviceBlock bench = deviceNumber(7, 2, device->tcpPort());
         bench.flags = 0x08;

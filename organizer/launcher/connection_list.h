@@ -1,0 +1,41 @@
+#pragma once
+// The launcher's connection list VTData: the records of a connection file in file
+// order, hidden subtrees left out, names unescaped and macro and pop-up texts decoded.
+// ImageIndex holds each record's position in the file (hidden records counted), which
+// plus one is the node's index in the configuration utility's tree.
+#include "organizer/core/node_data.h"
+
+#include <QByteArray>
+#include <QList>
+
+namespace launcher {
+
+using VTDataArray = QList<organizer::rVTNodeData>;
+
+enum class LoadStatus {
+    Loaded,
+    NoPath,     // no file is set
+    NotFound,   // no file of that name
+    CannotOpen, // the file cannot be opened for reading
+    BadMagic,   // not "WFX21"
+    BadCount,   // the record count cannot be read
+    ReadError,  // a record cannot be read: short data, bad count or length
+};
+
+// The smallest record: level, image index, flags and six empty strings.
+constexpr qint64 MinRecordSize = 4 + 4 + 1 + 6 * 4;
+
+// Reads the file at `path` into `nodes` (emptied first). On any failure `nodes` is left
+// empty. A count or length that the file's size cannot hold is a read error, so a file
+// handed over by association never allocates beyond its own size.
+LoadStatus ReadConnectionArray(const QByteArray& path, VTDataArray& nodes);
+
+// The warning box text of a failure before the records (NotFound, CannotOpen, BadMagic,
+// BadCount); empty for the others. `displayName` as FileDisplayName gives it.
+QByteArray LoadFailureBoxText(LoadStatus status, const QByteArray& displayName);
+
+// The node is hidden from the menu: "$HIDE$" in any case in the decoded macro, or
+// nfHidden.
+bool HidesSubtree(const organizer::rVTNodeData& record);
+
+} // namespace launcher

@@ -1,0 +1,11 @@
+// Wayfold, the connection organizer's tray launcher.
+#include "organizer/launcher/program_block.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QStringList args = QApplication::arguments();
+    args.removeFirst();
+    return launcher::RunLauncher(args);
+}

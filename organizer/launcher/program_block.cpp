@@ -1,0 +1,103 @@
+#include "organizer/launcher/program_block.h"
+
+#include "organizer/core/installation_check.h"
+#include "organizer/core/instances.h"
+#include "organizer/core/messages.h"
+#include "organizer/core/service_routines.h"
+#include "organizer/core/settings_store.h"
+#include "organizer/launcher/launcher_settings.h"
+#include "organizer/launcher/main_form.h"
+#include "organizer/launcher/startup.h"
+#include "platform/codec.h"
+#include "platform/desktop_actions.h"
+#include "platform/folders.h"
+#include "platform/global_hot_key.h"
+#include "platform/message_bus.h"
+#include "platform/process_starter.h"
+#include "platform/tray_icon.h"
+#include "platform/window_service.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+namespace launcher {
+
+int RunLauncher(const QStringList& args) {
+    using organizer::Program;
+    QApplication::setApplicationName(QStringLiteral("Wayfold"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    const QString user = organizer::CurrentUserName();
+    platform::SocketMessageBus bus;
+    organizer::OrganizerMessages messages(bus, Program::Launcher, user);
+
+    organizer::InstallationCheckServices check;
+    check.messages = &messages;
+    if (!organizer::CheckInstallation(organizer::InstallationVariant::Launcher, check))
+        return 0;
+
+    const bool kill2nd = ReadKill2ndInstance();
+    std::unique_ptr<platform::SemaphoreHandle> semaphore;
+    const bool first =
+        organizer::CreateInstanceSemaphore(user + QLatin1String(organizer::kLauncherSemaphore),
+                                           semaphore, organizer::ExistingSemaphore::Keep);
+    const auto utilityRunning = [user] {
+        return organizer::IsProcessRunning(QString::fromLatin1(organizer::kConfigUtilityExe), user,
+                                           organizer::NameTest::Equal,
+                                           organizer::OwnerTest::SameUser);
+    };
+
+    StartupInput input;
+    input.args = args;
+    input.firstInstance = first;
+    input.kill2ndInstance = kill2nd;
+    input.fileExists = [](const QString& path) { return QFileInfo(path).isFile(); };
+    input.utilityRunning = utilityRunning;
+    const StartupPlan plan = DecideStartup(input);
+    if (plan.lastWFXFile)
+        organizer::WriteSettingString(QStringLiteral("LastWFXFile"),
+                                      organizer::organizerPath(*plan.lastWFXFile));
+    if (plan.wfxFile2Edit)
+        organizer::WriteSettingString(QStringLiteral("WFXFile2Edit"),
+                                      organizer::organizerPath(*plan.wfxFile2Edit));
+    // The bus hands every broadcast to its sender too, and this launcher listens before
+    // its form exists: the kill message carries its identity so that only the running
+    // launcher closes.
+    for (const StartupBroadcast& b : plan.broadcasts)
+        messages.broadcast(b.message, b.lParam, b.message == organizer::Message::Kill);
+    if (!plan.runApplication)
+        return 0;
+
+    platform::QtTrayIcon tray;
+    auto hotKey = platform::createGlobalHotKey();
+    auto desktop = platform::createDesktopActions(platform::createWindowService());
+    LauncherServices services;
+    services.messages = &messages;
+    services.tray = &tray;
+    services.hotKey = hotKey.get();
+    services.desktop = desktop.get();
+    services.isRunning = [user](const QString& exe) {
+        return organizer::IsProcessRunning(exe, user, organizer::NameTest::Equal,
+                                           organizer::OwnerTest::SameUser);
+    };
+    services.startProgram = [](const QString& program, const QStringList& arguments) {
+        return platform::startProgram(program, arguments).started;
+    };
+    services.programFolder = platform::programFolder();
+    services.programPath = platform::programPath();
+
+    LauncherStartState start;
+    start.startupArgCount = int(args.size());
+    start.startupMode = plan.startupMode;
+    start.editAfterStart = plan.editAfterStart;
+    start.showLoadedBalloon = plan.showLoadedBalloon;
+    LauncherMainForm form(services, start);
+    QObject::connect(&form, &LauncherMainForm::closed, qApp, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    form.FormCreate();
+    const int code = form.isClosed() ? 0 : QApplication::exec();
+    // The semaphore is released with the form, after the end-of-life broadcast.
+    semaphore.reset();
+    return code;
+}
+
+} // namespace launcher

@@ -1,0 +1,109 @@
+#pragma once
+// The notification-area icon with its pop-up menu and balloons. The Qt backend wraps
+// QSystemTrayIcon; a desktop without a tray (the offscreen platform, an X11 session
+// without a tray host) accepts every call and shows nothing. The fake records the calls
+// for tests.
+#include <QIcon>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QMenu;
+class QSystemTrayIcon;
+
+namespace platform {
+
+enum class BalloonIcon { None, Information, Warning, Error };
+
+class TrayIcon : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~TrayIcon() override = default;
+
+    // Whether the desktop has a notification area to show the icon in.
+    virtual bool trayAvailable() const = 0;
+    virtual void setIcon(const QIcon& icon) = 0;
+    virtual void setToolTip(const QString& text) = 0;
+    // The menu the icon opens on a right click; not owned.
+    virtual void setContextMenu(QMenu* menu) = 0;
+    virtual void setVisible(bool visible) = 0;
+    virtual bool isVisible() const = 0;
+    virtual void showBalloon(const QString& title, const QString& body, BalloonIcon icon,
+                             int timeoutMs) = 0;
+    virtual void hideBalloon() = 0;
+
+signals:
+    void doubleClicked();
+    void clicked();
+    void balloonClicked();
+};
+
+// QSystemTrayIcon behind the interface.
+class QtTrayIcon final : public TrayIcon {
+    Q_OBJECT
+public:
+    explicit QtTrayIcon(QObject* parent = nullptr);
+    ~QtTrayIcon() override;
+
+    bool trayAvailable() const override;
+    void setIcon(const QIcon& icon) override;
+    void setToolTip(const QString& text) override;
+    void setContextMenu(QMenu* menu) override;
+    void setVisible(bool visible) override;
+    bool isVisible() const override;
+    void showBalloon(const QString& title, const QString& body, BalloonIcon icon,
+                     int timeoutMs) override;
+    void hideBalloon() override;
+
+    QSystemTrayIcon* systemTrayIcon() const { return icon_; }
+
+private:
+    QSystemTrayIcon* icon_;
+};
+
+class FakeTrayIcon final : public TrayIcon {
+    Q_OBJECT
+public:
+    using TrayIcon::TrayIcon;
+
+    struct Balloon {
+        QString title;
+        QString body;
+        BalloonIcon icon;
+        int timeoutMs;
+    };
+
+    bool trayAvailable() const override { return true; }
+    void setIcon(const QIcon& icon) override {
+        icon_ = icon;
+        ++iconChanges;
+    }
+    void setToolTip(const QString& text) override { toolTip = text; }
+    void setContextMenu(QMenu* menu) override { menu_ = menu; }
+    void setVisible(bool visible) override { visible_ = visible; }
+    bool isVisible() const override { return visible_; }
+    void showBalloon(const QString& title, const QString& body, BalloonIcon icon,
+                     int timeoutMs) override {
+        balloons.append({title, body, icon, timeoutMs});
+        balloonShown = true;
+    }
+    void hideBalloon() override { balloonShown = false; }
+
+    QIcon icon() const { return icon_; }
+    QMenu* contextMenu() const { return menu_; }
+
+    QString toolTip;
+    QList<Balloon> balloons;
+    bool balloonShown = false;
+    int iconChanges = 0;
+
+private:
+    QIcon icon_;
+    QMenu* menu_ = nullptr;
+    bool visible_ = false;
+};
+
+} // namespace platform

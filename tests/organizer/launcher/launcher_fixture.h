@@ -1,0 +1,94 @@
+#pragma once
+// A launcher main form wired to fakes: an in-process message bus with a second program
+// on it, a fake tray, hot key and desktop, and recorded program starts.
+#include "organizer/core/messages.h"
+#include "organizer/core/settings_store.h"
+#include "organizer/launcher/main_form.h"
+#include "platform/desktop_actions.h"
+#include "platform/global_hot_key.h"
+#include "platform/message_box.h"
+#include "platform/message_bus.h"
+#include "platform/registry.h"
+#include "platform/tray_icon.h"
+#include "tests/support/wayfold_test.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+#include <QSet>
+
+#include <memory>
+
+namespace launcher_test {
+
+class RecordingDesktop final : public platform::DesktopActions {
+public:
+    void showDesktop() override { calls << QStringLiteral("desktop"); }
+    void startScreenSaver() override { calls << QStringLiteral("saver"); }
+    void lockScreen() override { calls << QStringLiteral("lock"); }
+    QStringList calls;
+};
+
+struct Started {
+    QString program;
+    QStringList arguments;
+};
+
+class LauncherFixture {
+public:
+    explicit LauncherFixture(launcher::LauncherStartState start = {}) {
+        network = platform::FakeBusNetwork::create();
+        bus = std::make_unique<platform::FakeMessageBus>(network);
+        messages = std::make_unique<organizer::OrganizerMessages>(
+            *bus, organizer::Program::Launcher, QStringLiteral("tester"));
+        utilityBus = std::make_unique<platform::FakeMessageBus>(network);
+        utility = std::make_unique<organizer::OrganizerMessages>(
+            *utilityBus, organizer::Program::ConfigUtility, QStringLiteral("tester"));
+        otherBus = std::make_unique<platform::FakeMessageBus>(network);
+        otherLauncher = std::make_unique<organizer::OrganizerMessages>(
+            *otherBus, organizer::Program::Launcher, QStringLiteral("tester"));
+        QObject::connect(utility.get(), &organizer::OrganizerMessages::received,
+                         [this](organizer::Message m, qint64 l) { utilityGot << qMakePair(m, l); });
+
+        programFolder = wayfold_test::sandboxFolder() + QStringLiteral("/programs");
+        QDir().mkpath(programFolder);
+        launcher::LauncherServices s;
+        s.messages = messages.get();
+        s.tray = &tray;
+        s.hotKey = &hotKey;
+        s.desktop = &desktop;
+        s.isRunning = [this](const QString& exe) { return running.contains(exe.toLower()); };
+        s.startProgram = [this](const QString& program, const QStringList& args) {
+            started.append({program, args});
+            return true;
+        };
+        s.programFolder = programFolder;
+        s.programPath = programFolder + QStringLiteral("/Wayfold");
+        form = std::make_unique<launcher::LauncherMainForm>(s, start);
+    }
+
+    QAction* item(const QString& name) const { return form->menu()->findChild<QAction*>(name); }
+
+    std::shared_ptr<platform::FakeBusNetwork> network;
+    std::unique_ptr<platform::FakeMessageBus> bus, utilityBus, otherBus;
+    std::unique_ptr<organizer::OrganizerMessages> messages, utility, otherLauncher;
+    QList<QPair<organizer::Message, qint64>> utilityGot;
+    platform::FakeTrayIcon tray;
+    platform::FakeGlobalHotKey hotKey;
+    RecordingDesktop desktop;
+    QSet<QString> running;
+    QList<Started> started;
+    QString programFolder;
+    std::unique_ptr<launcher::LauncherMainForm> form;
+};
+
+inline platform::RegistryKey organizerKey() {
+    return platform::RegistryKey(organizer::OrganizerKeyPath, true);
+}
+
+inline void resetSettings() {
+    platform::RegistryKey::deleteKey(organizer::OrganizerKeyPath);
+    platform::box_test::clear();
+}
+
+} // namespace launcher_test

@@ -1,0 +1,136 @@
+#include "organizer/core/macro_compose.h"
+#include "organizer/launcher/connection_list.h"
+#include "tests/organizer/launcher/wfx_builder.h"
+
+using namespace launcher;
+using wfx_test::Rec;
+
+namespace {
+
+QByteArrayList names(const VTDataArray& nodes) {
+    QByteArrayList out;
+    for (const auto& n : nodes)
+        out << n.Name;
+    return out;
+}
+
+} // namespace
+
+class ConnectionListTest : public QObject {
+    Q_OBJECT
+private slots:
+    void decodesAndNumbersRecords() {
+        const QByteArray path =
+            wfx_test::writeFile("decode.wfx", wfx_test::fileBytes({
+                                                  {1, "It's \\here", "login a b$", 0x01,
+                                                   "Think twice\r\nfirst", "=1 2 * * *", "1:2:3"},
+                                                  {2, "child", "x"},
+                                              }));
+        VTDataArray nodes;
+        QCOMPARE(ReadConnectionArray(path, nodes), LoadStatus::Loaded);
+        QCOMPARE(nodes.size(), 2);
+        QCOMPARE(nodes[0].Name, QByteArray("It's \\here"));
+        QCOMPARE(nodes[0].Macro, QByteArray("login a b$"));
+        QCOMPARE(nodes[0].PopupText, QByteArray("Think twice\r\nfirst"));
+        QCOMPARE(nodes[0].Schedule, QByteArray("=1 2 * * *"));
+        QCOMPARE(nodes[0].Colors, QByteArray("1:2:3"));
+        QCOMPARE(nodes[0].Flags, quint8(0x01));
+        QCOMPARE(nodes[0].ImageIndex, 0); // the record position, not the stored image
+        QCOMPARE(nodes[1].ImageIndex, 1);
+        QCOMPARE(nodes[1].Level, 2);
+    }
+
+    void hiddenSubtrees() {
+        // "$HIDE$" in any case or the hidden flag drops the node with every deeper
+        // follower; the next record at the same or a higher level shows again and may
+        // start a hidden subtree of its own.
+        const QByteArray path =
+            wfx_test::writeFile("hidden.wfx", wfx_test::fileBytes({
+                                                  {1, "A", "a"},
+                                                  {1, "H1", "x $hIdE$ y"},
+                                                  {2, "H1a", "a"},
+                                                  {3, "H1a1", "a"},
+                                                  {2, "H1b", "a"},
+                                                  {1, "H2", "b", organizer::nfHidden},
+                                                  {2, "H2a", "a"},
+                                                  {1, "B", "b"},
+                                                  {2, "B1", "b"},
+                                                  {3, "B1x", "$HIDE$"},
+                                                  {2, "B2", "b"},
+                                                  {1, "Last", "$Hide$"},
+                                              }));
+        VTDataArray nodes;
+        QCOMPARE(ReadConnectionArray(path, nodes), LoadStatus::Loaded);
+        QCOMPARE(names(nodes), (QByteArrayList{"A", "B", "B1", "B2"}));
+        // Hidden records still count for the positions.
+        QCOMPARE(nodes[1].ImageIndex, 7);
+        QCOMPARE(nodes[3].ImageIndex, 10);
+    }
+
+    void emptyFileLoads() {
+        VTDataArray nodes{organizer::rVTNodeData{}};
+        QCOMPARE(ReadConnectionArray(QFile::encodeName(wayfold_test::fixturePath("wfx/empty.wfx")),
+                                     nodes),
+                 LoadStatus::Loaded);
+        QVERIFY(nodes.isEmpty());
+    }
+
+    void badFiles_data() {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<LoadStatus>("status");
+        const auto fixture = [](const char* name) {
+            return QFile::encodeName(wayfold_test::fixturePath(QStringLiteral("wfx/") + name));
+        };
+        QTest::newRow("no path") << QByteArray() << LoadStatus::NoPath;
+        QTest::newRow("missing") << QByteArray("/nowhere/x.wfx") << LoadStatus::NotFound;
+        QTest::newRow("short magic") << fixture("bad_short.wfx") << LoadStatus::BadMagic;
+        QTest::newRow("bad magic") << fixture("bad_magic.wfx") << LoadStatus::BadMagic;
+        QTest::newRow("no count") << fixture("bad_no_count.wfx") << LoadStatus::BadCount;
+        QTest::newRow("negative count")
+            << fixture("bad_negative_count.wfx") << LoadStatus::ReadError;
+        QTest::newRow("count too large")
+            << fixture("bad_count_too_large.wfx") << LoadStatus::ReadError;
+        QTest::newRow("huge length") << fixture("bad_huge_length.wfx") << LoadStatus::ReadError;
+        QTest::newRow("negative length")
+            << fixture("bad_negative_length.wfx") << LoadStatus::ReadError;
+        QTest::newRow("truncated") << fixture("bad_truncated.wfx") << LoadStatus::ReadError;
+        QTest::newRow("count past the data")
+            << wfx_test::writeFile("short_count.wfx",
+                                   wfx_test::fileBytes({{1, "A", "a"}, {1, "B", "b"}}, 3))
+            << LoadStatus::ReadError;
+        QTest::newRow("implausible count")
+            << wfx_test::writeFile("implausible.wfx", wfx_test::fileBytes({}, 0x7FFFFFFF))
+            << LoadStatus::ReadError;
+    }
+    void badFiles() {
+        QFETCH(QByteArray, path);
+        VTDataArray nodes{organizer::rVTNodeData{}};
+        QTEST(ReadConnectionArray(path, nodes), "status");
+        QVERIFY(nodes.isEmpty());
+    }
+
+    void failureBoxTexts() {
+        QCOMPARE(LoadFailureBoxText(LoadStatus::NotFound, "a.wfx"),
+                 QByteArray("File a.wfx not found."));
+        QCOMPARE(LoadFailureBoxText(LoadStatus::CannotOpen, "a.wfx"),
+                 QByteArray("Cannot open the file a.wfx."));
+        QCOMPARE(LoadFailureBoxText(LoadStatus::BadMagic, "a.wfx"),
+                 QByteArray("Cannot open file a.wfx.\rThe file has invalid format."));
+        QCOMPARE(LoadFailureBoxText(LoadStatus::BadCount, "a.wfx"),
+                 QByteArray("Cannot read the file a.wfx.\r"));
+    }
+
+    void branchPathsOverTheList() {
+        const QByteArray path = wfx_test::writeFile(
+            "branch.wfx",
+            wfx_test::fileBytes({{1, "Top\\1", "a"}, {2, "child", "b"}, {1, "Other", "c"}}));
+        VTDataArray nodes;
+        QCOMPARE(ReadConnectionArray(path, nodes), LoadStatus::Loaded);
+        QCOMPARE(organizer::GetBranchPath(nodes, 1), QByteArray("\\Top%5C1\\child"));
+        QCOMPARE(organizer::ParentNodeIndex(nodes, 1), 0);
+        QCOMPARE(organizer::ParentNodeIndex(nodes, 2), -1);
+    }
+};
+
+WAYFOLD_TEST(ConnectionListTest)
+#include "tst_connection_list.moc"

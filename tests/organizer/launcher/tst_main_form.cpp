@@ -1,0 +1,317 @@
+#include "organizer/launcher/main_form.h"
+#include "tests/organizer/launcher/launcher_fixture.h"
+#include "tests/organizer/launcher/wfx_builder.h"
+
+#include "platform/split_menu.h"
+
+#include <QGuiApplication>
+#include <QSignalSpy>
+
+using namespace launcher;
+using namespace launcher_test;
+using organizer::Message;
+using wfx_test::Rec;
+
+class LauncherMainFormTest : public QObject {
+    Q_OBJECT
+
+    QByteArray listFile() {
+        return wfx_test::writeFile("list.wfx", wfx_test::fileBytes({{1, "A", "a"}, {1, "B", "b"}}));
+    }
+
+private slots:
+    void init() { resetSettings(); }
+
+    void creationShowsIconWelcomeOnceAndStoresInstallPath() {
+        {
+            LauncherFixture f;
+            f.form->FormCreate();
+            QVERIFY(f.tray.isVisible());
+            QCOMPARE(f.tray.toolTip, QStringLiteral("Wayfold"));
+            QCOMPARE(f.tray.balloons.size(), 1);
+            QCOMPARE(f.tray.balloons[0].body, QStringLiteral("\r") + WelcomeBalloonText);
+            QVERIFY(f.tray.balloons[0].title.startsWith("Wayfold "));
+            QCOMPARE(f.tray.balloons[0].timeoutMs, 10000);
+            QVERIFY(f.form->HintTimer.isActive());
+            QVERIFY(f.form->SchedulerTimer.isActive());
+            QVERIFY(f.form->HTTPGet10MinRetryTimer.isActive());
+            QCOMPARE(organizer::ReadSettingString("InstallPath"),
+                     QFile::encodeName(f.programFolder + "/Wayfold"));
+            // The ten fixed items come first.
+            const QList<QAction*> actions = f.form->menu()->actions();
+            QCOMPARE(actions.size(), 10);
+            QCOMPARE(actions[0]->objectName(), QStringLiteral("pmnExit"));
+            QCOMPARE(actions[1]->text(), QStringLiteral("Configure ..."));
+            QVERIFY(!actions[2]->isVisible());
+            QVERIFY(actions[3]->isSeparator());
+            QCOMPARE(f.form->menu()->defaultAction(), actions[1]);
+            QVERIFY(actions[1]->font().bold());
+        }
+        LauncherFixture again;
+        again.form->FormCreate();
+        QVERIFY(again.tray.balloons.isEmpty());
+    }
+
+    void startupModeWaitsForTheDelay() {
+        organizerKey().writeString("StartupDelay", "1");
+        LauncherStartState start;
+        start.startupMode = true;
+        LauncherFixture f(start);
+        f.form->FormCreate();
+        QVERIFY(f.tray.isVisible());
+        QVERIFY(f.form->StartupDelayTimer.isActive());
+        QCOMPARE(f.form->StartupDelayTimer.interval(), 5000);
+        QVERIFY(!f.form->SchedulerTimer.isActive());
+        QVERIFY(!f.form->HTTPGet10MinRetryTimer.isActive());
+        f.form->StartupDelayTimer.setInterval(1);
+        QTRY_VERIFY(f.form->SchedulerTimer.isActive());
+        QVERIFY(f.form->HTTPGet10MinRetryTimer.isActive());
+        QVERIFY(!f.form->StartupDelayTimer.isActive());
+    }
+
+    void startupModeWithoutDelayStartsTheTimers() {
+        LauncherStartState start;
+        start.startupMode = true;
+        LauncherFixture f(start);
+        f.form->FormCreate();
+        QVERIFY(!f.form->StartupDelayTimer.isActive());
+        QVERIFY(f.form->SchedulerTimer.isActive());
+    }
+
+    void ownShutdownIsIgnoredOthersClose() {
+        LauncherFixture f;
+        f.form->FormCreate();
+        QSignalSpy closed(f.form.get(), &LauncherMainForm::closed);
+        f.messages->broadcast(Message::Shutdown, 0, true); // carries its own identity
+        QTRY_COMPARE(f.utilityGot.size(), 1);              // delivered to everybody
+        QVERIFY(!f.form->isClosed());
+        f.utility->broadcast(Message::Shutdown);
+        QTRY_VERIFY(f.form->isClosed());
+        QCOMPARE(closed.size(), 1);
+        // Its own end-of-life broadcast carries its identity.
+        const auto sent = f.bus->sent();
+        QVERIFY(!sent.isEmpty());
+        QCOMPARE(sent.last().name, QStringLiteral("testerWayfoldShutdownMessage"));
+        QCOMPARE(sent.last().wParam, f.bus->identity());
+    }
+
+    void bareShutdownCloses() {
+        LauncherFixture f;
+        f.form->FormCreate();
+        f.utility->broadcast(Message::ShutdownBare);
+        QTRY_VERIFY(f.form->isClosed());
+    }
+
+    void killClosesWithoutShutdownBroadcast() {
+        LauncherFixture f;
+        f.form->FormCreate();
+        f.otherLauncher->broadcast(Message::Kill);
+        QTRY_VERIFY(f.form->isClosed());
+        QVERIFY(!f.form->broadcastShutdownOnExit());
+        for (const auto& s : f.bus->sent())
+            QVERIFY(!s.name.contains("Shutdown"));
+    }
+
+    void secondLauncherMessages() {
+        const QByteArray file = listFile();
+        LauncherFixture f;
+        f.form->FormCreate();
+        f.form->WFXReloadDelayTimer.setInterval(20);
+        f.tray.setVisible(false);
+        f.form->SchedulerTimer.stop();
+        f.otherLauncher->broadcast(Message::Wayfold, 1);
+        QTRY_COMPARE(f.tray.balloons.size(), 2);
+        QCOMPARE(f.tray.balloons.last().body, QStringLiteral("\r") + AlreadyRunningBalloonText);
+        QVERIFY(f.tray.isVisible());
+        QVERIFY(f.form->SchedulerTimer.isActive());
+
+        organizer::WriteSettingString("LastWFXFile", file);
+        f.otherLauncher->broadcast(Message::Wayfold, 3);
+        QTRY_COMPARE(f.form->reloadCount(), 1);
+        QCOMPARE(f.form->vtData().size(), 2);
+        QCOMPARE(f.tray.balloons.last().body,
+                 QStringLiteral("\rSuccessfully loaded file list.wfx"));
+
+        QFile utility(f.programFolder + "/Wayfoldc");
+        QVERIFY(utility.open(QIODevice::WriteOnly));
+        utility.close();
+        f.otherLauncher->broadcast(Message::Wayfold, 6);
+        QTRY_COMPARE(f.started.size(), 1); // Configure at once
+        QCOMPARE(f.started[0].arguments, (QStringList{"-open", QString::fromLocal8Bit(file)}));
+        QTRY_COMPARE(f.form->reloadCount(), 2);
+    }
+
+    void rereadsWithinTheDelayGiveOneReload() {
+        LauncherFixture f;
+        f.form->FormCreate();
+        f.utility->broadcast(Message::RereadConfig);
+        QTRY_VERIFY(f.form->WFXReloadDelayTimer.isActive());
+        const int first = f.form->WFXReloadDelayTimer.remainingTime();
+        f.utility->broadcast(Message::RereadConfig);
+        QCoreApplication::processEvents();
+        // The second request did not restart the running delay.
+        QVERIFY(f.form->WFXReloadDelayTimer.remainingTime() <= first);
+        QTRY_COMPARE(f.form->reloadCount(), 1);
+        QVERIFY(!f.form->WFXReloadDelayTimer.isActive());
+        QCOMPARE(f.form->trayImage(), 0);
+    }
+
+    void updateCheckRequest() {
+        LauncherFixture f;
+        int checks = 0;
+        f.form->onUpdateCheck = [&checks] { ++checks; };
+        f.form->FormCreate();
+        f.utility->broadcast(Message::Check4Updates);
+        QTRY_COMPARE(checks, 1);
+        QCOMPARE(f.tray.balloons.last().body, QStringLiteral("\r") + CheckingUpdatesBalloonText);
+    }
+
+    void configure() {
+        LauncherFixture f;
+        QFile::remove(f.programFolder + "/Wayfoldc");
+        f.form->FormCreate();
+        f.form->Configure();
+        QCOMPARE(platform::box_test::last().text, QString::fromLatin1(ConfigUtilityMissingText));
+        QVERIFY(f.started.isEmpty());
+
+        QFile utility(f.programFolder + "/Wayfoldc");
+        QVERIFY(utility.open(QIODevice::WriteOnly));
+        utility.close();
+        f.form->Configure();
+        QCOMPARE(f.started.size(), 1);
+        QCOMPARE(f.started[0].program, f.programFolder + "/Wayfoldc");
+        QCOMPARE(f.started[0].arguments, (QStringList{"-open", "-new_file"}));
+
+        f.running.insert("wayfoldc.exe");
+        f.form->Configure();
+        QCOMPARE(f.started.size(), 1);
+        QTRY_COMPARE(f.utilityGot.size(), 1);
+        QCOMPARE(f.utilityGot[0], qMakePair(Message::Config, qint64(0)));
+    }
+
+    void editAfterStartConfigures() {
+        QFile utilityFile(wayfold_test::sandboxFolder() + "/programs/Wayfoldc");
+        QDir().mkpath(wayfold_test::sandboxFolder() + "/programs");
+        QVERIFY(utilityFile.open(QIODevice::WriteOnly));
+        utilityFile.close();
+        organizer::WriteSettingString("LastWFXFile", listFile());
+        LauncherStartState start;
+        start.editAfterStart = true;
+        LauncherFixture f(start);
+        f.form->FormCreate();
+        QCOMPARE(f.started.size(), 1);
+        QCOMPARE(f.started[0].arguments.value(0), QStringLiteral("-open"));
+        QVERIFY(f.started[0].arguments.value(1).endsWith("list.wfx"));
+    }
+
+    void failedLoadAfterStartWithArgumentsForgetsTheFile() {
+        const QByteArray bad =
+            wfx_test::writeFile("bad.wfx", wfx_test::fileBytes({{1, "A", "a"}}, 5));
+        organizer::WriteSettingString("LastWFXFile", bad);
+        organizer::WriteSettingString("ShowWelcomeBalloon", "no");
+        LauncherStartState start;
+        start.startupArgCount = 2;
+        LauncherFixture f(start);
+        f.form->FormCreate();
+        QVERIFY(f.form->vtData().isEmpty());
+        QCOMPARE(f.tray.balloons.size(), 1);
+        QCOMPARE(f.tray.balloons[0].body, QStringLiteral("\rError reading file bad.wfx"));
+        QCOMPARE(organizer::ReadSettingString("LastWFXFile"), QByteArray());
+    }
+
+    void missingFileWarns() {
+        organizer::WriteSettingString("ShowWelcomeBalloon", "no");
+        LauncherFixture f;
+        f.form->FormCreate();
+        QVERIFY(f.form->LoadConnectionArray("/nowhere/gone.wfx") == false);
+        QCOMPARE(platform::box_test::last().text,
+                 QStringLiteral("File /nowhere/gone.wfx not found."));
+        QCOMPARE(platform::box_test::last().kind, platform::BoxKind::Warning);
+    }
+
+    void hotKeyFollowsTheSetting() {
+        organizerKey().writeInteger("HotKeyValue", 0x4000 + 'W');
+        LauncherFixture f;
+        f.form->FormCreate();
+        f.form->WFXReloadDelayTimer.setInterval(20);
+        QCOMPARE(f.hotKey.hotKey(), 0x4000u + 'W');
+        organizerKey().writeInteger("HotKeyValue", 0x8000 + 0x24);
+        f.utility->broadcast(Message::RereadConfig);
+        QTRY_COMPARE(f.form->reloadCount(), 1);
+        QCOMPARE(f.hotKey.hotKey(), 0x8000u + 0x24);
+        QCOMPARE(f.hotKey.registrations, 2);
+        // The same value on the next reload grabs nothing anew.
+        f.utility->broadcast(Message::RereadConfig);
+        QTRY_COMPARE(f.form->reloadCount(), 2);
+        QCOMPARE(f.hotKey.registrations, 2);
+    }
+
+    void menuItemsAfterTheFixedOnes() {
+        organizer::WriteSettingString(
+            "LastWFXFile",
+            wfx_test::writeFile("menu.wfx",
+                                wfx_test::fileBytes({{1, "Servers", "connect"},
+                                                     {2, "web", "login"},
+                                                     {1, "-----"},
+                                                     {1, "Snip", "s", organizer::nfSnippet},
+                                                     {2, "child", "c"}})));
+        organizerKey().writeInteger("HideIcons", 1);
+        organizerKey().writeInteger("Font2Bold", 1);
+        organizerKey().writeString("DblClickActionStr", "start Zentyr");
+        LauncherFixture f;
+        f.form->FormCreate();
+        for (int round = 0; round < 2; ++round) { // a rebuild replaces the items
+            const QList<QAction*> actions = f.form->menu()->actions();
+            QCOMPARE(actions.size(), 13);
+            QCOMPARE(actions[10]->objectName(), QStringLiteral("M_0"));
+            QVERIFY(platform::SplitMenu::isSplitButton(actions[10]));
+            QCOMPARE(actions[10]->menu()->actions().size(), 1);
+            QCOMPARE(actions[10]->menu()->actions()[0]->objectName(), QStringLiteral("M_1"));
+            QCOMPARE(actions[10]->menu()->actions()[0]->data().toInt(), 2);
+            QVERIFY(actions[11]->isSeparator());
+            QCOMPARE(actions[12]->objectName(), QStringLiteral("M_3"));
+            QVERIFY(!platform::SplitMenu::isSplitButton(actions[12]));
+            for (QAction* a : {actions[10], actions[12]}) {
+                QVERIFY(!a->isIconVisibleInMenu());
+                QVERIFY(a->font().bold());
+            }
+            // The default item is marked in the opposite weight of the menu font.
+            QCOMPARE(f.form->menu()->defaultAction(), f.form->fixedItem("pmnZentyr"));
+            QVERIFY(!f.form->fixedItem("pmnZentyr")->font().bold());
+            QVERIFY(f.form->fixedItem("pmnExit")->font().bold());
+            f.form->RebuildTrayMenu();
+        }
+    }
+
+    void themeChangeScalesTheMenuFont() {
+        LauncherFixture f;
+        f.form->FormCreate();
+        const QFont original = QGuiApplication::font();
+        QFont doubled = original;
+        doubled.setPointSize(QFontInfo(original).pointSize() * 2);
+        QGuiApplication::setFont(doubled);
+        QTRY_COMPARE(f.form->settings().menuFont.sizePercent, 200);
+        QGuiApplication::setFont(original);
+        QTRY_COMPARE(f.form->settings().menuFont.sizePercent, 100);
+    }
+
+    void desktopDoubleClickActions_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("call");
+        QTest::newRow("show desktop") << QByteArray("show desktop") << "desktop";
+        QTest::newRow("screen saver") << QByteArray("start screensaver") << "saver";
+        QTest::newRow("lock") << QByteArray("lock the screen (W2K and XP)") << "lock";
+    }
+    void desktopDoubleClickActions() {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, call);
+        organizerKey().writeString("DblClickActionStr", line);
+        LauncherFixture f;
+        f.form->FormCreate();
+        emit f.tray.doubleClicked();
+        QCOMPARE(f.desktop.calls, QStringList{call});
+    }
+};
+
+WAYFOLD_TEST(LauncherMainFormTest)
+#include "tst_main_form.moc"
