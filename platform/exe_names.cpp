@@ -7,8 +7,8 @@ namespace platform {
 
 QString executableStem(const QString& nameOrPath) {
     QString base = nameOrPath;
-    const qsizetype slash = std::max(base.lastIndexOf(QLatin1Char('/')),
-                                     base.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype slash =
+        std::max(base.lastIndexOf(QLatin1Char('/')), base.lastIndexOf(QLatin1Char('\\')));
     if (slash >= 0)
         base = base.mid(slash + 1);
     if (base.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))

@@ -1,9 +1,9 @@
 #include "organizer/core/connection_file.h"
 
-#include "organizer/core/user_messages.h"
 #include "organizer/core/node_rules.h"
 #include "organizer/core/service_routines.h"
 #include "organizer/core/text_coding.h"
+#include "organizer/core/user_messages.h"
 
 #include <QFile>
 #include <QFileInfo>

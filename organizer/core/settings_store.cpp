@@ -39,7 +39,6 @@ bool isExistingFile(const QByteArray& path) {
     return !path.isEmpty() && QFileInfo(fromBytes(path)).isFile();
 }
 
-
 std::optional<int> decimal(const QByteArray& text) {
     bool ok = false;
     const int number = text.trimmed().toInt(&ok, 10);

@@ -33,4 +33,5 @@ QString fixturePath(const QString& relative);
 
 } // namespace wayfold_test
 
-#define WAYFOLD_TEST(Class) static ::wayfold_test::Registrar<Class> wayfold_registrar_##Class(#Class);
+#define WAYFOLD_TEST(Class)                                                                        \
+    static ::wayfold_test::Registrar<Class> wayfold_registrar_##Class(#Class);
