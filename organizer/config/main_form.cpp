@@ -1,5 +1,7 @@
 #include "organizer/config/main_form.h"
 
+#include "organizer/config/run_commands.h"
+#include "organizer/config/search_commands.h"
 #include "organizer/config/settings_form.h"
 #include "organizer/config/splash.h"
 #include "organizer/core/colors.h"
@@ -30,7 +32,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopedValueRollback>
 #include <QScreen>
+#include <QSet>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QStatusBar>
@@ -38,6 +42,8 @@
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <Qsci/qsciscintilla.h>
 
 #include <cmath>
 
@@ -109,6 +115,12 @@ void TMainForm::FormCreate() {
     buildToolbars();
     buildPanes();
     buildStatusBar();
+    runCommands_ = new RunCommands(*this);
+    searchCommands_ = new SearchCommands(*this);
+    if (!services_.searchFromCaret)
+        services_.searchFromCaret = [this] {
+            searchCommands_->search().options().fromCaret = true;
+        };
 
     btnShowSpecialChars_->setChecked(false);
     btnWordWrap_->setChecked(false);
@@ -151,6 +163,9 @@ TMainForm::~TMainForm() {
     if (messages_)
         disconnect(messages_, nullptr, this, nullptr);
     SaveSettings();
+    // The run commands work on the tree: they go before it.
+    delete runCommands_;
+    runCommands_ = nullptr;
     organizer::settingsHooks().saveHighlighter = nullptr;
     if (messages_)
         organizer::settingsHooks().broadcastReread = nullptr;
@@ -214,6 +229,10 @@ void TMainForm::buildPanes() {
     vt_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     vtModel_ = new QStandardItemModel(this);
     vt_->setModel(vtModel_);
+    connect(vt_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TMainForm::takeViewSelection);
+    connect(vt_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TMainForm::takeViewSelection);
     auto* treeLayout = new QVBoxLayout(panel2);
     treeLayout->setContentsMargins(0, 0, 0, 0);
     treeLayout->addWidget(vt_);
@@ -228,7 +247,23 @@ void TMainForm::buildPanes() {
         pg_->addTab(page, QString::fromLatin1(title));
         return page;
     };
-    addPage("TS1", "Macro");
+    QWidget* macroPage = addPage("TS1", "Macro");
+    memo1_ = new QsciScintilla(macroPage);
+    memo1_->setObjectName(QStringLiteral("Memo1"));
+    memo1_->setUtf8(true);
+    QFont courier(QStringLiteral("Courier New"), 9);
+    courier.setStyleHint(QFont::TypeWriter);
+    memo1_->setFont(courier);
+    zym1_->setBaseFont(courier);
+    memo1_->setLexer(zym1_);
+    memo1_->setMarginType(0, QsciScintilla::NumberMargin);
+    memo1_->setMarginWidth(0, QStringLiteral("0000"));
+    memo1_->setCaretLineVisible(true);
+    memo1_->setCaretLineBackgroundColor(Qt::yellow);
+    memo1_->setWrapMode(QsciScintilla::WrapWord);
+    auto* macroLayout = new QVBoxLayout(macroPage);
+    macroLayout->setContentsMargins(0, 0, 0, 0);
+    macroLayout->addWidget(memo1_);
     addPage("TS2", "Popup");
     QWidget* colors = addPage("TS3", "Colors");
     addPage("TS4", "Schedule");
@@ -318,7 +353,26 @@ void TMainForm::SelectStoredNode() {
     repaintTree();
 }
 
+void TMainForm::takeViewSelection() {
+    if (fillingView_)
+        return;
+    QSet<organizer::NodeId> selected;
+    for (const QModelIndex& index : vt_->selectionModel()->selectedIndexes())
+        selected.insert(index.data(kNodeIdRole).value<organizer::NodeId>());
+    for (const organizer::NodeId id : tree_.preOrder())
+        if (tree_.isSelected(id) != selected.contains(id))
+            tree_.setSelected(id, selected.contains(id));
+    const QModelIndex current = vt_->selectionModel()->currentIndex();
+    const organizer::NodeId focused = current.isValid()
+                                          ? current.data(kNodeIdRole).value<organizer::NodeId>()
+                                          : organizer::NoNode;
+    if (tree_.focusedNode() != focused)
+        tree_.setFocusedNode(focused);
+    RequestCommandUpdate();
+}
+
 void TMainForm::repaintTree() {
+    const QScopedValueRollback filling(fillingView_, true);
     vtModel_->clear();
     QHash<organizer::NodeId, QStandardItem*> items;
     for (const organizer::NodeId id : tree_.preOrder()) {
@@ -380,6 +434,10 @@ void TMainForm::ShowLockKeys() {
 void TMainForm::RequestCommandUpdate() {
     if (TreeBusy)
         return;
+    if (runCommands_)
+        runCommands_->UpdateEnabling();
+    if (searchCommands_)
+        searchCommands_->UpdateEnabling();
 }
 
 void TMainForm::ShowFocusedNode() {

@@ -32,9 +32,13 @@ class QStandardItemModel;
 class QTabWidget;
 class QToolBar;
 class QTreeView;
+class QsciScintilla;
 class TSynZYMacroSyn;
 
 namespace config {
+
+class RunCommands;
+class SearchCommands;
 
 // What the window needs from the system and from the parts of the utility that are
 // not part of this unit. Empty members fall back to the system's own service or to
@@ -58,7 +62,8 @@ struct MainFormServices {
     std::function<void()> disableHighlighting;
     // The completion list file beside the program.
     std::function<void(const QString&)> loadCompletionList;
-    // Search options: start from the caret.
+    // Search options: start from the caret. Left empty, the window sets the option of
+    // its own search commands.
     std::function<void()> searchFromCaret;
 };
 
@@ -87,6 +92,12 @@ public:
     QAction* mnCheckForUpdates() const { return mnCheckForUpdates_; }
     // The macro editor's highlighter.
     TSynZYMacroSyn* ZYM1() const { return zym1_; }
+    // The macro editor on the Macro page.
+    QsciScintilla* Memo1() const { return memo1_; }
+    // The Actions menu's run commands and File > Export macro.
+    RunCommands& runCommands() const { return *runCommands_; }
+    // The Search menu on the macro editor.
+    SearchCommands& searchCommands() const { return *searchCommands_; }
     QMenu* menu(const QString& objectName) const;
     const MainFormServices& services() const { return services_; }
     organizer::OrganizerMessages* messages() const { return messages_; }
@@ -183,6 +194,8 @@ private:
     void ShutdownRequested();
     void OpenFile2Edit();
     void runPendingShutdown();
+    // The view's selection and current item into the tree's selection and focus.
+    void takeViewSelection();
     QFont iconTitleFont() const;
 
     organizer::OrganizerMessages* messages_;
@@ -195,6 +208,10 @@ private:
     TSynZYMacroSyn* zym1_ = nullptr;
     QTreeView* vt_ = nullptr;
     QStandardItemModel* vtModel_ = nullptr;
+    bool fillingView_ = false; // repaintTree sets the view from the tree
+    QsciScintilla* memo1_ = nullptr;
+    RunCommands* runCommands_ = nullptr;
+    SearchCommands* searchCommands_ = nullptr;
     QSplitter* splitter_ = nullptr;
     QTabWidget* pg_ = nullptr;
     QComboBox* cbSchema_ = nullptr;

@@ -1,5 +1,7 @@
 #include "organizer/core/settings_store.h"
 
+#include "organizer/core/text_coding.h"
+
 #include "platform/codec.h"
 #include "platform/folders.h"
 #include "platform/registry.h"
@@ -37,16 +39,6 @@ bool isExistingFile(const QByteArray& path) {
     return !path.isEmpty() && QFileInfo(fromBytes(path)).isFile();
 }
 
-// Strips blanks and control characters from both ends, as the utility's trim does.
-QByteArray trimmed(const QByteArray& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ')
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ')
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 std::optional<int> decimal(const QByteArray& text) {
     bool ok = false;
@@ -312,9 +304,9 @@ void writeValues(platform::RegistryKey& key, const OrganizerSettings& s,
     w.text(QStringLiteral("VarPhone"), s.VarPhone);
     w.text(QStringLiteral("VarMobile"), s.VarMobile);
     w.text(QStringLiteral("VarPager"), s.VarPager);
-    w.text(QStringLiteral("TemplateFile"), trimmed(s.TemplateFile));
-    w.text(QStringLiteral("Path2Zentyr"), trimmed(s.Path2Zentyr));
-    w.text(QStringLiteral("Path2ZYSEditor"), trimmed(s.Path2ZYSEditor));
+    w.text(QStringLiteral("TemplateFile"), TrimText(s.TemplateFile));
+    w.text(QStringLiteral("Path2Zentyr"), TrimText(s.Path2Zentyr));
+    w.text(QStringLiteral("Path2ZYSEditor"), TrimText(s.Path2ZYSEditor));
     w.text(QStringLiteral("MultiStartInterval"), QByteArray::number(s.MultiStartInterval));
     w.text(QStringLiteral("StartupDelay"), QByteArray::number(s.StartupDelay));
     w.text(QStringLiteral("ProxyHostName"), s.ProxyHostName);
