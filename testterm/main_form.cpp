@@ -5,6 +5,7 @@
 #include "testterm/pictures.h"
 #include "testterm/qt_terminal_view.h"
 #include "testterm/resources.h"
+#include "testterm/send_lines.h"
 
 #include "testterm/discovery/nvudps.h"
 
@@ -40,14 +41,9 @@ namespace kestrum {
 
 namespace {
 
-const QString SendHint = QStringLiteral(
-    "Add sending string. You may add any ASCII character by using #xxx, $xx or <ASCII name> "
-    "format. You must use ##, $$ and <<. Hexadecimal data is in format  XXYYZZ .. or XX YY ZZ "
-    "...");
 const QString ModuleIp = QStringLiteral("192.168.1.60");
 const QString TelnetPort = QStringLiteral("23");
 constexpr int HintDisplayMs = 10000;
-constexpr int SendBoxMaxLength = 1024;
 
 QPlainTextEdit* makeWindow(QWidget* parent, const QString& name, bool readOnly) {
     auto* edit = new QPlainTextEdit(parent);
@@ -97,7 +93,7 @@ SendGroup makeSendGroup(QWidget* parent, QGridLayout* grid, int row, const QStri
     for (int i = 0; i < count; ++i) {
         const QString n = QString::number(i + 1);
         group.edits[i] = makeEdit(box, stem + QStringLiteral("SendEdit") + n, QString());
-        group.edits[i]->setMaxLength(SendBoxMaxLength);
+        group.edits[i]->setMaxLength(kSendEditMaxLength);
         group.hexBoxes[i] =
             makeCheck(box, stem + QStringLiteral("SendCheckBox") + n, QStringLiteral("HEX"));
         group.hexBoxes[i]->setToolTip(
@@ -634,13 +630,8 @@ void TForm1::FormCreate() {
     PreviousItems.clear();
     LogoImage->setPixmap(logoPicture());
     LogoImage->setToolTip(QStringLiteral("Open web site ") + makerWebAddress());
-    for (const SendGroup* group :
-         {&SerialSend, &TCPClientSend, &TCPServerSend, &UDPServerSend, &TestSend}) {
-        for (QLineEdit* edit : group->edits) {
-            if (edit)
-                edit->setToolTip(SendHint);
-        }
-    }
+    // The thirteen send boxes: their hint, and the Send operation of every button.
+    installSendLines(*this);
     createPanes();
     for (int i = 1; i <= 100; ++i)
         ComPortNameComboBox->addItem(QStringLiteral("COM") + QString::number(i));

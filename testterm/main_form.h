@@ -2,6 +2,7 @@
 // The test terminal's main window: seven pages in a fixed order, the five terminal panes,
 // the window messages through which the worker threads report, the page and Send keys,
 // the global pop-up menu, the per-second pane counters and the settings store.
+#include "testterm/send_lines.h"
 #include "testterm/settings_store.h"
 #include "testterm/terminal.h"
 #include "testterm/window_messages.h"
@@ -219,6 +220,9 @@ public:
     // setup go through it on the local host.
     std::function<bool()> ProxyServiceRunning;
 
+    // Where each page's send lines send (the tab's connection), by page index; set by
+    // the tabs. A Send on a page whose connection is unset or closed sends nothing.
+    std::array<SendConnection, PageCount> SendConnections;
     // Where each pane's typed bytes go (the tab's connection); set by the tabs.
     std::array<std::function<void(QByteArrayView)>, PaneCount> PaneSend;
     // The Test pane's NVT commands (the I/O pin replies) and whether the TCP client is
