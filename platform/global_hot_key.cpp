@@ -1,5 +1,7 @@
 #include "platform/global_hot_key.h"
 
+#include "platform/xcb_library.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -79,12 +81,10 @@ struct XcbKeys {
     decltype(&xcb_flush) flush = nullptr;
 
     bool load(QLibrary& lib) {
-        lib.setFileNameAndVersion(QStringLiteral("xcb"), 1);
-        if (!lib.load())
+        if (!loadXcbLibrary(lib))
             return false;
         const auto resolve = [&lib](auto& fn, const char* name) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(lib.resolve(name));
-            return fn != nullptr;
+            return resolveXcb(lib, fn, name);
         };
         return resolve(get_setup, "xcb_get_setup") &&
                resolve(setup_roots_iterator, "xcb_setup_roots_iterator") &&

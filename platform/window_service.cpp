@@ -1,5 +1,7 @@
 #include "platform/window_service.h"
 
+#include "platform/xcb_library.h"
+
 #include <QGuiApplication>
 #include <QHash>
 #include <QLibrary>
@@ -38,12 +40,10 @@ struct Xcb {
     decltype(&xcb_setup_roots_iterator) setup_roots_iterator = nullptr;
 
     bool load(QLibrary& lib) {
-        lib.setFileNameAndVersion(QStringLiteral("xcb"), 1);
-        if (!lib.load())
+        if (!loadXcbLibrary(lib))
             return false;
         const auto resolve = [&lib](auto& fn, const char* name) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(lib.resolve(name));
-            return fn != nullptr;
+            return resolveXcb(lib, fn, name);
         };
         return resolve(intern_atom, "xcb_intern_atom") &&
                resolve(intern_atom_reply, "xcb_intern_atom_reply") &&
