@@ -127,11 +127,13 @@ StartResult startProgram(const QString& program, const QStringList& arguments,
     return result;
 }
 
+QString winePrefix() {
+    const QString prefix = qEnvironmentVariable("WINEPREFIX");
+    return prefix.isEmpty() ? homeFolder() + QStringLiteral("/.wine") : prefix;
+}
+
 QString windowsFolder() {
-    QString prefix = qEnvironmentVariable("WINEPREFIX");
-    if (prefix.isEmpty())
-        prefix = homeFolder() + QStringLiteral("/.wine");
-    const QString folder = prefix + QStringLiteral("/drive_c/windows");
+    const QString folder = winePrefix() + QStringLiteral("/drive_c/windows");
     return QFileInfo(folder).isDir() ? folder : QString();
 }
 

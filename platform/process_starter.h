@@ -43,6 +43,9 @@ struct StartResult {
 StartResult startProgram(const QString& program, const QStringList& arguments,
                          const QString& folder = QString());
 
+// The wine prefix: $WINEPREFIX, else ~/.wine.
+QString winePrefix();
+
 // The Windows folder of the wine prefix ($WINEPREFIX, else ~/.wine) when it exists;
 // empty otherwise.
 QString windowsFolder();

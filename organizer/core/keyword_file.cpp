@@ -1,5 +1,7 @@
 #include "organizer/core/keyword_file.h"
 
+#include "organizer/core/text_coding.h"
+
 #include <QFile>
 
 #include <limits>
@@ -9,19 +11,6 @@ namespace zymacro {
 namespace {
 
 constexpr int minimumLines = 5;
-
-bool isBlankOrControl(char c) {
-    return static_cast<unsigned char>(c) <= ' ';
-}
-
-QByteArray trimmed(const QByteArray& s) {
-    qsizetype begin = 0, end = s.size();
-    while (begin < end && isBlankOrControl(s[begin]))
-        ++begin;
-    while (end > begin && isBlankOrControl(s[end - 1]))
-        --end;
-    return s.mid(begin, end - begin);
-}
 
 QByteArray asciiLower(QByteArray s) {
     for (char& c : s)
@@ -150,7 +139,7 @@ void KeywordTable::ParseKeyFile(const QList<QByteArray>& rawLines, KeyFileDialec
         for (char& c : line)
             if (static_cast<unsigned char>(c) < ' ')
                 c = ' ';
-        line = trimmed(line);
+        line = organizer::TrimText(line);
         if (!keepLine(line))
             continue;
         line.replace("  ", " ");
@@ -212,8 +201,8 @@ void KeywordTable::ParseKeyFile(const QList<QByteArray>& rawLines, KeyFileDialec
             line.replace(last, 1, " = ");
             sep = line.indexOf(" = ");
         }
-        keywords_.append(asciiLower(trimmed(line.left(sep))));
-        helpIds_.append(helpIdFromText(trimmed(line.mid(sep + 3))));
+        keywords_.append(asciiLower(organizer::TrimText(line.left(sep))));
+        helpIds_.append(helpIdFromText(organizer::TrimText(line.mid(sep + 3))));
     }
 
     // A line's kind is that of the first section (in header order) holding it.

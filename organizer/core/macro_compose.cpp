@@ -215,21 +215,10 @@ QByteArray FilterPhoneDigits(const QByteArray& text) {
 }
 
 QByteArray EncodeLogName(const QByteArray& text) {
-    static const char hex[] = "0123456789ABCDEF";
-    QByteArray out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b == ' ' || b == '(' || b == ')' || b == '-' || b == '_' || (b >= '0' && b <= '9') ||
-            (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) {
-            out.append(c);
-        } else {
-            out.append('%');
-            out.append(hex[b >> 4]);
-            out.append(hex[b & 0x0F]);
-        }
-    }
-    return out;
+    return PercentEncode(text, [](unsigned char b) {
+        return b == ' ' || b == '(' || b == ')' || b == '-' || b == '_' || (b >= '0' && b <= '9') ||
+               (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
+    });
 }
 
 QByteArray BranchPathPrefix(const QByteArray& branchPath) {

@@ -16,6 +16,10 @@ QString nativePath(const QByteArray& path) {
     return platform::fromCodePage(path);
 }
 
+bool IsExistingFile(const QByteArray& path) {
+    return !path.isEmpty() && QFileInfo(nativePath(path)).isFile();
+}
+
 QByteArray organizerPath(const QString& path) {
     return platform::toCodePage(path);
 }

@@ -54,6 +54,8 @@ QByteArray ExpandCRTags(const QByteArray& text);
 
 // An 8-bit path as the file system's path, and back.
 QString nativePath(const QByteArray& path);
+// True when the 8-bit path names an existing file (not a folder).
+bool IsExistingFile(const QByteArray& path);
 QByteArray organizerPath(const QString& path);
 
 } // namespace organizer

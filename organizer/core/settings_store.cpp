@@ -1,9 +1,11 @@
 #include "organizer/core/settings_store.h"
 
+#include "organizer/core/service_routines.h"
 #include "organizer/core/text_coding.h"
 
 #include "platform/codec.h"
 #include "platform/folders.h"
+#include "platform/process_starter.h"
 #include "platform/registry.h"
 
 #include <QFile>
@@ -31,25 +33,10 @@ SettingsHooks& settingsHooks() {
 
 namespace {
 
-QString fromBytes(const QByteArray& bytes) {
-    return platform::fromCodePage(bytes);
-}
-
-bool isExistingFile(const QByteArray& path) {
-    return !path.isEmpty() && QFileInfo(fromBytes(path)).isFile();
-}
-
 std::optional<int> decimal(const QByteArray& text) {
     bool ok = false;
     const int number = text.trimmed().toInt(&ok, 10);
     return ok ? std::optional<int>(number) : std::nullopt;
-}
-
-QString winePrefix() {
-    const QByteArray prefix = qgetenv("WINEPREFIX");
-    if (!prefix.isEmpty())
-        return QFile::decodeName(prefix);
-    return platform::homeFolder() + QStringLiteral("/.wine");
 }
 
 // Windows finds "C:\Program Files\Zentyr\zyview.exe" whatever the case of its parts
@@ -62,7 +49,7 @@ QString findPathNoCase(QString folder, const QStringList& parts) {
 }
 
 QByteArray firstExistingProgram(const QString& folder, const QString& exe) {
-    const QString driveC = winePrefix() + QStringLiteral("/drive_c");
+    const QString driveC = platform::winePrefix() + QStringLiteral("/drive_c");
     const QStringList candidates = {
         findPathNoCase(driveC, {QStringLiteral("Program Files"), folder, exe}),
         findPathNoCase(driveC, {QStringLiteral("Program Files (x86)"), folder, exe}),
@@ -156,7 +143,7 @@ void readValues(const platform::RegistryKey& key, OrganizerSettings& s, bool& fl
     Reader r(key, flag);
     r.boolean(QStringLiteral("ShowSpecial"), s.ShowSpecial);
     r.boolean(QStringLiteral("WordWrap"), s.WordWrap);
-    if (const auto tpl = r.text(QStringLiteral("TemplateFile")); tpl && isExistingFile(*tpl))
+    if (const auto tpl = r.text(QStringLiteral("TemplateFile")); tpl && IsExistingFile(*tpl))
         s.TemplateFile = *tpl;
     readProgramPath(r, QStringLiteral("Path2Zentyr"), "zyview.exe", s.Path2Zentyr);
     readProgramPath(r, QStringLiteral("Path2ZYSEditor"), "zysedit.exe", s.Path2ZYSEditor);
@@ -199,7 +186,7 @@ void readValues(const platform::RegistryKey& key, OrganizerSettings& s, bool& fl
     s.SpacePerTAB = qBound(2, s.SpacePerTAB, 32);
     r.integer(QStringLiteral("PrintPreviewScale"), s.PrintPreviewScale);
     r.text(QStringLiteral("LastWFXFile"), s.LastWFXFile);
-    if (!isExistingFile(s.LastWFXFile))
+    if (!IsExistingFile(s.LastWFXFile))
         s.LastWFXFile.clear();
     r.boolean(QStringLiteral("UseColorsInEditor"), s.UseColorsInEditor);
     r.boolean(QStringLiteral("Kill2ndInstance"), s.Kill2ndInstance);
@@ -233,7 +220,7 @@ void readValues(const platform::RegistryKey& key, OrganizerSettings& s, bool& fl
     r.colour(QStringLiteral("EditorSelectionForeground"), s.EditorSelectionForeground);
     r.colour(QStringLiteral("EditorSelectionBackground"), s.EditorSelectionBackground);
     if (const auto name = r.text(QStringLiteral("Font2Name"))) {
-        const QString family = fromBytes(*name);
+        const QString family = nativePath(*name);
         if (!family.isEmpty() && fontInstalled(family))
             s.menuFont.name = family;
     }
@@ -381,7 +368,7 @@ QByteArray DefaultEditorPath() {
 }
 
 bool IsValidProgramPath(const QByteArray& path, const QByteArray& exeName) {
-    if (!isExistingFile(path))
+    if (!IsExistingFile(path))
         return false;
     const qsizetype at = path.toLower().indexOf(exeName.toLower());
     return at >= 0 && at + exeName.size() == path.size();

@@ -27,15 +27,13 @@ QByteArray UnescapeNodeName(const QByteArray& name) {
     return s;
 }
 
-QByteArray UrlEncodeText(const QByteArray& text, bool blanksAsPlus) {
+QByteArray PercentEncode(const QByteArray& text, bool (*keep)(unsigned char byte)) {
     static const char hex[] = "0123456789ABCDEF";
     QByteArray out;
     out.reserve(text.size() * 3);
     for (const char c : text) {
         const auto b = static_cast<unsigned char>(c);
-        if (b == ' ') {
-            out.append(blanksAsPlus ? "+" : "%20");
-        } else if ((b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) {
+        if (keep(b)) {
             out.append(c);
         } else {
             out.append('%');
@@ -43,6 +41,17 @@ QByteArray UrlEncodeText(const QByteArray& text, bool blanksAsPlus) {
             out.append(hex[b & 0x0F]);
         }
     }
+    return out;
+}
+
+QByteArray UrlEncodeText(const QByteArray& text, bool blanksAsPlus) {
+    const auto alphanumeric = [](unsigned char b) {
+        return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
+    };
+    QByteArray out = PercentEncode(text, alphanumeric);
+    // Only a blank encodes as "%20", so the plus form replaces exactly those.
+    if (blanksAsPlus)
+        out.replace("%20", "+");
     return out;
 }
 

@@ -26,6 +26,9 @@ int HexToInt(const QByteArray& text);
 // in one pass from the left.
 QByteArray RemoveNoCase(const QByteArray& text, const QByteArray& what);
 bool ContainsNoCase(const QByteArray& text, const QByteArray& what);
+// Writes every byte that `keep` refuses as "%" and two upper-case hex digits.
+QByteArray PercentEncode(const QByteArray& text, bool (*keep)(unsigned char byte));
+
 // Trims every byte up to and including the blank from both ends (control characters
 // count, as in the organizer's own Trim).
 QByteArray TrimText(const QByteArray& text);

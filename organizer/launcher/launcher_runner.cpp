@@ -41,11 +41,11 @@ RunOutcome LauncherRunner::RunConnectionMacro(int slot, bool ask) {
                                    BoxButtons::OkCancel) != BoxResult::Ok)
             return RunOutcome::Cancelled;
     }
-    const QByteArray& program = settings_.Path2Zentyr;
-    if (program.isEmpty() || !QFileInfo(organizer::nativePath(program)).isFile()) {
+    if (!organizer::IsExistingFile(settings_.Path2Zentyr)) {
         organizer::showMessage(messageParent, BoxKind::Error, LauncherEmulatorMissingMessage);
         return RunOutcome::Failed;
     }
+    const QByteArray& program = settings_.Path2Zentyr;
     organizer::DataFolderOptions folders;
     folders.parent = messageParent;
     const QByteArray logs = organizer::DataFolder(organizer::LogsFolderName, folders);

@@ -49,10 +49,6 @@ private:
     const platform::RegistryKey& key_;
 };
 
-bool isExistingFile(const QByteArray& path) {
-    return !path.isEmpty() && QFileInfo(organizer::nativePath(path)).isFile();
-}
-
 } // namespace
 
 void ReadLauncherSettings(LauncherSettings& s) {
@@ -85,7 +81,7 @@ void ReadLauncherSettings(LauncherSettings& s) {
     r.boolean("SelectLast", s.SelectLast);
     s.DblClickAction = DblClickActionIndex(r.text("DblClickActionStr"));
     s.CurrentWFXFile = r.text("LastWFXFile");
-    if (!isExistingFile(s.CurrentWFXFile))
+    if (!organizer::IsExistingFile(s.CurrentWFXFile))
         s.CurrentWFXFile.clear();
     const QByteArray zentyr = r.text("Path2Zentyr");
     if (organizer::IsValidProgramPath(zentyr, "zyview.exe"))

@@ -190,8 +190,7 @@ void LauncherMainForm::setTrayIconBusy(bool busy) {
 }
 
 bool LauncherMainForm::emulatorExists() const {
-    return !settings_.Path2Zentyr.isEmpty() &&
-           QFileInfo(organizer::nativePath(settings_.Path2Zentyr)).isFile();
+    return organizer::IsExistingFile(settings_.Path2Zentyr);
 }
 
 void LauncherMainForm::InitMenuFont() {
