@@ -16,19 +16,37 @@ function(wayfold_refresh_autogen target)
   endif()
 endfunction()
 
-# wayfold_add_module(<target> [DEPS <targets...>])
-# Builds a static library from the *.cpp/*.h of the calling folder (not sub-folders).
+# wayfold_module_files(<out-var> <patterns...>)
+# The files of the calling folder and of its feature sub-folders that match the patterns.
+# A sub-folder with a CMakeLists.txt of its own is another module and is left out.
+function(wayfold_module_files out)
+  set(globs "")
+  foreach(pattern ${ARGN})
+    list(APPEND globs ${CMAKE_CURRENT_SOURCE_DIR}/${pattern} ${CMAKE_CURRENT_SOURCE_DIR}/*/${pattern}
+         ${CMAKE_CURRENT_SOURCE_DIR}/*/*/${pattern})
+  endforeach()
+  file(GLOB files CONFIGURE_DEPENDS ${globs})
+  file(GLOB_RECURSE own_lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(list ${own_lists})
+    get_filename_component(dir ${list} DIRECTORY)
+    list(FILTER files EXCLUDE REGEX "^${dir}/")
+  endforeach()
+  list(SORT files)
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# wayfold_add_module(<target> [DEPS <targets...>] [SOURCES_EXCLUDE <files...>])
+# Builds a static library from the *.cpp/*.h/*.qrc of the calling folder and its
+# feature sub-folders (see wayfold_module_files).
 function(wayfold_add_module target)
   cmake_parse_arguments(ARG "" "" "DEPS;SOURCES_EXCLUDE" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  wayfold_module_files(sources *.cpp *.h *.qrc)
   foreach(ex ${ARG_SOURCES_EXCLUDE})
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
   endforeach()
   list(FILTER sources INCLUDE REGEX "\\.(cpp|qrc)$")
   if(sources)
-    file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    wayfold_module_files(headers *.h)
     add_library(${target} STATIC ${sources} ${headers})
     wayfold_refresh_autogen(${target} ${sources} ${headers})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -53,13 +71,15 @@ function(wayfold_add_program target)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 endfunction()
 
-# wayfold_add_test_module(<name> [DEPS <targets...>] [LABELS <labels...>])
-# One Qt Test executable for the calling test folder; every tst_*.cpp in it
-# registers its test classes with WAYFOLD_TEST and the shared main runs them all.
+# wayfold_add_test_module(<name> [DEPS <targets...>] [LABELS <labels...>]
+#                         [XVFB_CLASSES <classes...>])
+# One Qt Test executable for the calling test folder and its sub-folders; every tst_*.cpp
+# registers its test classes with WAYFOLD_TEST. Each class is a CTest entry of its own,
+# "<name>.<Class>", so a failure names its class and the classes run in parallel.
+# Classes in XVFB_CLASSES run on a private X server (xvfb-run) with the xcb platform.
 function(wayfold_add_test_module name)
-  cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  cmake_parse_arguments(ARG "" "" "DEPS;LABELS;XVFB_CLASSES" ${ARGN})
+  wayfold_module_files(sources *.cpp *.h)
   if(NOT sources)
     return()
   endif()
@@ -72,11 +92,32 @@ function(wayfold_add_test_module name)
   target_compile_definitions(${target} PRIVATE
     WAYFOLD_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     WAYFOLD_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  add_test(NAME ${name} COMMAND ${target})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-    TIMEOUT 300)
-  if(ARG_LABELS)
-    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
-  endif()
+  set(classes "")
+  foreach(source ${sources})
+    file(STRINGS ${source} lines REGEX "^WAYFOLD_TEST\\(")
+    foreach(line ${lines})
+      string(REGEX REPLACE "^WAYFOLD_TEST\\(([A-Za-z0-9_]+)\\).*" "\\1" class "${line}")
+      list(APPEND classes ${class})
+    endforeach()
+  endforeach()
+  find_program(XVFB_RUN xvfb-run)
+  foreach(class ${classes})
+    set(test_name ${name}.${class})
+    if(class IN_LIST ARG_XVFB_CLASSES)
+      if(NOT XVFB_RUN)
+        continue()
+      endif()
+      add_test(NAME ${test_name} COMMAND ${XVFB_RUN} -a $<TARGET_FILE:${target}> -class ${class})
+      set(platform xcb)
+    else()
+      add_test(NAME ${test_name} COMMAND ${target} -class ${class})
+      set(platform offscreen)
+    endif()
+    set_tests_properties(${test_name} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=${platform}"
+      TIMEOUT 300)
+    if(ARG_LABELS)
+      set_tests_properties(${test_name} PROPERTIES LABELS "${ARG_LABELS}")
+    endif()
+  endforeach()
 endfunction()
