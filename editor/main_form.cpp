@@ -6,8 +6,8 @@
 #include "editor/core/document.h"
 #include "editor/document/document_commands.h"
 #include "editor/options/editor_options.h"
-#include "editor/ribbon/ribbon_builder.h"
 #include "editor/ribbon/ribbon_bar.h"
+#include "editor/ribbon/ribbon_builder.h"
 #include "organizer/core/service_routines.h"
 #include "organizer/shared-ui/editor_search.h"
 #include "organizer/shared-ui/window_placement.h"
@@ -23,9 +23,9 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
-#include <QToolButton>
 #include <QMimeData>
 #include <QPrinterInfo>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <Qsci/qsciscintilla.h>
@@ -52,10 +52,9 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     ribbon_ = new RibbonBar(this);
     documentCommands_ = new DocumentCommands(this, memo1_, *commands_);
     options_ = new EditorOptions(memo1_, zym_, ribbon_, *commands_, document(), this);
-    parts_ = std::make_unique<RibbonParts>(BuildRibbon(ribbon_, *commands_, this,
-                                                       options_->fontNameList(),
-                                                       options_->fontSizeList(),
-                                                       documentCommands_->convertMenu()));
+    parts_ = std::make_unique<RibbonParts>(
+        BuildRibbon(ribbon_, *commands_, this, options_->fontNameList(), options_->fontSizeList(),
+                    documentCommands_->convertMenu()));
     backstage_ = new BackstageView(*commands_, this);
     ribbon_->setBackstage(backstage_);
     documentCommands_->setRecentMenu(parts_->applicationMenu);
@@ -72,6 +71,13 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
 
     memoEvents_ = new MemoEvents(this, memo1_, parts_->contextMenu);
     memoEvents_->refresh = [this] { UpdateCommands(); };
+    memoEvents_->commandKey = [this](const QKeySequence& key) {
+        for (QAction* each : commands_->actions()) {
+            if (each->isEnabled() && each->shortcut() == key)
+                return true;
+        }
+        return false;
+    };
     memoEvents_->focusLeft = [this] { ShowCaretPosition(false); };
     memoEvents_->contextMenuOpening = [this] {
         documentCommands_->enableConversions();

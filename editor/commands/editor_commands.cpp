@@ -16,10 +16,9 @@ QKeySequence keys(QKeyCombination combination) {
 // handler.
 bool ruledByRefresh(const QString& name) {
     static const QStringList ruled = {
-        "dxNewMacro",   "dxSaveMacro",       "dxPaste",       "dxUndo",         "dxRedo",
-        "dxCopy",       "dxCut",             "dxExec",        "dxExecSel",      "dxQuickPrint",
-        "dxPrintPreview", "dxFind",          "dxReplace",     "dxFindNext",     "dxFindPrevious",
-        "dxSelectAll",  "dxPrintWithDialog"};
+        "dxNewMacro", "dxSaveMacro", "dxPaste",        "dxUndo",       "dxRedo",           "dxCopy",
+        "dxCut",      "dxExec",      "dxExecSel",      "dxQuickPrint", "dxPrintPreview",   "dxFind",
+        "dxReplace",  "dxFindNext",  "dxFindPrevious", "dxSelectAll",  "dxPrintWithDialog"};
     return ruled.contains(name);
 }
 
@@ -44,8 +43,7 @@ EditorCommands::EditorCommands(QWidget* window) : QObject(window), window_(windo
     add("dxSelectAll", "Select &All", keys(Qt::CTRL | Qt::Key_A), "Select the whole text");
     add("dxFind", "Find", keys(Qt::CTRL | Qt::Key_F), "Find text");
     add("dxFindNext", "Find Next", keys(Qt::Key_F3), "Find the next match");
-    add("dxFindPrevious", "Find Previous", keys(Qt::CTRL | Qt::Key_F3),
-        "Find the previous match");
+    add("dxFindPrevious", "Find Previous", keys(Qt::CTRL | Qt::Key_F3), "Find the previous match");
     add("dxReplace", "&Replace", keys(Qt::CTRL | Qt::Key_R), "Replace text");
     add("dxExecSel", "Run to Cursor", keys(Qt::Key_F8), "Run the macro up to the caret's line");
     add("dxExec", "Run", keys(Qt::Key_F9), "Run the macro");

@@ -37,6 +37,15 @@ void MemoEvents::openContextMenu(QPoint screenPoint) {
 
 bool MemoEvents::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence sequence(QKeyCombination(key->modifiers(), Qt::Key(key->key())));
+        if (watched == memo_ && commandKey && commandKey(sequence)) {
+            event->ignore();
+            return true;
+        }
+        break;
+    }
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         const auto mods = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier |
@@ -48,8 +57,8 @@ bool MemoEvents::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (key->key() == Qt::Key_Menu) {
-            openContextMenu(ContextMenuPoint(window_, memo_,
-                                             QPoint(memo_->width() / 4, memo_->height() / 4)));
+            openContextMenu(
+                ContextMenuPoint(window_, memo_, QPoint(memo_->width() / 4, memo_->height() / 4)));
             return true;
         }
         break;

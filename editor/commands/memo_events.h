@@ -5,6 +5,7 @@
 // release and focus change refreshes the commands.
 #include "editor/core/command_states.h"
 
+#include <QKeySequence>
 #include <QObject>
 #include <QPoint>
 
@@ -27,6 +28,9 @@ public:
     bool insertState() const { return insert_; }
     void setInsertState(bool insert);
 
+    // Whether a key belongs to one of the window's commands: the editor control then
+    // leaves it to the command instead of acting on it itself.
+    std::function<bool(const QKeySequence&)> commandKey;
     // Called for every refresh (key and mouse release, focus entry and exit).
     std::function<void()> refresh;
     // Focus left the editor: the caret panel empties.

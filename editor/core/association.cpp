@@ -66,8 +66,8 @@ void WriteAssociation(std::uint8_t choice, const AssociationPrograms& programs) 
     const QString open = kTypeKey + QStringLiteral("\\shell\\open\\command");
     const QString edit = kTypeKey + QStringLiteral("\\shell\\edit\\command");
     if (byInterpreter || byEditor)
-        setDefault(open, AssociationCommand(byInterpreter ? interpreterOf(programs)
-                                                          : editorOf(programs)));
+        setDefault(
+            open, AssociationCommand(byInterpreter ? interpreterOf(programs) : editorOf(programs)));
     else
         type.deleteSubKey(QStringLiteral("shell\\open"));
     if (choice & EditWithEditor)

@@ -51,8 +51,8 @@ CommandStates UpdateCommandStates(const CommandSnapshot& snapshot);
 
 // The mouse wheel over the editor or the print preview.
 struct WheelInput {
-    int delta = 0;             // positive: turned away from the user
-    bool onlyControl = false;  // exactly the Ctrl key, no other key or button
+    int delta = 0;            // positive: turned away from the user
+    bool onlyControl = false; // exactly the Ctrl key, no other key or button
     bool previewVisible = false;
     bool wholePageDown = false;
     bool editorFocused = false;
@@ -67,9 +67,9 @@ struct WheelInput {
 struct WheelDecision {
     enum class Action { None, Zoom, FontSize, PreviousPage, NextPage };
     Action action = Action::None;
-    int index = -1;              // the new zoom or font-size index
-    bool zoomChanged = false;    // the zoom list's change handler runs
-    bool handled = false;        // the wheel message goes no further
+    int index = -1;           // the new zoom or font-size index
+    bool zoomChanged = false; // the zoom list's change handler runs
+    bool handled = false;     // the wheel message goes no further
     bool operator==(const WheelDecision&) const = default;
 };
 

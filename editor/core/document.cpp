@@ -20,7 +20,8 @@ QString FileDisplayName(const QString& path) {
 }
 
 QString TitleText(const QString& currentFile, bool modified) {
-    QString name = currentFile.isEmpty() ? QString::fromLatin1(kNoname) : FileDisplayName(currentFile);
+    QString name =
+        currentFile.isEmpty() ? QString::fromLatin1(kNoname) : FileDisplayName(currentFile);
     if (modified)
         name += QLatin1Char('*');
     return name + QLatin1String(kTitleSuffix);
@@ -51,8 +52,8 @@ void Document::UpdateTitle(bool modified) {
 platform::BoxResult Document::AskSaveChanges() {
     if (!modified_)
         return platform::BoxResult::No;
-    const QString name = currentFile_.isEmpty() ? QString::fromLatin1(kNoname)
-                                                : QFileInfo(currentFile_).fileName();
+    const QString name =
+        currentFile_.isEmpty() ? QString::fromLatin1(kNoname) : QFileInfo(currentFile_).fileName();
     return box(QStringLiteral("Do you want to save the changes made to %1?").arg(name),
                platform::BoxKind::Warning, platform::BoxButtons::YesNoCancel);
 }

@@ -10,9 +10,9 @@
 
 namespace zysedit {
 
-extern const QString EditorKeyPath;        // "Software\ZYSEdit"
-extern const QString RibbonLayoutKeyName;  // "Ribbon"
-extern const QString UninstallSwitch;      // "-uninstall"
+extern const QString EditorKeyPath;       // "Software\ZYSEdit"
+extern const QString RibbonLayoutKeyName; // "Ribbon"
+extern const QString UninstallSwitch;     // "-uninstall"
 
 // The exact first argument "-uninstall" (letter case counts).
 bool IsUninstallCommand(const QStringList& arguments);

@@ -28,12 +28,28 @@ RibbonStyleTraits StyleTraits(RibbonStyle style) {
 }
 
 QStringList QuickAccessItems() {
-    return {"dxNewMacro",       "dxOpenMacro",   "dxSaveMacro",    "dxSaveAsMacro",
-            "dxPrintPreview",   "dxQuickPrint",  "dxUndo",         "dxRedo",
-            "dxCut",            "dxCopy",        "dxSelectAll",    "dxPaste",
-            "dxFind",           "dxFindNext",    "dxFindPrevious", "dxReplace",
-            "dxShowSpecialChars", "dxWordWrap",  "dxZentyrHelp",   "dxSupportForum",
-            "dxExecSel",        "dxExec"};
+    return {"dxNewMacro",
+            "dxOpenMacro",
+            "dxSaveMacro",
+            "dxSaveAsMacro",
+            "dxPrintPreview",
+            "dxQuickPrint",
+            "dxUndo",
+            "dxRedo",
+            "dxCut",
+            "dxCopy",
+            "dxSelectAll",
+            "dxPaste",
+            "dxFind",
+            "dxFindNext",
+            "dxFindPrevious",
+            "dxReplace",
+            "dxShowSpecialChars",
+            "dxWordWrap",
+            "dxZentyrHelp",
+            "dxSupportForum",
+            "dxExecSel",
+            "dxExec"};
 }
 
 QStringList DefaultQuickAccessShown() {
@@ -49,7 +65,8 @@ RibbonLayout LoadRibbonLayout() {
     if (const auto items = key.readString(kQuickAccessItems)) {
         const QStringList known = QuickAccessItems();
         QStringList shown;
-        for (const QString& name : QString::fromUtf8(*items).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        for (const QString& name :
+             QString::fromUtf8(*items).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             if (known.contains(name) && !shown.contains(name))
                 shown << name;
         }
@@ -62,10 +79,11 @@ RibbonLayout LoadRibbonLayout() {
 
 bool SaveRibbonLayout(const RibbonLayout& layout, QString* error) {
     platform::RegistryKey key;
-    const bool ok = key.open(layoutKeyPath(), true) &&
-                    key.writeInteger(kLayoutVersion, kCurrentLayoutVersion) &&
-                    key.writeString(kQuickAccessItems, layout.quickAccessShown.join(',').toUtf8()) &&
-                    key.writeInteger(kQuickAccessBelow, layout.quickAccessBelow);
+    const bool ok =
+        key.open(layoutKeyPath(), true) &&
+        key.writeInteger(kLayoutVersion, kCurrentLayoutVersion) &&
+        key.writeString(kQuickAccessItems, layout.quickAccessShown.join(',').toUtf8()) &&
+        key.writeInteger(kQuickAccessBelow, layout.quickAccessBelow);
     if (!ok && error)
         *error = key.lastError();
     return ok;

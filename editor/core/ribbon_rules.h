@@ -10,12 +10,12 @@
 namespace zysedit {
 
 struct RibbonStyleTraits {
-    int ribbonStyle;       // 2007 or 2010 look
+    int ribbonStyle; // 2007 or 2010 look
     bool aeroTabs;
-    bool backstage;        // the application button opens the back-stage view
-    const char* glyph;     // name of the application button's picture
+    bool backstage;    // the application button opens the back-stage view
+    const char* glyph; // name of the application button's picture
     bool glyphStretched;
-    bool helpTab;          // the Help tab is shown
+    bool helpTab; // the Help tab is shown
 };
 RibbonStyleTraits StyleTraits(RibbonStyle style);
 

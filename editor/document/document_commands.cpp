@@ -19,8 +19,7 @@ namespace zysedit {
 
 QStringList MacroFileFilters() {
     return {QStringLiteral("Zentyr Macro file (*.ZYS *.zys)"),
-            QStringLiteral("Macro Template file (*.TPL *.tpl)"),
-            QStringLiteral("All files (*)")};
+            QStringLiteral("Macro Template file (*.TPL *.tpl)"), QStringLiteral("All files (*)")};
 }
 
 namespace {
@@ -77,9 +76,8 @@ DocumentCommands::DocumentCommands(QWidget* window, QsciScintilla* memo, EditorC
     for (const Conversion& each : kConversions) {
         const Encoding target = each.target;
         for (const char* name : {each.statusItem, each.contextItem}) {
-            commands_.setHandler(QString::fromLatin1(name), [this, target] {
-                document_->ConvertTo(target);
-            });
+            commands_.setHandler(QString::fromLatin1(name),
+                                 [this, target] { document_->ConvertTo(target); });
         }
         encodingMenu_->addAction(commands_.action(QString::fromLatin1(each.statusItem)));
         convertMenu_->addAction(commands_.action(QString::fromLatin1(each.contextItem)));

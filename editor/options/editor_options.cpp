@@ -29,8 +29,8 @@ std::uint32_t storedOf(const QColor& colour) {
 
 EditorOptions::EditorOptions(QsciScintilla* memo, TSynZYMacroSyn* highlighter, RibbonBar* ribbon,
                              EditorCommands& commands, Document& document, QObject* parent)
-    : QObject(parent), memo_(memo), highlighter_(highlighter), ribbon_(ribbon),
-      commands_(commands), document_(document) {
+    : QObject(parent), memo_(memo), highlighter_(highlighter), ribbon_(ribbon), commands_(commands),
+      document_(document) {
     fontName_ = new QComboBox;
     fontName_->setObjectName(QStringLiteral("dxFontName"));
     fontName_->setMinimumWidth(160);

@@ -12,8 +12,8 @@ namespace {
 
 QIcon letterTile(const QString& caption) {
     QString letters;
-    for (const QString& word : QString(caption).remove(QLatin1Char('&')).split(QLatin1Char(' '),
-                                                                              Qt::SkipEmptyParts)) {
+    for (const QString& word :
+         QString(caption).remove(QLatin1Char('&')).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         if (letters.size() < 2 && word.at(0).isLetterOrNumber())
             letters += word.at(0).toUpper();
     }

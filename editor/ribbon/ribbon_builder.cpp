@@ -30,7 +30,8 @@ BackstageView::BackstageView(EditorCommands& commands, QWidget* parent) : QWidge
     back->setToolTip(QStringLiteral("Back to the editor"));
     connect(back, &QToolButton::clicked, this, &QWidget::hide);
     buttons->addWidget(back);
-    for (const char* name : {"dxNewMacro", "dxOpenMacro", "dxSaveMacro", "dxSaveAsMacro", "dxExit"}) {
+    for (const char* name :
+         {"dxNewMacro", "dxOpenMacro", "dxSaveMacro", "dxSaveAsMacro", "dxExit"}) {
         auto* button = new QToolButton(this);
         button->setObjectName(QStringLiteral("backstage_") + QLatin1String(name));
         button->setDefaultAction(commands.action(QString::fromLatin1(name)));
@@ -50,8 +51,8 @@ BackstageView::BackstageView(EditorCommands& commands, QWidget* parent) : QWidge
     help->setObjectName(QStringLiteral("backstageHelp"));
     auto* helpColumn = new QVBoxLayout(help);
     helpColumn->addWidget(new QLabel(QStringLiteral("Support"), help));
-    for (const char* name : {"dxZentyrHelp", "dxHomePage", "dxDownloadPage", "dxSupportForum",
-                             "dxContactUs"}) {
+    for (const char* name :
+         {"dxZentyrHelp", "dxHomePage", "dxDownloadPage", "dxSupportForum", "dxContactUs"}) {
         auto* link = new QToolButton(help);
         link->setDefaultAction(commands.action(QString::fromLatin1(name)));
         link->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -72,8 +73,8 @@ BackstageView::BackstageView(EditorCommands& commands, QWidget* parent) : QWidge
     aboutColumn->addWidget(build_);
     aboutColumn->addStretch(1);
     pages_->addTab(about, QStringLiteral("About"));
-    for (const auto& [name, title] : {std::pair{"memoDisclaimer", "Disclaimer"},
-                                      std::pair{"memoChanges", "Latest Changes"}}) {
+    for (const auto& [name, title] :
+         {std::pair{"memoDisclaimer", "Disclaimer"}, std::pair{"memoChanges", "Latest Changes"}}) {
         auto* memo = new QPlainTextEdit(pages_);
         memo->setObjectName(QString::fromLatin1(name));
         memo->setReadOnly(true);
@@ -188,8 +189,8 @@ RibbonParts BuildRibbon(RibbonBar* ribbon, EditorCommands& commands, QWidget* wi
     // Application menu with the recent files after its fixed items.
     auto* menu = new QMenu(window);
     menu->setObjectName(QStringLiteral("dxBarApplicationMenu"));
-    for (const char* name : {"dxNewMacro", "dxOpenMacro", "dxSaveMacro", "dxSaveAsMacro",
-                             "dxTemplates"})
+    for (const char* name :
+         {"dxNewMacro", "dxOpenMacro", "dxSaveMacro", "dxSaveAsMacro", "dxTemplates"})
         menu->addAction(act(commands, name));
     QMenu* printMenu = menu->addMenu(QStringLiteral("Print"));
     printMenu->setObjectName(QStringLiteral("dxPrintMenu"));

@@ -7,12 +7,12 @@ namespace zysedit {
 namespace {
 
 struct SchemeColours {
-    const char* caption;   // caption strip and tab row
-    const char* page;      // the tab's page
-    const char* pageEdge;  // its lower gradient stop and the group borders
-    const char* text;      // captions on the page
-    const char* tabText;   // tab titles on the caption colour
-    const char* accent;    // application button
+    const char* caption;  // caption strip and tab row
+    const char* page;     // the tab's page
+    const char* pageEdge; // its lower gradient stop and the group borders
+    const char* text;     // captions on the page
+    const char* tabText;  // tab titles on the caption colour
+    const char* accent;   // application button
 };
 
 SchemeColours coloursOf(ColorScheme scheme) {

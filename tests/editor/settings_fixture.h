@@ -49,8 +49,9 @@ inline QStringList loggedWrites() {
 // Every write of a value named `name` fails.
 inline bool failWritesOf(const QByteArray& name) {
     platform::RegistryKey("Software\\Probe", true).writeInteger("x", 1);
-    return storeSql("CREATE TRIGGER fail_write BEFORE INSERT ON reg_value WHEN NEW.name_fold = lower('" +
-                    name + "') BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
+    return storeSql(
+        "CREATE TRIGGER fail_write BEFORE INSERT ON reg_value WHEN NEW.name_fold = lower('" + name +
+        "') BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
 }
 
 } // namespace editor_test

@@ -147,7 +147,9 @@ private slots:
     }
 
     void openDetectsTheEncodingAndRecordsTheFile() {
-        writeFile(path("u16.zys"), QByteArray("\xFF\xFE" "a\0b\0", 6));
+        writeFile(path("u16.zys"), QByteArray("\xFF\xFE"
+                                              "a\0b\0",
+                                              6));
         openAnswers_ << path("u16.zys");
         QVERIFY(doc_->Open());
         QCOMPARE(text_.value, QStringLiteral("ab"));
@@ -200,7 +202,8 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::addColumn<QByteArray>("written");
         QTest::addColumn<int>("encoding");
-        const QByteArray utf8 = "\xEF\xBB\xBF" "caf\xC3\xA9";
+        const QByteArray utf8 = "\xEF\xBB\xBF"
+                                "caf\xC3\xA9";
         QTest::newRow("yes: UTF-8") << int(BoxResult::Yes) << utf8 << int(Encoding::Utf8);
         QTest::newRow("no: ANSI") << int(BoxResult::No) << QByteArray("caf?")
                                   << int(Encoding::Ansi);
@@ -272,8 +275,8 @@ private slots:
         QCOMPARE(doc_->recent().count(), 1);
         doc_->recent().insertTop(path("gone.zys"));
         QVERIFY(!doc_->OpenRecent(0));
-        QCOMPARE(box_test::last().text, QStringLiteral("The file '%1' does not exist.")
-                                            .arg(path("gone.zys")));
+        QCOMPARE(box_test::last().text,
+                 QStringLiteral("The file '%1' does not exist.").arg(path("gone.zys")));
         QCOMPARE(box_test::last().kind, BoxKind::Warning);
         QCOMPARE(doc_->recent().count(), 1);
         QVERIFY(doc_->OpenRecent(0));

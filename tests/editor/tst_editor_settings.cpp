@@ -56,8 +56,8 @@ private slots:
         row("unknown parameter mode is kept", "ParamFromFile", 7, 7, false);
         row("parameter mode 1", "ParamFromFile", 1, 1, false);
         row("style 3 stays as stored", "OfficeStyle", 3, 3, false);
-        row("font name", "FontName", QByteArray("DejaVu Sans Mono"),
-            QString("DejaVu Sans Mono"), false);
+        row("font name", "FontName", QByteArray("DejaVu Sans Mono"), QString("DejaVu Sans Mono"),
+            false);
         row("empty font name keeps default", "FontName", QByteArray(""), QString("Courier New"),
             false);
         row("font name as number", "FontName", 5, QString("Courier New"), true);
@@ -183,8 +183,8 @@ private slots:
         QVERIFY(SaveRibbonLayout(layout));
         QCOMPARE(LoadRibbonLayout(), layout);
         // Unknown names (from a later version) are dropped.
-        RegistryKey(EditorKeyPath + "\\Ribbon", true).writeString("QuickAccessItems",
-                                                                   "dxFind,dxNoSuch,dxFind");
+        RegistryKey(EditorKeyPath + "\\Ribbon", true)
+            .writeString("QuickAccessItems", "dxFind,dxNoSuch,dxFind");
         QCOMPARE(LoadRibbonLayout().quickAccessShown, QStringList{"dxFind"});
     }
 };

@@ -17,8 +17,8 @@ private slots:
         QTest::newRow("empty file") << QByteArray() << Encoding::Ansi;
         QTest::newRow("one byte") << QByteArray("\xFF") << Encoding::Ansi;
         QTest::newRow("FF FE") << QByteArray("\xFF\xFE") << Encoding::Ucs2LittleEndian;
-        QTest::newRow("FF FE 00 00") << QByteArray("\xFF\xFE\x00\x00", 4)
-                                     << Encoding::Ucs2LittleEndian;
+        QTest::newRow("FF FE 00 00")
+            << QByteArray("\xFF\xFE\x00\x00", 4) << Encoding::Ucs2LittleEndian;
         QTest::newRow("FE FF") << QByteArray("\xFE\xFF") << Encoding::Ucs2BigEndian;
         QTest::newRow("EF BB BF") << QByteArray("\xEF\xBB\xBFx") << Encoding::Utf8;
         QTest::newRow("exactly EF BB") << QByteArray("\xEF\xBB") << Encoding::Ansi;
@@ -71,11 +71,14 @@ private slots:
     }
 
     void signatures() {
-        QCOMPARE(EncodeText(QStringLiteral("a"), Encoding::Utf8), QByteArray("\xEF\xBB\xBF" "a"));
-        QCOMPARE(EncodeText(QStringLiteral("a"), Encoding::Ucs2BigEndian),
-                 QByteArray("\xFE\xFF\x00" "a", 4));
-        QCOMPARE(EncodeText(QStringLiteral("a"), Encoding::Ucs2LittleEndian),
-                 QByteArray("\xFF\xFE" "a\x00", 4));
+        QCOMPARE(EncodeText(QStringLiteral("a"), Encoding::Utf8), QByteArray("\xEF\xBB\xBF"
+                                                                             "a"));
+        QCOMPARE(EncodeText(QStringLiteral("a"), Encoding::Ucs2BigEndian), QByteArray("\xFE\xFF\x00"
+                                                                                      "a",
+                                                                                      4));
+        QCOMPARE(EncodeText(QStringLiteral("a"), Encoding::Ucs2LittleEndian), QByteArray("\xFF\xFE"
+                                                                                         "a\x00",
+                                                                                         4));
         QCOMPARE(EncodeText(QStringLiteral("a"), Encoding::Ansi), QByteArray("a"));
         // Reading skips the encoding's signature only.
         QCOMPARE(DecodeText(QByteArray("\xEF\xBB\xBFx"), Encoding::Utf8), QStringLiteral("x"));
