@@ -1,4 +1,4 @@
-#include "testterm/auth_code.h"
+#include "testterm/send/auth_code.h"
 
 #include "platform/message_box.h"
 #include "testterm/discovery/tea.h"

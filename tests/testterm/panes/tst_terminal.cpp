@@ -1,5 +1,5 @@
 #include "tests/support/wayfold_test.h"
-#include "tests/testterm/pane_fixture.h"
+#include "tests/testterm/panes/pane_fixture.h"
 
 #include <QBuffer>
 #include <QSignalSpy>
@@ -206,7 +206,8 @@ private slots:
         QCOMPARE(pane.terminal->LogBytes, 3);
         QVERIFY(pane.terminal->LogChanged);
         QCOMPARE(pane.received(), QString());
-        QCOMPARE(pane.terminal->ReceivedState(), std::uint8_t(0)); // nothing was parsed
+        QCOMPARE(pane.terminal->ReceivedState(),
+                 TTerminal::WindowState::Text); // nothing was parsed
     }
 
     // The TCP client answers a WILL ECHO from its NVT callback by sending and showing

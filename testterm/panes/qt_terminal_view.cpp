@@ -1,4 +1,4 @@
-#include "testterm/qt_terminal_view.h"
+#include "testterm/panes/qt_terminal_view.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>

@@ -1,7 +1,7 @@
 #include "tests/support/wayfold_test.h"
 
 #include "platform/message_box.h"
-#include "testterm/auth_code.h"
+#include "testterm/send/auth_code.h"
 
 #include <set>
 

@@ -1,8 +1,8 @@
-#include "testterm/send_string.h"
+#include "testterm/send/send_string.h"
 
 #include "platform/message_box.h"
-#include "testterm/byte_text.h"
-#include "testterm/control_names.h"
+#include "testterm/send/byte_text.h"
+#include "testterm/send/control_names.h"
 
 namespace kestrum {
 

@@ -1,4 +1,4 @@
-#include "testterm/serial_receive_ring.h"
+#include "testterm/links/serial_receive_ring.h"
 
 #include <QMutexLocker>
 

@@ -1,8 +1,8 @@
 #include "tests/support/wayfold_test.h"
 
 #include "platform/message_box.h"
-#include "testterm/control_names.h"
-#include "testterm/send_string.h"
+#include "testterm/send/control_names.h"
+#include "testterm/send/send_string.h"
 
 using namespace kestrum;
 

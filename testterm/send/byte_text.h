@@ -16,8 +16,4 @@ QString textFromBytes(QByteArrayView bytes);
 // 16-bit range) becomes '?' (0x3F).
 char byteFromChar(char32_t c);
 
-// Text to bytes, one byte per character; a surrogate pair counts as one character and
-// becomes one '?'.
-QByteArray bytesFromText(const QString& text);
-
 } // namespace kestrum

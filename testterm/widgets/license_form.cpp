@@ -1,4 +1,4 @@
-#include "testterm/license_form.h"
+#include "testterm/widgets/license_form.h"
 
 #include "testterm/resources.h"
 

@@ -1,5 +1,5 @@
 #include "tests/support/wayfold_test.h"
-#include "tests/testterm/pane_fixture.h"
+#include "tests/testterm/panes/pane_fixture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -75,7 +75,7 @@ private slots:
         pane.sentTimers.fireAll();
         QCOMPARE(pane.sentWindow(), QString("[err:{FF}]"));
         QCOMPARE(pane.received(), QString());
-        QCOMPARE(pane.terminal->ReceivedState(), std::uint8_t(TTerminal::kSubnegotiation));
+        QCOMPARE(pane.terminal->ReceivedState(), TTerminal::WindowState::Subnegotiation);
     }
 
     // Changing the mode or NVT interpretation ends open sequences and their time-outs, so
@@ -89,7 +89,7 @@ private slots:
         QVERIFY(pane.receivedTimers.running.isEmpty());
         QVERIFY(pane.sentTimers.running.isEmpty());
         QCOMPARE(pane.terminal->ReceivedTimer(), 0u);
-        QCOMPARE(pane.terminal->SentState(), std::uint8_t(0));
+        QCOMPARE(pane.terminal->SentState(), TTerminal::WindowState::Text);
         QVERIFY(pane.terminal->SentNVT().isEmpty());
         pane.terminal->ShowReceived("a");
         QCOMPARE(pane.received(), QString("a"));
@@ -105,7 +105,7 @@ private slots:
         stale.terminal->ShowReceived("\xff");
         oldCallback();
         QCOMPARE(stale.received(), QString());
-        QCOMPARE(stale.terminal->ReceivedState(), std::uint8_t(TTerminal::kCommand));
+        QCOMPARE(stale.terminal->ReceivedState(), TTerminal::WindowState::Command);
     }
 
     void destructorStopsTimers() {

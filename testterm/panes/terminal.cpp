@@ -1,7 +1,7 @@
-#include "testterm/terminal.h"
+#include "testterm/panes/terminal.h"
 
-#include "testterm/byte_text.h"
-#include "testterm/control_names.h"
+#include "testterm/send/byte_text.h"
+#include "testterm/send/control_names.h"
 
 #include <algorithm>
 #include <memory>
@@ -11,37 +11,64 @@ namespace kestrum {
 namespace {
 
 constexpr unsigned char kByteIAC = 255;
-constexpr unsigned char kByteSE = 240;
 constexpr int kClassCount = 11;
 constexpr int kStateCount = 5;
 
-// Row = byte class, column = window state.
-constexpr std::uint8_t kNextState[kClassCount][kStateCount] = {
-    {0, 0, 2, 0, 0}, // SE
-    {0, 0, 2, 2, 0}, // printable
-    {0, 2, 2, 2, 0}, // SB
-    {0, 0, 2, 2, 0}, // NOP
-    {0, 0, 2, 2, 0}, // AYT
-    {0, 0, 2, 2, 0}, // control
-    {1, 0, 3, 3, 0}, // IAC
-    {0, 0, 2, 2, 0}, // new line
-    {0, 0, 2, 2, 0}, // erase
-    {0, 0, 2, 2, 0}, // bell
-    {0, 4, 2, 2, 0}, // negotiation
+using State = TTerminal::WindowState;
+
+// What the display machine does with one byte in one state.
+enum class Action : std::uint8_t {
+    AppendText,          // the byte joins the pending text
+    ShowSpecialChar,     // a control character in the special-character form
+    ShowNop,             // IAC NOP
+    ShowAyt,             // IAC AYT
+    CollectNvt,          // a byte of a subnegotiation or option sequence
+    EndNvt,              // the sequence is complete: shown and handed on
+    StrayIacThenText,    // IAC before an ordinary byte: IAC as an error, the byte as text
+    StartCommand,        // IAC: waits for the command byte, with the time-out
+    StartSequence,       // IAC SB or a negotiation verb: collection starts
+    StraySE,             // IAC SE outside a subnegotiation
+    StrayIacThenSpecial, // IAC before a control character
+    NewLine,
+    Erase,
+    Bell,
+    StrayIacThenNewLine,
+    StrayIacThenErase,
+    StrayIacThenBell,
 };
 
-constexpr std::uint8_t kAction[kClassCount][kStateCount] = {
-    {1, 11, 5, 6, 6},  // SE
-    {1, 7, 5, 5, 6},   // printable
-    {1, 9, 5, 5, 6},   // SB
-    {1, 3, 5, 5, 6},   // NOP
-    {1, 4, 5, 5, 6},   // AYT
-    {2, 12, 5, 5, 6},  // control
-    {8, 1, 5, 5, 6},   // IAC
-    {13, 16, 5, 5, 6}, // new line
-    {14, 17, 5, 5, 6}, // erase
-    {15, 18, 5, 5, 6}, // bell
-    {1, 9, 5, 5, 6},   // negotiation
+// Row = byte class, column = window state (Text, Command, Subnegotiation,
+// SubnegotiationIAC, Option).
+constexpr State kNextState[kClassCount][kStateCount] = {
+    // clang-format off
+    {State::Text, State::Text,           State::Subnegotiation, State::Text,              State::Text}, // SE
+    {State::Text, State::Text,           State::Subnegotiation, State::Subnegotiation,    State::Text}, // printable
+    {State::Text, State::Subnegotiation, State::Subnegotiation, State::Subnegotiation,    State::Text}, // SB
+    {State::Text, State::Text,           State::Subnegotiation, State::Subnegotiation,    State::Text}, // NOP
+    {State::Text, State::Text,           State::Subnegotiation, State::Subnegotiation,    State::Text}, // AYT
+    {State::Text, State::Text,           State::Subnegotiation, State::Subnegotiation,    State::Text}, // control
+    {State::Command, State::Text,        State::SubnegotiationIAC, State::SubnegotiationIAC, State::Text}, // IAC
+    {State::Text, State::Text,           State::Subnegotiation, State::Subnegotiation,    State::Text}, // new line
+    {State::Text, State::Text,           State::Subnegotiation, State::Subnegotiation,    State::Text}, // erase
+    {State::Text, State::Text,           State::Subnegotiation, State::Subnegotiation,    State::Text}, // bell
+    {State::Text, State::Option,         State::Subnegotiation, State::Subnegotiation,    State::Text}, // negotiation
+    // clang-format on
+};
+
+constexpr Action kAction[kClassCount][kStateCount] = {
+    // clang-format off
+    {Action::AppendText, Action::StraySE, Action::CollectNvt, Action::EndNvt, Action::EndNvt},                 // SE
+    {Action::AppendText, Action::StrayIacThenText, Action::CollectNvt, Action::CollectNvt, Action::EndNvt},    // printable
+    {Action::AppendText, Action::StartSequence, Action::CollectNvt, Action::CollectNvt, Action::EndNvt},       // SB
+    {Action::AppendText, Action::ShowNop, Action::CollectNvt, Action::CollectNvt, Action::EndNvt},             // NOP
+    {Action::AppendText, Action::ShowAyt, Action::CollectNvt, Action::CollectNvt, Action::EndNvt},             // AYT
+    {Action::ShowSpecialChar, Action::StrayIacThenSpecial, Action::CollectNvt, Action::CollectNvt, Action::EndNvt}, // control
+    {Action::StartCommand, Action::AppendText, Action::CollectNvt, Action::CollectNvt, Action::EndNvt},        // IAC
+    {Action::NewLine, Action::StrayIacThenNewLine, Action::CollectNvt, Action::CollectNvt, Action::EndNvt},    // new line
+    {Action::Erase, Action::StrayIacThenErase, Action::CollectNvt, Action::CollectNvt, Action::EndNvt},        // erase
+    {Action::Bell, Action::StrayIacThenBell, Action::CollectNvt, Action::CollectNvt, Action::EndNvt},          // bell
+    {Action::AppendText, Action::StartSequence, Action::CollectNvt, Action::CollectNvt, Action::EndNvt},       // negotiation
+    // clang-format on
 };
 
 const QString kLineBreak = QStringLiteral("\r\n");
@@ -158,37 +185,37 @@ void TTerminal::ProcessBytes(Window& w, QByteArrayView bytes, TColor textColor, 
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
         const ByteClass cls = ClassOf(b);
-        if (cls >= kClassCount || w.state >= kStateCount)
+        if (cls >= kClassCount || static_cast<int>(w.state) >= kStateCount)
             continue; // unreachable with the class fields the options set
-        const std::uint8_t oldState = w.state;
-        switch (kAction[cls][oldState]) {
-        case 1:
+        const State oldState = w.state;
+        switch (kAction[cls][static_cast<int>(oldState)]) {
+        case Action::AppendText:
             pending.append(c);
             break;
-        case 2:
+        case Action::ShowSpecialChar:
             FlushText(w, pending, textColor);
             ShowSpecialChar(w, b);
             break;
-        case 3:
+        case Action::ShowNop:
             FlushText(w, pending, textColor);
             ShowNVT(w, QStringLiteral("NVT: NOP"), nvtColor);
             break;
-        case 4:
+        case Action::ShowAyt:
             FlushText(w, pending, textColor);
             ShowNVT(w, QStringLiteral("NVT: AYT"), nvtColor);
             break;
-        case 5:
+        case Action::CollectNvt:
             w.nvt.append(c);
             if (w.nvt.size() >= NVTMaxLength) {
                 StopTimer(w);
                 FlushText(w, pending, textColor);
                 ShowNVT(w, nvtHexBody(w.nvt), ErrorColor);
                 w.nvt.clear();
-                w.state = kText;
+                w.state = State::Text;
                 continue;
             }
             break;
-        case 6: {
+        case Action::EndNvt: {
             StopTimer(w);
             FlushText(w, pending, textColor);
             w.nvt.append(c);
@@ -196,63 +223,63 @@ void TTerminal::ProcessBytes(Window& w, QByteArrayView bytes, TColor textColor, 
             if (config_.OnNVTCommand) {
                 // The command is complete, so the window is back in text state before the
                 // callback, which may show or send data on this pane (a copy is lent).
-                w.state = kText;
+                w.state = State::Text;
                 const QByteArray command = w.nvt;
                 config_.OnNVTCommand(command);
                 continue;
             }
             break;
         }
-        case 7:
+        case Action::StrayIacThenText:
             FlushText(w, pending, textColor);
             ShowByte(w, kByteIAC, true, ErrorColor);
             pending = QByteArray(1, c);
             break;
-        case 8:
+        case Action::StartCommand:
             StartTimer(w);
             break;
-        case 9:
+        case Action::StartSequence:
             w.nvt = QByteArray(1, static_cast<char>(kByteIAC));
             w.nvt.append(c);
             break;
-        case 11:
+        case Action::StraySE:
             FlushText(w, pending, textColor);
             ShowNVT(w, nvtHexBody(QByteArray("\xFF\xF0", 2)), ErrorColor);
             break;
-        case 12:
+        case Action::StrayIacThenSpecial:
             FlushText(w, pending, textColor);
             ShowByte(w, kByteIAC, true, ErrorColor);
             ShowSpecialChar(w, b);
             break;
-        case 13:
+        case Action::NewLine:
             FlushText(w, pending, textColor);
             Insert(w.view, kLineBreak, textColor);
             break;
-        case 14:
+        case Action::Erase:
             Backspace(w, pending, nvtColor);
             break;
-        case 15:
+        case Action::Bell:
             FlushText(w, pending, textColor);
             w.view->beep();
             break;
-        case 16:
+        case Action::StrayIacThenNewLine:
             FlushText(w, pending, textColor);
             ShowByte(w, kByteIAC, true, ErrorColor);
             Insert(w.view, kLineBreak, textColor);
             break;
-        case 17:
+        case Action::StrayIacThenErase:
             FlushText(w, pending, textColor);
             ShowByte(w, kByteIAC, true, ErrorColor);
             break;
-        case 18:
+        case Action::StrayIacThenBell:
             FlushText(w, pending, textColor);
             ShowByte(w, kByteIAC, true, ErrorColor);
             w.view->beep();
             break;
         }
-        if (w.timerProc && w.timer && cls != kSB && oldState == kCommand)
+        if (w.timerProc && w.timer && cls != kSB && oldState == State::Command)
             StopTimer(w);
-        w.state = kNextState[cls][oldState];
+        w.state = kNextState[cls][static_cast<int>(oldState)];
     }
     FlushText(w, pending, textColor);
 }
@@ -346,13 +373,13 @@ void TTerminal::AddLine(const QString& text, TColor color) {
 void TTerminal::NVTTimeout(Window& w) {
     w.timer = 0;
     if (w.view) {
-        if (w.state == kCommand)
+        if (w.state == State::Command)
             ShowByte(w, kByteIAC, true, ErrorColor);
-        else if (w.state == kSubnegotiation || w.state == kSubnegotiationIAC)
+        else if (w.state == State::Subnegotiation || w.state == State::SubnegotiationIAC)
             ShowNVT(w, nvtHexBody(w.nvt), ErrorColor);
     }
     w.nvt.clear();
-    w.state = kText;
+    w.state = State::Text;
 }
 
 void TTerminal::StartTimer(Window& w) {
@@ -384,7 +411,7 @@ void TTerminal::StopTimer(Window& w) {
 void TTerminal::ResetNVTState() {
     for (Window* w : {&received_, &sent_}) {
         StopTimer(*w);
-        w->state = kText;
+        w->state = State::Text;
         w->nvt.clear();
     }
 }

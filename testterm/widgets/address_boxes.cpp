@@ -1,4 +1,4 @@
-#include "testterm/address_boxes.h"
+#include "testterm/widgets/address_boxes.h"
 
 #include <QEvent>
 #include <QKeyEvent>

@@ -3,7 +3,7 @@
 // its windows (control characters in one of five forms, Telnet NVT commands on lines of
 // their own, broken sequences in the error colour), writes the tab's message and error
 // lines, trims the received window, and turns keys typed into the sent window into bytes.
-#include "testterm/terminal_view.h"
+#include "testterm/panes/terminal_view.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -71,13 +71,14 @@ public:
         kBell = 9,
         kNegotiation = 10,
     };
-    // Display states of a window.
-    enum WindowState : std::uint8_t {
-        kText = 0,
-        kCommand = 1,
-        kSubnegotiation = 2,
-        kSubnegotiationIAC = 3,
-        kOption = 4,
+    // Display states of a window: plain text, after IAC, inside a subnegotiation, after
+    // IAC inside one, after a negotiation verb (waiting for the option byte).
+    enum class WindowState : std::uint8_t {
+        Text,
+        Command,
+        Subnegotiation,
+        SubnegotiationIAC,
+        Option,
     };
     // Special Chars modes.
     enum SpecialCharsMode : std::uint8_t {
@@ -133,8 +134,8 @@ public:
     ByteClass ClassOf(unsigned char b) const;
 
     // Display state, for the owner's checks and tests.
-    std::uint8_t ReceivedState() const { return received_.state; }
-    std::uint8_t SentState() const { return sent_.state; }
+    WindowState ReceivedState() const { return received_.state; }
+    WindowState SentState() const { return sent_.state; }
     const QByteArray& ReceivedNVT() const { return received_.nvt; }
     const QByteArray& SentNVT() const { return sent_.nvt; }
     TimerService::TimerId ReceivedTimer() const { return received_.timer; }
@@ -187,7 +188,7 @@ private:
     struct Window {
         TerminalView* view = nullptr;
         TimerService* timerProc = nullptr;
-        std::uint8_t state = kText;
+        WindowState state = WindowState::Text;
         QByteArray nvt;
         TimerService::TimerId timer = 0;
     };

@@ -3,7 +3,7 @@
 // send-file thread and the firmware-upload thread): it can ask one to stop, wait for it,
 // and read the size of the file it sends for the progress labels. The threads report to
 // the window only through posted window messages.
-#include "testterm/serial_receive_ring.h"
+#include "testterm/links/serial_receive_ring.h"
 
 #include <QByteArray>
 #include <QMutex>
