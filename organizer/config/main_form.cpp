@@ -1,12 +1,12 @@
 #include "organizer/config/main_form.h"
 
 #include "organizer/config/dialogs/splash.h"
+#include "organizer/config/file/file_commands.h"
 #include "organizer/config/macro/run_commands.h"
 #include "organizer/config/macro/search_commands.h"
 #include "organizer/config/pages/node_pages_panel.h"
 #include "organizer/config/settings/settings_form.h"
 #include "organizer/config/tree/tree_pane.h"
-#include "organizer/core/connection_file.h"
 #include "organizer/core/instances.h"
 #include "organizer/core/run_files.h"
 #include "organizer/core/service_routines.h"
@@ -23,8 +23,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QMenu>
@@ -43,14 +41,10 @@
 namespace config {
 
 using organizer::Message;
-using platform::BoxButtons;
-using platform::BoxKind;
-using platform::BoxResult;
 
 namespace {
 
 constexpr char kNoname[] = "Noname.WFX";
-constexpr int kRecentFileCount = 4;
 // Status panels.
 constexpr int kNodeModifiedPanel = 2;
 constexpr int kSelectionPanel = 0;
@@ -64,11 +58,6 @@ int pointSizeOf(const QFont& font) {
     if (font.pixelSize() > 0)
         return static_cast<int>(std::nearbyint(font.pixelSize() * 72.0 / 96.0));
     return 0;
-}
-
-QByteArray fileNameOnly(const QByteArray& path) {
-    const qsizetype cut = qMax(path.lastIndexOf('/'), path.lastIndexOf('\\'));
-    return cut >= 0 ? path.mid(cut + 1) : path;
 }
 
 } // namespace
@@ -111,6 +100,7 @@ void TMainForm::FormCreate() {
     buildToolbars();
     buildPanes();
     buildStatusBar();
+    fileCommands_ = new FileCommands(*this);
     runCommands_ = new RunCommands(*this);
     searchCommands_ = new SearchCommands(*this);
     if (!services_.searchFromCaret)
@@ -341,117 +331,6 @@ void TMainForm::ShowFocusedNode() {
         services_.showFocusedNode();
 }
 
-// --- save questions ---
-
-TMainForm::Answer TMainForm::AskApplyAndSave() {
-    const organizer::NodeId focused = tree_.focusedNode();
-    if (NodeEditsPending() && focused != organizer::NoNode && tree_.depth(focused) > 0) {
-        const QByteArray question =
-            "Do you want to apply the changes made to  '" + tree_.data(focused).Name + "' ?";
-        switch (organizer::showMessage(this, BoxKind::Warning, question, BoxButtons::YesNoCancel)) {
-        case BoxResult::Yes:
-            if (services_.applyNodeEdits)
-                services_.applyNodeEdits();
-            else
-                SetNodeModified(false);
-            break;
-        case BoxResult::No:
-            SetNodeModified(false);
-            break;
-        default:
-            return Answer::Cancel;
-        }
-    }
-    if (!FileModified())
-        return Answer::No;
-    const QByteArray file = CurrentFileName();
-    const QByteArray name = file.isEmpty() ? QByteArray(kNoname) : fileNameOnly(file);
-    switch (organizer::showMessage(this, BoxKind::Warning,
-                                   "Do you want to save the changes made to " + name + "?",
-                                   BoxButtons::YesNoCancel)) {
-    case BoxResult::Yes:
-        return Answer::Yes;
-    case BoxResult::No:
-        return Answer::No;
-    default:
-        return Answer::Cancel;
-    }
-}
-
-bool TMainForm::SaveFile() {
-    const QByteArray file = CurrentFileName();
-    if (file.isEmpty()) {
-        if (services_.saveFileAs)
-            return services_.saveFileAs() && !FileModified();
-        const QString chosen =
-            QFileDialog::getSaveFileName(this, QStringLiteral("Save Wayfold file as"), QString(),
-                                         QStringLiteral("Wayfold file (*.WFX);;All files (*.*)"));
-        if (chosen.isEmpty())
-            return false;
-        QString path = chosen;
-        if (QFileInfo(path).suffix().isEmpty())
-            path += QStringLiteral(".wfx");
-        const QByteArray name = organizer::organizerPath(path);
-        if (!organizer::WriteConnectionFile(tree_, name, true, *this))
-            return false;
-        setCurrentConnectionFile(name);
-        AddRecentFile(name);
-    } else if (!organizer::WriteConnectionFile(tree_, file, true, *this)) {
-        return false;
-    }
-    UpdateWindowTitle(false);
-    return true;
-}
-
-bool TMainForm::PromptAndClearTree() {
-    const Answer answer = AskApplyAndSave();
-    if (answer == Answer::Cancel)
-        return false;
-    if (answer == Answer::Yes)
-        SaveFile();
-    else
-        UpdateWindowTitle(false);
-    if (FileModified())
-        return false;
-    CreateRootNode();
-    CurrentNode = organizer::NoNode;
-    organizer::organizerSettings().LastWFXFile.clear();
-    SetNodeModified(false);
-    UpdateWindowTitle(false);
-    ShowFocusedNode();
-    RequestCommandUpdate();
-    return true;
-}
-
-bool TMainForm::CanCloseFile() {
-    if (FileModified() && organizer::organizerSettings().AutoSave) {
-        SaveFile();
-        return !FileModified();
-    }
-    switch (AskApplyAndSave()) {
-    case Answer::Cancel:
-        return false;
-    case Answer::Yes:
-        SaveFile();
-        return !FileModified();
-    case Answer::No:
-        return true;
-    }
-    return true;
-}
-
-void TMainForm::AddRecentFile(const QByteArray& fileName) {
-    QByteArray& mru = organizer::organizerSettings().MRU;
-    QList<QByteArray> files;
-    for (QByteArray line : mru.split('\n')) {
-        line = line.trimmed();
-        if (!line.isEmpty() && line != fileName)
-            files.append(line);
-    }
-    files.prepend(fileName);
-    mru = files.mid(0, kRecentFileCount).join("\r\n");
-}
-
 // --- settings ---
 
 void TMainForm::RememberStoredSettings() {
@@ -477,7 +356,7 @@ void TMainForm::DefaultHandler(Message message, qint64 lParam) {
             BringToFront();
         } else if (lParam == organizer::ConfigOpenFile2Edit) {
             BringToFront();
-            OpenFile2Edit();
+            fileCommands_->OpenFile2Edit();
         }
         break;
     default:
@@ -508,20 +387,6 @@ void TMainForm::runPendingShutdown() {
         return;
     shutdownPending_ = false;
     ShutdownRequested();
-}
-
-void TMainForm::OpenFile2Edit() {
-    if (!PromptAndClearTree())
-        return;
-    const QByteArray name = organizer::ReadSettingString(QStringLiteral("WFXFile2Edit"));
-    if (organizer::ReadConnectionFile(tree_, name, false, *this))
-        AddRecentFile(name);
-    repaintTree();
-    organizer::WriteSettingString(QStringLiteral("LastWFXFile"), name);
-    SaveSettings();
-    UpdateWindowTitle(false);
-    SetNodeModified(false);
-    ShowFocusedNode();
 }
 
 void TMainForm::ThemeChanged() {
@@ -593,7 +458,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 bool TMainForm::FormCloseQuery() {
     closing_ = true;
-    const bool mayClose = CanCloseFile();
+    const bool mayClose = fileCommands_->CanCloseFile();
     closing_ = false;
     if (mayClose) {
         TreeBusy = true;

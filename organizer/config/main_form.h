@@ -38,6 +38,7 @@ class TSynZYMacroSyn;
 
 namespace config {
 
+class FileCommands;
 class NodePagesPanel;
 class RunCommands;
 class SearchCommands;
@@ -105,6 +106,8 @@ public:
     DocumentState& document() { return document_; }
     // The Actions menu's run commands and File > Export macro.
     RunCommands& runCommands() const { return *runCommands_; }
+    // The File menu's file commands and the save questions.
+    FileCommands& fileCommands() const { return *fileCommands_; }
     // The Search menu on the macro editor.
     SearchCommands& searchCommands() const { return *searchCommands_; }
     const MainFormServices& services() const { return services_; }
@@ -138,14 +141,6 @@ public:
     void ShowLockKeys();
     void RequestCommandUpdate();
     void ShowFocusedNode();
-
-    // The save questions before the tree is replaced or the window closes.
-    enum class Answer { Yes, No, Cancel };
-    Answer AskApplyAndSave();
-    bool SaveFile();
-    bool PromptAndClearTree();
-    bool CanCloseFile();
-    void AddRecentFile(const QByteArray& fileName);
 
     // Writes every setting and tells the launcher to re-read; the launcher's own values
     // are left as the launcher wrote them unless the utility changed them.
@@ -202,7 +197,6 @@ private:
     bool FormCloseQuery();
     void FormClose();
     void ShutdownRequested();
-    void OpenFile2Edit();
     void runPendingShutdown();
     QFont iconTitleFont() const;
 
@@ -218,6 +212,7 @@ private:
     TSynZYMacroSyn* macroHighlighter_ = nullptr;
     TreePane* treePane_ = nullptr;
     NodePagesPanel* nodePages_ = nullptr;
+    FileCommands* fileCommands_ = nullptr;
     RunCommands* runCommands_ = nullptr;
     SearchCommands* searchCommands_ = nullptr;
     QSplitter* splitter_ = nullptr;
