@@ -1,6 +1,6 @@
-#include "organizer/config/splash.h"
+#include "organizer/config/dialogs/splash.h"
 
-#include "organizer/config/version_text.h"
+#include "organizer/config/dialogs/version_text.h"
 
 #include <QApplication>
 #include <QGuiApplication>

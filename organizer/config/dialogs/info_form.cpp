@@ -1,4 +1,4 @@
-#include "organizer/config/info_form.h"
+#include "organizer/config/dialogs/info_form.h"
 
 namespace config {
 

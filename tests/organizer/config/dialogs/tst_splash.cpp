@@ -1,11 +1,11 @@
 // The splash window's texts and the progress that the connection-file reader feeds.
+#include "organizer/config/dialogs/splash.h"
+#include "organizer/config/dialogs/version_text.h"
 #include "organizer/config/main_form.h"
-#include "organizer/config/splash.h"
-#include "organizer/config/version_text.h"
 #include "organizer/core/connection_file.h"
 #include "tests/support/wayfold_test.h"
 
-#include "config_fixture.h"
+#include "tests/organizer/config/config_fixture.h"
 
 #include <QProgressBar>
 

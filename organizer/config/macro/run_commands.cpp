@@ -1,6 +1,7 @@
-#include "organizer/config/run_commands.h"
+#include "organizer/config/macro/run_commands.h"
 
 #include "organizer/config/main_form.h"
+#include "organizer/config/pages/node_pages_panel.h"
 #include "organizer/core/macro_compose.h"
 #include "organizer/core/service_routines.h"
 #include "organizer/core/settings_store.h"
@@ -40,43 +41,44 @@ RunCommands::RunCommands(TMainForm& form) : QObject(&form), form_(form) {
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
 
-    QMenu* actions = form_.menu(QStringLiteral("mnActions"));
-    QToolBar* bar = form_.findChild<QToolBar*>(QStringLiteral("TBarAction"));
-    const auto add = [&](const char* name, const char* button, const char* caption,
-                         const QKeySequence& key, const char* hint, void (RunCommands::*click)()) {
+    QMenu* actions = form_.menu(organizer::MenuId::Actions);
+    QToolBar* bar = form_.toolBar(organizer::ToolBarId::Action);
+    const auto add = [&](organizer::Command command, const char* name, const char* button,
+                         const char* caption, const QKeySequence& key, const char* hint,
+                         void (RunCommands::*click)()) {
         QAction* action = actions->addAction(QString::fromLatin1(caption));
+        form_.commands().add(command, action);
         action->setObjectName(QString::fromLatin1(name));
         action->setShortcut(key);
         action->setToolTip(QString::fromLatin1(hint));
         connect(action, &QAction::triggered, this, click);
-        if (bar) {
-            bar->addAction(action);
-            if (QWidget* widget = bar->widgetForAction(action))
-                widget->setObjectName(QString::fromLatin1(button));
-        }
+        bar->addAction(action);
+        if (QWidget* widget = bar->widgetForAction(action))
+            widget->setObjectName(QString::fromLatin1(button));
         return action;
     };
-    mnExecSel_ = add("MnExecSel", "BtnExecSel", "Run to cursor", QKeySequence(Qt::Key_F8),
-                     "Run to cursor (F8)", &RunCommands::MnExecSelClick);
-    mnExecute_ = add("MnExecute", "BtnExec", "Run", QKeySequence(Qt::Key_F9), "Run (F9)",
-                     &RunCommands::MnExecuteClick);
-    mnExecBrSel_ = add("MnExecBrSel", "BtnExecBrSel", "Run branch to cursor",
-                       QKeySequence(Qt::CTRL | Qt::Key_F8), "Run branch to cursor (Ctrl-F8)",
-                       &RunCommands::MnExecBrSelClick);
-    mnExecuteAll_ =
-        add("MnExecuteAll", "BtnExecAll", "Run branch", QKeySequence(Qt::CTRL | Qt::Key_F9),
-            "Run branch (Ctrl-F9)", &RunCommands::MnExecuteAllClick);
-    if (bar)
-        bar->addSeparator();
-    mnRunAllSel_ = add("mnRunAllSel", "BtnRunAllSel", "Run all selected", QKeySequence(Qt::Key_F11),
-                       "Run all selected (F11)", &RunCommands::mnRunAllSelClick);
+    mnExecSel_ = add(organizer::Command::RunToCursor, "MnExecSel", "BtnExecSel", "Run to cursor",
+                     QKeySequence(Qt::Key_F8), "Run to cursor (F8)", &RunCommands::MnExecSelClick);
+    mnExecute_ = add(organizer::Command::Run, "MnExecute", "BtnExec", "Run",
+                     QKeySequence(Qt::Key_F9), "Run (F9)", &RunCommands::MnExecuteClick);
+    mnExecBrSel_ = add(organizer::Command::RunBranchToCursor, "MnExecBrSel", "BtnExecBrSel",
+                       "Run branch to cursor", QKeySequence(Qt::CTRL | Qt::Key_F8),
+                       "Run branch to cursor (Ctrl-F8)", &RunCommands::MnExecBrSelClick);
+    mnExecuteAll_ = add(organizer::Command::RunBranch, "MnExecuteAll", "BtnExecAll", "Run branch",
+                        QKeySequence(Qt::CTRL | Qt::Key_F9), "Run branch (Ctrl-F9)",
+                        &RunCommands::MnExecuteAllClick);
+    bar->addSeparator();
+    mnRunAllSel_ =
+        add(organizer::Command::RunAllSelected, "mnRunAllSel", "BtnRunAllSel", "Run all selected",
+            QKeySequence(Qt::Key_F11), "Run all selected (F11)", &RunCommands::mnRunAllSelClick);
 
     // File > Export macro ..., before the emulator configuration submenu.
-    QMenu* file = form_.menu(QStringLiteral("mnFile"));
-    QMenu* zentyr = form_.menu(QStringLiteral("mnZentyrConfig"));
+    QMenu* file = form_.menu(organizer::MenuId::File);
+    QMenu* zentyr = form_.menu(organizer::MenuId::ZentyrConfig);
     mnExportMacro_ = new QAction(QStringLiteral("Export macro ..."), file);
     mnExportMacro_->setObjectName(QStringLiteral("MnExportMacro"));
-    file->insertAction(zentyr ? zentyr->menuAction() : nullptr, mnExportMacro_);
+    file->insertAction(zentyr->menuAction(), mnExportMacro_);
+    form_.commands().add(organizer::Command::ExportMacro, mnExportMacro_);
     connect(mnExportMacro_, &QAction::triggered, this, &RunCommands::MnExportMacroClick);
 
     UpdateEnabling();
@@ -89,7 +91,7 @@ RunCommands::~RunCommands() = default;
 organizer::MacroContext RunCommands::runContext() {
     organizer::MacroContext context = organizer::SystemMacroContext();
     context.prompt = [this](const QByteArray& variable) { return PromptVariableValue(variable); };
-    QsciScintilla* editor = form_.Memo1();
+    QsciScintilla* editor = form_.macroEditor();
     context.editor.nodeEditsPending = [this] { return form_.NodeEditsPending(); };
     context.editor.wholeText = [editor] { return platform::toCodePage(editor->text()); };
     context.editor.linesToCaret = [editor] {
@@ -103,7 +105,7 @@ organizer::MacroContext RunCommands::runContext() {
 void RunCommands::takeSettings() {
     organizer::RunSettings settings = organizer::RunSettingsFrom(organizer::organizerSettings());
     // The emulator gets the macro editor's font as it is now.
-    const QFont font = form_.Memo1()->font();
+    const QFont font = form_.macroEditor()->font();
     settings.editorFont.name = platform::toCodePage(font.family());
     if (font.pointSize() > 0)
         settings.editorFont.pointSize = font.pointSize();
@@ -132,7 +134,7 @@ bool RunCommands::nodeEditsPending() {
 }
 
 bool RunCommands::logSessionBoxChecked() {
-    const auto* box = form_.findChild<QCheckBox*>(QStringLiteral("cbLogSession"));
+    const QCheckBox* box = form_.nodePagesPanel().logSessionBox();
     return box && box->isChecked();
 }
 

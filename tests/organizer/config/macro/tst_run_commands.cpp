@@ -2,8 +2,8 @@
 // selection) through the emulator stand-in, with the macro editor's text, the settings
 // and the input box of the prompted values.
 #include "organizer/config/config_windows.h"
+#include "organizer/config/macro/run_commands.h"
 #include "organizer/config/main_form.h"
-#include "organizer/config/run_commands.h"
 #include "organizer/core/run_files.h"
 #include "organizer/core/service_routines.h"
 #include "organizer/core/settings_store.h"
@@ -13,7 +13,7 @@
 #include "tests/organizer/core/fake_window_service.h"
 #include "tests/support/wayfold_test.h"
 
-#include "config_fixture.h"
+#include "tests/organizer/config/config_fixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -63,7 +63,7 @@ class RunCommandsTest : public QObject {
     }
     // Selects `nodes` in the tree view, the first one focused, as a click would.
     void select(const QList<NodeId>& nodes) {
-        QTreeView* view = form_->VT();
+        QTreeView* view = form_->treeView();
         QItemSelectionModel* selection = view->selectionModel();
         selection->clearSelection();
         for (const NodeId node : nodes) {
@@ -203,7 +203,7 @@ private slots:
         QFETCH(QString, button);
         QAction* item = form_->findChild<QAction*>(name);
         QVERIFY(item);
-        QVERIFY(form_->menu(menu)->actions().contains(item));
+        QVERIFY(form_->findChild<QMenu*>(menu)->actions().contains(item));
         QCOMPARE(item->text(), caption);
         QCOMPARE(item->shortcut(), key);
         if (!button.isEmpty()) {
@@ -256,8 +256,8 @@ private slots:
         select({web1_});
         QCOMPARE(form_->tree().focusedNode(), web1_);
         if (!editorText.isNull()) {
-            form_->Memo1()->setText(editorText);
-            form_->Memo1()->setCursorPosition(caretLine, 0);
+            form_->macroEditor()->setText(editorText);
+            form_->macroEditor()->setCursorPosition(caretLine, 0);
         }
         if (pending) {
             form_->SetNodeModified(true);
@@ -295,9 +295,9 @@ private slots:
         form_->show();
         QVERIFY(QTest::qWaitForWindowExposed(form_));
         select({web1_});
-        form_->VT()->setFocus();
+        form_->treeView()->setFocus();
         answers_ << QStringLiteral("key");
-        QTest::keyClick(form_->VT(), Qt::Key_F9);
+        QTest::keyClick(form_->treeView(), Qt::Key_F9);
         const QList<standin::Record> records = waitForRecords(1);
         QCOMPARE(records.size(), 1);
         QVERIFY(records.first().file(1).startsWith("connect 'web1 under Servers'\r\n"));

@@ -1,13 +1,13 @@
 // The Search menu on the macro editor: its items' enabling, a replace run with the
 // question before each replacement, Find Next and Find Previous from the caret.
 #include "organizer/config/config_windows.h"
+#include "organizer/config/macro/search_commands.h"
 #include "organizer/config/main_form.h"
-#include "organizer/config/search_commands.h"
 #include "organizer/shared-ui/search_dialogs.h"
 #include "platform/message_box.h"
 #include "tests/support/wayfold_test.h"
 
-#include "config_fixture.h"
+#include "tests/organizer/config/config_fixture.h"
 
 #include <QAction>
 #include <QMenu>
@@ -32,7 +32,7 @@ class SearchCommandsTest : public QObject {
     QAction* item(const char* name) {
         return form_->findChild<QAction*>(QString::fromLatin1(name));
     }
-    QsciScintilla* editor() { return form_->Memo1(); }
+    QsciScintilla* editor() { return form_->macroEditor(); }
     QString selection() { return editor()->selectedText(); }
     int selectionLine() {
         int lineFrom = 0, indexFrom = 0, lineTo = 0, indexTo = 0;
@@ -75,7 +75,7 @@ private slots:
     }
 
     void itemsFollowPageTextAndStoredSearch() {
-        QMenu* menu = form_->menu(QStringLiteral("mnSearch"));
+        QMenu* menu = form_->menu(organizer::MenuId::Search);
         const auto states = [&] {
             emit menu->aboutToShow();
             return QList<bool>{item("MnFind")->isEnabled(), item("MnFindNext")->isEnabled(),
@@ -88,7 +88,7 @@ private slots:
         QCOMPARE(states(), (QList<bool>{true, false, false, true})); // no search text yet
         form_->searchCommands().search().options().findText = QStringLiteral("abc");
         QCOMPARE(states(), (QList<bool>{true, true, true, true}));
-        form_->PG()->setCurrentIndex(1); // the Popup page
+        form_->nodePages()->setCurrentIndex(1); // the Popup page
         QCOMPARE(states(), (QList<bool>{false, false, false, false}));
     }
 
@@ -100,7 +100,7 @@ private slots:
             static_cast<TTextReplaceDialog&>(dialog).setReplaceWith(QStringLiteral("xyz"));
         };
         confirm_replace_test::answer({Answer::Yes, Answer::No, Answer::Yes});
-        emit form_->menu(QStringLiteral("mnSearch"))->aboutToShow();
+        emit form_->menu(organizer::MenuId::Search)->aboutToShow();
         QVERIFY(item("MnReplace")->isEnabled());
         item("MnReplace")->trigger();
 

@@ -1,4 +1,4 @@
-#include "organizer/config/settings_form.h"
+#include "organizer/config/settings/settings_form.h"
 
 #include "organizer/config/main_form.h"
 #include "organizer/core/connection_file.h"
@@ -10,6 +10,7 @@
 #include "organizer/shared-ui/zymacro_highlighter.h"
 #include "platform/folders.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QFontDatabase>
@@ -69,12 +70,12 @@ void TSettingsForm::LoadAtStartup() {
 
     main_.setTreeBusy(true);
     organizer::ReadOrganizerSettings(settings);
-    main_.ZYM1()->loadFromRegistry(organizer::OrganizerKeyPath);
+    main_.macroHighlighter()->loadFromRegistry(organizer::OrganizerKeyPath);
     organizer::ApplyMenuFont(&main_, settings.menuFont.name,
                              organizer::MenuFontSizePosition(settings.menuFont.sizePercent),
                              settings.menuFont.bold, settings.menuFont.italic);
-    main_.BtnShowSpecialChars()->setChecked(settings.ShowSpecial);
-    main_.btnWordWrap()->setChecked(settings.WordWrap);
+    main_.commands().action(organizer::Command::SpecialChars)->setChecked(settings.ShowSpecial);
+    main_.commands().action(organizer::Command::WordWrap)->setChecked(settings.WordWrap);
     main_.setTreeBusy(false);
 
     main_.CreateRootNode();
@@ -84,7 +85,7 @@ void TSettingsForm::LoadAtStartup() {
 
     main_.setTreeBusy(true);
     main_.UpdateWindowTitle(false);
-    main_.PG()->setCurrentIndex(0);
+    main_.nodePages()->setCurrentIndex(0);
     main_.setTreeBusy(false);
 
     main_.repaintTree();
@@ -113,7 +114,7 @@ void TSettingsForm::LoadAtStartup() {
     if (keyFile.open(QIODevice::ReadOnly))
         keyWords = keyFile.readAll();
     // Both highlighters get the text, also when the first refuses it.
-    const bool mainAccepts = main_.ZYM1()->LoadKeyFile(keyWords);
+    const bool mainAccepts = main_.macroHighlighter()->LoadKeyFile(keyWords);
     const bool sampleAccepts = zym4_->LoadKeyFile(keyWords);
     if (!mainAccepts || !sampleAccepts) {
         highlighting_ = false;

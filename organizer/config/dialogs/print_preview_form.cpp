@@ -1,4 +1,4 @@
-#include "organizer/config/print_preview_form.h"
+#include "organizer/config/dialogs/print_preview_form.h"
 
 namespace config {
 

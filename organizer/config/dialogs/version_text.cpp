@@ -1,4 +1,4 @@
-#include "organizer/config/version_text.h"
+#include "organizer/config/dialogs/version_text.h"
 
 #include "platform/folders.h"
 

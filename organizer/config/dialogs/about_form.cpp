@@ -1,4 +1,4 @@
-#include "organizer/config/about_form.h"
+#include "organizer/config/dialogs/about_form.h"
 
 namespace config {
 
