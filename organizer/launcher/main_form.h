@@ -8,6 +8,7 @@
 #include "organizer/launcher/connection_list.h"
 #include "organizer/launcher/launcher_services.h"
 #include "organizer/launcher/launcher_settings.h"
+#include "organizer/launcher/schedule/scheduler.h"
 #include "organizer/launcher/tray/balloons.h"
 #include "organizer/launcher/tray/tray_menu.h"
 
@@ -88,8 +89,9 @@ public:
 
     LauncherTimers timers;
 
-    // Seams of the scheduler, the version check and the network pop-up.
-    std::function<void()> onSchedulerTick;
+    LauncherScheduler& scheduler() { return scheduler_; }
+
+    // Seams of the version check and the network pop-up.
     std::function<void()> onUpdateCheck;  // the update retry timer's handler
     std::function<void()> onUpgradeClick; // the viewer: balloon click, "New Version Details"
     std::function<void()> onMenuAboutToShow;
@@ -118,6 +120,7 @@ private:
     VTDataArray VTData_;
     LauncherRunner runner_;
     LauncherActions actions_;
+    LauncherScheduler scheduler_;
     TrayMenu menu_;
     TrayBalloons balloons_;
     QByteArray LastRunItemName_;
