@@ -315,6 +315,7 @@ void LauncherMainForm::handleMessage(Message message, qint64 lParam) {
         close();
         break;
     case Message::Check4Updates:
+        ManualCheck = true;
         ShowBalloon(CheckingUpdatesBalloonText, false);
         HTTPGet10MinRetryTimer.setProperty("tag", 2);
         if (onUpdateCheck)

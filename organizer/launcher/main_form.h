@@ -101,6 +101,9 @@ public:
     QTimer NewVerCheckTimer, SchedulerTimer, HintTimer, WFXReloadDelayTimer, HTTPGet10MinRetryTimer,
         Delay72HoursTimer, StartupDelayTimer, ShowHintDelayTimer, FadeTimer;
 
+    // The version check in progress was asked for by "WayfoldCheck4Updates".
+    bool ManualCheck = false;
+
     // Seams of the scheduler, the version check and the network pop-up.
     std::function<void()> onSchedulerTick;
     std::function<void()> onUpdateCheck;  // HTTPGet10MinRetryTimer's handler
