@@ -62,7 +62,8 @@ std::optional<QByteArray> EncryptStoredPassword(const QByteArray& password, cons
 std::optional<QByteArray> DecryptStoredPassword(const QByteArray& stored, const PasswordKey& key);
 
 // The same with the user's key file; encrypting makes the file when it is missing.
-std::optional<QByteArray> EncryptStoredPassword(const QByteArray& password, QString* error = nullptr);
+std::optional<QByteArray> EncryptStoredPassword(const QByteArray& password,
+                                                QString* error = nullptr);
 std::optional<QByteArray> DecryptStoredPassword(const QByteArray& stored);
 
 // Overwrites the bytes of a buffer that held a secret.

@@ -45,7 +45,8 @@ enum class VersionVariant { Launcher, Viewer };
 // Major; ".minor" when minor is not 0; then ".release" when release is not 0, else
 // ".build" when build is not 0: 4.64.0.0 gives "4.64", 1.0.0.5 gives "1.5", 0.0.0.0
 // gives "0" ("Unknown" in the viewer).
-QByteArray VersionText(const FileVersion& version, VersionVariant variant = VersionVariant::Launcher);
+QByteArray VersionText(const FileVersion& version,
+                       VersionVariant variant = VersionVariant::Launcher);
 // "major.minor.release.build".
 QByteArray VersionNumberText(const FileVersion& version);
 

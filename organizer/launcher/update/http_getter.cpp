@@ -50,7 +50,8 @@ void NetworkHttpGetter::get(const QUrl& url, const ProxySettings& proxy, Done do
         QString password;
         if (!proxy.storedPassword.isEmpty()) {
             // A text that does not decipher is never sent as the password.
-            if (std::optional<QByteArray> plain = organizer::DecryptStoredPassword(proxy.storedPassword)) {
+            if (std::optional<QByteArray> plain =
+                    organizer::DecryptStoredPassword(proxy.storedPassword)) {
                 password = QString::fromLatin1(*plain);
                 organizer::WipeSecret(*plain);
             }
@@ -99,8 +100,8 @@ void NetworkHttpGetter::finish() {
         capped_ = body_.size() > organizer::kMaxVersionReplySize;
     }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const bool ok = capped_ || (reply->error() == QNetworkReply::NoError && status >= 200 &&
-                                status < 300);
+    const bool ok =
+        capped_ || (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300);
     reply->deleteLater();
     clearProxy();
     QByteArray text = ok ? body_ : QByteArray();

@@ -18,8 +18,8 @@
 
 namespace launcher {
 
-extern const char* const MoreDetailsText;       // "Click here for more details."
-extern const char* const ViewerMissingText;     // "ERROR: Wayfold cannot find Wayfoldv.exe"
+extern const char* const MoreDetailsText;   // "Click here for more details."
+extern const char* const ViewerMissingText; // "ERROR: Wayfold cannot find Wayfoldv.exe"
 QByteArray VersionErrorBalloonText(const QByteArray& siteName);
 
 class UpdateChecker : public QObject {

@@ -93,11 +93,13 @@ private slots:
         QTest::addColumn<QByteArray>("b");
         QTest::addColumn<bool>("older");
         QTest::newRow("4.7 older than 4.64") << QByteArray("4.7") << QByteArray("4.64") << true;
-        QTest::newRow("4.64 not older than 4.7") << QByteArray("4.64") << QByteArray("4.7") << false;
+        QTest::newRow("4.64 not older than 4.7")
+            << QByteArray("4.64") << QByteArray("4.7") << false;
         QTest::newRow("equal") << QByteArray("2.1") << QByteArray("2.1.0") << false;
         QTest::newRow("missing 0") << QByteArray("0") << QByteArray("0.1") << true;
         QTest::newRow("Unknown counts 0") << QByteArray("Unknown") << QByteArray("1") << true;
-        QTest::newRow("overflow never older") << QByteArray("1") << QByteArray("9999999999") << false;
+        QTest::newRow("overflow never older")
+            << QByteArray("1") << QByteArray("9999999999") << false;
         // The installed build's groups, not its display text, are compared.
         QTest::newRow("build 1.0.0.5 older than 1.5")
             << QByteArray("1.0.0.5") << QByteArray("1.5") << true;
@@ -122,12 +124,11 @@ private slots:
         QTest::newRow("no change log")
             << section("Zentyr", "1", "1", "") + section("Wayfold", "1") + section("ZYSEdit", "1")
             << true;
-        QTest::newRow("a product missing") << section("Zentyr", "1") + section("Wayfold", "1")
-                                           << false;
-        QTest::newRow("tags reversed")
-            << section("Zentyr", "1") + "[/Wayfold]\r\n" + section("Wayfold", "1") +
-                   section("ZYSEdit", "1")
-            << false;
+        QTest::newRow("a product missing")
+            << section("Zentyr", "1") + section("Wayfold", "1") << false;
+        QTest::newRow("tags reversed") << section("Zentyr", "1") + "[/Wayfold]\r\n" +
+                                              section("Wayfold", "1") + section("ZYSEdit", "1")
+                                       << false;
         QByteArray noId = section("Wayfold", "2");
         noId.replace("DownloadId=12\r\n", "").replace("DownloadId=7\r\n", "");
         QTest::newRow("Wayfold without DownloadId, a later section has one")
@@ -227,12 +228,12 @@ private slots:
         QTest::newRow("missing emulator counts as older")
             << QByteArray("0") << QByteArray("2.1") << QByteArray("1.2") << false
             << QByteArray("Upgrade available from site\r\r  Zentyr 4.64 released on 2024-05-01\r");
-        QTest::newRow("missing editor never does")
-            << QByteArray("4.64") << QByteArray("2.1") << QByteArray("N/A") << false << QByteArray();
+        QTest::newRow("missing editor never does") << QByteArray("4.64") << QByteArray("2.1")
+                                                   << QByteArray("N/A") << false << QByteArray();
         QTest::newRow("editor marked not installed")
             << QByteArray("4.64") << QByteArray("2.1") << QByteArray("1.0") << true << QByteArray();
-        QTest::newRow("newer installed") << QByteArray("5") << QByteArray("3") << QByteArray("2")
-                                         << false << QByteArray();
+        QTest::newRow("newer installed")
+            << QByteArray("5") << QByteArray("3") << QByteArray("2") << false << QByteArray();
     }
     void upgradeText() {
         QFETCH(QByteArray, zentyr);
@@ -285,7 +286,8 @@ private slots:
         QCOMPARE(ReadFileVersion(path + ".missing"), (FileVersion{0, 0, 0, 0}));
         QCOMPARE(VersionText(ReadFileVersion("")), QByteArray("0"));
         // The suite's own programs carry their stamp.
-        const FileVersion own = ReadFileVersion(QFile::encodeName(QCoreApplication::applicationFilePath()));
+        const FileVersion own =
+            ReadFileVersion(QFile::encodeName(QCoreApplication::applicationFilePath()));
         QVERIFY(own.major != 0 || own.minor != 0 || own.release != 0 || own.build != 0);
     }
 };

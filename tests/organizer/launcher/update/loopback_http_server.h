@@ -27,7 +27,7 @@ public:
 
     int status = 200;
     QByteArray body;
-    bool silent = false; // accept and never answer
+    bool silent = false;        // accept and never answer
     QList<QByteArray> requests; // request line and headers of each request
 
 private:

@@ -100,8 +100,8 @@ public:
 QByteArray validReply() {
     QByteArray text;
     for (const char* name : {"Zentyr", "Wayfold", "ZYSEdit"})
-        text += "[" + QByteArray(name) + "]\nVersion=9.1\nReleased=today\nDownloadId=5\n- news\n[/" +
-                name + "]\n";
+        text += "[" + QByteArray(name) +
+                "]\nVersion=9.1\nReleased=today\nDownloadId=5\n- news\n[/" + name + "]\n";
     return text;
 }
 
@@ -220,7 +220,8 @@ private slots:
         QVERIFY(done.wait(30000));
         QCOMPARE(server.requests.size(), 1);
         QVERIFY(server.requests[0].startsWith("GET /wf/ver_info.php?t=0&l=0&e=0&u=7 "));
-        QCOMPARE(organizer::ReadSettingString("VersionInfo"), organizer::JoinLinesCrLf(validReply()));
+        QCOMPARE(organizer::ReadSettingString("VersionInfo"),
+                 organizer::JoinLinesCrLf(validReply()));
         QVERIFY(f.item("pmnUpgrade")->isVisible());
         QVERIFY(f.tray.balloons.last().body.startsWith("\rUpgrades available from 127.0.0.1"));
     }

@@ -66,8 +66,8 @@ struct CheckerRig {
                              if (m == Message::Ver)
                                  viewerGot << l;
                          });
-        checker = std::make_unique<UpdateChecker>(*launcher.form, launcher.services(),
-                                                  std::move(fake));
+        checker =
+            std::make_unique<UpdateChecker>(*launcher.form, launcher.services(), std::move(fake));
     }
     void create() {
         launcher.form->FormCreate();
@@ -179,7 +179,8 @@ private slots:
         QTest::addColumn<bool>("manual");
         QTest::addColumn<int>("attempts");
         QTest::addColumn<bool>("errorBalloon");
-        QTest::newRow("invalid, automatic") << QByteArray("<html>busy</html>") << false << 3 << false;
+        QTest::newRow("invalid, automatic")
+            << QByteArray("<html>busy</html>") << false << 3 << false;
         QTest::newRow("empty, automatic") << QByteArray() << false << 1 << false;
         QTest::newRow("invalid, manual") << QByteArray("<html>busy</html>") << true << 1 << true;
         QTest::newRow("empty, manual") << QByteArray() << true << 1 << true;
