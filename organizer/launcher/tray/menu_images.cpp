@@ -1,6 +1,6 @@
-#include "organizer/launcher/menu_images.h"
+#include "organizer/launcher/tray/menu_images.h"
 
-#include "organizer/launcher/tray_menu_model.h"
+#include "organizer/launcher/tray/tray_menu_model.h"
 
 #include <QPainter>
 #include <QPixmap>

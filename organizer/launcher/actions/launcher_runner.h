@@ -3,15 +3,13 @@
 // the variables replaced, written as "~macro<n>.zys" with a configuration copy
 // "~ZYini<n>.ini" into the private "Temp_ZYS" folder, and the emulator started with both.
 // Unlike the configuration utility's runs it has no export, no run-all mode and no
-// wait for the files; only the record's own colour set is applied.
-#include "organizer/core/launch.h"
+// wait for the files; only the record's own colour set is applied. The steps it shares
+// with the utility are organizer::PrepareRun.
 #include "organizer/core/run_files.h"
 #include "organizer/launcher/connection_list.h"
 #include "organizer/launcher/launcher_settings.h"
 
 #include <QByteArray>
-
-#include <functional>
 
 class QWidget;
 
@@ -39,8 +37,6 @@ public:
     // The counter of the temporary names: 0 after start, 1..128 and round again.
     organizer::RunFileCounter& tempRunCounter() { return counter_; }
 
-    // Called with the parameter text after each start (tests, balloons).
-    std::function<void(int slot, const QByteArray& parameters)> onStarted;
     // The current connection file for "$WFXFILENAME$".
     QByteArray connectionFile;
     QWidget* messageParent = nullptr;

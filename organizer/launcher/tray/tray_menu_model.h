@@ -30,7 +30,6 @@ enum MenuImage {
     miOrphan = 20,
     miOrphanScheduled = 21,
 };
-constexpr int MenuImageCount = 22;
 
 struct MenuEntry {
     enum Kind { Separator, Item, Submenu };
