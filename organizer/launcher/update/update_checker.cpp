@@ -6,12 +6,11 @@
 #include "organizer/core/settings_store.h"
 #include "organizer/core/user_messages.h"
 #include "platform/exe_names.h"
+#include "platform/process_environment.h"
 #include "platform/tray_icon.h"
 
 #include <QAction>
 #include <QPointer>
-
-#include <malloc.h>
 
 namespace launcher {
 
@@ -37,9 +36,10 @@ UpdateChecker::UpdateChecker(LauncherMainForm& form, const LauncherServices& ser
     : QObject(parent), form_(form), services_(services), http_(std::move(http)) {
     form_.onUpdateCheck = [this] { HTTPGet10MinRetryTimerTimer(); };
     form_.onUpgradeClick = [this] { pmnUpgradeClick(); };
-    connect(&form_.Delay72HoursTimer, &QTimer::timeout, this,
+    connect(&form_.timers.updateInterval, &QTimer::timeout, this,
             &UpdateChecker::Delay72HoursTimerTimer);
-    connect(&form_.NewVerCheckTimer, &QTimer::timeout, this, &UpdateChecker::NewVerCheckTimerTimer);
+    connect(&form_.timers.upgradeNotice, &QTimer::timeout, this,
+            &UpdateChecker::NewVerCheckTimerTimer);
 }
 
 UpdateChecker::~UpdateChecker() {
@@ -48,16 +48,16 @@ UpdateChecker::~UpdateChecker() {
 }
 
 int UpdateChecker::retryTag() const {
-    return form_.HTTPGet10MinRetryTimer.property(kTag).toInt();
+    return form_.timers.updateRetry.property(kTag).toInt();
 }
 void UpdateChecker::setRetryTag(int tag) {
-    form_.HTTPGet10MinRetryTimer.setProperty(kTag, tag);
+    form_.timers.updateRetry.setProperty(kTag, tag);
 }
 int UpdateChecker::noticeTag() const {
-    return form_.NewVerCheckTimer.property(kTag).toInt();
+    return form_.timers.upgradeNotice.property(kTag).toInt();
 }
 void UpdateChecker::setNoticeTag(int tag) {
-    form_.NewVerCheckTimer.setProperty(kTag, tag);
+    form_.timers.upgradeNotice.setProperty(kTag, tag);
 }
 
 QByteArray UpdateChecker::upgradeText() const {
@@ -86,8 +86,8 @@ void UpdateChecker::FormCreate() {
     if (organizer::IsVersionReplyValid(stored)) {
         organizer::ParseVersionReply(stored, Products_);
         showUpgradeMenuItem(upgradeText());
-        if (noticeTag() == 0 && settings.CheckUpdates && !form_.NewVerCheckTimer.isActive())
-            form_.NewVerCheckTimer.start();
+        if (noticeTag() == 0 && settings.CheckUpdates && !form_.timers.upgradeNotice.isActive())
+            form_.timers.upgradeNotice.start();
     }
 
     UpdateUrl_ = organizer::UpdateUrl(site_, Products_);
@@ -97,7 +97,7 @@ void UpdateChecker::FormCreate() {
 }
 
 void UpdateChecker::HTTPGet10MinRetryTimerTimer() {
-    form_.HTTPGet10MinRetryTimer.stop();
+    form_.timers.updateRetry.stop();
     if (form_.isClosed())
         return;
     if (!form_.settings().CheckUpdates && !form_.ManualCheck) {
@@ -137,7 +137,7 @@ void UpdateChecker::handleReply(const QByteArray& received) {
             // At most three automatic attempts, ten minutes apart.
             setRetryTag(retryTag() + 1);
             if (retryTag() < 3)
-                form_.HTTPGet10MinRetryTimer.start();
+                form_.timers.updateRetry.start();
         }
     } else {
         if (manual || reply != organizer::ReadSettingString(QString::fromLatin1(kVersionInfo))) {
@@ -162,7 +162,7 @@ void UpdateChecker::handleReply(const QByteArray& received) {
         setRetryTag(0);
     }
     form_.ManualCheck = false;
-    malloc_trim(0);
+    platform::trimWorkingSet();
     emit checkDone();
 }
 
@@ -172,11 +172,11 @@ void UpdateChecker::Delay72HoursTimerTimer() {
 }
 
 void UpdateChecker::NewVerCheckTimerTimer() {
-    form_.NewVerCheckTimer.stop();
+    form_.timers.upgradeNotice.stop();
     if (noticeTag() == 1 || !form_.settings().CheckUpdates || form_.isClosed())
         return;
-    if ((informationPopupOpen && informationPopupOpen()) || form_.StartupDelayTimer.isActive()) {
-        form_.NewVerCheckTimer.start(); // another three minutes
+    if ((informationPopupOpen && informationPopupOpen()) || form_.timers.startupDelay.isActive()) {
+        form_.timers.upgradeNotice.start(); // another three minutes
         return;
     }
     setNoticeTag(1);
@@ -199,7 +199,7 @@ void UpdateChecker::pmnUpgradeClick() {
         else if (services_.startProgram)
             services_.startProgram(viewer, {QStringLiteral("-show")});
     }
-    malloc_trim(0);
+    platform::trimWorkingSet();
 }
 
 } // namespace launcher

@@ -129,14 +129,14 @@ private slots:
         QCOMPARE(r.checker->updateUrl().toString(),
                  QStringLiteral("http://127.0.0.1:9/site/ver_info.php?t=4.7&l=2.1&e=0"));
         QVERIFY(!r.upgradeItemVisible());
-        QVERIFY(!r.launcher.form->NewVerCheckTimer.isActive()); // nothing stored
+        QVERIFY(!r.launcher.form->timers.upgradeNotice.isActive()); // nothing stored
     }
 
     void newerVersionIsStoredAndAnnounced() {
         CheckerRig r;
         r.create();
         r.getter->replies << replyWith("4.64").replace("\r\n", "\n");
-        r.launcher.form->HTTPGet10MinRetryTimer.setInterval(1);
+        r.launcher.form->timers.updateRetry.setInterval(1);
         QTRY_COMPARE(r.getter->urls.size(), 1);
         QCOMPARE(QUrlQuery(r.getter->urls[0]).queryItemValue("u"), QStringLiteral("41"));
         QCOMPARE(r.stored(), replyWith("4.64")); // lines ended by CR LF
@@ -145,9 +145,9 @@ private slots:
                  kBalloonPrefix +
                      "Upgrade available from 127.0.0.1\r\r  Zentyr 4.64 released on 2024-05-01\r"
                      "\rClick here for more details.");
-        QCOMPARE(r.launcher.form->NewVerCheckTimer.property("tag").toInt(), 1);
+        QCOMPARE(r.launcher.form->timers.upgradeNotice.property("tag").toInt(), 1);
         QVERIFY(r.viewerGot.isEmpty()); // no viewer runs
-        QVERIFY(!r.launcher.form->HTTPGet10MinRetryTimer.isActive());
+        QVERIFY(!r.launcher.form->timers.updateRetry.isActive());
 
         // The balloon opens the viewer.
         writeFile(programFolder() + "/Wayfoldv", "viewer");
@@ -198,20 +198,20 @@ private slots:
         r.create();
         for (int i = 0; i < 5; ++i)
             r.getter->replies << reply;
-        r.launcher.form->HTTPGet10MinRetryTimer.setInterval(1);
+        r.launcher.form->timers.updateRetry.setInterval(1);
         if (manual) {
-            r.launcher.form->HTTPGet10MinRetryTimer.stop();
+            r.launcher.form->timers.updateRetry.stop();
             r.manualCheck();
             QCOMPARE(r.launcher.tray.balloons.first().body,
                      kBalloonPrefix + CheckingUpdatesBalloonText);
         } else {
             QTRY_COMPARE(r.getter->urls.size(), attempts);
-            QTRY_VERIFY(!r.launcher.form->HTTPGet10MinRetryTimer.isActive());
+            QTRY_VERIFY(!r.launcher.form->timers.updateRetry.isActive());
         }
         QTest::qWait(50); // a fourth attempt would come within a millisecond
         QCOMPARE(r.getter->urls.size(), attempts);
         QCOMPARE(r.stored(), QByteArray("old"));
-        QCOMPARE(r.launcher.form->NewVerCheckTimer.property("tag").toInt(),
+        QCOMPARE(r.launcher.form->timers.upgradeNotice.property("tag").toInt(),
                  manual || reply.isEmpty() ? 1 : 0);
         const QString error = kBalloonPrefix +
                               "Error retrieving version information from 127.0.0.1. \r\r"
@@ -222,7 +222,7 @@ private slots:
         r.getter->replies = {replyWith("4.64")};
         r.checker->Delay72HoursTimerTimer();
         QCOMPARE(r.stored(), replyWith("4.64"));
-        QCOMPARE(r.launcher.form->HTTPGet10MinRetryTimer.property("tag").toInt(), 0);
+        QCOMPARE(r.launcher.form->timers.updateRetry.property("tag").toInt(), 0);
     }
 
     void manualCheckOpensTheViewerEvenForTheSameReply() {
@@ -289,17 +289,17 @@ private slots:
         CheckerRig r;
         r.create();
         QVERIFY(r.upgradeItemVisible());
-        QVERIFY(r.launcher.form->NewVerCheckTimer.isActive());
-        QCOMPARE(r.launcher.form->NewVerCheckTimer.interval(), 180000);
+        QVERIFY(r.launcher.form->timers.upgradeNotice.isActive());
+        QCOMPARE(r.launcher.form->timers.upgradeNotice.interval(), 180000);
         // Waits while the information pop-up is open.
         bool popupOpen = true;
         r.checker->informationPopupOpen = [&] { return popupOpen; };
         r.checker->NewVerCheckTimerTimer();
-        QVERIFY(r.launcher.form->NewVerCheckTimer.isActive());
+        QVERIFY(r.launcher.form->timers.upgradeNotice.isActive());
         QVERIFY(r.launcher.tray.balloons.isEmpty());
         popupOpen = false;
         r.checker->NewVerCheckTimerTimer();
-        QVERIFY(!r.launcher.form->NewVerCheckTimer.isActive());
+        QVERIFY(!r.launcher.form->timers.upgradeNotice.isActive());
         QCOMPARE(r.launcher.tray.balloons.size(), 1);
         QVERIFY(r.lastBalloon().contains("Zentyr 4.64"));
         // Once per run.
@@ -312,7 +312,7 @@ private slots:
         CheckerRig r;
         r.create();
         QVERIFY(!r.upgradeItemVisible());
-        QVERIFY(!r.launcher.form->NewVerCheckTimer.isActive());
+        QVERIFY(!r.launcher.form->timers.upgradeNotice.isActive());
         QCOMPARE(r.checker->products()[0].NewVersion, QByteArray());
     }
 
