@@ -44,7 +44,8 @@ void startIfIdle(QTimer& timer) {
 LauncherMainForm::LauncherMainForm(const LauncherServices& services,
                                    const LauncherStartState& start, QObject* parent)
     : QObject(parent), services_(services), start_(start), runner_(VTData_, settings_),
-      actions_(services_, settings_, runner_), balloons_(services_.tray, timers.balloonHide) {
+      actions_(services_, settings_, runner_), scheduler_(timers.schedule, VTData_, runner_),
+      balloons_(services_.tray, timers.balloonHide) {
     const auto setUp = [](QTimer& t, const char* name, int interval) {
         t.setObjectName(QString::fromLatin1(name));
         t.setInterval(interval);
@@ -62,10 +63,6 @@ LauncherMainForm::LauncherMainForm(const LauncherServices& services,
             &LauncherMainForm::StartupDelayTimerTimer);
     connect(&timers.reloadDelay, &QTimer::timeout, this,
             &LauncherMainForm::WFXReloadDelayTimerTimer);
-    connect(&timers.schedule, &QTimer::timeout, this, [this] {
-        if (onSchedulerTick)
-            onSchedulerTick();
-    });
     connect(&timers.updateRetry, &QTimer::timeout, this, [this] {
         if (onUpdateCheck)
             onUpdateCheck();
@@ -148,11 +145,11 @@ void LauncherMainForm::applySettingsSideEffects() {
 
 void LauncherMainForm::FormCreate() {
     if (start_.startupMode) {
-        timers.schedule.stop();
+        scheduler_.stop();
         timers.updateRetry.stop();
         timers.startupDelay.setInterval(ReadStartupDelay());
     } else {
-        startIfIdle(timers.schedule);
+        scheduler_.start();
         startIfIdle(timers.updateRetry);
     }
     timers.updateInterval.start();
@@ -162,7 +159,7 @@ void LauncherMainForm::FormCreate() {
             services_.tray->setVisible(false);
     } else if (start_.startupMode) {
         // No usable delay stored: nothing would ever switch the scheduler on.
-        startIfIdle(timers.schedule);
+        scheduler_.start();
         startIfIdle(timers.updateRetry);
     }
 
@@ -198,7 +195,7 @@ void LauncherMainForm::StartupDelayTimerTimer() {
     timers.startupDelay.stop();
     if (services_.tray)
         services_.tray->setVisible(true);
-    startIfIdle(timers.schedule);
+    scheduler_.start();
     startIfIdle(timers.updateRetry);
 }
 
@@ -225,7 +222,7 @@ void LauncherMainForm::handleMessage(Message message, qint64 lParam) {
     case Message::Wayfold:
         if (services_.tray)
             services_.tray->setVisible(true);
-        startIfIdle(timers.schedule);
+        scheduler_.start();
         if (lParam == organizer::WayfoldReloadFile) {
             start_.showLoadedBalloon = true;
             startIfIdle(timers.reloadDelay);

@@ -8,6 +8,7 @@
 #include "organizer/launcher/connection_list.h"
 #include "organizer/launcher/launcher_services.h"
 #include "organizer/launcher/launcher_settings.h"
+#include "organizer/launcher/schedule/scheduler.h"
 #include "organizer/launcher/tray/balloons.h"
 #include "organizer/launcher/tray/tray_menu.h"
 
@@ -88,11 +89,12 @@ public:
 
     LauncherTimers timers;
 
+    LauncherScheduler& scheduler() { return scheduler_; }
+
     // The version check in progress was asked for by "WayfoldCheck4Updates".
     bool ManualCheck = false;
 
-    // Seams of the scheduler, the version check and the network pop-up.
-    std::function<void()> onSchedulerTick;
+    // Seams of the version check and the network pop-up.
     std::function<void()> onUpdateCheck;  // the update retry timer's handler
     std::function<void()> onUpgradeClick; // the viewer: balloon click, "New Version Details"
     std::function<void()> onMenuAboutToShow;
@@ -121,6 +123,7 @@ private:
     VTDataArray VTData_;
     LauncherRunner runner_;
     LauncherActions actions_;
+    LauncherScheduler scheduler_;
     TrayMenu menu_;
     TrayBalloons balloons_;
     QByteArray LastRunItemName_;
