@@ -20,6 +20,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QTabBar>
@@ -115,6 +116,32 @@ private slots:
         QVERIFY(!action("dxSelectAll")->isEnabled());
         QVERIFY(!action("dxFind")->isEnabled());
         QVERIFY(!action("dxExec")->isEnabled());
+    }
+
+    void tabsAndGroupsInTheirOrder() {
+        start();
+        action("dx2007Scheme")->trigger(); // every normal tab shown
+        QTabBar* tabs = form_->Ribbon()->tabBar();
+        QStringList titles;
+        for (int i = 0; i < tabs->count(); ++i)
+            titles << tabs->tabText(i);
+        QCOMPARE(titles,
+                 (QStringList{"Home", "Macro Parameters", "Appearance", "Help", "Print Preview"}));
+        const auto groups = [this](const char* tab) {
+            QStringList names;
+            auto* page = form_->Ribbon()->findChild<QWidget*>(tab);
+            for (auto* group : page->findChildren<RibbonGroup*>(Qt::FindDirectChildrenOnly))
+                names << group->findChild<QLabel*>()->text();
+            return names;
+        };
+        QCOMPARE(groups("tabHome"), (QStringList{"File", "Edit", "Search", "Run Macro"}));
+        QCOMPARE(groups("tabAppearance"), (QStringList{"Editor", "Color Scheme and Style",
+                                                       "Ribbon Options", "Quick Access Toolbar"}));
+        QCOMPARE(groups("tabPrintPreview"), (QStringList{"Print", "Zoom", "Preview"}));
+        QCOMPARE(form_->Ribbon()->keyTip("tabHelp"), QStringLiteral("?"));
+        QCOMPARE(form_->ribbonParts().parameters.size(), 8);
+        QCOMPARE(form_->ribbonParts().parameters.last()->objectName(),
+                 QStringLiteral("dxEdParam9"));
     }
 
     void everyCommandHasAPlace() {
