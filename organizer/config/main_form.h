@@ -40,6 +40,7 @@ namespace config {
 
 class FileCommands;
 class NodePagesPanel;
+class PageCommands;
 class RunCommands;
 class SearchCommands;
 class TreePane;
@@ -106,6 +107,8 @@ public:
     DocumentState& document() { return document_; }
     // The Actions menu's run commands and File > Export macro.
     RunCommands& runCommands() const { return *runCommands_; }
+    // Apply changes, Show popup and the editor toolbar's toggles.
+    PageCommands& pageCommands() const { return *pageCommands_; }
     // The File menu's file commands and the save questions.
     FileCommands& fileCommands() const { return *fileCommands_; }
     // The Search menu on the macro editor.
@@ -177,6 +180,8 @@ public:
     void storeSettingsAndNotifyLauncher() override { SaveSettings(); }
     QByteArray statusPanelText() override;
     void setStatusPanelText(const QByteArray& text) override;
+    void scheduleChecked(const organizer::ScheduleCheck& check) override;
+    void applyEditorColors() override;
 
 signals:
     void broughtToFront();
@@ -193,6 +198,10 @@ private:
     void buildToolbars();
     void buildPanes();
     void buildStatusBar();
+    // The node pages get the window's tree and state; their commands join the menus.
+    void attachNodePages();
+    // The node the pages show: the one selected connection node, else NoNode.
+    organizer::NodeId singleSelectedConnection() const;
     void showTitle();
     bool FormCloseQuery();
     void FormClose();
@@ -215,6 +224,7 @@ private:
     FileCommands* fileCommands_ = nullptr;
     RunCommands* runCommands_ = nullptr;
     SearchCommands* searchCommands_ = nullptr;
+    PageCommands* pageCommands_ = nullptr;
     QSplitter* splitter_ = nullptr;
     QAction* restoreConfigItem_ = nullptr;
     std::array<QMenu*, organizer::MenuCount> menus_{};
