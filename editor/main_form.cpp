@@ -55,6 +55,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     parts_ = std::make_unique<RibbonParts>(
         BuildRibbon(ribbon_, *commands_, this, options_->fontNameList(), options_->fontSizeList(),
                     documentCommands_->convertMenu()));
+    options_->setZoomList(parts_->zoomList);
     backstage_ = new BackstageView(*commands_, this);
     ribbon_->setBackstage(backstage_);
     documentCommands_->setRecentMenu(parts_->applicationMenu);
