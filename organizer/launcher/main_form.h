@@ -98,6 +98,9 @@ public:
     AdapterMenu& adapterMenu() { return *adapterMenu_; }
     InfoPopup& infoPopup() { return infoPopup_; }
 
+    // The version check in progress was asked for by "WayfoldCheck4Updates".
+    bool ManualCheck = false;
+
     // Seams of the version check and the network pop-up.
     std::function<void()> onUpdateCheck;  // the update retry timer's handler
     std::function<void()> onUpgradeClick; // the viewer: balloon click, "New Version Details"
