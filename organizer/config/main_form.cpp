@@ -1,11 +1,13 @@
 #include "organizer/config/main_form.h"
 
+#include "organizer/config/command_update.h"
 #include "organizer/config/dialogs/splash.h"
 #include "organizer/config/file/file_commands.h"
 #include "organizer/config/macro/run_commands.h"
 #include "organizer/config/macro/search_commands.h"
 #include "organizer/config/pages/node_pages_panel.h"
 #include "organizer/config/settings/settings_form.h"
+#include "organizer/config/tree/tree_commands.h"
 #include "organizer/config/tree/tree_pane.h"
 #include "organizer/core/instances.h"
 #include "organizer/core/run_files.h"
@@ -100,6 +102,8 @@ void TMainForm::FormCreate() {
     buildToolbars();
     buildPanes();
     buildStatusBar();
+    treeCommands_ = new TreeCommands(*this);
+    commandUpdate_ = new config::CommandUpdate(*this);
     fileCommands_ = new FileCommands(*this);
     runCommands_ = new RunCommands(*this);
     searchCommands_ = new SearchCommands(*this);
@@ -320,10 +324,29 @@ void TMainForm::ShowLockKeys() {
 void TMainForm::RequestCommandUpdate() {
     if (TreeBusy)
         return;
+    if (commandUpdate_)
+        commandUpdate_->request();
     if (runCommands_)
         runCommands_->UpdateEnabling();
     if (searchCommands_)
         searchCommands_->UpdateEnabling();
+}
+
+void TMainForm::CommandUpdate() {
+    commandUpdate_->run();
+}
+
+organizer::CommandStates TMainForm::ContextMenuStates() const {
+    return organizer::ComputeContextMenuStates(commandUpdate_->snapshot());
+}
+
+void TMainForm::ShowSelectionState() {
+    treeCommands_->ShowSelectionState();
+}
+
+void TMainForm::setPanelText(int panel, const QString& text) {
+    if (panels_.at(panel)->text() != text)
+        panels_.at(panel)->setText(text);
 }
 
 void TMainForm::ShowFocusedNode() {

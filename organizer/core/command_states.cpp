@@ -157,8 +157,8 @@ CommandStates ComputeCommandStates(const WindowSnapshot& snapshot) {
                      !snapshot.snippetChecked && !f.focusedIsSeparator && !f.focusedIsRoot &&
                      snapshot.emulatorPathValid;
     const bool runToCursor = run && !snapshot.macroTextBlank;
-    const bool runBranch = run && !snapshot.orphanChecked && f.depth >= 2 &&
-                           branchHasMacroAncestor(tree, f.focused);
+    const bool runBranch =
+        run && !snapshot.orphanChecked && f.depth >= 2 && branchHasMacroAncestor(tree, f.focused);
     set(states, Command::Run, run);
     set(states, Command::RunToCursor, runToCursor);
     set(states, Command::RunBranch, runBranch);

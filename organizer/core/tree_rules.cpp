@@ -89,8 +89,7 @@ QByteArray SaveSubtrees(const ConnectionTree& tree, const QList<NodeId>& tops) {
     return bytes;
 }
 
-QList<NodeId> LoadSubtrees(ConnectionTree& tree, const QByteArray& stream, NodeId parent,
-                           int row) {
+QList<NodeId> LoadSubtrees(ConnectionTree& tree, const QByteArray& stream, NodeId parent, int row) {
     // Read everything first: a stream that breaks off inserts nothing.
     struct Entry {
         qint32 children = 0;
@@ -111,8 +110,7 @@ QList<NodeId> LoadSubtrees(ConnectionTree& tree, const QByteArray& stream, NodeI
     while (open > 0) {
         Entry entry;
         in >> entry.children;
-        if (in.status() != QDataStream::Ok || entry.children < 0 ||
-            !VTLoadNode(buffer, entry.data))
+        if (in.status() != QDataStream::Ok || entry.children < 0 || !VTLoadNode(buffer, entry.data))
             return {};
         open += entry.children - 1;
         entries.push_back(std::move(entry));

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -27,10 +28,31 @@ NodePagesPanel::NodePagesPanel(TSynZYMacroSyn* highlighter, QWidget* parent) : Q
     buildColorsPage();
     buildOptions();
 
+    caption_ = new QLabel(this);
+    caption_->setObjectName(QStringLiteral("Panel1Caption"));
+    caption_->setAlignment(Qt::AlignCenter);
+    caption_->hide();
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pages_, 1);
     layout->addWidget(optionsPanel_);
+    layout->addWidget(caption_, 1);
+}
+
+void NodePagesPanel::setSelectionCaption(const QString& caption) {
+    if (caption_->text() != caption)
+        caption_->setText(caption);
+    const bool showPages = caption.isEmpty();
+    if (optionsPanel_->isVisibleTo(this) != showPages || caption_->isVisibleTo(this) == showPages) {
+        optionsPanel_->setVisible(showPages);
+        pages_->setVisible(showPages);
+        caption_->setVisible(!showPages);
+    }
+}
+
+QString NodePagesPanel::selectionCaption() const {
+    return caption_->text();
 }
 
 void NodePagesPanel::buildMacroPage(TSynZYMacroSyn* highlighter) {
@@ -91,6 +113,10 @@ void NodePagesPanel::buildOptions() {
         layout->addWidget(box);
         if (qstrcmp(name, "cbLogSession") == 0)
             logSessionBox_ = box;
+        else if (qstrcmp(name, "cbSnippet") == 0)
+            snippetBox_ = box;
+        else if (qstrcmp(name, "cbOrphan") == 0)
+            orphanBox_ = box;
     }
     layout->addStretch(1);
 }

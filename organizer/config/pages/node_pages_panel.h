@@ -6,6 +6,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QTabWidget;
 class QsciScintilla;
 class TSynZYMacroSyn;
@@ -25,6 +26,13 @@ public:
     QComboBox* colorElementBox() const { return colorElementBox_; }
     QWidget* optionsPanel() const { return optionsPanel_; }
     QCheckBox* logSessionBox() const { return logSessionBox_; }
+    QCheckBox* snippetBox() const { return snippetBox_; }
+    QCheckBox* orphanBox() const { return orphanBox_; }
+
+    // The selection-state text; the pages and the option boxes show only while it is
+    // empty.
+    void setSelectionCaption(const QString& caption);
+    QString selectionCaption() const;
 
 private:
     void buildMacroPage(TSynZYMacroSyn* highlighter);
@@ -38,6 +46,9 @@ private:
     QComboBox* colorElementBox_ = nullptr;
     QWidget* optionsPanel_ = nullptr;
     QCheckBox* logSessionBox_ = nullptr;
+    QCheckBox* snippetBox_ = nullptr;
+    QCheckBox* orphanBox_ = nullptr;
+    QLabel* caption_ = nullptr;
 };
 
 } // namespace config

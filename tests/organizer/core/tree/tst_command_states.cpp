@@ -59,9 +59,9 @@ private slots:
         QVERIFY(!stateOf(states, Command::SaveAs).enabled);
         QVERIFY(stateOf(states, Command::Open).enabled);
         QVERIFY(stateOf(states, Command::AddChild).enabled);
-        for (const Command command : {Command::DeleteSelected, Command::Copy, Command::Cut,
-                                      Command::DuplicateSelected, Command::RenameSelected,
-                                      Command::AddSibling})
+        for (const Command command :
+             {Command::DeleteSelected, Command::Copy, Command::Cut, Command::DuplicateSelected,
+              Command::RenameSelected, Command::AddSibling})
             QVERIFY(!stateOf(states, command).enabled);
     }
 
@@ -83,8 +83,7 @@ private slots:
         row("run not with a blank editor", "leaf", 0, "blank", Command::Run, false);
         row("branch of a leaf under a macro", "leaf", 0, "", Command::RunBranch, true);
         row("branch not for a top-level node", "top", 0, "", Command::RunBranch, false);
-        row("branch not when ancestors are blank", "mid", 1, "topblank", Command::RunBranch,
-            false);
+        row("branch not when ancestors are blank", "mid", 1, "topblank", Command::RunBranch, false);
         row("branch not for an orphan", "leaf", 0, "orphan", Command::RunBranch, false);
         row("branch to cursor", "leaf", 1, "", Command::RunBranchToCursor, true);
         row("move up needs a sibling before", "separator", 0, "", Command::MoveUp, true);
@@ -103,8 +102,7 @@ private slots:
         row("import connection while pending", "leaf", 0, "pending", Command::ImportConnection,
             false);
         row("select all in the tree", "leaf", 0, "", Command::SelectAll, true);
-        row("select all of a wholly selected text", "leaf", 1, "wholly", Command::SelectAll,
-            false);
+        row("select all of a wholly selected text", "leaf", 1, "wholly", Command::SelectAll, false);
         row("find on the macro page", "leaf", 1, "", Command::Find, true);
         row("find next needs a search text", "leaf", 1, "", Command::FindNext, false);
         row("page menu not for a separator", "separator", 0, "", Command::Page, false);
@@ -184,7 +182,7 @@ private slots:
         CommandStates states = ComputeContextMenuStates(snapshot);
         QVERIFY(stateOf(states, Command::AddChild).visible);
         QVERIFY(!stateOf(states, Command::AddSeparator).visible); // two selected
-        snapshot.area = 1;                                          // in the macro editor
+        snapshot.area = 1;                                        // in the macro editor
         states = ComputeContextMenuStates(snapshot);
         for (const Command command :
              {Command::AddChild, Command::AddSibling, Command::RenameSelected,

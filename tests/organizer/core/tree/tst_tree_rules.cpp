@@ -59,8 +59,8 @@ struct Fixture {
     }
 };
 
-const QList<std::pair<int, QByteArray>> sample{
-    {1, "A"}, {2, "A1"}, {2, "A2"}, {3, "A2x"}, {1, "-sep"}, {1, "B"}};
+const QList<std::pair<int, QByteArray>> sample{{1, "A"},   {2, "A1"},   {2, "A2"},
+                                               {3, "A2x"}, {1, "-sep"}, {1, "B"}};
 
 } // namespace
 
@@ -74,15 +74,14 @@ private slots:
         QTest::addColumn<QByteArray>("shape");
         QTest::addColumn<bool>("rename");
         const QByteArray unnamed = "Unnamed connection #1";
-        QTest::newRow("child goes first") << 0 << QByteArray("A") << "A(" + unnamed +
-                                                                        ",A1,A2(A2x)),-sep,B"
-                                          << true;
+        QTest::newRow("child goes first")
+            << 0 << QByteArray("A") << "A(" + unnamed + ",A1,A2(A2x)),-sep,B" << true;
         QTest::newRow("sibling right after")
             << 3 << QByteArray("A1") << "A(A1," + unnamed + ",A2(A2x)),-sep,B" << true;
-        QTest::newRow("separator after") << 2 << QByteArray("A") << QByteArray(
-                                                                        "A(A1,A2(A2x)),----- "
-                                                                        "separator line -----,-"
-                                                                        "sep,B")
+        QTest::newRow("separator after") << 2 << QByteArray("A")
+                                         << QByteArray("A(A1,A2(A2x)),----- "
+                                                       "separator line -----,-"
+                                                       "sep,B")
                                          << false;
         QTest::newRow("separator at root appends")
             << 2 << QByteArray() << QByteArray("A(A1,A2(A2x)),-sep,B,----- separator line -----")
@@ -94,8 +93,8 @@ private slots:
             << QByteArray("A(A1,A2(A2x)),----- separator line -----,----- separator line -----,B")
             << false;
         QTest::newRow("no sibling of the root") << 3 << QByteArray() << QByteArray() << false;
-        QTest::newRow("no child of a separator") << 0 << QByteArray("-sep") << QByteArray()
-                                                 << false;
+        QTest::newRow("no child of a separator")
+            << 0 << QByteArray("-sep") << QByteArray() << false;
     }
     void addTreeNode() {
         QFETCH(int, kind);
@@ -143,14 +142,13 @@ private slots:
         QTest::newRow("other case is fine")
             << QByteArray("A1") << QByteArray("a2") << int(K::Rename) << QByteArray("a2");
         // The check looks at the stored (trimmed, unescaped) name.
-        QTest::newRow("trimmed equals sibling")
-            << QByteArray("A1") << QByteArray("  A2 ") << int(K::Refused)
-            << QByteArray(NotUniqueMessage);
+        QTest::newRow("trimmed equals sibling") << QByteArray("A1") << QByteArray("  A2 ")
+                                                << int(K::Refused) << QByteArray(NotUniqueMessage);
         QTest::newRow("unescaped equals sibling")
             << QByteArray("A") << QByteArray("B%27s") << int(K::Refused)
             << QByteArray(NotUniqueMessage);
-        QTest::newRow("unescaped") << QByteArray("A1") << QByteArray("x%5Cy") << int(K::Rename)
-                                   << QByteArray("x\\y");
+        QTest::newRow("unescaped")
+            << QByteArray("A1") << QByteArray("x%5Cy") << int(K::Rename) << QByteArray("x\\y");
         QTest::newRow("to separator asks")
             << QByteArray("A1") << QByteArray("-x") << int(K::AskConversion)
             << QByteArray("Connection 'A1' will be converted into separator line. All associated "
@@ -257,21 +255,21 @@ private slots:
         QTest::addColumn<QList<QByteArray>>("sources");
         QTest::addColumn<bool>("allowed");
         using P = DropPosition;
-        QTest::newRow("onto another branch") << QByteArray("B") << int(P::Onto)
-                                             << QList<QByteArray>{"A1"} << true;
-        QTest::newRow("onto the current node") << QByteArray("A1") << int(P::Onto)
-                                               << QList<QByteArray>{"A1"} << false;
+        QTest::newRow("onto another branch")
+            << QByteArray("B") << int(P::Onto) << QList<QByteArray>{"A1"} << true;
+        QTest::newRow("onto the current node")
+            << QByteArray("A1") << int(P::Onto) << QList<QByteArray>{"A1"} << false;
         QTest::newRow("onto the current's parent")
             << QByteArray("A") << int(P::Onto) << QList<QByteArray>{"A1"} << false;
-        QTest::newRow("onto a separator") << QByteArray("-sep") << int(P::Onto)
-                                          << QList<QByteArray>{"A1"} << false;
-        QTest::newRow("below a separator") << QByteArray("-sep") << int(P::Below)
-                                           << QList<QByteArray>{"A1"} << true;
+        QTest::newRow("onto a separator")
+            << QByteArray("-sep") << int(P::Onto) << QList<QByteArray>{"A1"} << false;
+        QTest::newRow("below a separator")
+            << QByteArray("-sep") << int(P::Below) << QList<QByteArray>{"A1"} << true;
         // With several nodes dragged, none may land inside its own subtree.
         QTest::newRow("into another dragged node's subtree")
             << QByteArray("A2x") << int(P::Onto) << QList<QByteArray>{"A1", "A2"} << false;
-        QTest::newRow("nowhere") << QByteArray("B") << int(P::Nowhere)
-                                 << QList<QByteArray>{"A1"} << false;
+        QTest::newRow("nowhere") << QByteArray("B") << int(P::Nowhere) << QList<QByteArray>{"A1"}
+                                 << false;
     }
     void dropRules() {
         QFETCH(QByteArray, target);
@@ -282,9 +280,9 @@ private slots:
         QList<NodeId> nodes;
         for (const QByteArray& name : sources)
             nodes << f.ids.value(name);
-        QCOMPARE(DropAllowed(f.tree, f.ids.value(target), DropPosition(position), nodes.first(),
-                             nodes),
-                 allowed);
+        QCOMPARE(
+            DropAllowed(f.tree, f.ids.value(target), DropPosition(position), nodes.first(), nodes),
+            allowed);
     }
 
     void attachModes() {
@@ -356,22 +354,21 @@ private slots:
         QTest::addColumn<int>("flags");
         QTest::addColumn<QByteArray>("schedule");
         QTest::addColumn<int>("image");
-        QTest::newRow("separator") << QByteArray("-x") << QByteArray("m") << int(nfHidden)
-                                   << QByteArray() << 3;
+        QTest::newRow("separator")
+            << QByteArray("-x") << QByteArray("m") << int(nfHidden) << QByteArray() << 3;
         QTest::newRow("hidden") << QByteArray("n") << QByteArray("m") << int(nfHidden)
                                 << QByteArray() << 4;
-        QTest::newRow("empty macro") << QByteArray("n") << QByteArray("  ") << int(nfSnippet)
-                                     << QByteArray() << 1;
+        QTest::newRow("empty macro")
+            << QByteArray("n") << QByteArray("  ") << int(nfSnippet) << QByteArray() << 1;
         QTest::newRow("snippet") << QByteArray("n") << QByteArray("m") << int(nfSnippet)
                                  << QByteArray() << 2;
-        QTest::newRow("snippet orphan") << QByteArray("n") << QByteArray("m")
-                                        << int(nfSnippet | nfOrphan) << QByteArray() << 5;
+        QTest::newRow("snippet orphan")
+            << QByteArray("n") << QByteArray("m") << int(nfSnippet | nfOrphan) << QByteArray() << 5;
         QTest::newRow("normal") << QByteArray("n") << QByteArray("m") << 0 << QByteArray() << 6;
-        QTest::newRow("orphan scheduled")
-            << QByteArray("n") << QByteArray("m") << int(nfOrphan | nfScheduled) << QByteArray()
-            << 9;
-        QTest::newRow("legacy schedule") << QByteArray("n") << QByteArray("m") << 0
-                                         << QByteArray("=1 * * * *") << 8;
+        QTest::newRow("orphan scheduled") << QByteArray("n") << QByteArray("m")
+                                          << int(nfOrphan | nfScheduled) << QByteArray() << 9;
+        QTest::newRow("legacy schedule")
+            << QByteArray("n") << QByteArray("m") << 0 << QByteArray("=1 * * * *") << 8;
     }
     void images() {
         QFETCH(QByteArray, name);
@@ -407,8 +404,8 @@ private slots:
         QTest::addColumn<QByteArray>("panel");
         QTest::addColumn<QByteArray>("caption");
         QTest::addColumn<bool>("shows");
-        QTest::newRow("none") << QList<QByteArray>{} << QByteArray() << QByteArray("Node not selected")
-                              << false;
+        QTest::newRow("none") << QList<QByteArray>{} << QByteArray()
+                              << QByteArray("Node not selected") << false;
         QTest::newRow("root") << QList<QByteArray>{"root"} << QByteArray()
                               << QByteArray("Root node has no data") << false;
         QTest::newRow("separator") << QList<QByteArray>{"-sep"} << QByteArray()
