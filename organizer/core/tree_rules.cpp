@@ -396,8 +396,9 @@ bool DropAllowed(const ConnectionTree& tree, NodeId target, DropPosition positio
                  NodeId currentNode, const QList<NodeId>& sources) {
     if (!tree.contains(target) || position == DropPosition::Nowhere)
         return false;
-    if (target == currentNode || target == tree.parent(currentNode) ||
-        tree.isAncestor(currentNode, target))
+    if (tree.contains(currentNode) &&
+        (target == currentNode || target == tree.parent(currentNode) ||
+         tree.isAncestor(currentNode, target)))
         return false;
     for (const NodeId source : sources)
         if (target == source || tree.isAncestor(source, target))

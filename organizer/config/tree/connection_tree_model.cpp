@@ -156,7 +156,8 @@ bool ConnectionTreeModel::canDropMimeData(const QMimeData* data, Qt::DropAction,
     if (!data || !data->hasFormat(QString::fromLatin1(TreeDataMimeType)))
         return false;
     const DropPlace place = placeOf(*this, row, parent);
-    return organizer::DropAllowed(tree_, place.target, place.position, currentNode_,
+    return organizer::DropAllowed(tree_, place.target, place.position,
+                                  currentNode ? currentNode() : NoNode,
                                   organizer::SelectedSubtreeTops(tree_));
 }
 

@@ -55,8 +55,8 @@ public:
     void setImages(QList<QIcon> images) { images_ = std::move(images); }
     // Whether a cut is pending: marked nodes show faded images.
     void setCutPending(bool pending);
-    // The node that CurrentNode names, for the drop check.
-    void setCurrentNode(organizer::NodeId node) { currentNode_ = node; }
+    // The window's CurrentNode, for the drop check.
+    std::function<organizer::NodeId()> currentNode;
     // While set, node images are not computed (the tree is being loaded).
     void setTreeBusy(bool busy) { treeBusy_ = busy; }
 
@@ -92,7 +92,6 @@ private:
     QList<QIcon> images_;
     bool cutPending_ = false;
     bool treeBusy_ = false;
-    organizer::NodeId currentNode_ = organizer::NoNode;
 };
 
 } // namespace config

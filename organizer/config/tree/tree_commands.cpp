@@ -75,6 +75,7 @@ QsciScintilla* editorOf(QWidget* widget) {
 
 TreeCommands::TreeCommands(TMainForm& form) : QObject(&form), form_(form) {
     ConnectionTreeModel* model = form_.treePane().model();
+    model->currentNode = [this] { return form_.CurrentNode; };
     model->onRename = [this](NodeId node, const QByteArray& text) { NodeNameEntered(node, text); };
     model->onDropped = [this](const QList<NodeId>&) {
         form_.UpdateWindowTitle(true);
@@ -110,7 +111,6 @@ TreeCommands::TreeCommands(TMainForm& form) : QObject(&form), form_(form) {
         if (form_.TreeBusy)
             return;
         form_.CurrentNode = form_.tree().focusedNode();
-        form_.treePane().model()->setCurrentNode(form_.CurrentNode);
     });
     buildActions();
 }
@@ -269,7 +269,6 @@ int TreeCommands::FocusedArea() const {
 void TreeCommands::afterTreeChange() {
     form_.UpdateWindowTitle(true);
     form_.CurrentNode = form_.tree().focusedNode();
-    form_.treePane().model()->setCurrentNode(form_.CurrentNode);
     ShowSelectionState();
     form_.RequestCommandUpdate();
 }
