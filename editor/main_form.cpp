@@ -15,6 +15,7 @@
 #include "platform/folders.h"
 #include "platform/message_box.h"
 #include "platform/named_semaphore.h"
+#include "platform/printers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,7 +25,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
-#include <QPrinterInfo>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -128,6 +128,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
         document().UpdateTitle(true);
         memo1_->ensureCursorVisible();
     });
+    // Without the desktop's frame the window is resized by the status bar's grip.
+    connect(ribbon_, &RibbonBar::frameChanged, status_, &QStatusBar::setSizeGripEnabled);
     connect(ribbon_, &RibbonBar::tabChanged, this, [this](const QString& tab) {
         if (tab == QLatin1String("tabAppearance"))
             options_->applyQuickAccess();
@@ -211,10 +213,9 @@ void TfrmMain::documentStateChanged() {
 }
 
 void TfrmMain::refreshPrinters() {
-    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
-    printerAvailable_ = !printer.isNull();
-    printerName_ = printer.printerName();
-    printerInstalled_ = !QPrinterInfo::availablePrinterNames().isEmpty();
+    printerAvailable_ = platform::PrinterAvailable();
+    printerName_ = platform::SelectedPrinterName();
+    printerInstalled_ = !platform::printerBackend().printerNames().isEmpty();
 }
 
 CommandSnapshot TfrmMain::snapshot() const {

@@ -131,6 +131,7 @@ RibbonBar::RibbonBar(QWidget* window) : QWidget(window), window_(window) {
 
     // Tab row: application button and tabs.
     auto* tabRowWidget = new QWidget(this);
+    tabRowWidget->setObjectName(QStringLiteral("ribbonTabRow"));
     tabRow_ = new QHBoxLayout(tabRowWidget);
     tabRow_->setContentsMargins(0, 0, 0, 0);
     tabRow_->setSpacing(2);
@@ -382,6 +383,7 @@ void RibbonBar::setDrawsFrame(bool on) {
             window_->show();
     }
     placeQuickAccess();
+    emit frameChanged(on);
 }
 
 void RibbonBar::setDocumentName(const QString& name) {

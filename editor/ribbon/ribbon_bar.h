@@ -104,6 +104,7 @@ public:
 signals:
     void tabChanged(const QString& objectName);
     void quickAccessChanged();
+    void frameChanged(bool ribbonDrawsFrame);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -40,8 +40,10 @@ class TSynZYMacroSyn;
 namespace config {
 
 class CommandUpdate;
+class EmulatorConfigCommands;
 class FileCommands;
 class NodePagesPanel;
+class PageCommands;
 class RunCommands;
 class SearchCommands;
 class TreeCommands;
@@ -109,10 +111,14 @@ public:
     DocumentState& document() { return document_; }
     // The Actions menu's run commands and File > Export macro.
     RunCommands& runCommands() const { return *runCommands_; }
+    // Apply changes, Show popup and the editor toolbar's toggles.
+    PageCommands& pageCommands() const { return *pageCommands_; }
     // The File menu's file commands and the save questions.
     FileCommands& fileCommands() const { return *fileCommands_; }
     // The tree's commands, the Edit commands and the context menu.
     TreeCommands& treeCommands() const { return *treeCommands_; }
+    // File > Zentyr configuration > Backup and Restore.
+    EmulatorConfigCommands& emulatorConfigCommands() const { return *emulatorConfig_; }
     // The Search menu on the macro editor.
     SearchCommands& searchCommands() const { return *searchCommands_; }
     const MainFormServices& services() const { return services_; }
@@ -189,6 +195,8 @@ public:
     void storeSettingsAndNotifyLauncher() override { SaveSettings(); }
     QByteArray statusPanelText() override;
     void setStatusPanelText(const QByteArray& text) override;
+    void scheduleChecked(const organizer::ScheduleCheck& check) override;
+    void applyEditorColors() override;
 
 signals:
     void broughtToFront();
@@ -205,6 +213,10 @@ private:
     void buildToolbars();
     void buildPanes();
     void buildStatusBar();
+    // The node pages get the window's tree and state; their commands join the menus.
+    void attachNodePages();
+    // The node the pages show: the one selected connection node, else NoNode.
+    organizer::NodeId singleSelectedConnection() const;
     void showTitle();
     bool FormCloseQuery();
     void FormClose();
@@ -227,8 +239,10 @@ private:
     FileCommands* fileCommands_ = nullptr;
     TreeCommands* treeCommands_ = nullptr;
     config::CommandUpdate* commandUpdate_ = nullptr;
+    EmulatorConfigCommands* emulatorConfig_ = nullptr;
     RunCommands* runCommands_ = nullptr;
     SearchCommands* searchCommands_ = nullptr;
+    PageCommands* pageCommands_ = nullptr;
     QSplitter* splitter_ = nullptr;
     QAction* restoreConfigItem_ = nullptr;
     std::array<QMenu*, organizer::MenuCount> menus_{};

@@ -398,6 +398,26 @@ private slots:
         QCOMPARE(sizes->currentIndex(), 2);
     }
 
+    void contextMenuOpensAtItsPlaces() {
+        start();
+        QMenu* menu = form_->ribbonParts().contextMenu;
+        QVERIFY(menu->actions().contains(action("dxUndo")));
+        QVERIFY(menu->actions().contains(form_->documentCommands().convertMenu()->menuAction()));
+        memo()->setFocus();
+        QTest::mouseClick(memo()->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(30, 20));
+        QTRY_VERIFY(menu->isVisible());
+        const QPoint editorAt = memo()->mapTo(form_.get(), QPoint(0, 0));
+        const QPoint inEditor = memo()->viewport()->mapTo(memo(), QPoint(30, 20));
+        QCOMPARE(ContextMenuPoint(form_.get(), memo(), inEditor),
+                 form_->frameGeometry().topLeft() + editorAt + inEditor);
+        menu->close();
+        // The conversion items follow the encoding when the menu opens.
+        QVERIFY(!action("dxToANSI")->isEnabled());
+        QTest::keyClick(memo(), Qt::Key_Menu);
+        QTRY_VERIFY(menu->isVisible());
+        menu->close();
+    }
+
     void closeAsksAndStoresEverythingOnce() {
         start();
         QTest::keyClicks(memo(), "unsaved");

@@ -167,8 +167,6 @@ void TreeCommands::buildActions() {
         &TreeCommands::ExpandAll);
     add(connection, Command::CollapseAll, "MnCollapseAll", "Collapse all", {}, nullptr,
         &TreeCommands::CollapseAll);
-    add(connection, Command::Apply, "MnApply", "Apply changes", Qt::Key_F12, "Apply changes (F12)",
-        &TreeCommands::Apply);
     add(connection, Command::SelectFromRoot, "MnSelectFromRoot", "Select from root", {}, nullptr,
         &TreeCommands::SelectFromRoot);
     QAction* rename = new QAction(QStringLiteral("Rename selected"), this);
