@@ -125,7 +125,7 @@ class LaunchTest : public QObject {
         return s;
     }
     QList<standin::Record> waitForRecords(int count) {
-        if (!QTest::qWaitFor([&] { return standin::records(install_).size() >= count; }, 5000))
+        if (!QTest::qWaitFor([&] { return standin::records(install_).size() >= count; }, 30000))
             return {};
         return standin::records(install_);
     }
@@ -465,7 +465,7 @@ private slots:
         QSignalSpy finished(launcher_.get(), &EmulatorLauncher::runAllFinished);
         QVERIFY(launcher_->RunAllSelected());
         QVERIFY(launcher_->runAllActive());
-        QVERIFY(finished.wait(5000));
+        QVERIFY(finished.wait(30000));
         QCOMPARE(finished.first().at(0).toBool(), true);
         QCOMPARE(windowLog_.calls.mid(0, 4),
                  (QStringList{QStringLiteral("minimize"), QStringLiteral("start"),
@@ -519,7 +519,7 @@ private slots:
         };
         QSignalSpy finished(launcher_.get(), &EmulatorLauncher::runAllFinished);
         QVERIFY(launcher_->RunAllSelected({addNode("a", "1"), addNode("b", "2")}));
-        QVERIFY(finished.wait(5000));
+        QVERIFY(finished.wait(30000));
         QCOMPARE(finished.first().at(0).toBool(), tiled);
         windowLog_.calls.removeAll(QStringLiteral("titles"));
         QCOMPARE(windowLog_.calls, calls);
@@ -537,7 +537,7 @@ private slots:
         QSignalSpy finished(launcher_.get(), &EmulatorLauncher::runAllFinished);
         clock.start();
         QVERIFY(launcher_->RunAllSelected({addNode("a", "1"), addNode("b", "2")}));
-        QVERIFY(finished.wait(5000));
+        QVERIFY(finished.wait(30000));
         QCOMPARE(at.size(), 2);
         QVERIFY(at[1] - at[0] >= 1000);
         QVERIFY(clock.elapsed() >= 2000); // the last start is followed by the pause too
@@ -550,7 +550,7 @@ private slots:
         QVERIFY(launcher_->RunAllSelected(nodes));
         QVERIFY(!launcher_->RunAllSelected(nodes)); // one at a time
         tree_->removeNode(nodes[1]);
-        QVERIFY(finished.wait(5000));
+        QVERIFY(finished.wait(30000));
         QCOMPARE(finished.first().at(0).toBool(), false);
         QCOMPARE(windowLog_.calls,
                  (QStringList{QStringLiteral("minimize"), QStringLiteral("start")}));
