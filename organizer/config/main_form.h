@@ -41,6 +41,7 @@ namespace config {
 class FileCommands;
 class NodePagesPanel;
 class PageCommands;
+class MacroServices;
 class RunCommands;
 class SearchCommands;
 class TreePane;
@@ -109,6 +110,8 @@ public:
     RunCommands& runCommands() const { return *runCommands_; }
     // Apply changes, Show popup and the editor toolbar's toggles.
     PageCommands& pageCommands() const { return *pageCommands_; }
+    // Completion, templates, Import macro, the variable hint and context help.
+    MacroServices& macroServices() const { return *macroServices_; }
     // The File menu's file commands and the save questions.
     FileCommands& fileCommands() const { return *fileCommands_; }
     // The Search menu on the macro editor.
@@ -225,6 +228,7 @@ private:
     RunCommands* runCommands_ = nullptr;
     SearchCommands* searchCommands_ = nullptr;
     PageCommands* pageCommands_ = nullptr;
+    MacroServices* macroServices_ = nullptr;
     QSplitter* splitter_ = nullptr;
     QAction* restoreConfigItem_ = nullptr;
     std::array<QMenu*, organizer::MenuCount> menus_{};
