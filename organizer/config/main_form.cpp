@@ -1,6 +1,7 @@
 #include "organizer/config/main_form.h"
 
 #include "organizer/config/dialogs/splash.h"
+#include "organizer/config/file/emulator_config_commands.h"
 #include "organizer/config/file/file_commands.h"
 #include "organizer/config/macro/macro_services.h"
 #include "organizer/config/macro/run_commands.h"
@@ -103,6 +104,7 @@ void TMainForm::FormCreate() {
     buildPanes();
     buildStatusBar();
     fileCommands_ = new FileCommands(*this);
+    emulatorConfig_ = new EmulatorConfigCommands(*this);
     runCommands_ = new RunCommands(*this);
     searchCommands_ = new SearchCommands(*this);
     attachNodePages();
@@ -126,7 +128,9 @@ void TMainForm::FormCreate() {
         list.clear();
     workListsFreed_ = false;
 
-    restoreConfigItem_->setEnabled(services_.configBackupExists && services_.configBackupExists());
+    if (!services_.configBackupExists)
+        services_.configBackupExists = organizer::EmulatorConfigBackupExists;
+    restoreConfigItem_->setEnabled(services_.configBackupExists());
 
     resize(700, 440);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -38,6 +38,7 @@ class TSynZYMacroSyn;
 
 namespace config {
 
+class EmulatorConfigCommands;
 class FileCommands;
 class NodePagesPanel;
 class PageCommands;
@@ -114,6 +115,8 @@ public:
     MacroServices& macroServices() const { return *macroServices_; }
     // The File menu's file commands and the save questions.
     FileCommands& fileCommands() const { return *fileCommands_; }
+    // File > Zentyr configuration > Backup and Restore.
+    EmulatorConfigCommands& emulatorConfigCommands() const { return *emulatorConfig_; }
     // The Search menu on the macro editor.
     SearchCommands& searchCommands() const { return *searchCommands_; }
     const MainFormServices& services() const { return services_; }
@@ -225,6 +228,7 @@ private:
     TreePane* treePane_ = nullptr;
     NodePagesPanel* nodePages_ = nullptr;
     FileCommands* fileCommands_ = nullptr;
+    EmulatorConfigCommands* emulatorConfig_ = nullptr;
     RunCommands* runCommands_ = nullptr;
     SearchCommands* searchCommands_ = nullptr;
     PageCommands* pageCommands_ = nullptr;

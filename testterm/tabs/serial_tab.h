@@ -1,6 +1,7 @@
 #pragma once
 // The Serial tab: the port settings, the modem lines, the pane, the send lines, the file
 // send and the firmware upload, and the serial thread that owns the port.
+#include "testterm/links/serial_mode_presets.h"
 #include "testterm/links/worker_thread.h"
 #include "testterm/tabs/tab.h"
 
@@ -55,6 +56,20 @@ public:
     // Test File Generator...
     std::array<std::function<void()>, 4> FileCommands;
 
+    // Open/Close: opens the port named in the Name box, or closes the open one.
+    void SerialOpenCloseBitBtnClick();
+    // A mode chosen in the Mode box.
+    void ComPortModeComboBoxChange();
+    void DTRCheckClick();
+    void RTSCheckClick();
+    // Hands bytes to the open port (typed keys, send lines, uploads); false when no port
+    // is open or the transmit buffer cannot take them (a pane error line says so).
+    bool WriteSerial(QByteArrayView bytes);
+    // The list choices of the four line boxes.
+    SerialLineIndexes lineIndexes() const;
+    // The notice of the "Data" and "Setup" modes is shown until its box is ticked.
+    bool modeNoticeSuppressed() const { return m_noticeSuppressed; }
+
     int paneIndex() const override { return PaneSerial; }
     PaneWidgets paneWidgets() const override;
     void configurePane(TTerminalConfig& config) override;
@@ -66,6 +81,10 @@ private:
     void buildPage(QWidget* page);
     void installMessageHandlers();
     void setSettingsEnabled(bool enabled);
+    void fillPortNames();
+    void openPort();
+    void closePort();
+    void paneError(const QString& text);
 
     // Message handlers
     void serialData();
@@ -75,6 +94,12 @@ private:
     void serialSendProgress(std::uintptr_t sent);
     void xmodemEnd(std::uintptr_t how);
     void xmodemProgress(std::uintptr_t sent);
+    void transmitLost(std::uintptr_t bytes);
+    void lineError(std::uintptr_t which);
+
+    SerialModePresets m_presets;
+    bool m_dtrLockedByMode = false;
+    bool m_noticeSuppressed = false;
 };
 
 } // namespace kestrum
