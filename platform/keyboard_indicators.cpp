@@ -4,7 +4,10 @@
 #include <QLibrary>
 
 #include <xcb/xcb.h>
+// The XKB header names a field "explicit", a C++ keyword.
+#define explicit explicit_
 #include <xcb/xkb.h>
+#undef explicit
 
 #include <cstdlib>
 #include <type_traits>
