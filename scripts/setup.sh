@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-serialport-dev qt6-l10n-tools
   libqscintilla2-qt6-dev
   libssl-dev libsqlite3-dev
-  libxcb1-dev libxcb-keysyms1-dev
+  libxcb1-dev libxcb-keysyms1-dev libxcb-xkb-dev
   socat xvfb xauth trayer x11-utils tinyproxy
   clang libclang-rt-14-dev
   fonts-dejavu-core

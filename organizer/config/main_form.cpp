@@ -24,12 +24,14 @@
 #include "platform/codec.h"
 #include "platform/exe_names.h"
 #include "platform/folders.h"
+#include "platform/keyboard_indicators.h"
 #include "platform/process_starter.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -148,6 +150,7 @@ void TMainForm::FormCreate() {
     baseFontSize_ = pointSizeOf(font);
 
     modalWatch_.setInterval(kModalWatchMs);
+    qApp->installEventFilter(this);
     connect(&modalWatch_, &QTimer::timeout, this, &TMainForm::runPendingShutdown);
 }
 
@@ -368,8 +371,25 @@ void TMainForm::SetNodeModified(bool on) {
 }
 
 void TMainForm::ShowLockKeys() {
-    // The toolkit reports no lock-key states; the NUM, CAPS and SCROLL panels stay empty
-    // until a keyboard-state service provides them.
+    // Without X11 and its keyboard extension the panels stay empty.
+    const std::optional<platform::LockKeys> keys = platform::readLockKeys();
+    const organizer::LockKeyTexts texts =
+        keys ? organizer::LockKeyPanelTexts(keys->num, keys->caps, keys->scroll)
+             : organizer::LockKeyTexts{};
+    setPanelText(4, QString::fromLatin1(texts.num));
+    setPanelText(5, QString::fromLatin1(texts.caps));
+    setPanelText(6, QString::fromLatin1(texts.scroll));
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    // The window sees every key release first (the lock keys and the command update).
+    if (event->type() == QEvent::KeyRelease && isActiveWindow()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_CapsLock || key == Qt::Key_NumLock || key == Qt::Key_ScrollLock)
+            ShowLockKeys();
+        RequestCommandUpdate();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainForm::RequestCommandUpdate() {
