@@ -2,7 +2,7 @@
 
 namespace kestrum {
 
-TestModeControls TestModeControlsFor(LinkState state, bool writeTogether, bool keepConnection) {
+TestModeEnables TestModeEnablesFor(LinkState state, bool writeTogether, bool keepConnection) {
     switch (state) {
     case LinkState::Connected:
         return {
@@ -15,7 +15,7 @@ TestModeControls TestModeControlsFor(LinkState state, bool writeTogether, bool k
     return {true, true, false, false, false, false, QStringLiteral("Connect")};
 }
 
-TcpClientControls TcpClientControlsFor(LinkState state, bool receivingTestData) {
+TcpClientEnables TcpClientEnablesFor(LinkState state, bool receivingTestData) {
     switch (state) {
     case LinkState::Connected:
         return {!receivingTestData, false, !receivingTestData, QStringLiteral("Disconnect")};
@@ -24,7 +24,7 @@ TcpClientControls TcpClientControlsFor(LinkState state, bool receivingTestData) 
     case LinkState::Disconnected:
         break;
     }
-    return {!receivingTestData, true, false, QStringLiteral("Connect")};
+    return {true, true, false, QStringLiteral("Connect")};
 }
 
 } // namespace kestrum

@@ -7,7 +7,7 @@ namespace kestrum {
 enum class LinkState { Disconnected, Connecting, Connected };
 
 // The Test Mode tab's controls in a state.
-struct TestModeControls {
+struct TestModeEnables {
     bool connectButton;  // the Connect/Disconnect button
     bool addressEdits;   // address and port boxes
     bool sendControls;   // the three Send buttons, the TEA button and the code box
@@ -15,19 +15,19 @@ struct TestModeControls {
     bool writeButton;    // Write (only with "Write together")
     bool keepAliveTimer; // running (only with "Keep Connection")
     QString caption;     // of the Connect/Disconnect button
-    bool operator==(const TestModeControls&) const = default;
+    bool operator==(const TestModeEnables&) const = default;
 };
-TestModeControls TestModeControlsFor(LinkState state, bool writeTogether, bool keepConnection);
+TestModeEnables TestModeEnablesFor(LinkState state, bool writeTogether, bool keepConnection);
 
 // The TCP client tab's controls in a state; while test data is received the connection
-// only feeds the checker, and only the test panel's Close ends it.
-struct TcpClientControls {
+// only feeds the checker and only the test panel's Close ends it.
+struct TcpClientEnables {
     bool connectButton;
     bool addressEdits;
     bool sendControls; // the three Send buttons, the TEA button and the code box
     QString caption;
-    bool operator==(const TcpClientControls&) const = default;
+    bool operator==(const TcpClientEnables&) const = default;
 };
-TcpClientControls TcpClientControlsFor(LinkState state, bool receivingTestData);
+TcpClientEnables TcpClientEnablesFor(LinkState state, bool receivingTestData);
 
 } // namespace kestrum

@@ -138,7 +138,7 @@ private slots:
         QFETCH(bool, keep);
         QFETCH(QString, enabled);
         QFETCH(QString, caption);
-        const TestModeControls c = TestModeControlsFor(LinkState(state), writeTogether, keep);
+        const TestModeEnables c = TestModeEnablesFor(LinkState(state), writeTogether, keep);
         const auto bit = [](bool b) { return b ? QChar('1') : QChar('0'); };
         QCOMPARE(QString() + bit(c.connectButton) + bit(c.addressEdits) + bit(c.sendControls) +
                      bit(c.pinControls) + bit(c.writeButton) + bit(c.keepAliveTimer),
@@ -154,13 +154,13 @@ private slots:
         QTest::newRow("connecting") << int(LinkState::Connecting) << false << "000";
         QTest::newRow("connected") << int(LinkState::Connected) << false << "101";
         QTest::newRow("connected for test data") << int(LinkState::Connected) << true << "000";
-        QTest::newRow("closed during test data") << int(LinkState::Disconnected) << true << "010";
+        QTest::newRow("closed during test data") << int(LinkState::Disconnected) << true << "110";
     }
     void tcpClientStates() {
         QFETCH(int, state);
         QFETCH(bool, testData);
         QFETCH(QString, enabled);
-        const TcpClientControls c = TcpClientControlsFor(LinkState(state), testData);
+        const TcpClientEnables c = TcpClientEnablesFor(LinkState(state), testData);
         const auto bit = [](bool b) { return b ? QChar('1') : QChar('0'); };
         QCOMPARE(QString() + bit(c.connectButton) + bit(c.addressEdits) + bit(c.sendControls),
                  enabled);
