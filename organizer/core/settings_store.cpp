@@ -4,6 +4,7 @@
 #include "organizer/core/text_coding.h"
 
 #include "platform/codec.h"
+#include "platform/exe_names.h"
 #include "platform/folders.h"
 #include "platform/process_starter.h"
 #include "platform/registry.h"
@@ -53,7 +54,8 @@ QByteArray firstExistingProgram(const QString& folder, const QString& exe) {
     const QStringList candidates = {
         findPathNoCase(driveC, {QStringLiteral("Program Files"), folder, exe}),
         findPathNoCase(driveC, {QStringLiteral("Program Files (x86)"), folder, exe}),
-        platform::findFileNoCase(platform::programFolder(), exe)};
+        // Beside the program a native build has no ".exe".
+        platform::findExecutable(platform::programFolder(), exe)};
     for (const QString& candidate : candidates) {
         if (QFileInfo(candidate).isFile())
             return platform::toCodePage(candidate);
@@ -371,7 +373,12 @@ bool IsValidProgramPath(const QByteArray& path, const QByteArray& exeName) {
     if (!IsExistingFile(path))
         return false;
     const qsizetype at = path.toLower().indexOf(exeName.toLower());
-    return at >= 0 && at + exeName.size() == path.size();
+    if (at >= 0 && at + exeName.size() == path.size())
+        return true;
+    // A native build of the suite's own program ("ZYSEdit" for "zysedit.exe").
+    const QString name = QFileInfo(nativePath(path)).fileName();
+    return !name.contains(QLatin1Char('.')) &&
+           platform::sameExecutableName(name, QString::fromLatin1(exeName));
 }
 
 void SetOrganizerDefaults(OrganizerSettings& settings) {

@@ -5,7 +5,7 @@
 #include "platform/named_semaphore.h"
 #include "tests/support/wayfold_test.h"
 
-#include "config_fixture.h"
+#include "tests/organizer/config/config_fixture.h"
 
 using namespace config;
 using platform::box_test::records;
