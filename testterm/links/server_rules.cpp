@@ -1,7 +1,7 @@
 #include "testterm/links/server_rules.h"
 
-#include "testterm/byte_text.h"
-#include "testterm/terminal.h"
+#include "testterm/panes/terminal.h"
+#include "testterm/send/byte_text.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -2,8 +2,8 @@
 // Rules of the TCP server tab that need no socket: the clients count with each client's
 // "counted off" flag, the authorization challenge and the answer collected from a client,
 // the status lines and the cursor decoder.
-#include "testterm/auth_code.h"
-#include "testterm/terminal_view.h"
+#include "testterm/panes/terminal_view.h"
+#include "testterm/send/auth_code.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

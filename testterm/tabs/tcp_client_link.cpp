@@ -1,6 +1,7 @@
 #include "testterm/tabs/tcp_client_link.h"
 
 #include "platform/message_box.h"
+#include "platform/socket_errors.h"
 #include "testterm/links/broadcast_file.h"
 #include "testterm/links/code_from_pane.h"
 #include "testterm/links/icmp_echo.h"
@@ -10,7 +11,6 @@
 #include "testterm/send/auth_code.h"
 #include "testterm/tabs/tab.h"
 #include "testterm/tabs/tea_group.h"
-#include "platform/socket_errors.h"
 #include "testterm/widgets/form_builders.h"
 
 #include <QCheckBox>
@@ -46,8 +46,7 @@ QString defaultTestFileDialog(QWidget* parent, const QString& filter, const QStr
 
 } // namespace
 
-TcpClientLink::TcpClientLink(TabHost& host, int paneIndex, QWidget* page,
-                             const Controls& controls)
+TcpClientLink::TcpClientLink(TabHost& host, int paneIndex, QWidget* page, const Controls& controls)
     : m_host(host), m_paneIndex(paneIndex), m_c(controls),
       m_connector(ClientSocket1, [this] { ClientSocket1Error(platform::wsa::kHostNotFound); }) {
     const TeaControls tea = makeTeaAnswerGroup(page, QStringLiteral("TCPClient"),
@@ -150,8 +149,7 @@ void TcpClientLink::apply(LinkState state) {
     TCPClientAutEdit->setEnabled(e.sendControls);
     if (state != LinkState::Connecting) {
         m_c.connectButton->setText(e.caption);
-        m_c.connectButton->setIcon(state == LinkState::Connected ? closePicture()
-                                                                  : openPicture());
+        m_c.connectButton->setIcon(state == LinkState::Connected ? closePicture() : openPicture());
     }
 }
 

@@ -271,8 +271,7 @@ void TcpServerLink::ClientRead(platform::StreamSocket* socket) {
     const QByteArray bytes = socket->readAll();
     if (bytes.isEmpty())
         return;
-    if (client->challenge &&
-        client->challenge->verdict() != ChallengeAnswer::Verdict::Authorized) {
+    if (client->challenge && client->challenge->verdict() != ChallengeAnswer::Verdict::Authorized) {
         const ChallengeAnswer::Outcome outcome = client->challenge->feed(bytes);
         if (TTerminal* p = pane())
             p->ShowReceived(outcome.answerPart);

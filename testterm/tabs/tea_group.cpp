@@ -29,8 +29,8 @@ TeaControls makeTeaKeyGroup(QWidget* page, const QString& stem) {
     for (int i = 0; i < 4; ++i) {
         keyLayout->addWidget(makeLabel(keyGroup, QStringLiteral("%1:").arg(i + 1)), i / 2,
                              (i % 2) * 2);
-        tea.keys[i] = makeEdit(keyGroup, QStringLiteral("%1KeyEdit%2").arg(stem).arg(i + 1),
-                               texts[i]);
+        tea.keys[i] =
+            makeEdit(keyGroup, QStringLiteral("%1KeyEdit%2").arg(stem).arg(i + 1), texts[i]);
         tea.keys[i]->setMaxLength(kAuthKeyEditLength);
         keyLayout->addWidget(tea.keys[i], i / 2, (i % 2) * 2 + 1);
     }

@@ -70,8 +70,8 @@ TestModeLink::TestModeLink(TabHost& host, int paneIndex, QWidget* page, const Co
     CheckBox13 =
         makeCheck(PinsGroup, QStringLiteral("CheckBox13"), QStringLiteral("Show I/O commands"));
     CheckBox13->setChecked(true);
-    CheckBox13->setToolTip(QStringLiteral(
-        "Show commands to Sent data window use for direct Data I/O pins controll."));
+    CheckBox13->setToolTip(
+        QStringLiteral("Show commands to Sent data window use for direct Data I/O pins controll."));
     pins->addWidget(ReadValueBtn, 3, 0, 1, 2);
     pins->addWidget(WriteValueBtn, 3, 2, 1, 2);
     pins->addWidget(DirectChBox, 4, 0, 1, 2);
@@ -83,8 +83,8 @@ TestModeLink::TestModeLink(TabHost& host, int paneIndex, QWidget* page, const Co
                                                       DirectLEDChBox, WriteModeChBox, CheckBox13})
         w->setEnabled(false);
 
-    const TeaControls tea = makeTeaAnswerGroup(page, QStringLiteral("Test"),
-                                               QStringLiteral("TestTEAStartSpeedButton"));
+    const TeaControls tea =
+        makeTeaAnswerGroup(page, QStringLiteral("Test"), QStringLiteral("TestTEAStartSpeedButton"));
     TeaGroup = tea.group;
     TestKeyEdit = tea.keys;
     TestAutEdit = tea.code;
@@ -103,8 +103,7 @@ TestModeLink::TestModeLink(TabHost& host, int paneIndex, QWidget* page, const Co
     connect(DirectLEDChBox, &QCheckBox::clicked, this, &TestModeLink::DirectLEDChBoxClick);
     connect(TestTEAStartSpeedButton, &QPushButton::clicked, this,
             &TestModeLink::TestTEAStartSpeedButtonClick);
-    connect(m_c.keepConnection, &QCheckBox::clicked, this,
-            &TestModeLink::TestKeepConCheckBoxClick);
+    connect(m_c.keepConnection, &QCheckBox::clicked, this, &TestModeLink::TestKeepConCheckBoxClick);
     connect(KeepConTimer, &QTimer::timeout, this, &TestModeLink::KeepConTimerTimer);
     connect(&ClientSocket2, &platform::StreamSocket::connected, this,
             &TestModeLink::ClientSocket2Connect);
@@ -129,8 +128,8 @@ void TestModeLink::send(QByteArrayView bytes) {
 }
 
 void TestModeLink::apply(LinkState state) {
-    const TestModeEnables e = TestModeEnablesFor(state, WriteModeChBox->isChecked(),
-                                                 m_c.keepConnection->isChecked());
+    const TestModeEnables e =
+        TestModeEnablesFor(state, WriteModeChBox->isChecked(), m_c.keepConnection->isChecked());
     m_c.connectButton->setEnabled(e.connectButton);
     m_c.address->setEnabled(e.addressEdits);
     m_c.port->setEnabled(e.addressEdits);
@@ -146,8 +145,8 @@ void TestModeLink::apply(LinkState state) {
         PinBoxes[i]->setEnabled(e.pinControls);
         PinLabels[i]->setEnabled(e.pinControls);
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{ReadValueBtn, WriteModeChBox,
-                                                      DirectLEDChBox, DirectChBox, CheckBox13})
+    for (QWidget* w : std::initializer_list<QWidget*>{ReadValueBtn, WriteModeChBox, DirectLEDChBox,
+                                                      DirectChBox, CheckBox13})
         w->setEnabled(e.pinControls);
     WriteValueBtn->setEnabled(e.writeButton);
     if (e.keepAliveTimer)

@@ -49,8 +49,8 @@ UdpLink::UdpLink(TabHost& host, int paneIndex, QWidget* page, const Controls& co
     UDPBroadcastLoadFileButton = makeButton(
         BroadcastGroup, QStringLiteral("UDPBroadcastLoadFileButton"), QStringLiteral("Load file"));
     UDPBroadcastLoadFileButton->setToolTip(QStringLiteral("Select configuration file"));
-    UDPBroadcastSendButton =
-        makeButton(BroadcastGroup, QStringLiteral("UDPBroadcastSendButton"), QStringLiteral("Send"));
+    UDPBroadcastSendButton = makeButton(BroadcastGroup, QStringLiteral("UDPBroadcastSendButton"),
+                                        QStringLiteral("Send"));
     UDPBroadcastSendButton->setToolTip(QStringLiteral("Send UDP broadcast"));
     UDPBroadcastSendButton->setEnabled(false);
     layout->addWidget(makeLabel(BroadcastGroup, QStringLiteral("File name:")), 0, 0);
@@ -157,10 +157,10 @@ void UdpLink::UDPServerIdUDPServerUDPRead() {
 
 void UdpLink::UDPBroadcastLoadFileButtonClick() {
     const QString filter = QStringLiteral("Broadcast file (*.brf);;All files (*)");
-    const QString path = ChooseBroadcastFile
-                             ? ChooseBroadcastFile(filter)
-                             : QFileDialog::getOpenFileName(m_host.hostWindow(), QString(),
-                                                            QString(), filter);
+    const QString path =
+        ChooseBroadcastFile
+            ? ChooseBroadcastFile(filter)
+            : QFileDialog::getOpenFileName(m_host.hostWindow(), QString(), QString(), filter);
     if (path.isEmpty())
         return;
     *m_c.broadcastFilePath = path;
@@ -212,7 +212,8 @@ void UdpLink::UDPBroadcastSendButtonClick() {
         break;
     case platform::BroadcastResult::SendFailed:
         if (TTerminal* p = pane())
-            p->AddErrorLine(QStringLiteral("UDP broadcast send error :%1").arg(result.winsockError));
+            p->AddErrorLine(
+                QStringLiteral("UDP broadcast send error :%1").arg(result.winsockError));
         break;
     }
 }

@@ -182,8 +182,7 @@ private slots:
         a.write("echo me");
         QCOMPARE(a.take(7), QByteArray("echo me"));
         QVERIFY(b.drain(200).isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(text(tab->TCPServerRecievedRichEdit).contains("echo me"),
-                                 kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(text(tab->TCPServerRecievedRichEdit).contains("echo me"), kWaitMs);
     }
 
     void portInUseFails() {
@@ -454,9 +453,8 @@ private slots:
     void broadcastBindFailure() {
         QUdpSocket holder;
         QVERIFY(holder.bind(QHostAddress::AnyIPv4, 0, QUdpSocket::DontShareAddress));
-        const QString path =
-            writeFile("IP=127.0.0.1\nMASK=255.255.255.255\nLOCALPORT=" +
-                      QByteArray::number(holder.localPort()) + "\nPORT=9\nDATA=x");
+        const QString path = writeFile("IP=127.0.0.1\nMASK=255.255.255.255\nLOCALPORT=" +
+                                       QByteArray::number(holder.localPort()) + "\nPORT=9\nDATA=x");
         link->ChooseBroadcastFile = [&](const QString&) { return path; };
         link->UDPBroadcastLoadFileButton->click();
         link->UDPBroadcastSendButton->click();

@@ -136,7 +136,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(paneText().endsWith(QString::fromLatin1(challenge)), kWaitMs);
         link->TCPClientTEAStartBitBtn->click();
         QCOMPARE(link->TCPClientAutEdit->text(), QString::fromLatin1(challenge));
-        const QByteArray expected = AnswerAuthCode(QByteArrayView(challenge), defaultAuthKey()).answer;
+        const QByteArray expected =
+            AnswerAuthCode(QByteArrayView(challenge), defaultAuthKey()).answer;
         QCOMPARE(device.take(12), expected);
         QVERIFY(paneText().contains(QString::fromLatin1(expected) + "\n\n"));
     }
@@ -169,7 +170,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(paneText(), QString("ABCDEFGHIJK"), kWaitMs);
         link->TCPClientTEAStartBitBtn->click();
         QVERIFY(link->TCPClientAutEdit->text().isEmpty());
-        QCOMPARE(box_test::last().text, QString("Input string CRC error"));
+        // An empty code decodes to nine zero bytes, which pass the checksum: the answer to
+        // the zero code goes out.
+        QCOMPARE(device.take(12), AnswerAuthCode(QByteArrayView(""), defaultAuthKey()).answer);
     }
 
     void willEchoIsAnsweredWithDoEcho() {

@@ -114,7 +114,7 @@ private slots:
         device.write(QByteArray::fromHex("FFFA2C3403FFF0")); // kind 52 as 150
         QTRY_COMPARE_WITH_TIMEOUT(litLeds(), QString("00111111"), kWaitMs);
         QCOMPARE(pinBoxes(), QString("01111111")); // inputs never change the boxes
-        QVERIFY(device.drain(300).isEmpty());       // replies are answered with nothing
+        QVERIFY(device.drain(300).isEmpty());      // replies are answered with nothing
 
         link->DirectLEDChBox->click(); // reads again, LEDs lit for 1
         QCOMPARE(device.take(14), kReadFrames);
