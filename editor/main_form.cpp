@@ -55,6 +55,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     parts_ = std::make_unique<RibbonParts>(
         BuildRibbon(ribbon_, *commands_, this, options_->fontNameList(), options_->fontSizeList(),
                     documentCommands_->convertMenu()));
+    options_->setZoomList(parts_->zoomList);
     backstage_ = new BackstageView(*commands_, this);
     ribbon_->setBackstage(backstage_);
     documentCommands_->setRecentMenu(parts_->applicationMenu);
@@ -104,6 +105,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
 
     search_ = new EditorSearchCommands(this, memo1_);
     search_->setBeforeSearch([this] { status_->setMessage(QString()); });
+    search_->setDialogFont(ribbon_->font());
     commands_->setHandler("dxFind", [this] {
         search_->OpenSearchDialog(false);
         UpdateCommands();
@@ -279,6 +281,10 @@ void TfrmMain::FinishStartup(const QStringList& arguments) {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
+    if (closing_) { // everything was stored by the first close
+        event->accept();
+        return;
+    }
     if (!document().CanCloseDocument()) {
         event->ignore();
         return;

@@ -40,20 +40,11 @@ std::optional<int> decimal(const QByteArray& text) {
     return ok ? std::optional<int>(number) : std::nullopt;
 }
 
-// Windows finds "C:\Program Files\Zentyr\zyview.exe" whatever the case of its parts
-// ("ZYView.exe" included); the prefix's folders keep the case the installer gave them,
-// so each part is matched without regard to case.
-QString findPathNoCase(QString folder, const QStringList& parts) {
-    for (const QString& part : parts)
-        folder = platform::findFileNoCase(folder, part);
-    return folder;
-}
-
 QByteArray firstExistingProgram(const QString& folder, const QString& exe) {
     const QString driveC = platform::winePrefix() + QStringLiteral("/drive_c");
     const QStringList candidates = {
-        findPathNoCase(driveC, {QStringLiteral("Program Files"), folder, exe}),
-        findPathNoCase(driveC, {QStringLiteral("Program Files (x86)"), folder, exe}),
+        platform::findPathNoCase(driveC, {QStringLiteral("Program Files"), folder, exe}),
+        platform::findPathNoCase(driveC, {QStringLiteral("Program Files (x86)"), folder, exe}),
         // Beside the program a native build has no ".exe".
         platform::findExecutable(platform::programFolder(), exe)};
     for (const QString& candidate : candidates) {
