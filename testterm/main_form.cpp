@@ -6,6 +6,7 @@
 #include "testterm/widgets/license_form.h"
 
 #include "testterm/discovery/nvudps.h"
+#include "testterm/tabs/network_wiring.h"
 
 #include "platform/message_box.h"
 #include "platform/registry.h"
@@ -86,6 +87,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     m_tabs[PageUdp] = std::make_unique<UdpTab>(*this, TabSheets[PageUdp]);
     m_tabs[PageTestMode] = std::make_unique<TestModeTab>(*this, TabSheets[PageTestMode]);
     m_tabs[PageAbout] = std::make_unique<AboutTab>(*this, TabSheets[PageAbout]);
+    wireNetworkTabs(serialTab(), tcpClientTab(), tcpServerTab(), udpTab());
 
     buildCorner(layout);
     buildMenuAndActions();

@@ -119,9 +119,10 @@ private slots:
         QCOMPARE(wire, QList<QByteArray>{bytes});
         QVERIFY2(sentText(*form, page).contains(shown), qPrintable(sentText(*form, page)));
         QVERIFY(box_test::records().isEmpty());
-        // The other lines of the page and the other pages' connections stay untouched.
+        // The other lines of the page and the other pages' connections stay untouched (the
+        // network tabs' own connections exist but stay closed).
         for (int other = 0; other < PageCount; ++other)
-            QVERIFY(other == page || other == PageSerial || !form->tab(other).Connection.transmit);
+            QVERIFY(other == page || other == PageSerial || !form->tab(other).Connection.open());
     }
 
     void sentDataIsShownWhateverTheLocalEcho() {

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -37,6 +38,20 @@ TcpClientTab::TcpClientTab(TabHost& host, QWidget* page) : Tab(host, page) {
                                          QStringLiteral("Sending file:"));
     Log = makeLogPanel(page, grid, 6, QStringLiteral("TCPClient"));
 
+    Link = std::make_unique<TcpClientLink>(
+        host, PaneTcpClient, page,
+        TcpClientLink::Controls{TCPClientIPAddressEdit, TCPClientPortEdit,
+                                TCPClientConnectDisconnectBitBtn, &m_send, RedirectC2UDPCheckBox,
+                                TCPClientRichEdit});
+    row.layout->addWidget(Link->TCPClientPingButton);
+    grid->addWidget(Link->KelvaneGroup, 4, 1);
+    grid->addWidget(Link->TeaGroup, 7, 0, 1, -1);
+    grid->addWidget(Link->TestDataPanel, 8, 0, 1, -1);
+    Connection.isOpen = [this] { return Link->isConnected(); };
+    Connection.transmit = [this](const QByteArray& bytes) { Link->send(bytes); };
+    PaneSend = [this](QByteArrayView bytes) { Link->send(bytes); };
+    TcpClientConnected = [this] { return Link->isConnected(); };
+
     storeSendLines(QStringLiteral("TCPClient"));
     storeControl(QStringLiteral("TCPClient_IPAddress"), TCPClientIPAddressEdit);
     storeControl(QStringLiteral("TCPClient_Port"), TCPClientPortEdit);
@@ -64,6 +79,8 @@ void TcpClientTab::configurePane(TTerminalConfig& config) {
 }
 
 void TcpClientTab::close(CloseStep step) {
+    if (step == CloseStep::Connections)
+        Link->ClientSocket1.abort();
     if (step != CloseStep::Transfers || !TcpSendFileThread)
         return;
     TcpSendFileThread->stopAndJoin();

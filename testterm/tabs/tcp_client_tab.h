@@ -3,6 +3,7 @@
 // redirection to UDP and the file send over the connection.
 #include "testterm/links/worker_thread.h"
 #include "testterm/tabs/tab.h"
+#include "testterm/tabs/tcp_client_link.h"
 
 #include <array>
 #include <functional>
@@ -28,6 +29,9 @@ public:
     LogPanel Log;
 
     const SendGroup& TCPClientSend = m_send;
+
+    // The connection, its TEA answer, ping and data-logger test.
+    std::unique_ptr<TcpClientLink> Link;
 
     // The file-sending thread; absent until a file is sent.
     std::unique_ptr<WorkerThread> TcpSendFileThread;

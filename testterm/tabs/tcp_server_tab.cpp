@@ -60,6 +60,22 @@ TcpServerTab::TcpServerTab(TabHost& host, QWidget* page) : Tab(host, page) {
     m_send = makeSendGroup(page, grid, 3, QStringLiteral("TCPServer"), 1);
     Log = makeLogPanel(page, grid, 4, QStringLiteral("TCPServer"));
 
+    Link = std::make_unique<TcpServerLink>(
+        host, PaneTcpServer, page,
+        TcpServerLink::Controls{TCPServerPortEdit, TCPServerListenCloseBitBtn, m_send.buttons[0],
+                                TCPServerAuthCheckBox, TCPServerEchoCheckBox, RedirectS2UDPCheckBox,
+                                TCPServerRecievedRichEdit, TCPServerSentRichEdit,
+                                TCPServerStatusRichEdit});
+    auto* countRow = new QHBoxLayout;
+    countRow->addWidget(makeLabel(clients, QStringLiteral("Clients count:")));
+    countRow->addWidget(Link->TCPServerClientsCountLabel, 1);
+    clientsLayout->insertLayout(0, countRow);
+    grid->addWidget(Link->DecodeGroup, 3, 1);
+    grid->addWidget(Link->TeaGroup, 5, 0, 1, -1);
+    Connection.isOpen = [this] { return Link->hasClients(); };
+    Connection.transmit = [this](const QByteArray& bytes) { Link->sendToAll(bytes); };
+    PaneSend = [this](QByteArrayView bytes) { Link->sendToAll(bytes); };
+
     storeSendLines(QStringLiteral("TCPServer"));
     storeControl(QStringLiteral("TCPServer_Port"), TCPServerPortEdit);
     storeControl(QStringLiteral("TCPServer_Auth"), TCPServerAuthCheckBox);
@@ -69,6 +85,11 @@ TcpServerTab::TcpServerTab(TabHost& host, QWidget* page) : Tab(host, page) {
 
 PaneWidgets TcpServerTab::paneWidgets() const {
     return {TCPServerRecievedRichEdit, TCPServerSentRichEdit, Log.panel, Log.bytes};
+}
+
+void TcpServerTab::close(CloseStep step) {
+    if (step == CloseStep::Connections && Link->isListening())
+        Link->TCPServerListenCloseBitBtnClick();
 }
 
 QList<QPlainTextEdit*> TcpServerTab::clearableWindows() const {

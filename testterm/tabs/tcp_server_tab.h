@@ -2,6 +2,9 @@
 // The TCP Server tab: the listening port, the server settings, the received and sent
 // windows, the client status window and the one send line.
 #include "testterm/tabs/tab.h"
+#include "testterm/tabs/tcp_server_link.h"
+
+#include <memory>
 
 class QCheckBox;
 class QLineEdit;
@@ -25,10 +28,14 @@ public:
 
     const SendGroup& TCPServerSend = m_send; // one line only
 
+    // The listening socket, its clients, the decoder and the challenge.
+    std::unique_ptr<TcpServerLink> Link;
+
     int paneIndex() const override { return PaneTcpServer; }
     PaneWidgets paneWidgets() const override;
     QWidget* focusTarget() const override { return TCPServerSentRichEdit; }
     QList<QPlainTextEdit*> clearableWindows() const override;
+    void close(CloseStep step) override;
 
 protected:
     SendFocus sendFocus() const override { return SendFocus::ReceivedWindowAfterSend; }

@@ -2,11 +2,13 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTimer>
 
 namespace kestrum {
 
@@ -34,6 +36,18 @@ TestModeTab::TestModeTab(TabHost& host, QWidget* page) : Tab(host, page) {
     m_send = makeSendGroup(page, grid, 2, QStringLiteral("Test"), 3);
     Log = makeLogPanel(page, grid, 3, QStringLiteral("Test"));
 
+    Link = std::make_unique<TestModeLink>(
+        host, PaneTest, page,
+        TestModeLink::Controls{TestIPAddressEdit, TestPortEdit, TestConnectDisconnectBitBtn,
+                               TestKeepConCheckBox, TestRecievedRichEdit, TestSentRichEdit, &m_send,
+                               &IOFrame});
+    grid->addWidget(Link->PinsGroup, 4, 0, 1, -1);
+    grid->addWidget(Link->TeaGroup, 5, 0, 1, -1);
+    Connection.isOpen = [this] { return Link->isConnected(); };
+    Connection.transmit = [this](const QByteArray& bytes) { Link->send(bytes); };
+    PaneSend = [this](QByteArrayView bytes) { Link->send(bytes); };
+    TestNVTCommand = [this](QByteArrayView command) { Link->HandleIOReply(command); };
+
     storeSendLines(QStringLiteral("Test"));
     storeControl(QStringLiteral("Test_IPAddress"), TestIPAddressEdit);
     storeControl(QStringLiteral("Test_Port"), TestPortEdit);
@@ -52,9 +66,16 @@ void TestModeTab::configurePane(TTerminalConfig& config) {
     };
 }
 
+void TestModeTab::close(CloseStep step) {
+    if (step == CloseStep::Timers)
+        Link->KeepConTimer->stop();
+    else if (step == CloseStep::Connections)
+        Link->ClientSocket2.abort();
+}
+
 void TestModeTab::windowShown() {
     // Command 50 (read or write a pin) with value 0 until an I/O action sets them.
-    IOFrame = QByteArray::fromHex("FFFA2C3200FFF0");
+    IOFrame = InitialIOFrame();
 }
 
 } // namespace kestrum

@@ -2,8 +2,11 @@
 // The Test Mode tab: the module's address and port, the kept connection, the received
 // and sent windows and the send lines.
 #include "testterm/tabs/tab.h"
+#include "testterm/tabs/test_mode_link.h"
 
 #include <QByteArray>
+
+#include <memory>
 
 class QCheckBox;
 class QLineEdit;
@@ -27,6 +30,9 @@ public:
 
     // The I/O command frame: IAC SB COM-PORT, command, value, IAC SE.
     QByteArray IOFrame;
+    // The connection, the I/O pins, the TEA answer and the keep-alive.
+    std::unique_ptr<TestModeLink> Link;
+
     // The pane's NVT commands (the I/O pin replies).
     PaneBytesCallback TestNVTCommand;
 
@@ -38,6 +44,7 @@ public:
         return {TestRecievedRichEdit, TestSentRichEdit};
     }
     void windowShown() override;
+    void close(CloseStep step) override;
 
 protected:
     SendFocus sendFocus() const override { return SendFocus::SentWindowAgain; }

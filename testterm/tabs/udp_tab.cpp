@@ -56,6 +56,17 @@ UdpTab::UdpTab(TabHost& host, QWidget* page) : Tab(host, page) {
     grid->addWidget(settings, 3, 0, 1, -1);
     Log = makeLogPanel(page, grid, 4, QStringLiteral("UDPServer"));
 
+    Link = std::make_unique<UdpLink>(
+        host, PaneUdp, page,
+        UdpLink::Controls{UDPServerLocalPortEdit, UDPServerIPAddressEdit, UDPServerModulePortEdit,
+                          UDPServerOpenCloseBitBtn, &m_send, UDPServerEchoCheckBox,
+                          TCPServerRedirectCheckBox, TCPClientRedirectCheckBox,
+                          UDPServerSentRichEdit, &BroadcastFilePath});
+    grid->addWidget(Link->BroadcastGroup, 5, 0, 1, -1);
+    Connection.isOpen = [this] { return Link->isOpen(); };
+    Connection.transmit = [this](const QByteArray& bytes) { Link->send(bytes); };
+    PaneSend = [this](QByteArrayView bytes) { Link->send(bytes); };
+
     storeSendLines(QStringLiteral("UDPServer"));
     storeControl(QStringLiteral("UDPServer_IPAddress"), UDPServerIPAddressEdit);
     storeControl(QStringLiteral("UDPServer_ModulePort"), UDPServerModulePortEdit);
@@ -63,6 +74,11 @@ UdpTab::UdpTab(TabHost& host, QWidget* page) : Tab(host, page) {
     storeControl(QStringLiteral("UDPServer_Echo"), UDPServerEchoCheckBox);
     storeControl(QStringLiteral("UDPServer_RedirectToTCPS"), TCPServerRedirectCheckBox);
     storeControl(QStringLiteral("UDPServer_RedirectToTCPC"), TCPClientRedirectCheckBox);
+}
+
+void UdpTab::close(CloseStep step) {
+    if (step == CloseStep::Connections && Link->isOpen())
+        Link->UDPServerOpenCloseBitBtnClick();
 }
 
 PaneWidgets UdpTab::paneWidgets() const {

@@ -2,6 +2,9 @@
 // The UDP tab: the local port, the module's address and port, the received and sent
 // windows, the send lines and the redirections to the TCP tabs.
 #include "testterm/tabs/tab.h"
+#include "testterm/tabs/udp_link.h"
+
+#include <memory>
 
 class QCheckBox;
 class QLineEdit;
@@ -29,12 +32,16 @@ public:
     // The file the broadcast sends.
     QString BroadcastFilePath;
 
+    // The socket, the datagrams' dispatch and the broadcast.
+    std::unique_ptr<UdpLink> Link;
+
     int paneIndex() const override { return PaneUdp; }
     PaneWidgets paneWidgets() const override;
     QWidget* focusTarget() const override { return UDPServerSentRichEdit; }
     QList<QPlainTextEdit*> clearableWindows() const override {
         return {UDPServerRecievedRichEdit, UDPServerSentRichEdit};
     }
+    void close(CloseStep step) override;
 };
 
 } // namespace kestrum

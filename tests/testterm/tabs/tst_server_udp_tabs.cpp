@@ -1,0 +1,466 @@
+#include "tests/support/wayfold_test.h"
+#include "tests/testterm/tabs/network_fixture.h"
+
+#include "platform/message_box.h"
+#include "platform/stream_socket.h"
+#include "testterm/panes/terminal.h"
+#include "testterm/send/auth_code.h"
+#include "testterm/tabs/tcp_client_link.h"
+#include "testterm/tabs/tcp_client_tab.h"
+#include "testterm/tabs/tcp_server_link.h"
+#include "testterm/tabs/tcp_server_tab.h"
+#include "testterm/tabs/udp_link.h"
+#include "testterm/tabs/udp_tab.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkDatagram>
+#include <QPushButton>
+#include <QUdpSocket>
+
+#include <sys/socket.h>
+
+using namespace kestrum;
+using namespace network_test;
+namespace box_test = platform::box_test;
+
+namespace {
+// A client of the tab's server on 127.0.0.1.
+struct Client {
+    explicit Client(quint16 port) { socket.connectToHost(QHostAddress::LocalHost, port); }
+    bool connected() { return socket.waitForConnected(kWaitMs); }
+    QByteArray take(qsizetype count) {
+        QElapsedTimer timer;
+        timer.start();
+        while (buffer.size() < count && timer.elapsed() < kWaitMs) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            if (socket.bytesAvailable() || socket.waitForReadyRead(10))
+                buffer += socket.readAll();
+        }
+        const QByteArray bytes = buffer.left(count);
+        buffer.remove(0, bytes.size());
+        return bytes;
+    }
+    QByteArray drain(int ms) {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < ms) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            if (socket.bytesAvailable() || socket.waitForReadyRead(10))
+                buffer += socket.readAll();
+        }
+        QByteArray bytes;
+        bytes.swap(buffer);
+        return bytes;
+    }
+    bool closedByServer() {
+        return QTest::qWaitFor(
+            [this] {
+                socket.waitForReadyRead(10);
+                buffer += socket.readAll();
+                return socket.state() == QAbstractSocket::UnconnectedState;
+            },
+            kWaitMs);
+    }
+    void write(const QByteArray& bytes) {
+        socket.write(bytes);
+        socket.flush();
+    }
+    QTcpSocket socket;
+    QByteArray buffer;
+};
+
+quint16 freeUdpPort() {
+    QUdpSocket probe;
+    probe.bind(QHostAddress::AnyIPv4, 0);
+    return probe.localPort();
+}
+} // namespace
+
+// The TCP Server tab with several loopback clients.
+class TcpServerTabTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TForm1> form;
+    TcpServerTab* tab = nullptr;
+    TcpServerLink* link = nullptr;
+
+    QString count() const { return link->TCPServerClientsCountLabel->text(); }
+    QString status() const { return text(tab->TCPServerStatusRichEdit); }
+    quint16 listen() {
+        tab->TCPServerPortEdit->setText("0");
+        tab->TCPServerListenCloseBitBtn->click();
+        return link->ServerSocket1.serverPort();
+    }
+
+private slots:
+    void init() {
+        box_test::clear();
+        form = startedWindow();
+        tab = &form->tcpServerTab();
+        link = tab->Link.get();
+    }
+    void cleanup() { form.reset(); }
+
+    void clientsComeAndGo() {
+        const quint16 port = listen();
+        QVERIFY(link->isListening());
+        QCOMPARE(tab->TCPServerListenCloseBitBtn->text(), QString("Close"));
+        QVERIFY(!tab->TCPServerPortEdit->isEnabled());
+        Client a(port);
+        QVERIFY(a.connected());
+        QTRY_COMPARE_WITH_TIMEOUT(count(), QString("1"), kWaitMs);
+        QVERIFY(status().contains(":  127.0.0.1 Client connected"));
+        Client b(port);
+        QVERIFY(b.connected());
+        QTRY_COMPARE_WITH_TIMEOUT(count(), QString("2"), kWaitMs);
+
+        // Sends reach every client.
+        tab->TCPServerSend.edits[0]->setText("all");
+        form->pressSend(PageTcpServer, 0);
+        QCOMPARE(a.take(3), QByteArray("all"));
+        QCOMPARE(b.take(3), QByteArray("all"));
+
+        a.socket.disconnectFromHost();
+        QTRY_COMPARE_WITH_TIMEOUT(count(), QString("1"), kWaitMs);
+        // A reset by the client is an error: one red line, counted off once.
+        const linger hard{1, 0};
+        ::setsockopt(int(b.socket.socketDescriptor()), SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+        b.socket.abort();
+        QTRY_COMPARE_WITH_TIMEOUT(count(), QString("0"), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(status().contains("127.0.0.1 Client error"), kWaitMs);
+        QTest::qWait(100);
+        QCOMPARE(count(), QString("0"));
+    }
+
+    void clientClosedConnectionIsGreenAndCountedOnce() {
+        const quint16 port = listen();
+        Client a(port);
+        QVERIFY(a.connected());
+        QTRY_COMPARE_WITH_TIMEOUT(count(), QString("1"), kWaitMs);
+        QCOMPARE(link->clientSockets().size(), 1);
+        link->ClientError(link->clientSockets().first(), 10053);
+        QVERIFY(status().contains("127.0.0.1 Client closed connection"));
+        QCOMPARE(count(), QString("0"));
+        QVERIFY(a.closedByServer());
+        QCOMPARE(count(), QString("0"));
+    }
+
+    void closingEndsAllClients() {
+        const quint16 port = listen();
+        Client a(port), b(port);
+        QVERIFY(a.connected() && b.connected());
+        QTRY_COMPARE_WITH_TIMEOUT(count(), QString("2"), kWaitMs);
+        tab->TCPServerListenCloseBitBtn->click();
+        QCOMPARE(count(), QString("0"));
+        QCOMPARE(status().count("All connections closed"), 1);
+        QVERIFY(a.closedByServer() && b.closedByServer());
+        QCOMPARE(count(), QString("0"));
+        QCOMPARE(tab->TCPServerListenCloseBitBtn->text(), QString("Listen"));
+        QVERIFY(tab->TCPServerPortEdit->isEnabled());
+    }
+
+    void statusWindowKeepsTheLastLines() {
+        const quint16 port = listen();
+        for (int i = 0; i < 23; ++i) {
+            Client c(port);
+            QVERIFY(c.connected());
+            QTRY_COMPARE_WITH_TIMEOUT(count(), QString("1"), kWaitMs);
+            c.socket.disconnectFromHost();
+            QTRY_COMPARE_WITH_TIMEOUT(count(), QString("0"), kWaitMs);
+        }
+        QCOMPARE(tab->TCPServerStatusRichEdit->document()->blockCount(), 21);
+        QCOMPARE(status().count("Client connected"), 21);
+    }
+
+    void echoesToTheSender() {
+        const quint16 port = listen();
+        tab->TCPServerEchoCheckBox->setChecked(true);
+        Client a(port), b(port);
+        QVERIFY(a.connected() && b.connected());
+        QTRY_COMPARE_WITH_TIMEOUT(count(), QString("2"), kWaitMs);
+        a.write("echo me");
+        QCOMPARE(a.take(7), QByteArray("echo me"));
+        QVERIFY(b.drain(200).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(text(tab->TCPServerRecievedRichEdit).contains("echo me"), kWaitMs);
+    }
+
+    void portInUseFails() {
+        QTcpServer holder;
+        QVERIFY(holder.listen(QHostAddress::AnyIPv4, 0));
+        tab->TCPServerPortEdit->setText(QString::number(holder.serverPort()));
+        tab->TCPServerListenCloseBitBtn->click();
+        QVERIFY(!link->isListening());
+        QVERIFY(box_test::last().text.startsWith("TCP Server listen failed!\n\n"));
+        QVERIFY(tab->TCPServerListenCloseBitBtn->isEnabled());
+    }
+
+    void authorization_data() {
+        QTest::addColumn<QString>("answer"); // "right", "split", "wrong", "none"
+        QTest::newRow("right") << "right";
+        QTest::newRow("right, split over two writes") << "split";
+        QTest::newRow("wrong") << "wrong";
+        QTest::newRow("silent client") << "none";
+    }
+    void authorization() {
+        QFETCH(QString, answer);
+        link->ChallengeTimeoutMs = 500;
+        tab->TCPServerAuthCheckBox->setChecked(true);
+        tab->TCPServerEchoCheckBox->setChecked(true);
+        const quint16 port = listen();
+        Client a(port);
+        QVERIFY(a.connected());
+        const QByteArray challenge = a.take(12);
+        QCOMPARE(challenge.size(), 12);
+        QVERIFY(text(tab->TCPServerSentRichEdit).contains(QString::fromLatin1(challenge)));
+        const QByteArray right = AnswerAuthCode(QByteArrayView(challenge), defaultAuthKey()).answer;
+        // Before it answers the client gets no sends.
+        tab->TCPServerSend.edits[0]->setText("secret");
+        form->pressSend(PageTcpServer, 0);
+        if (answer == "right") {
+            a.write(right + "after");
+        } else if (answer == "split") {
+            a.write(right.left(5));
+            QVERIFY(a.drain(200).isEmpty()); // half an answer is neither echoed
+            a.write(right.mid(5));
+        } else if (answer == "wrong") {
+            QByteArray wrong = right;
+            wrong[0] = wrong[0] == 'A' ? 'B' : 'A';
+            a.write(wrong);
+        }
+        if (answer == "wrong" || answer == "none") {
+            QVERIFY(a.closedByServer());
+            QTRY_COMPARE_WITH_TIMEOUT(count(), QString("0"), kWaitMs);
+            QVERIFY(!a.buffer.contains("secret"));
+            return;
+        }
+        if (answer == "right")
+            QCOMPARE(a.take(5), QByteArray("after")); // data after the answer is echoed
+        QVERIFY(!a.drain(700).contains("secret"));    // still connected after the time-out
+        QCOMPARE(a.socket.state(), QAbstractSocket::ConnectedState);
+        form->pressSend(PageTcpServer, 0);
+        QCOMPARE(a.take(6), QByteArray("secret"));
+    }
+
+    void cursorDecode() {
+        const quint16 port = listen();
+        Client a(port);
+        QVERIFY(a.connected());
+        a.write("x\xe9");
+        QTRY_VERIFY_WITH_TIMEOUT(text(tab->TCPServerRecievedRichEdit).contains(QChar(0xE9)),
+                                 kWaitMs);
+        QTextCursor cursor = tab->TCPServerRecievedRichEdit->textCursor();
+        cursor.setPosition(int(text(tab->TCPServerRecievedRichEdit).indexOf(QChar(0xE9))) + 1);
+        tab->TCPServerRecievedRichEdit->setTextCursor(cursor);
+        QCOMPARE(link->TCPServerDecodeHexEdit->text(), QString("E9"));
+        QCOMPARE(link->TCPServerDecodeDecimalEdit->text(), QString("233"));
+        link->TCPServerDecodeDecInputEdit->setText("A");
+        QTest::keyClick(link->TCPServerDecodeDecInputEdit, Qt::Key_B);
+        QCOMPARE(link->TCPServerDecodeHexEdit->text(), QString("41"));
+        QCOMPARE(link->TCPServerDecodeDecimalEdit->text(), QString("65"));
+    }
+
+    void sendWithoutClientsShowsNothing() {
+        listen();
+        tab->TCPServerSend.edits[0]->setText("nobody");
+        form->pressSend(PageTcpServer, 0);
+        QVERIFY(!text(tab->TCPServerSentRichEdit).contains("nobody"));
+    }
+};
+WAYFOLD_TEST(TcpServerTabTest)
+
+// The UDP tab, its redirections and the broadcast, on 127.0.0.1 only.
+class UdpTabTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TForm1> form;
+    UdpTab* tab = nullptr;
+    UdpLink* link = nullptr;
+    std::unique_ptr<QUdpSocket> module;
+
+    quint16 open() {
+        const quint16 local = freeUdpPort();
+        tab->UDPServerLocalPortEdit->setText(QString::number(local));
+        tab->UDPServerIPAddressEdit->setText("127.0.0.1");
+        tab->UDPServerModulePortEdit->setText(QString::number(module->localPort()));
+        tab->UDPServerOpenCloseBitBtn->click();
+        return local;
+    }
+    QByteArray moduleReceives() {
+        if (!QTest::qWaitFor([this] { return module->hasPendingDatagrams(); }, kWaitMs))
+            return {};
+        return module->receiveDatagram().data();
+    }
+    QString writeFile(const QByteArray& content) {
+        const QString path = wayfold_test::sandboxFolder() + "/command.brf";
+        QFile file(path);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(content);
+        return path;
+    }
+
+private slots:
+    void init() {
+        box_test::clear();
+        form = startedWindow();
+        tab = &form->udpTab();
+        link = tab->Link.get();
+        module = std::make_unique<QUdpSocket>();
+        QVERIFY(module->bind(QHostAddress::LocalHost, 0));
+    }
+    void cleanup() {
+        form.reset();
+        module.reset();
+    }
+
+    void openSendReceiveClose() {
+        tab->UDPServerSend.edits[0]->setText("before");
+        form->pressSend(PageUdp, 0); // closed: nothing
+        const quint16 local = open();
+        QVERIFY(link->isOpen());
+        QVERIFY(text(tab->UDPServerRecievedRichEdit).contains("UDP socket created"));
+        QCOMPARE(tab->UDPServerOpenCloseBitBtn->text(), QString("Close"));
+        QVERIFY(!tab->UDPServerLocalPortEdit->isEnabled());
+        tab->UDPServerSend.edits[0]->setText("hello");
+        form->pressSend(PageUdp, 0);
+        QCOMPARE(moduleReceives(), QByteArray("hello"));
+        QVERIFY(!module->hasPendingDatagrams()); // "before" was never sent
+        QVERIFY(text(tab->UDPServerSentRichEdit).contains("hello"));
+
+        for (const QByteArray& d : {QByteArray("one"), QByteArray("two"), QByteArray("three")})
+            module->writeDatagram(d, QHostAddress::LocalHost, local);
+        QTRY_VERIFY_WITH_TIMEOUT(text(tab->UDPServerRecievedRichEdit).contains("onetwothree"),
+                                 kWaitMs);
+
+        tab->UDPServerOpenCloseBitBtn->click();
+        QVERIFY(!link->isOpen());
+        QVERIFY(text(tab->UDPServerRecievedRichEdit).contains("UDP socket deleted"));
+        QVERIFY(tab->UDPServerLocalPortEdit->isEnabled());
+    }
+
+    void portInUseFailsToOpen() {
+        QUdpSocket holder;
+        QVERIFY(holder.bind(QHostAddress::AnyIPv4, 0));
+        tab->UDPServerLocalPortEdit->setText(QString::number(holder.localPort()));
+        tab->UDPServerOpenCloseBitBtn->click();
+        QVERIFY(!link->isOpen());
+        QCOMPARE(box_test::records().size(), 1);
+        QCOMPARE(tab->UDPServerOpenCloseBitBtn->text(), QString("Listen"));
+        QVERIFY(tab->UDPServerLocalPortEdit->isEnabled());
+    }
+
+    void echoGoesToTheModuleNotTheSender() {
+        const quint16 local = open();
+        tab->UDPServerEchoCheckBox->setChecked(true);
+        QUdpSocket other;
+        QVERIFY(other.bind(QHostAddress::LocalHost, 0));
+        other.writeDatagram("ping", QHostAddress::LocalHost, local);
+        QCOMPARE(moduleReceives(), QByteArray("ping"));
+        QVERIFY(!other.waitForReadyRead(200));
+    }
+
+    void redirectsToBothTcpTabs() {
+        open();
+        const quint16 local = quint16(tab->UDPServerLocalPortEdit->text().toUInt());
+        // The TCP server with one client.
+        TcpServerTab& server = form->tcpServerTab();
+        server.TCPServerPortEdit->setText("0");
+        server.TCPServerListenCloseBitBtn->click();
+        Client serverClient(server.Link->ServerSocket1.serverPort());
+        QVERIFY(serverClient.connected());
+        QTRY_COMPARE_WITH_TIMEOUT(server.Link->clientsCount(), 1, kWaitMs);
+        // The TCP client connected to a device.
+        LoopbackDevice device;
+        TcpClientTab& client = form->tcpClientTab();
+        client.TCPClientIPAddressEdit->setText("127.0.0.1");
+        client.TCPClientPortEdit->setText(device.port());
+        client.TCPClientConnectDisconnectBitBtn->click();
+        QVERIFY(device.accept());
+        QTRY_VERIFY_WITH_TIMEOUT(client.Link->isConnected(), kWaitMs);
+
+        tab->TCPServerRedirectCheckBox->setChecked(true);
+        tab->TCPClientRedirectCheckBox->setChecked(true);
+        module->writeDatagram("fan-out", QHostAddress::LocalHost, local);
+        QCOMPARE(device.take(7), QByteArray("fan-out"));
+        QCOMPARE(serverClient.take(7), QByteArray("fan-out"));
+
+        // And back: the server's client and the device redirect to UDP.
+        server.RedirectS2UDPCheckBox->setChecked(true);
+        serverClient.write("from server client");
+        QCOMPARE(moduleReceives(), QByteArray("from server client"));
+        client.RedirectC2UDPCheckBox->setChecked(true);
+        device.write("from device");
+        QCOMPARE(moduleReceives(), QByteArray("from device"));
+    }
+
+    void broadcastFromTheLocalPort() {
+        const quint16 localPort = freeUdpPort();
+        const QString path = writeFile(
+            "IP=127.0.0.1\r\nMASK=255.255.255.255\r\nLOCALPORT=" + QByteArray::number(localPort) +
+            "\r\nPORT=" + QByteArray::number(module->localPort()) + "\r\nDATA=set a\r\nset b\r\n");
+        QString filter;
+        link->ChooseBroadcastFile = [&](const QString& f) {
+            filter = f;
+            return path;
+        };
+        QVERIFY(!link->UDPBroadcastSendButton->isEnabled());
+        link->UDPBroadcastLoadFileButton->click();
+        QVERIFY(filter.startsWith("Broadcast file (*.brf)"));
+        QVERIFY(link->UDPBroadcastSendButton->isEnabled());
+        QCOMPARE(tab->BroadcastFilePath, path);
+        link->UDPBroadcastSendButton->click();
+        QTRY_VERIFY_WITH_TIMEOUT(module->hasPendingDatagrams(), kWaitMs);
+        const QNetworkDatagram d = module->receiveDatagram();
+        QCOMPARE(d.data(), QByteArray("<//broadcast/pellor/ttyS0>set a\r\nset b\r\n"));
+        QCOMPARE(d.senderPort(), int(localPort));
+        QVERIFY(box_test::records().isEmpty());
+    }
+
+    void broadcastErrors_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("no DATA") << QByteArray("IP=127.0.0.1\nMASK=255.255.255.255\nLOCALPORT=0\n"
+                                               "PORT=9\n")
+                                 << "File not valid.";
+        QTest::newRow("MASK typo") << QByteArray("IP=127.0.0.1\nMASK=255.255.255.2555\nLOCALPORT=0"
+                                                 "\nPORT=9\nDATA=x")
+                                   << "File not valid.";
+        QTest::newRow("PORT no number") << QByteArray("IP=127.0.0.1\nMASK=255.255.255.255\n"
+                                                      "LOCALPORT=0\nPORT=nine\nDATA=x")
+                                        << "'nine' is not a valid integer value";
+    }
+    void broadcastErrors() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, box);
+        const QString path = writeFile(content);
+        link->ChooseBroadcastFile = [&](const QString&) { return path; };
+        link->UDPBroadcastLoadFileButton->click();
+        link->UDPBroadcastSendButton->click();
+        QCOMPARE(box_test::records().size(), 1);
+        QCOMPARE(box_test::last().text, box);
+        QVERIFY(!module->waitForReadyRead(200));
+    }
+
+    void broadcastFileGone() {
+        const QString path = writeFile("whatever");
+        link->ChooseBroadcastFile = [&](const QString&) { return path; };
+        link->UDPBroadcastLoadFileButton->click();
+        QFile::remove(path);
+        link->UDPBroadcastSendButton->click();
+        QCOMPARE(box_test::last().text, QString("Can't open file"));
+        QCOMPARE(box_test::last().caption, QString("UDP Broadcast"));
+    }
+
+    void broadcastBindFailure() {
+        QUdpSocket holder;
+        QVERIFY(holder.bind(QHostAddress::AnyIPv4, 0, QUdpSocket::DontShareAddress));
+        const QString path = writeFile("IP=127.0.0.1\nMASK=255.255.255.255\nLOCALPORT=" +
+                                       QByteArray::number(holder.localPort()) + "\nPORT=9\nDATA=x");
+        link->ChooseBroadcastFile = [&](const QString&) { return path; };
+        link->UDPBroadcastLoadFileButton->click();
+        link->UDPBroadcastSendButton->click();
+        QCOMPARE(box_test::last().text, QString("Error bind socket"));
+    }
+};
+WAYFOLD_TEST(UdpTabTest)
+
+#include "tst_server_udp_tabs.moc"

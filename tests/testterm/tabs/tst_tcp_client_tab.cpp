@@ -1,0 +1,294 @@
+#include "tests/support/wayfold_test.h"
+#include "tests/testterm/tabs/network_fixture.h"
+
+#include "platform/icmp_socket.h"
+#include "platform/message_box.h"
+#include "testterm/links/test_pattern.h"
+#include "testterm/panes/terminal.h"
+#include "testterm/send/auth_code.h"
+#include "testterm/tabs/tcp_client_link.h"
+#include "testterm/tabs/tcp_client_tab.h"
+#include "testterm/tabs/udp_link.h"
+#include "testterm/tabs/udp_tab.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkDatagram>
+#include <QPushButton>
+#include <QUdpSocket>
+
+using namespace kestrum;
+using namespace network_test;
+namespace box_test = platform::box_test;
+
+// The TCP Client tab in the started program, against a device on 127.0.0.1.
+class TcpClientTabTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TForm1> form;
+    TcpClientTab* tab = nullptr;
+    TcpClientLink* link = nullptr;
+
+    QString paneText() const { return text(tab->TCPClientRichEdit); }
+    void connectTo(const QString& port) {
+        tab->TCPClientIPAddressEdit->setText("127.0.0.1");
+        tab->TCPClientPortEdit->setText(port);
+        tab->TCPClientConnectDisconnectBitBtn->click();
+    }
+    bool connectToDevice(LoopbackDevice& device) {
+        connectTo(device.port());
+        if (!device.accept())
+            return false;
+        return QTest::qWaitFor([&] { return link->isConnected(); }, kWaitMs);
+    }
+
+private slots:
+    void init() {
+        box_test::clear();
+        form = startedWindow();
+        tab = &form->tcpClientTab();
+        link = tab->Link.get();
+    }
+    void cleanup() { form.reset(); }
+
+    void connectSendReceiveAndClose() {
+        LoopbackDevice device;
+        connectTo(device.port());
+        QVERIFY(paneText().contains("Connecting to 127.0.0.1 ..."));
+        QVERIFY(!tab->TCPClientConnectDisconnectBitBtn->isEnabled());
+        QVERIFY(!tab->TCPClientIPAddressEdit->isEnabled());
+        QVERIFY(device.accept());
+        QTRY_VERIFY_WITH_TIMEOUT(paneText().contains("Connected to 127.0.0.1"), kWaitMs);
+        QCOMPARE(tab->TCPClientConnectDisconnectBitBtn->text(), QString("Disconnect"));
+        QVERIFY(tab->TCPClientSend.buttons[0]->isEnabled());
+        QVERIFY(link->TCPClientTEAStartBitBtn->isEnabled());
+
+        tab->TCPClientSend.edits[0]->setText("hello<CR>");
+        tab->TCPClientSend.buttons[0]->click();
+        QCOMPARE(device.take(6), QByteArray("hello\r"));
+        tab->TCPClientSend.edits[1]->setText("41 42");
+        tab->TCPClientSend.hexBoxes[1]->setChecked(true);
+        form->pressSend(PageTcpClient, 1); // F2
+        QCOMPARE(device.take(2), QByteArray("AB"));
+
+        device.write("from device");
+        QTRY_VERIFY_WITH_TIMEOUT(paneText().contains("from device"), kWaitMs);
+
+        device.peer->disconnectFromHost();
+        QTRY_VERIFY_WITH_TIMEOUT(paneText().contains("Connection closed"), kWaitMs);
+        QCOMPARE(tab->TCPClientConnectDisconnectBitBtn->text(), QString("Connect"));
+        QVERIFY(tab->TCPClientIPAddressEdit->isEnabled());
+        QVERIFY(!tab->TCPClientSend.buttons[0]->isEnabled());
+        QVERIFY(!link->TCPClientTEAStartBitBtn->isEnabled());
+    }
+
+    void disconnectButtonCloses() {
+        LoopbackDevice device;
+        QVERIFY(connectToDevice(device));
+        tab->TCPClientConnectDisconnectBitBtn->click();
+        QVERIFY(paneText().contains("Connection closed"));
+        QVERIFY(!link->isActive());
+        QVERIFY(device.peer->waitForDisconnected(kWaitMs) ||
+                device.peer->state() == QAbstractSocket::UnconnectedState);
+    }
+
+    void refusedPortGivesErrorLine() {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        const QString port = QString::number(probe.serverPort());
+        probe.close();
+        connectTo(port);
+        QTRY_VERIFY_WITH_TIMEOUT(paneText().contains("TCP connection error :10061"), kWaitMs);
+        QVERIFY(tab->TCPClientConnectDisconnectBitBtn->isEnabled());
+        QCOMPARE(tab->TCPClientConnectDisconnectBitBtn->text(), QString("Connect"));
+        QVERIFY(tab->TCPClientIPAddressEdit->isEnabled());
+        QVERIFY(box_test::records().isEmpty()); // no box for connection errors
+    }
+
+    void badPortsAreRefused_data() {
+        QTest::addColumn<QString>("port");
+        QTest::newRow("above 65535") << "65559";
+        QTest::newRow("no number") << "telnet";
+    }
+    void badPortsAreRefused() {
+        QFETCH(QString, port);
+        connectTo(port);
+        QCOMPARE(box_test::records().size(), 1);
+        QCOMPARE(box_test::last().kind, platform::BoxKind::Error);
+        QVERIFY(!link->isActive());
+        QVERIFY(tab->TCPClientConnectDisconnectBitBtn->isEnabled());
+        QVERIFY(!paneText().contains("Connecting to"));
+    }
+
+    void f1WhileClosedSendsNothing() {
+        tab->TCPClientSend.edits[0]->setText("data");
+        form->pressSend(PageTcpClient, 0);
+        QVERIFY(!paneText().contains("data"));
+        QVERIFY(box_test::records().isEmpty());
+    }
+
+    void answersTheDevicesChallenge() {
+        LoopbackDevice device;
+        QVERIFY(connectToDevice(device));
+        const QByteArray challenge = MakeChallenge({1, 2, 3, 4, 5, 6, 7, 8});
+        device.write(challenge);
+        QTRY_VERIFY_WITH_TIMEOUT(paneText().endsWith(QString::fromLatin1(challenge)), kWaitMs);
+        link->TCPClientTEAStartBitBtn->click();
+        QCOMPARE(link->TCPClientAutEdit->text(), QString::fromLatin1(challenge));
+        const QByteArray expected =
+            AnswerAuthCode(QByteArrayView(challenge), defaultAuthKey()).answer;
+        QCOMPARE(device.take(12), expected);
+        QVERIFY(paneText().contains(QString::fromLatin1(expected) + "\n\n"));
+    }
+
+    void challengeErrors() {
+        LoopbackDevice device;
+        QVERIFY(connectToDevice(device));
+        // A code box of 20 characters: only the first 12 count, and a bad checksum sends
+        // nothing.
+        link->TCPClientAutEdit->setText("AAAAAAAAAAAB12345678");
+        link->TCPClientTEAStartBitBtn->click();
+        QCOMPARE(box_test::last().text, QString("Input string CRC error"));
+        QCOMPARE(box_test::last().caption, QString("TEA authorization"));
+        link->TCPClientAutEdit->setText("AAAAAAAAAAAA12345678");
+        link->TCPClientKeyEdit[2]->setText("xyz");
+        link->TCPClientTEAStartBitBtn->click();
+        QCOMPARE(box_test::records().size(), 2); // the key's conversion error
+        link->TCPClientKeyEdit[2]->setText(authKeyTexts(defaultAuthKey())[2]);
+        link->TCPClientTEAStartBitBtn->click();
+        QCOMPARE(device.take(12),
+                 AnswerAuthCode(QByteArrayView("AAAAAAAAAAAA"), defaultAuthKey()).answer);
+        QCOMPARE(box_test::records().size(), 2);
+    }
+
+    void shortPaneTextIsNotTaken() {
+        LoopbackDevice device;
+        QVERIFY(connectToDevice(device));
+        tab->TCPClientRichEdit->clear();
+        device.write("ABCDEFGHIJK"); // 11 characters
+        QTRY_COMPARE_WITH_TIMEOUT(paneText(), QString("ABCDEFGHIJK"), kWaitMs);
+        link->TCPClientTEAStartBitBtn->click();
+        QVERIFY(link->TCPClientAutEdit->text().isEmpty());
+        // An empty code decodes to nine zero bytes, which pass the checksum: the answer to
+        // the zero code goes out.
+        QCOMPARE(device.take(12), AnswerAuthCode(QByteArrayView(""), defaultAuthKey()).answer);
+    }
+
+    void willEchoIsAnsweredWithDoEcho() {
+        LoopbackDevice device;
+        QVERIFY(connectToDevice(device));
+        TTerminal* pane = form->pane(PaneTcpClient);
+        pane->SetLocalEcho(true);
+        device.write(QByteArray::fromHex("FFFB01"));
+        QCOMPARE(device.take(3), QByteArray::fromHex("FFFD01"));
+        QVERIFY(!pane->LocalEchoEnable);
+    }
+
+    void redirectsToUdp() {
+        QUdpSocket module;
+        QVERIFY(module.bind(QHostAddress::LocalHost, 0));
+        UdpTab& udp = form->udpTab();
+        udp.UDPServerLocalPortEdit->setText("0");
+        udp.UDPServerIPAddressEdit->setText("127.0.0.1");
+        udp.UDPServerModulePortEdit->setText(QString::number(module.localPort()));
+        udp.UDPServerOpenCloseBitBtn->click();
+        QVERIFY(udp.Link->isOpen());
+
+        LoopbackDevice device;
+        QVERIFY(connectToDevice(device));
+        tab->RedirectC2UDPCheckBox->setChecked(true);
+        device.write("to udp");
+        QTRY_VERIFY_WITH_TIMEOUT(module.hasPendingDatagrams(), kWaitMs);
+        QCOMPARE(module.receiveDatagram().data(), QByteArray("to udp"));
+        QTRY_VERIFY_WITH_TIMEOUT(paneText().contains("to udp"), kWaitMs);
+    }
+
+    void receivesTestData() {
+        QBuffer file;
+        file.open(QIODevice::WriteOnly);
+        QVERIFY(WriteTestFile(file, 99));
+        LoopbackDevice device;
+        tab->TCPClientIPAddressEdit->setText("127.0.0.1");
+        tab->TCPClientPortEdit->setText(device.port());
+        link->TestWithNVTCheckBox->setChecked(true); // the file is sent without FF doubling
+        link->ReceivedTestDataButton->click();
+        QVERIFY(!link->TestDataPanel->isHidden());
+        QVERIFY(!link->ReceivedTestDataButton->isEnabled());
+        QVERIFY(device.accept());
+        QTRY_VERIFY_WITH_TIMEOUT(link->isConnected(), kWaitMs);
+        QVERIFY(!tab->TCPClientConnectDisconnectBitBtn->isEnabled());
+        // 100 records, a stray byte, and one record cut by the panel's Close.
+        QByteArray stream = file.data().left(100 * kTestRecordSize) + "x";
+        device.write(stream + file.data().mid(16 * 200, 9));
+        QTRY_COMPARE_WITH_TIMEOUT(link->TotalBytesLabel->text(), QString::number(stream.size() + 9),
+                                  kWaitMs);
+        QCOMPARE(link->PatternsLabel->text(), QString("100"));
+        QCOMPARE(link->SearchPatternsLabel->text(), QString("1"));
+        QCOMPARE(link->FailedCrcLabel->text(), QString("0"));
+        QVERIFY(!paneText().contains("#")); // the data went only to the checker
+
+        link->TestDataCloseButton->click();
+        QVERIFY(link->TestDataPanel->isHidden());
+        QVERIFY(!link->isActive());
+        QVERIFY(tab->TCPClientConnectDisconnectBitBtn->isEnabled());
+        QVERIFY(link->ReceivedTestDataButton->isEnabled());
+
+        // Started again, the checker searches for "#" first.
+        link->ReceivedTestDataButton->click();
+        QVERIFY(device.accept());
+        QTRY_VERIFY_WITH_TIMEOUT(link->isConnected(), kWaitMs);
+        QCOMPARE(link->PatternsLabel->text(), QString("0"));
+        device.write(file.data().mid(16 * 300 + 9, 7) + file.data().mid(16 * 301, 16));
+        QTRY_COMPARE_WITH_TIMEOUT(link->PatternsLabel->text(), QString("1"), kWaitMs);
+        QCOMPARE(link->SearchPatternsLabel->text(), QString("7"));
+        link->TestDataCloseButton->click();
+    }
+
+    void generatesTheTestFile() {
+        const QString path = wayfold_test::sandboxFolder() + "/TestData.tst";
+        QString filter, suffix, name;
+        link->ChooseTestFile = [&](const QString& f, const QString& s, const QString& n) {
+            filter = f;
+            suffix = s;
+            name = n;
+            return path;
+        };
+        link->TestFileGeneratorClick();
+        QVERIFY(filter.startsWith("Test file (*.tst)"));
+        QCOMPARE(name, QString("TestData"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray data = file.readAll();
+        QCOMPARE(data.size(), qint64(kTestFileSize));
+        TestPatternChecker checker;
+        checker.reset();
+        checker.feed(data, true);
+        QCOMPARE(checker.patterns, quint32(kTestRecordCount));
+
+        link->ChooseTestFile = [](const QString&, const QString&, const QString&) {
+            return QString("/nonexistent-folder/x.tst");
+        };
+        link->TestFileGeneratorClick();
+        QCOMPARE(box_test::last().text, QString("Can't create file '/nonexistent-folder/x.tst'."));
+        QCOMPARE(box_test::last().caption, QString("Test file"));
+    }
+
+    void pingsLoopback() {
+        if (!platform::IcmpSocket::open(255))
+            QSKIP("this machine allows neither ping sockets nor raw sockets");
+        tab->TCPClientIPAddressEdit->setText("127.0.0.1");
+        link->TCPClientPingButton->click();
+        QVERIFY(paneText().contains("Sending ICMP ECHO REQUEST to module"));
+        QVERIFY(paneText().contains("Received ICMP ECHO REPLY"));
+    }
+
+    void pingOfABadAddressTimesOutAtOnce() {
+        tab->TCPClientIPAddressEdit->setText("192.168.1.600");
+        link->TCPClientPingButton->click();
+        QVERIFY(paneText().contains("Ping timeout"));
+    }
+};
+WAYFOLD_TEST(TcpClientTabTest)
+
+#include "tst_tcp_client_tab.moc"

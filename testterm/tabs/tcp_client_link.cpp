@@ -1,0 +1,333 @@
+#include "testterm/tabs/tcp_client_link.h"
+
+#include "platform/message_box.h"
+#include "platform/socket_errors.h"
+#include "testterm/links/broadcast_file.h"
+#include "testterm/links/code_from_pane.h"
+#include "testterm/links/icmp_echo.h"
+#include "testterm/links/link_errors.h"
+#include "testterm/panes/terminal.h"
+#include "testterm/pictures.h"
+#include "testterm/send/auth_code.h"
+#include "testterm/tabs/tab.h"
+#include "testterm/tabs/tea_group.h"
+#include "testterm/widgets/form_builders.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QFile>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
+
+namespace kestrum {
+
+namespace {
+
+QString defaultTestFileDialog(QWidget* parent, const QString& filter, const QString& suffix,
+                              const QString& name) {
+    QFileDialog dialog(parent);
+    dialog.setNameFilter(filter);
+    dialog.setDefaultSuffix(suffix);
+    dialog.selectFile(name);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+} // namespace
+
+TcpClientLink::TcpClientLink(TabHost& host, int paneIndex, QWidget* page, const Controls& controls)
+    : m_host(host), m_paneIndex(paneIndex), m_c(controls),
+      m_connector(ClientSocket1, [this] { ClientSocket1Error(platform::wsa::kHostNotFound); }) {
+    const TeaControls tea = makeTeaAnswerGroup(page, QStringLiteral("TCPClient"),
+                                               QStringLiteral("TCPClientTEAStartBitBtn"));
+    TeaGroup = tea.group;
+    TCPClientKeyEdit = tea.keys;
+    TCPClientAutEdit = tea.code;
+    TCPClientTEAStartBitBtn = tea.start;
+    TCPClientPingButton =
+        makeButton(page, QStringLiteral("TCPClientPingButton"), QStringLiteral("Ping"));
+    TCPClientPingButton->setToolTip(QStringLiteral("Send ICMP ECHO packet to module."));
+
+    KelvaneGroup = new QGroupBox(QStringLiteral(" Kelvane test "), page);
+    auto* kelvane = new QHBoxLayout(KelvaneGroup);
+    TestWithNVTCheckBox = makeCheck(KelvaneGroup, QStringLiteral("TestWithNVTCheckBox"),
+                                    QStringLiteral("NVT disable"));
+    ReceivedTestDataButton = makeButton(KelvaneGroup, QStringLiteral("ReceivedTestDataButton"),
+                                        QStringLiteral("Received &test data"));
+    kelvane->addWidget(TestWithNVTCheckBox);
+    kelvane->addWidget(ReceivedTestDataButton);
+
+    TestDataPanel = new QWidget(page);
+    TestDataPanel->setObjectName(QStringLiteral("TestDataPanel"));
+    auto* panel = new QGridLayout(TestDataPanel);
+    TestDataCloseButton =
+        makeButton(TestDataPanel, QStringLiteral("TestDataCloseButton"), QStringLiteral("&Close"));
+    auto* good = new QGroupBox(QStringLiteral(" Received successfull "), TestDataPanel);
+    auto* goodLayout = new QGridLayout(good);
+    PatternsLabel = makeLabel(good, QStringLiteral("0"), QStringLiteral("PatternsLabel"));
+    TotalBytesLabel = makeLabel(good, QStringLiteral("0"), QStringLiteral("TotalBytesLabel"));
+    goodLayout->addWidget(makeLabel(good, QStringLiteral("Patterns :")), 0, 0);
+    goodLayout->addWidget(PatternsLabel, 0, 1);
+    goodLayout->addWidget(makeLabel(good, QStringLiteral("Total bytes :")), 1, 0);
+    goodLayout->addWidget(TotalBytesLabel, 1, 1);
+    auto* errors = new QGroupBox(QStringLiteral(" Errors "), TestDataPanel);
+    auto* errorLayout = new QGridLayout(errors);
+    SearchPatternsLabel =
+        makeLabel(errors, QStringLiteral("0"), QStringLiteral("SearchPatternsLabel"));
+    FailedCrcLabel = makeLabel(errors, QStringLiteral("0"), QStringLiteral("FailedCrcLabel"));
+    errorLayout->addWidget(makeLabel(errors, QStringLiteral("Search patterns :")), 0, 0);
+    errorLayout->addWidget(SearchPatternsLabel, 0, 1);
+    errorLayout->addWidget(makeLabel(errors, QStringLiteral("Failed CRC :")), 1, 0);
+    errorLayout->addWidget(FailedCrcLabel, 1, 1);
+    TestDataProgressBar = new QProgressBar(TestDataPanel);
+    TestDataProgressBar->setObjectName(QStringLiteral("TestDataProgressBar"));
+    panel->addWidget(good, 0, 0);
+    panel->addWidget(errors, 0, 1);
+    panel->addWidget(TestDataCloseButton, 0, 2);
+    panel->addWidget(TestDataProgressBar, 1, 0, 1, 3);
+    TestDataPanel->hide();
+
+    connect(TCPClientTEAStartBitBtn, &QPushButton::clicked, this, &TcpClientLink::TEAStartClick);
+    connect(TCPClientPingButton, &QPushButton::clicked, this, &TcpClientLink::PingClick);
+    connect(ReceivedTestDataButton, &QPushButton::clicked, this,
+            &TcpClientLink::ReceivedTestDataClick);
+    connect(TestDataCloseButton, &QPushButton::clicked, this, &TcpClientLink::TestDataCloseClick);
+    connect(m_c.connectButton, &QPushButton::clicked, this, &TcpClientLink::ConnectButtonClick);
+    connect(&ClientSocket1, &platform::StreamSocket::connected, this,
+            &TcpClientLink::ClientSocket1Connect);
+    connect(&ClientSocket1, &platform::StreamSocket::disconnected, this,
+            &TcpClientLink::ClientSocket1Disconnect);
+    connect(&ClientSocket1, &platform::StreamSocket::errorOccurred, this,
+            &TcpClientLink::ClientSocket1Error);
+    connect(&ClientSocket1, &platform::StreamSocket::readyRead, this,
+            &TcpClientLink::ClientSocket1Read);
+    apply(LinkState::Disconnected);
+}
+
+TcpClientLink::~TcpClientLink() {
+    ClientSocket1.abort();
+}
+
+TTerminal* TcpClientLink::pane() const {
+    return m_host.pane(m_paneIndex);
+}
+
+bool TcpClientLink::isActive() const {
+    return ClientSocket1.isActive() || m_connector.lookingUp();
+}
+
+void TcpClientLink::send(QByteArrayView bytes) {
+    ClientSocket1.send(bytes);
+}
+
+void TcpClientLink::setupButtons(bool closed) {
+    if (SetupButtonsEnabled)
+        SetupButtonsEnabled(closed);
+}
+
+void TcpClientLink::apply(LinkState state) {
+    const TcpClientEnables e = TcpClientEnablesFor(state, ReceivingTestData);
+    m_c.connectButton->setEnabled(e.connectButton);
+    m_c.address->setEnabled(e.addressEdits);
+    m_c.port->setEnabled(e.addressEdits);
+    if (m_c.send)
+        for (QPushButton* button : m_c.send->buttons)
+            if (button)
+                button->setEnabled(e.sendControls);
+    TCPClientTEAStartBitBtn->setEnabled(e.sendControls);
+    TCPClientAutEdit->setEnabled(e.sendControls);
+    if (state != LinkState::Connecting) {
+        m_c.connectButton->setText(e.caption);
+        m_c.connectButton->setIcon(state == LinkState::Connected ? closePicture() : openPicture());
+    }
+}
+
+void TcpClientLink::ConnectButtonClick() {
+    if (isActive()) {
+        setupButtons(true);
+        m_connector.cancel();
+        ClientSocket1.close(); // the Disconnect event follows
+        return;
+    }
+    if (CheckLocalNetwork && CheckLocalNetwork(m_c.address->text()) != 0)
+        return;
+    ConnectOperation();
+}
+
+void TcpClientLink::ConnectOperation() {
+    const auto port = PortNumberWithBox(m_host.hostWindow(), m_c.port->text());
+    if (!port)
+        return;
+    m_address = m_c.address->text();
+    apply(LinkState::Connecting);
+    if (TTerminal* p = pane())
+        p->AddMessageLine(QStringLiteral("Connecting to ") + m_address + QStringLiteral(" ..."));
+    m_c.window->setFocus();
+    setupButtons(false);
+    m_connector.start(m_address, *port, ConnectTimeoutMs);
+}
+
+void TcpClientLink::ClientSocket1Connect() {
+    apply(LinkState::Connected);
+    setupButtons(false);
+    TCPClientAutEdit->clear();
+    if (TTerminal* p = pane())
+        p->AddMessageLine(QStringLiteral("Connected to ") + m_address);
+}
+
+void TcpClientLink::ClientSocket1Disconnect() {
+    apply(LinkState::Disconnected);
+    setupButtons(true);
+    if (TTerminal* p = pane())
+        p->AddMessageLine(QStringLiteral("Connection closed"));
+}
+
+void TcpClientLink::ClientSocket1Error(int winsockError) {
+    if (TTerminal* p = pane())
+        p->AddErrorLine(TcpErrorLine(winsockError));
+    m_connector.cancel();
+    ClientSocket1.abort();
+    setupButtons(true);
+    apply(LinkState::Disconnected);
+}
+
+void TcpClientLink::ClientSocket1Read() {
+    const QByteArray bytes = ClientSocket1.readAll();
+    if (bytes.isEmpty())
+        return;
+    if (ReceivingTestData) {
+        Checker.feed(bytes, TestWithNVTCheckBox->isChecked());
+        showCounts();
+        return;
+    }
+    if (m_c.redirectToUdp && m_c.redirectToUdp->isChecked() && SendToUdp)
+        SendToUdp(bytes);
+    if (TTerminal* p = pane())
+        p->ShowReceived(bytes);
+}
+
+void TcpClientLink::TEAStartClick() {
+    TTerminal* p = pane();
+    if (TCPClientAutEdit->text().isEmpty() && p) {
+        const TerminalView* view = p->ReceivedWindow();
+        TCPClientAutEdit->setText(TcpClientCodeFromPane(view->lastChars(view->length())));
+    }
+    std::array<QString, 4> keys;
+    for (int i = 0; i < 4; ++i)
+        keys[i] = TCPClientKeyEdit[i]->text();
+    const auto answer = AnswerAuthCodeWithBox(m_host.hostWindow(), keys, TCPClientAutEdit->text());
+    if (!answer)
+        return;
+    send(*answer);
+    AddAnswerLines(m_c.window, QString::fromLatin1(*answer));
+    m_c.window->setFocus();
+}
+
+void TcpClientLink::PingClick() {
+    TTerminal* p = pane();
+    if (p)
+        p->AddMessageLine(QStringLiteral("Sending ICMP ECHO REQUEST to module"));
+    m_c.window->repaint();
+    // An address that does not parse is never sent to (it would read as the limited
+    // broadcast address).
+    const auto address = ParseIpv4(m_c.address->text().trimmed().toLatin1());
+    const bool answered = address && CPing().run(*address);
+    if (!p)
+        return;
+    if (answered)
+        p->AddMessageLine(QStringLiteral("Received ICMP ECHO REPLY"));
+    else
+        p->AddErrorLine(QStringLiteral("Ping timeout"));
+}
+
+void TcpClientLink::showCounts() {
+    PatternsLabel->setText(QString::number(Checker.patterns));
+    FailedCrcLabel->setText(QString::number(Checker.failedCrcs));
+    SearchPatternsLabel->setText(QString::number(Checker.searchErrors));
+    TotalBytesLabel->setText(QString::number(Checker.totalBytes));
+    TestDataProgressBar->setValue(int(qMin<qint64>(Checker.totalBytes, kTestFileSize)));
+}
+
+void TcpClientLink::ReceivedTestDataClick() {
+    Checker.reset();
+    TestDataPanel->show();
+    ReceivingTestData = true;
+    ReceivedTestDataButton->setEnabled(false);
+    TestDataProgressBar->setRange(0, int(kTestFileSize));
+    TestDataProgressBar->setValue(0);
+    showCounts();
+    ConnectOperation();
+}
+
+void TcpClientLink::TestDataCloseClick() {
+    // Reception ends first, so that the closing's Disconnect event finds the page's
+    // normal state.
+    ReceivingTestData = false;
+    if (isActive()) {
+        setupButtons(true);
+        m_connector.cancel();
+        ClientSocket1.close();
+    }
+    if (!isActive())
+        apply(LinkState::Disconnected);
+    ReceivedTestDataButton->setEnabled(true);
+    Checker.patterns = 0;
+    Checker.failedCrcs = 0;
+    TestDataPanel->hide();
+}
+
+void TcpClientLink::TestFileGeneratorClick() {
+    const QString filter = QStringLiteral("Test file (*.tst);;All files (*)");
+    const QString name =
+        ChooseTestFile ? ChooseTestFile(filter, QStringLiteral("tst"), QStringLiteral("TestData"))
+                       : defaultTestFileDialog(m_host.hostWindow(), filter, QStringLiteral("tst"),
+                                               QStringLiteral("TestData"));
+    if (name.isEmpty())
+        return;
+    QFile file(name);
+    const auto box = [this](const QString& text) {
+        platform::messageBox(m_host.hostWindow(), text, QStringLiteral("Test file"),
+                             platform::BoxKind::Error);
+    };
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        box(QStringLiteral("Can't create file '") + name + QStringLiteral("'."));
+        return;
+    }
+    // A failed write is reported too: a short test file would fail every later test.
+    if (!WriteTestFile(file, uint32_t(QDateTime::currentSecsSinceEpoch())) || !file.flush())
+        box(QStringLiteral("Can't write file '") + name + QStringLiteral("'."));
+}
+
+void AddAnswerLines(QPlainTextEdit* window, const QString& text, int maxLines) {
+    QTextDocument* doc = window->document();
+    if (maxLines > 0) {
+        while (doc->blockCount() > maxLines) {
+            QTextCursor first(doc->firstBlock());
+            first.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+            first.removeSelectedText();
+        }
+    }
+    QTextCursor cursor(doc);
+    cursor.movePosition(QTextCursor::End);
+    QTextCharFormat plain;
+    plain.setForeground(Qt::black);
+    if (!doc->isEmpty() && !cursor.block().text().isEmpty())
+        cursor.insertBlock();
+    cursor.insertText(text, plain);
+    cursor.insertBlock();
+    cursor.insertBlock();
+    window->setTextCursor(cursor);
+}
+
+} // namespace kestrum

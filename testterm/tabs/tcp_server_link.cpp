@@ -1,0 +1,345 @@
+#include "testterm/tabs/tcp_server_link.h"
+
+#include "platform/message_box.h"
+#include "platform/socket_errors.h"
+#include "testterm/links/link_errors.h"
+#include "testterm/panes/qt_terminal_view.h"
+#include "testterm/panes/terminal.h"
+#include "testterm/pictures.h"
+#include "testterm/send/auth_code.h"
+#include "testterm/tabs/tab.h"
+#include "testterm/tabs/tcp_client_link.h"
+#include "testterm/tabs/tea_group.h"
+#include "testterm/widgets/form_builders.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHostAddress>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTimer>
+
+namespace kestrum {
+
+namespace {
+constexpr int kStatusMaxLines = 20;
+constexpr int kSentWindowMaxLines = 100;
+
+QString addressText(quint32 address) {
+    return QHostAddress(address).toString();
+}
+
+void removeFirstLinesBeyond(QPlainTextEdit* window, int maxLines) {
+    QTextDocument* doc = window->document();
+    while (doc->blockCount() > maxLines) {
+        QTextCursor first(doc->firstBlock());
+        first.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+        first.removeSelectedText();
+    }
+}
+
+// Catches the key presses of "Decoder Input" before the box inserts them.
+class KeyPressHook : public QObject {
+public:
+    KeyPressHook(QObject* parent, std::function<void()> pressed)
+        : QObject(parent), m_pressed(std::move(pressed)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress)
+            m_pressed();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_pressed;
+};
+} // namespace
+
+TcpServerLink::TcpServerLink(TabHost& host, int paneIndex, QWidget* page, const Controls& controls)
+    : m_host(host), m_paneIndex(paneIndex), m_c(controls) {
+    DecodeGroup = new QGroupBox(QStringLiteral(" Cursor decode "), page);
+    auto* decode = new QGridLayout(DecodeGroup);
+    TCPServerDecodeHexEdit =
+        makeEdit(DecodeGroup, QStringLiteral("TCPServerDecodeHexEdit"), QString());
+    TCPServerDecodeDecimalEdit =
+        makeEdit(DecodeGroup, QStringLiteral("TCPServerDecodeDecimalEdit"), QString());
+    TCPServerDecodeDecInputEdit =
+        makeEdit(DecodeGroup, QStringLiteral("TCPServerDecodeDecInputEdit"), QString());
+    TCPServerDecodeHexEdit->setReadOnly(true);
+    TCPServerDecodeDecimalEdit->setReadOnly(true);
+    decode->addWidget(makeLabel(DecodeGroup, QStringLiteral("HEX")), 0, 0);
+    decode->addWidget(TCPServerDecodeHexEdit, 0, 1);
+    decode->addWidget(makeLabel(DecodeGroup, QStringLiteral("Decimal")), 1, 0);
+    decode->addWidget(TCPServerDecodeDecimalEdit, 1, 1);
+    decode->addWidget(makeLabel(DecodeGroup, QStringLiteral("Decoder Input")), 2, 0);
+    decode->addWidget(TCPServerDecodeDecInputEdit, 2, 1);
+
+    const TeaControls tea = makeTeaKeyGroup(page, QStringLiteral("TCPServer"));
+    TeaGroup = tea.group;
+    TCPServerKeyEdit = tea.keys;
+    static_cast<QGridLayout*>(TeaGroup->layout())->addWidget(m_c.authorization, 1, 0, 1, 2);
+
+    TCPServerClientsCountLabel =
+        makeLabel(page, QStringLiteral("0"), QStringLiteral("TCPServerClientsCountLabel"));
+
+    m_c.status->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_c.status, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        QMenu menu;
+        menu.addAction(QStringLiteral("Clear Status Window"), this,
+                       &TcpServerLink::ClearStatusWindowClick);
+        menu.exec(m_c.status->mapToGlobal(pos));
+    });
+    connect(m_c.listenButton, &QPushButton::clicked, this,
+            &TcpServerLink::TCPServerListenCloseBitBtnClick);
+    connect(&ServerSocket1, &ServerSocket::accepted, this, &TcpServerLink::ClientConnect);
+    connect(m_c.received, &QPlainTextEdit::cursorPositionChanged, this,
+            &TcpServerLink::ReceivedSelectionChange);
+    TCPServerDecodeDecInputEdit->installEventFilter(
+        new KeyPressHook(TCPServerDecodeDecInputEdit, [this] { DecoderInputKeyPress(); }));
+}
+
+TcpServerLink::~TcpServerLink() {
+    for (Client& client : m_clients)
+        client.socket->abort();
+    ServerSocket1.close();
+}
+
+TTerminal* TcpServerLink::pane() const {
+    return m_host.pane(m_paneIndex);
+}
+
+QList<platform::StreamSocket*> TcpServerLink::clientSockets() const {
+    QList<platform::StreamSocket*> sockets;
+    for (const Client& client : m_clients)
+        sockets << client.socket.get();
+    return sockets;
+}
+
+bool TcpServerLink::hasClients() const {
+    for (const Client& client : m_clients)
+        if (client.authorized() && client.socket->isConnected())
+            return true;
+    return false;
+}
+
+int TcpServerLink::sendToAll(QByteArrayView bytes) {
+    std::lock_guard guard(m_sendLock);
+    int reached = 0;
+    for (Client& client : m_clients)
+        if (client.authorized() && client.socket->send(bytes) >= 0)
+            ++reached;
+    return reached;
+}
+
+void TcpServerLink::statusLine(const QString& address, ServerEvent event) {
+    QTextCursor cursor(m_c.status->document());
+    cursor.movePosition(QTextCursor::End);
+    if (!m_c.status->document()->isEmpty())
+        cursor.insertBlock();
+    QTextCharFormat format;
+    format.setForeground(toQColor(ServerStatusColor(event)));
+    cursor.insertText(ServerStatusLine(QTime::currentTime(), address, event), format);
+    m_c.status->setTextCursor(cursor);
+}
+
+void TcpServerLink::showCount() {
+    TCPServerClientsCountLabel->setText(QString::number(m_counter.count()));
+}
+
+void TcpServerLink::TCPServerListenCloseBitBtnClick() {
+    if (ServerSocket1.isListening()) {
+        ServerSocket1.close();
+        for (Client& client : m_clients)
+            client.socket->abort();
+        m_clients.clear();
+        m_counter.closeAll();
+        m_c.listenButton->setEnabled(true);
+        m_c.listenButton->setText(QStringLiteral("Listen"));
+        m_c.listenButton->setIcon(openPicture());
+        m_c.sendButton->setEnabled(false);
+        m_c.port->setEnabled(true);
+        showCount();
+        statusLine(QString(), ServerEvent::AllClosed);
+        return;
+    }
+    m_c.listenButton->setEnabled(false);
+    const auto port = PortNumberWithBox(m_host.hostWindow(), m_c.port->text());
+    if (!port) {
+        m_c.listenButton->setEnabled(true);
+        return;
+    }
+    if (!ServerSocket1.listen(QHostAddress::AnyIPv4, *port)) {
+        m_c.listenButton->setEnabled(true);
+        ShowProgramErrorBox(m_host.hostWindow(), QStringLiteral("TCP Server listen failed!\n\n") +
+                                                     ServerSocket1.errorString());
+        return;
+    }
+    m_c.sent->setFocus();
+    m_counter.closeAll();
+    showCount();
+    // Listening has begun.
+    m_c.listenButton->setEnabled(true);
+    m_c.listenButton->setText(QStringLiteral("Close"));
+    m_c.listenButton->setIcon(closePicture());
+    m_c.sendButton->setEnabled(true);
+    m_c.port->setEnabled(false);
+}
+
+TcpServerLink::Client* TcpServerLink::find(platform::StreamSocket* socket) {
+    for (Client& client : m_clients)
+        if (client.socket.get() == socket)
+            return &client;
+    return nullptr;
+}
+
+void TcpServerLink::forget(platform::StreamSocket* socket) {
+    for (auto it = m_clients.begin(); it != m_clients.end(); ++it) {
+        if (it->socket.get() == socket) {
+            // The socket may be the one whose signal is running.
+            it->socket.release()->deleteLater();
+            if (it->answerTimer)
+                it->answerTimer.release()->deleteLater();
+            m_clients.erase(it);
+            return;
+        }
+    }
+}
+
+void TcpServerLink::ClientConnect(qintptr descriptor) {
+    auto socket = std::make_unique<platform::StreamSocket>();
+    if (!socket->adopt(descriptor))
+        return;
+    platform::StreamSocket* s = socket.get();
+    connect(s, &platform::StreamSocket::readyRead, this, [this, s] { ClientRead(s); });
+    connect(s, &platform::StreamSocket::disconnected, this, [this, s] { ClientDisconnect(s); });
+    connect(s, &platform::StreamSocket::errorOccurred, this,
+            [this, s](int code) { ClientError(s, code); });
+    Client client;
+    client.address = addressText(s->peerAddress());
+    client.socket = std::move(socket);
+    m_clients.push_back(std::move(client));
+
+    // One status line per connection; the window keeps the last ones.
+    removeFirstLinesBeyond(m_c.status, kStatusMaxLines);
+    statusLine(m_clients.back().address, ServerEvent::ClientConnected);
+    m_counter.connected(ClientCounter::ClientId(s));
+    showCount();
+    if (m_c.authorization->isChecked())
+        challenge(m_clients.back());
+}
+
+void TcpServerLink::challenge(Client& client) {
+    platform::StreamSocket* s = client.socket.get();
+    QString keyError;
+    std::array<QString, 4> keys;
+    for (int i = 0; i < 4; ++i)
+        keys[i] = TCPServerKeyEdit[i]->text();
+    const auto key = ParseAuthKey(keys, &keyError);
+    if (!key) {
+        // Without a key no answer can be checked: the client is refused.
+        client.challenge = std::make_unique<ChallengeAnswer>(QByteArray());
+        ShowProgramErrorBox(m_host.hostWindow(), keyError);
+        if (find(s))
+            s->close();
+        return;
+    }
+    const Challenge c = IssueChallenge(*key);
+    client.challenge = std::make_unique<ChallengeAnswer>(c.expectedAnswer);
+    client.answerTimer = std::make_unique<QTimer>();
+    client.answerTimer->setSingleShot(true);
+    connect(client.answerTimer.get(), &QTimer::timeout, this, [this, s] {
+        if (Client* c = find(s); c && !c->authorized())
+            s->close();
+    });
+    client.answerTimer->start(ChallengeTimeoutMs);
+    s->send(c.text);
+    removeFirstLinesBeyond(m_c.sent, kSentWindowMaxLines);
+    AddAnswerLines(m_c.sent, QString::fromLatin1(c.text));
+}
+
+void TcpServerLink::ClientRead(platform::StreamSocket* socket) {
+    Client* client = find(socket);
+    if (!client)
+        return;
+    const QByteArray bytes = socket->readAll();
+    if (bytes.isEmpty())
+        return;
+    if (client->challenge && client->challenge->verdict() != ChallengeAnswer::Verdict::Authorized) {
+        const ChallengeAnswer::Outcome outcome = client->challenge->feed(bytes);
+        if (TTerminal* p = pane())
+            p->ShowReceived(outcome.answerPart);
+        if (outcome.verdict == ChallengeAnswer::Verdict::Refused) {
+            socket->close();
+            return;
+        }
+        if (outcome.verdict == ChallengeAnswer::Verdict::Authorized) {
+            client->answerTimer->stop();
+            if (!outcome.data.isEmpty())
+                received(*client, outcome.data);
+        }
+        return;
+    }
+    received(*client, bytes);
+}
+
+void TcpServerLink::received(Client& client, const QByteArray& bytes) {
+    if (m_c.echo->isChecked())
+        client.socket->send(bytes);
+    if (m_c.redirectToUdp->isChecked() && SendToUdp)
+        SendToUdp(bytes);
+    if (TTerminal* p = pane())
+        p->ShowReceived(bytes);
+}
+
+void TcpServerLink::ClientDisconnect(platform::StreamSocket* socket) {
+    if (m_counter.disconnected(ClientCounter::ClientId(socket)))
+        showCount();
+    forget(socket);
+}
+
+void TcpServerLink::ClientError(platform::StreamSocket* socket, int winsockError) {
+    Client* client = find(socket);
+    if (!client)
+        return;
+    // The socket has already ended the connection, whatever the error; the client is
+    // counted off once, here.
+    const bool closedByPeer = winsockError == platform::wsa::kConnectionAborted;
+    statusLine(client->address,
+               closedByPeer ? ServerEvent::ClientClosedConnection : ServerEvent::ClientError);
+    if (m_counter.countOff(ClientCounter::ClientId(socket)))
+        showCount();
+    m_counter.disconnected(ClientCounter::ClientId(socket));
+    forget(socket);
+}
+
+void TcpServerLink::ClearStatusWindowClick() {
+    m_c.status->clear();
+}
+
+void TcpServerLink::showDecoded(std::optional<uint8_t> byte) {
+    if (!byte)
+        return;
+    TCPServerDecodeHexEdit->setText(DecoderHex(*byte));
+    TCPServerDecodeDecimalEdit->setText(DecoderDecimal(*byte));
+}
+
+void TcpServerLink::ReceivedSelectionChange() {
+    const int caret = m_c.received->textCursor().position();
+    if (caret <= 0)
+        return;
+    showDecoded(ByteBeforeCaret(QString(m_c.received->document()->characterAt(caret - 1)), 1));
+}
+
+void TcpServerLink::DecoderInputKeyPress() {
+    showDecoded(ByteBeforeCaret(TCPServerDecodeDecInputEdit->text(),
+                                TCPServerDecodeDecInputEdit->cursorPosition()));
+}
+
+} // namespace kestrum

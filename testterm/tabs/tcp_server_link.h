@@ -1,0 +1,128 @@
+#pragma once
+// The TCP Server tab's listening socket (ServerSocket1) and its clients: the status
+// window and the clients count, the echo, the redirection to UDP, the sends to every
+// client, the cursor decoder and the TEA challenge of each new client.
+//
+// With "Client authorization" on, a new client first gets a challenge; until it has sent
+// the right 12-character answer it receives no sends and its bytes are shown but neither
+// echoed nor forwarded. A wrong answer, or none within kChallengeAnswerTimeoutMs, closes
+// its connection.
+#include "platform/stream_socket.h"
+#include "testterm/links/server_rules.h"
+
+#include <QObject>
+#include <QTcpServer>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+class QWidget;
+
+namespace kestrum {
+
+class TabHost;
+class TTerminal;
+
+// A listening socket that hands each accepted connection's descriptor over.
+class ServerSocket : public QTcpServer {
+    Q_OBJECT
+public:
+    using QTcpServer::QTcpServer;
+signals:
+    void accepted(qintptr descriptor);
+
+protected:
+    void incomingConnection(qintptr descriptor) override { emit accepted(descriptor); }
+};
+
+class TcpServerLink : public QObject {
+    Q_OBJECT
+public:
+    struct Controls {
+        QLineEdit* port = nullptr;
+        QPushButton* listenButton = nullptr;
+        QPushButton* sendButton = nullptr;
+        QCheckBox* authorization = nullptr;
+        QCheckBox* echo = nullptr;
+        QCheckBox* redirectToUdp = nullptr;
+        QPlainTextEdit* received = nullptr;
+        QPlainTextEdit* sent = nullptr;
+        QPlainTextEdit* status = nullptr;
+    };
+    TcpServerLink(TabHost& host, int paneIndex, QWidget* page, const Controls& controls);
+    ~TcpServerLink() override;
+
+    ServerSocket ServerSocket1;
+
+    // " Cursor decode ".
+    QGroupBox* DecodeGroup = nullptr;
+    QLineEdit* TCPServerDecodeHexEdit = nullptr;
+    QLineEdit* TCPServerDecodeDecimalEdit = nullptr;
+    QLineEdit* TCPServerDecodeDecInputEdit = nullptr;
+    // " TEA authorization " key boxes.
+    QGroupBox* TeaGroup = nullptr;
+    std::array<QLineEdit*, 4> TCPServerKeyEdit{};
+    QLabel* TCPServerClientsCountLabel = nullptr;
+
+    bool isListening() const { return ServerSocket1.isListening(); }
+    int clientsCount() const { return m_counter.count(); }
+    // The clients' sockets in connection order.
+    QList<platform::StreamSocket*> clientSockets() const;
+    // Whether a client may receive sends (connected and, when challenged, authorized).
+    bool hasClients() const;
+    // Sends to every client that may receive sends, in connection order, under the
+    // server's lock. Returns the number of clients reached.
+    int sendToAll(QByteArrayView bytes);
+
+    void TCPServerListenCloseBitBtnClick();
+    void ClientConnect(qintptr descriptor);
+    void ClientRead(platform::StreamSocket* socket);
+    void ClientDisconnect(platform::StreamSocket* socket);
+    void ClientError(platform::StreamSocket* socket, int winsockError);
+    void ClearStatusWindowClick();
+    // The decoder: the received window's caret moved; a key pressed in "Decoder Input".
+    void ReceivedSelectionChange();
+    void DecoderInputKeyPress();
+
+    // The UDP tab's send operation ("Redirect to UDP").
+    std::function<void(QByteArrayView bytes)> SendToUdp;
+    int ChallengeTimeoutMs = kChallengeAnswerTimeoutMs;
+
+private:
+    struct Client {
+        std::unique_ptr<platform::StreamSocket> socket;
+        std::unique_ptr<ChallengeAnswer> challenge; // while the client must answer
+        std::unique_ptr<QTimer> answerTimer;
+        QString address;
+        bool authorized() const {
+            return !challenge || challenge->verdict() == ChallengeAnswer::Verdict::Authorized;
+        }
+    };
+    TTerminal* pane() const;
+    Client* find(platform::StreamSocket* socket);
+    void forget(platform::StreamSocket* socket);
+    void statusLine(const QString& address, ServerEvent event);
+    void showCount();
+    void challenge(Client& client);
+    void received(Client& client, const QByteArray& bytes);
+    void showDecoded(std::optional<uint8_t> byte);
+
+    TabHost& m_host;
+    int m_paneIndex;
+    Controls m_c;
+    ClientCounter m_counter;
+    std::vector<Client> m_clients; // in connection order
+    std::mutex m_sendLock;         // the server socket's lock around sends to all clients
+};
+
+} // namespace kestrum

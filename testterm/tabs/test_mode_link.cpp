@@ -1,0 +1,318 @@
+#include "testterm/tabs/test_mode_link.h"
+
+#include "platform/socket_errors.h"
+#include "testterm/links/code_from_pane.h"
+#include "testterm/links/link_errors.h"
+#include "testterm/panes/terminal.h"
+#include "testterm/pictures.h"
+#include "testterm/send/auth_code.h"
+#include "testterm/tabs/tab.h"
+#include "testterm/tabs/tcp_client_link.h"
+#include "testterm/tabs/tea_group.h"
+#include "testterm/widgets/form_builders.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTimer>
+
+namespace kestrum {
+
+namespace {
+const QString kInverseLedOnHint = QStringLiteral(
+    "LED lit signalize the Log H = 1 on the input pin. Uncheck for the LED lit signalization "
+    "Log L = 0");
+const QString kInverseLedOffHint = QStringLiteral(
+    "LED lit signalize the Log L = 0 on the input pin. Check for the LED lit signalization Log "
+    "H = 1.");
+constexpr int kSentWindowMaxLines = 100;
+} // namespace
+
+TestModeLink::TestModeLink(TabHost& host, int paneIndex, QWidget* page, const Controls& controls)
+    : m_host(host), m_paneIndex(paneIndex), m_c(controls),
+      m_connector(ClientSocket2, [this] { ClientSocket2Error(platform::wsa::kHostNotFound); }) {
+    PinsGroup = new QGroupBox(QStringLiteral(" Data I/O pins "), page);
+    auto* pins = new QGridLayout(PinsGroup);
+    for (int i = 0; i < 8; ++i) {
+        const QString name = QStringLiteral("D%1").arg(i);
+        PinBoxes[i] = makeCheck(PinsGroup, QStringLiteral("CheckBox%1").arg(i + 1), name);
+        PinLabels[i] = makeLabel(PinsGroup, name);
+        PinLabels[i]->setEnabled(false);
+        UnlitLeds[i] = makeLabel(PinsGroup, QString());
+        UnlitLeds[i]->setPixmap(lampPicture(false));
+        LitLeds[i] = makeLabel(PinsGroup, QString(), QStringLiteral("Image%1").arg(20 + i));
+        LitLeds[i]->setPixmap(lampPicture(true));
+        LitLeds[i]->hide();
+        // The lit picture lies over the unlit one.
+        pins->addWidget(PinBoxes[i], 0, i);
+        pins->addWidget(PinLabels[i], 1, i);
+        pins->addWidget(UnlitLeds[i], 2, i);
+        pins->addWidget(LitLeds[i], 2, i);
+        connect(PinBoxes[i], &QCheckBox::clicked, this, [this, i] { PinBoxClick(i); });
+    }
+    ReadValueBtn = makeButton(PinsGroup, QStringLiteral("ReadValueBtn"), QStringLiteral("&Read"));
+    WriteValueBtn =
+        makeButton(PinsGroup, QStringLiteral("WriteValueBtn"), QStringLiteral("&Write"));
+    DirectChBox = makeCheck(PinsGroup, QStringLiteral("DirectChBox"), QStringLiteral("Inverse"));
+    DirectChBox->setToolTip(QStringLiteral(
+        "If option used, unchecked input checkbox = L (log. 0), checked H (log.1). It's "
+        "recommended to use with development kits, where LED lit = L level."));
+    DirectLEDChBox =
+        makeCheck(PinsGroup, QStringLiteral("DirectLEDChBox"), QStringLiteral("Inverse LED"));
+    DirectLEDChBox->setToolTip(kInverseLedOffHint);
+    WriteModeChBox =
+        makeCheck(PinsGroup, QStringLiteral("WriteModeChBox"), QStringLiteral("Write together"));
+    CheckBox13 =
+        makeCheck(PinsGroup, QStringLiteral("CheckBox13"), QStringLiteral("Show I/O commands"));
+    CheckBox13->setChecked(true);
+    CheckBox13->setToolTip(
+        QStringLiteral("Show commands to Sent data window use for direct Data I/O pins controll."));
+    pins->addWidget(ReadValueBtn, 3, 0, 1, 2);
+    pins->addWidget(WriteValueBtn, 3, 2, 1, 2);
+    pins->addWidget(DirectChBox, 4, 0, 1, 2);
+    pins->addWidget(DirectLEDChBox, 4, 2, 1, 2);
+    pins->addWidget(WriteModeChBox, 4, 4, 1, 2);
+    pins->addWidget(CheckBox13, 4, 6, 1, 2);
+    // All but the pin boxes start disabled.
+    for (QWidget* w : std::initializer_list<QWidget*>{ReadValueBtn, WriteValueBtn, DirectChBox,
+                                                      DirectLEDChBox, WriteModeChBox, CheckBox13})
+        w->setEnabled(false);
+
+    const TeaControls tea =
+        makeTeaAnswerGroup(page, QStringLiteral("Test"), QStringLiteral("TestTEAStartSpeedButton"));
+    TeaGroup = tea.group;
+    TestKeyEdit = tea.keys;
+    TestAutEdit = tea.code;
+    TestTEAStartSpeedButton = tea.start;
+
+    KeepConTimer = new QTimer(this);
+    KeepConTimer->setObjectName(QStringLiteral("KeepConTimer"));
+    KeepConTimer->setInterval(kKeepAliveIntervalMs);
+
+    connect(m_c.connectButton, &QPushButton::clicked, this,
+            &TestModeLink::TestConnectDisconnectBitBtnClick);
+    connect(ReadValueBtn, &QPushButton::clicked, this, &TestModeLink::ReadValueBtnClick);
+    connect(WriteValueBtn, &QPushButton::clicked, this, &TestModeLink::WriteValueBtnClick);
+    connect(WriteModeChBox, &QCheckBox::clicked, this, &TestModeLink::WriteModeChBoxClick);
+    connect(DirectChBox, &QCheckBox::clicked, this, &TestModeLink::DirectChBoxClick);
+    connect(DirectLEDChBox, &QCheckBox::clicked, this, &TestModeLink::DirectLEDChBoxClick);
+    connect(TestTEAStartSpeedButton, &QPushButton::clicked, this,
+            &TestModeLink::TestTEAStartSpeedButtonClick);
+    connect(m_c.keepConnection, &QCheckBox::clicked, this, &TestModeLink::TestKeepConCheckBoxClick);
+    connect(KeepConTimer, &QTimer::timeout, this, &TestModeLink::KeepConTimerTimer);
+    connect(&ClientSocket2, &platform::StreamSocket::connected, this,
+            &TestModeLink::ClientSocket2Connect);
+    connect(&ClientSocket2, &platform::StreamSocket::disconnected, this,
+            &TestModeLink::ClientSocket2Disconnect);
+    connect(&ClientSocket2, &platform::StreamSocket::errorOccurred, this,
+            &TestModeLink::ClientSocket2Error);
+    connect(&ClientSocket2, &platform::StreamSocket::readyRead, this,
+            &TestModeLink::ClientSocket2Read);
+}
+
+TestModeLink::~TestModeLink() {
+    ClientSocket2.abort();
+}
+
+TTerminal* TestModeLink::pane() const {
+    return m_host.pane(m_paneIndex);
+}
+
+void TestModeLink::send(QByteArrayView bytes) {
+    ClientSocket2.send(bytes);
+}
+
+void TestModeLink::apply(LinkState state) {
+    const TestModeEnables e =
+        TestModeEnablesFor(state, WriteModeChBox->isChecked(), m_c.keepConnection->isChecked());
+    m_c.connectButton->setEnabled(e.connectButton);
+    m_c.address->setEnabled(e.addressEdits);
+    m_c.port->setEnabled(e.addressEdits);
+    if (m_c.send)
+        for (QPushButton* button : m_c.send->buttons)
+            if (button)
+                button->setEnabled(e.sendControls);
+    TestTEAStartSpeedButton->setEnabled(e.sendControls);
+    TestAutEdit->setEnabled(e.sendControls);
+    if (state == LinkState::Connecting)
+        return;
+    for (int i = 0; i < 8; ++i) {
+        PinBoxes[i]->setEnabled(e.pinControls);
+        PinLabels[i]->setEnabled(e.pinControls);
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{ReadValueBtn, WriteModeChBox, DirectLEDChBox,
+                                                      DirectChBox, CheckBox13})
+        w->setEnabled(e.pinControls);
+    WriteValueBtn->setEnabled(e.writeButton);
+    if (e.keepAliveTimer)
+        KeepConTimer->start();
+    else
+        KeepConTimer->stop();
+    m_c.connectButton->setText(e.caption);
+    m_c.connectButton->setIcon(state == LinkState::Connected ? closePicture() : openPicture());
+}
+
+void TestModeLink::hideLitLeds() {
+    for (int i = 0; i < 8; ++i) {
+        LitLeds[i]->hide();
+        PinLabels[i]->setEnabled(false);
+    }
+}
+
+void TestModeLink::TestConnectDisconnectBitBtnClick() {
+    if (isActive()) {
+        m_connector.cancel();
+        KeepConTimer->stop();
+        hideLitLeds();
+        ClientSocket2.close(); // the Disconnect event does the rest
+        return;
+    }
+    const auto port = PortNumberWithBox(m_host.hostWindow(), m_c.port->text());
+    if (!port)
+        return;
+    m_address = m_c.address->text();
+    apply(LinkState::Connecting);
+    m_c.sent->setFocus();
+    if (TTerminal* p = pane())
+        p->AddMessageLine(QStringLiteral("Connecting to ") + m_address + QStringLiteral(" ..."));
+    m_connector.start(m_address, *port, ConnectTimeoutMs);
+}
+
+void TestModeLink::ClientSocket2Connect() {
+    TestAutEdit->clear();
+    apply(LinkState::Connected);
+    ReadValueBtnClick();
+    if (TTerminal* p = pane())
+        p->AddMessageLine(QStringLiteral("Connected to ") + m_address);
+}
+
+void TestModeLink::ClientSocket2Disconnect() {
+    apply(LinkState::Disconnected);
+    if (TTerminal* p = pane())
+        p->AddMessageLine(QStringLiteral("Connection closed"));
+}
+
+void TestModeLink::ClientSocket2Error(int winsockError) {
+    m_connector.cancel();
+    ClientSocket2Disconnect();
+    hideLitLeds();
+    if (TTerminal* p = pane())
+        p->AddErrorLine(TcpErrorLine(winsockError));
+    ClientSocket2.abort();
+    KeepConTimer->stop();
+}
+
+void TestModeLink::ClientSocket2Read() {
+    const QByteArray bytes = ClientSocket2.readAll();
+    if (!bytes.isEmpty())
+        if (TTerminal* p = pane())
+            p->ShowReceived(bytes);
+}
+
+void TestModeLink::sendIOFrame(uint8_t command, uint8_t value) {
+    QByteArray& frame = *m_c.ioFrame;
+    if (frame.size() != kIOFrameSize)
+        frame = InitialIOFrame();
+    frame[3] = char(command);
+    frame[4] = char(value);
+    TTerminal* p = pane();
+    if (!isConnected()) {
+        if (p)
+            p->AddErrorLine(QStringLiteral("Not connected"));
+        return;
+    }
+    if (CheckBox13->isChecked() && p)
+        p->ShowSent(frame);
+    send(frame);
+}
+
+void TestModeLink::PinBoxClick(int pin) {
+    if (WriteModeChBox->isChecked())
+        return;
+    WritePin(pin, PinBoxes[pin]->isChecked());
+}
+
+void TestModeLink::WritePin(int pin, bool checked) {
+    sendIOFrame(kPinCommand, WritePinValue(pin, checked, DirectChBox->isChecked()));
+}
+
+void TestModeLink::WriteValueBtnClick() {
+    PinStates checked{};
+    for (int i = 0; i < 8; ++i)
+        checked[i] = PinBoxes[i]->isChecked();
+    sendIOFrame(kWriteAllCommand, WriteTogetherValue(checked, DirectChBox->isChecked()));
+}
+
+void TestModeLink::ReadValueBtnClick() {
+    for (const uint8_t request : kReadRequests)
+        sendIOFrame(kPinCommand, request);
+}
+
+void TestModeLink::WriteModeChBoxClick() {
+    if (!WriteModeChBox->isChecked())
+        ReadValueBtnClick();
+    WriteValueBtn->setEnabled(WriteModeChBox->isChecked());
+}
+
+void TestModeLink::DirectChBoxClick() {
+    WriteValueBtnClick();
+}
+
+void TestModeLink::DirectLEDChBoxClick() {
+    DirectLEDChBox->setToolTip(DirectLEDChBox->isChecked() ? kInverseLedOnHint
+                                                           : kInverseLedOffHint);
+    ReadValueBtnClick();
+}
+
+void TestModeLink::HandleIOReply(QByteArrayView command) {
+    const auto reply = ParseIOReply(command);
+    if (!reply)
+        return;
+    if (reply->kind == IOReply::Inputs) {
+        const PinStates lit = kestrum::LitLeds(reply->value, DirectLEDChBox->isChecked());
+        for (int i = 0; i < 8; ++i)
+            LitLeds[i]->setVisible(lit[i]);
+        return;
+    }
+    // Setting a box from a reply is no click: nothing is sent.
+    const PinStates boxes = PinBoxStates(reply->value, DirectChBox->isChecked());
+    for (int i = 0; i < 8; ++i)
+        if (PinBoxes[i]->isChecked() != boxes[i])
+            PinBoxes[i]->setChecked(boxes[i]);
+}
+
+void TestModeLink::TestTEAStartSpeedButtonClick() {
+    TTerminal* p = pane();
+    if (TestAutEdit->text().isEmpty() && p) {
+        const TerminalView* view = p->ReceivedWindow();
+        TestAutEdit->setText(TestModeCodeFromPane(view->lastChars(view->length())));
+    }
+    std::array<QString, 4> keys;
+    for (int i = 0; i < 4; ++i)
+        keys[i] = TestKeyEdit[i]->text();
+    m_c.sent->setFocus();
+    const auto answer = AnswerAuthCodeWithBox(m_host.hostWindow(), keys, TestAutEdit->text());
+    if (!answer)
+        return;
+    send(*answer);
+    AddAnswerLines(m_c.sent, QString::fromLatin1(*answer), kSentWindowMaxLines);
+}
+
+void TestModeLink::TestKeepConCheckBoxClick() {
+    if (m_c.keepConnection->isChecked())
+        KeepConTimer->start();
+    else
+        KeepConTimer->stop();
+}
+
+void TestModeLink::KeepConTimerTimer() {
+    if (isConnected())
+        send(KeepAliveBytes());
+}
+
+} // namespace kestrum

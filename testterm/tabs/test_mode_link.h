@@ -1,0 +1,106 @@
+#pragma once
+// The Test Mode tab's connection to a module (ClientSocket2) and what it drives: the
+// device's eight I/O pins over Telnet option 44 (pin boxes, input LEDs, Read and Write),
+// the TEA answer to a challenge and the keep-alive of an idle connection.
+#include "platform/stream_socket.h"
+#include "testterm/links/io_pins.h"
+#include "testterm/links/link_state.h"
+#include "testterm/tabs/link_connector.h"
+
+#include <QObject>
+
+#include <array>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+class QWidget;
+
+namespace kestrum {
+
+class TabHost;
+class TTerminal;
+struct SendGroup;
+
+class TestModeLink : public QObject {
+    Q_OBJECT
+public:
+    struct Controls {
+        QLineEdit* address = nullptr;
+        QLineEdit* port = nullptr;
+        QPushButton* connectButton = nullptr;
+        QCheckBox* keepConnection = nullptr;
+        QPlainTextEdit* received = nullptr;
+        QPlainTextEdit* sent = nullptr;
+        const SendGroup* send = nullptr;
+        QByteArray* ioFrame = nullptr; // the window's I/O command frame
+    };
+    TestModeLink(TabHost& host, int paneIndex, QWidget* page, const Controls& controls);
+    ~TestModeLink() override;
+
+    platform::StreamSocket ClientSocket2;
+
+    // " Data I/O pins ": pin boxes D0-D7 (CheckBox1-8), their labels, the input LEDs
+    // (an unlit picture with the lit one, Image20-27, over it) and the buttons and options.
+    QGroupBox* PinsGroup = nullptr;
+    std::array<QCheckBox*, 8> PinBoxes{};
+    std::array<QLabel*, 8> PinLabels{};
+    std::array<QLabel*, 8> UnlitLeds{};
+    std::array<QLabel*, 8> LitLeds{};
+    QPushButton* ReadValueBtn = nullptr;
+    QPushButton* WriteValueBtn = nullptr;
+    QCheckBox* DirectChBox = nullptr;    // "Inverse"
+    QCheckBox* DirectLEDChBox = nullptr; // "Inverse LED"
+    QCheckBox* WriteModeChBox = nullptr; // "Write together"
+    QCheckBox* CheckBox13 = nullptr;     // "Show I/O commands"
+    // " TEA authorization ".
+    QGroupBox* TeaGroup = nullptr;
+    std::array<QLineEdit*, 4> TestKeyEdit{};
+    QLineEdit* TestAutEdit = nullptr;
+    QPushButton* TestTEAStartSpeedButton = nullptr;
+    QTimer* KeepConTimer = nullptr;
+
+    bool isConnected() const { return ClientSocket2.isConnected(); }
+    bool isActive() const { return ClientSocket2.isActive() || m_connector.lookingUp(); }
+    void send(QByteArrayView bytes);
+
+    void TestConnectDisconnectBitBtnClick();
+    void ClientSocket2Connect();
+    void ClientSocket2Disconnect();
+    void ClientSocket2Error(int winsockError);
+    void ClientSocket2Read();
+    void PinBoxClick(int pin);
+    void WritePin(int pin, bool checked);
+    void ReadValueBtnClick();
+    void WriteValueBtnClick();
+    void WriteModeChBoxClick();
+    void DirectChBoxClick();
+    void DirectLEDChBoxClick();
+    void TestTEAStartSpeedButtonClick();
+    void TestKeepConCheckBoxClick();
+    void KeepConTimerTimer();
+    // The Test pane's NVT commands: the device's I/O replies.
+    void HandleIOReply(QByteArrayView command);
+
+    int ConnectTimeoutMs = platform::StreamSocket::kDefaultConnectTimeoutMs;
+
+private:
+    TTerminal* pane() const;
+    void apply(LinkState state);
+    void hideLitLeds();
+    // Stores a command in the I/O frame; sends it (shown first when "Show I/O commands" is
+    // on) while connected, else writes "Not connected".
+    void sendIOFrame(uint8_t command, uint8_t value);
+
+    TabHost& m_host;
+    int m_paneIndex;
+    Controls m_c;
+    QString m_address;
+    LinkConnector m_connector;
+};
+
+} // namespace kestrum

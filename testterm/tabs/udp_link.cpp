@@ -1,0 +1,221 @@
+#include "testterm/tabs/udp_link.h"
+
+#include "platform/message_box.h"
+#include "platform/udp_broadcast.h"
+#include "testterm/links/broadcast_file.h"
+#include "testterm/links/datagram_dispatch.h"
+#include "testterm/links/link_errors.h"
+#include "testterm/panes/terminal.h"
+#include "testterm/pictures.h"
+#include "testterm/tabs/tab.h"
+#include "testterm/widgets/form_builders.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHostInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkDatagram>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QUdpSocket>
+
+namespace kestrum {
+
+namespace {
+const QString kBroadcastCaption = QStringLiteral("UDP Broadcast");
+
+// "Module IP" as an address: dotted IPv4 at once, a host name through a lookup.
+QHostAddress moduleAddress(const QString& text) {
+    const QString host = text.trimmed();
+    if (const auto ip = ParseIpv4(host.toLatin1()))
+        return QHostAddress(*ip);
+    for (const QHostAddress& a : QHostInfo::fromName(host).addresses())
+        if (a.protocol() == QAbstractSocket::IPv4Protocol)
+            return a;
+    return {};
+}
+} // namespace
+
+UdpLink::UdpLink(TabHost& host, int paneIndex, QWidget* page, const Controls& controls)
+    : m_host(host), m_paneIndex(paneIndex), m_c(controls) {
+    BroadcastGroup = new QGroupBox(QStringLiteral(" UDP broadcast "), page);
+    auto* layout = new QGridLayout(BroadcastGroup);
+    UDPBrodcastFileName =
+        makeLabel(BroadcastGroup, QStringLiteral("No file"), QStringLiteral("UDPBrodcastFileName"));
+    UDPBroadcastLoadFileButton = makeButton(
+        BroadcastGroup, QStringLiteral("UDPBroadcastLoadFileButton"), QStringLiteral("Load file"));
+    UDPBroadcastLoadFileButton->setToolTip(QStringLiteral("Select configuration file"));
+    UDPBroadcastSendButton = makeButton(BroadcastGroup, QStringLiteral("UDPBroadcastSendButton"),
+                                        QStringLiteral("Send"));
+    UDPBroadcastSendButton->setToolTip(QStringLiteral("Send UDP broadcast"));
+    UDPBroadcastSendButton->setEnabled(false);
+    layout->addWidget(makeLabel(BroadcastGroup, QStringLiteral("File name:")), 0, 0);
+    layout->addWidget(UDPBrodcastFileName, 0, 1, 1, 2);
+    layout->addWidget(UDPBroadcastLoadFileButton, 1, 1);
+    layout->addWidget(UDPBroadcastSendButton, 1, 2);
+
+    connect(m_c.openButton, &QPushButton::clicked, this, &UdpLink::UDPServerOpenCloseBitBtnClick);
+    connect(UDPBroadcastLoadFileButton, &QPushButton::clicked, this,
+            &UdpLink::UDPBroadcastLoadFileButtonClick);
+    connect(UDPBroadcastSendButton, &QPushButton::clicked, this,
+            &UdpLink::UDPBroadcastSendButtonClick);
+}
+
+UdpLink::~UdpLink() {
+    delete UDPServerIdUDPServer;
+}
+
+TTerminal* UdpLink::pane() const {
+    return m_host.pane(m_paneIndex);
+}
+
+void UdpLink::send(QByteArrayView bytes) {
+    if (!UDPServerIdUDPServer)
+        return;
+    QString error;
+    const auto port = ParsePortNumber(m_c.port->text(), &error);
+    const QHostAddress address = moduleAddress(m_c.address->text());
+    if (!port || address.isNull()) {
+        if (TTerminal* p = pane())
+            p->AddErrorLine(port ? QStringLiteral("UDP send error: unknown host '") +
+                                       m_c.address->text() + QStringLiteral("'")
+                                 : QStringLiteral("UDP send error: ") + error);
+        return;
+    }
+    if (UDPServerIdUDPServer->writeDatagram(bytes.data(), bytes.size(), address, *port) < 0)
+        if (TTerminal* p = pane())
+            p->AddErrorLine(QStringLiteral("UDP send error: ") +
+                            UDPServerIdUDPServer->errorString());
+}
+
+void UdpLink::UDPServerOpenCloseBitBtnClick() {
+    const auto setSendButtons = [this](bool enabled) {
+        if (m_c.send)
+            for (QPushButton* button : m_c.send->buttons)
+                if (button)
+                    button->setEnabled(enabled);
+    };
+    if (UDPServerIdUDPServer) {
+        delete UDPServerIdUDPServer;
+        UDPServerIdUDPServer = nullptr;
+        if (TTerminal* p = pane())
+            p->AddMessageLine(QStringLiteral("UDP socket deleted"));
+        for (QLineEdit* box : {m_c.localPort, m_c.address, m_c.port})
+            box->setEnabled(true);
+        m_c.openButton->setText(QStringLiteral("Listen"));
+        m_c.openButton->setIcon(openPicture());
+        setSendButtons(false);
+        return;
+    }
+    const auto localPort = PortNumberWithBox(m_host.hostWindow(), m_c.localPort->text());
+    if (!localPort)
+        return;
+    auto* socket = new QUdpSocket(this);
+    // No address sharing: a port another socket holds fails here, as it does on Windows.
+    if (!socket->bind(QHostAddress::AnyIPv4, *localPort, QUdpSocket::DontShareAddress)) {
+        ShowProgramErrorBox(m_host.hostWindow(), socket->errorString());
+        delete socket;
+        return;
+    }
+    UDPServerIdUDPServer = socket;
+    connect(socket, &QUdpSocket::readyRead, this, &UdpLink::UDPServerIdUDPServerUDPRead);
+    setSendButtons(true);
+    m_c.openButton->setText(QStringLiteral("Close"));
+    m_c.openButton->setIcon(closePicture());
+    for (QLineEdit* box : {m_c.localPort, m_c.address, m_c.port})
+        box->setEnabled(false);
+    if (TTerminal* p = pane())
+        p->AddMessageLine(QStringLiteral("UDP socket created"));
+    m_c.sent->setFocus();
+}
+
+void UdpLink::UDPServerIdUDPServerUDPRead() {
+    // Each datagram's effects end before the next one is looked at; an effect may close
+    // the socket.
+    while (UDPServerIdUDPServer && UDPServerIdUDPServer->hasPendingDatagrams()) {
+        const QByteArray datagram = UDPServerIdUDPServer->receiveDatagram().data();
+        DatagramRoutes routes;
+        routes.echo = m_c.echo->isChecked();
+        routes.toTcpServer = m_c.toTcpServer->isChecked();
+        routes.toTcpClient =
+            m_c.toTcpClient->isChecked() && TcpClientConnected && TcpClientConnected();
+        DatagramTargets targets;
+        targets.echo = [this](QByteArrayView bytes) { send(bytes); };
+        targets.tcpServer = SendToTcpServer;
+        targets.tcpClient = SendToTcpClient;
+        targets.pane = [this](QByteArrayView bytes) {
+            if (TTerminal* p = pane())
+                p->ShowReceived(bytes);
+        };
+        DispatchDatagram(datagram, routes, targets);
+    }
+}
+
+void UdpLink::UDPBroadcastLoadFileButtonClick() {
+    const QString filter = QStringLiteral("Broadcast file (*.brf);;All files (*)");
+    const QString path =
+        ChooseBroadcastFile
+            ? ChooseBroadcastFile(filter)
+            : QFileDialog::getOpenFileName(m_host.hostWindow(), QString(), QString(), filter);
+    if (path.isEmpty())
+        return;
+    *m_c.broadcastFilePath = path;
+    UDPBrodcastFileName->setText(BroadcastFileLabel(path));
+    UDPBroadcastSendButton->setEnabled(true);
+}
+
+void UdpLink::broadcastBox(const QString& text) {
+    platform::messageBox(m_host.hostWindow(), text, kBroadcastCaption, platform::BoxKind::Error);
+}
+
+void UdpLink::UDPBroadcastSendButtonClick() {
+    QFile file(*m_c.broadcastFilePath);
+    if (m_c.broadcastFilePath->isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        broadcastBox(QStringLiteral("Can't open file"));
+        return;
+    }
+    const QByteArray text = file.read(kBroadcastFileLimit);
+    file.close();
+    const auto parsed = ParseBroadcastFile(text);
+    // An IP or MASK that does not parse would make a broadcast to every device of the
+    // segment; such a file is refused like one that lacks a key.
+    const auto destination =
+        parsed ? DirectedBroadcastAddress(parsed->ip, parsed->mask) : std::nullopt;
+    if (!destination) {
+        broadcastBox(QStringLiteral("File not valid."));
+        return;
+    }
+    const auto localPort =
+        PortNumberWithBox(m_host.hostWindow(), QString::fromLatin1(parsed->localPort));
+    if (!localPort)
+        return;
+    const auto port = PortNumberWithBox(m_host.hostWindow(), QString::fromLatin1(parsed->port));
+    if (!port)
+        return;
+    const platform::BroadcastResult result = platform::sendBroadcastDatagram(
+        *localPort, *destination, *port, BroadcastDatagram(parsed->data));
+    switch (result.step) {
+    case platform::BroadcastResult::Sent:
+        break;
+    case platform::BroadcastResult::CreateFailed:
+        broadcastBox(QStringLiteral("Can't create socket"));
+        break;
+    case platform::BroadcastResult::BindFailed:
+        broadcastBox(QStringLiteral("Error bind socket"));
+        break;
+    case platform::BroadcastResult::OptionFailed:
+        broadcastBox(QStringLiteral("Socket option setup error"));
+        break;
+    case platform::BroadcastResult::SendFailed:
+        if (TTerminal* p = pane())
+            p->AddErrorLine(
+                QStringLiteral("UDP broadcast send error :%1").arg(result.winsockError));
+        break;
+    }
+}
+
+} // namespace kestrum

@@ -1,0 +1,82 @@
+#pragma once
+// The UDP tab's socket (UDPServerIdUDPServer) and the broadcast: listening on the local
+// port, the send operation to "Module IP" and "Port" (also the target of the TCP tabs'
+// "Redirect to UDP"), received datagrams dispatched in their order of arrival (echo, to
+// the TCP server's clients, to the TCP client, to the pane), and one broadcast datagram
+// described by a ".brf" file.
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QUdpSocket;
+class QWidget;
+
+namespace kestrum {
+
+class TabHost;
+class TTerminal;
+struct SendGroup;
+
+class UdpLink : public QObject {
+    Q_OBJECT
+public:
+    struct Controls {
+        QLineEdit* localPort = nullptr;
+        QLineEdit* address = nullptr;
+        QLineEdit* port = nullptr;
+        QPushButton* openButton = nullptr;
+        const SendGroup* send = nullptr;
+        QCheckBox* echo = nullptr;
+        QCheckBox* toTcpServer = nullptr;
+        QCheckBox* toTcpClient = nullptr;
+        QPlainTextEdit* sent = nullptr;
+        QString* broadcastFilePath = nullptr; // the window's broadcast file path
+    };
+    UdpLink(TabHost& host, int paneIndex, QWidget* page, const Controls& controls);
+    ~UdpLink() override;
+
+    // Open between "Listen" and "Close"; absent while closed.
+    QUdpSocket* UDPServerIdUDPServer = nullptr;
+
+    // " UDP broadcast ".
+    QGroupBox* BroadcastGroup = nullptr;
+    QLabel* UDPBrodcastFileName = nullptr;
+    QPushButton* UDPBroadcastLoadFileButton = nullptr;
+    QPushButton* UDPBroadcastSendButton = nullptr;
+
+    bool isOpen() const { return UDPServerIdUDPServer != nullptr; }
+    // The UDP send operation: one datagram to "Module IP" and "Port" while the socket is
+    // open, nothing otherwise; not shown in the pane. A send that fails is reported in the
+    // pane.
+    void send(QByteArrayView bytes);
+
+    void UDPServerOpenCloseBitBtnClick();
+    void UDPServerIdUDPServerUDPRead();
+    void UDPBroadcastLoadFileButtonClick();
+    void UDPBroadcastSendButtonClick();
+
+    // Where "Redirect to TCP Server" and "Redirect to TCP Client" send; the client's
+    // answers whether it is connected.
+    std::function<void(QByteArrayView bytes)> SendToTcpServer;
+    std::function<void(QByteArrayView bytes)> SendToTcpClient;
+    std::function<bool()> TcpClientConnected;
+    // The broadcast file from the file dialog (filter); empty when cancelled.
+    std::function<QString(const QString& filter)> ChooseBroadcastFile;
+
+private:
+    TTerminal* pane() const;
+    void broadcastBox(const QString& text);
+
+    TabHost& m_host;
+    int m_paneIndex;
+    Controls m_c;
+};
+
+} // namespace kestrum
