@@ -70,4 +70,8 @@ void QtTrayIcon::hideBalloon() {
         icon_->showMessage(QString(), QString(), QSystemTrayIcon::NoIcon, 0);
 }
 
+QRect QtTrayIcon::geometry() const {
+    return icon_->geometry();
+}
+
 } // namespace platform

@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QList>
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 #include <memory>
@@ -34,6 +35,8 @@ public:
     virtual void showBalloon(const QString& title, const QString& body, BalloonIcon icon,
                              int timeoutMs) = 0;
     virtual void hideBalloon() = 0;
+    // The icon's place on the screen; empty where the tray reports none.
+    virtual QRect geometry() const { return {}; }
 
 signals:
     void doubleClicked();
@@ -57,6 +60,7 @@ public:
     void showBalloon(const QString& title, const QString& body, BalloonIcon icon,
                      int timeoutMs) override;
     void hideBalloon() override;
+    QRect geometry() const override;
 
     QSystemTrayIcon* systemTrayIcon() const { return icon_; }
 

@@ -1,5 +1,6 @@
 #include "organizer/config/main_form.h"
 
+#include "organizer/config/command_update.h"
 #include "organizer/config/dialogs/splash.h"
 #include "organizer/config/file/emulator_config_commands.h"
 #include "organizer/config/file/file_commands.h"
@@ -8,6 +9,8 @@
 #include "organizer/config/pages/node_pages_panel.h"
 #include "organizer/config/pages/page_commands.h"
 #include "organizer/config/settings/settings_form.h"
+#include "organizer/config/tree/connection_tree_model.h"
+#include "organizer/config/tree/tree_commands.h"
 #include "organizer/config/tree/tree_pane.h"
 #include "organizer/core/instances.h"
 #include "organizer/core/run_files.h"
@@ -102,6 +105,8 @@ void TMainForm::FormCreate() {
     buildToolbars();
     buildPanes();
     buildStatusBar();
+    treeCommands_ = new TreeCommands(*this);
+    commandUpdate_ = new config::CommandUpdate(*this);
     fileCommands_ = new FileCommands(*this);
     emulatorConfig_ = new EmulatorConfigCommands(*this);
     runCommands_ = new RunCommands(*this);
@@ -148,6 +153,10 @@ void TMainForm::FormCreate() {
 TMainForm::~TMainForm() {
     // FormDestroy: the last full write, then the launcher re-reads.
     modalWatch_.stop();
+    // A name editor still open commits when the window goes; nothing may take it now.
+    TreeBusy = true;
+    treePane_->model()->onRename = nullptr;
+    treePane_->model()->onDropped = nullptr;
     if (messages_)
         disconnect(messages_, nullptr, this, nullptr);
     SaveSettings();
@@ -360,12 +369,31 @@ void TMainForm::ShowLockKeys() {
 void TMainForm::RequestCommandUpdate() {
     if (TreeBusy)
         return;
+    if (commandUpdate_)
+        commandUpdate_->request();
     if (runCommands_)
         runCommands_->UpdateEnabling();
     if (searchCommands_)
         searchCommands_->UpdateEnabling();
     if (pageCommands_)
         pageCommands_->UpdateEnabling();
+}
+
+void TMainForm::CommandUpdate() {
+    commandUpdate_->run();
+}
+
+organizer::CommandStates TMainForm::ContextMenuStates() const {
+    return organizer::ComputeContextMenuStates(commandUpdate_->snapshot());
+}
+
+void TMainForm::ShowSelectionState() {
+    treeCommands_->ShowSelectionState();
+}
+
+void TMainForm::setPanelText(int panel, const QString& text) {
+    if (panels_.at(panel)->text() != text)
+        panels_.at(panel)->setText(text);
 }
 
 void TMainForm::ShowFocusedNode() {

@@ -10,6 +10,7 @@
 #include "organizer/config/file/document_state.h"
 #include "organizer/config/launcher_values.h"
 #include "organizer/config/settings/settings_form.h"
+#include "organizer/core/command_states.h"
 #include "organizer/core/connection_tree.h"
 #include "organizer/core/messages.h"
 #include "organizer/core/tree_window_seams.h"
@@ -38,12 +39,14 @@ class TSynZYMacroSyn;
 
 namespace config {
 
+class CommandUpdate;
 class EmulatorConfigCommands;
 class FileCommands;
 class NodePagesPanel;
 class PageCommands;
 class RunCommands;
 class SearchCommands;
+class TreeCommands;
 class TreePane;
 
 // What the window needs from the system and from the parts of the utility that are
@@ -112,6 +115,8 @@ public:
     PageCommands& pageCommands() const { return *pageCommands_; }
     // The File menu's file commands and the save questions.
     FileCommands& fileCommands() const { return *fileCommands_; }
+    // The tree's commands, the Edit commands and the context menu.
+    TreeCommands& treeCommands() const { return *treeCommands_; }
     // File > Zentyr configuration > Backup and Restore.
     EmulatorConfigCommands& emulatorConfigCommands() const { return *emulatorConfig_; }
     // The Search menu on the macro editor.
@@ -146,6 +151,13 @@ public:
     void SetNodeModified(bool on);
     void ShowLockKeys();
     void RequestCommandUpdate();
+    // The command update itself, and the context menu's rows for the window as it is.
+    void CommandUpdate();
+    organizer::CommandStates ContextMenuStates() const;
+    // Panel 0, the pages panel caption and the pages' visibility for the selection.
+    void ShowSelectionState();
+    // Writes a status panel only when its text differs.
+    void setPanelText(int panel, const QString& text);
     void ShowFocusedNode();
 
     // Writes every setting and tells the launcher to re-read; the launcher's own values
@@ -225,6 +237,8 @@ private:
     TreePane* treePane_ = nullptr;
     NodePagesPanel* nodePages_ = nullptr;
     FileCommands* fileCommands_ = nullptr;
+    TreeCommands* treeCommands_ = nullptr;
+    config::CommandUpdate* commandUpdate_ = nullptr;
     EmulatorConfigCommands* emulatorConfig_ = nullptr;
     RunCommands* runCommands_ = nullptr;
     SearchCommands* searchCommands_ = nullptr;

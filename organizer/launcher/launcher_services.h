@@ -13,6 +13,8 @@ class OrganizerMessages;
 namespace platform {
 class DesktopActions;
 class GlobalHotKey;
+class LeaseCommands;
+class NetworkAdapterList;
 class TrayIcon;
 } // namespace platform
 
@@ -23,6 +25,9 @@ struct LauncherServices {
     platform::TrayIcon* tray = nullptr;
     platform::GlobalHotKey* hotKey = nullptr;
     platform::DesktopActions* desktop = nullptr;
+    // The adapters and their leases; none when null.
+    platform::NetworkAdapterList* adapters = nullptr;
+    platform::LeaseCommands* leases = nullptr;
     // Whether a program of that executable name runs for this user.
     std::function<bool(const QString& exeName)> isRunning;
     // Starts a program with an argument list; false when it could not be started.

@@ -7,15 +7,18 @@
 #include "organizer/launcher/tray/menu_images.h"
 #include "platform/global_hot_key.h"
 #include "platform/message_box.h"
+#include "platform/network_adapters.h"
 #include "platform/process_environment.h"
 #include "platform/tray_icon.h"
 
 #include <QAction>
 #include <QCursor>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 
 #include <cmath>
 #include <limits>
@@ -45,7 +48,12 @@ LauncherMainForm::LauncherMainForm(const LauncherServices& services,
                                    const LauncherStartState& start, QObject* parent)
     : QObject(parent), services_(services), start_(start), runner_(VTData_, settings_),
       actions_(services_, settings_, runner_), scheduler_(timers.schedule, VTData_, runner_),
-      balloons_(services_.tray, timers.balloonHide) {
+      balloons_(services_.tray, timers.balloonHide),
+      ownAdapters_(services.adapters ? nullptr : platform::createNoAdapterList()),
+      ownLeases_(services.leases ? nullptr : platform::createNoLeaseCommands()),
+      adapters_(services.adapters ? *services.adapters : *ownAdapters_,
+                services.leases ? *services.leases : *ownLeases_),
+      infoPopup_(services_.tray, timers.popupDelay, timers.popupFade) {
     const auto setUp = [](QTimer& t, const char* name, int interval) {
         t.setObjectName(QString::fromLatin1(name));
         t.setInterval(interval);
@@ -81,6 +89,20 @@ LauncherMainForm::LauncherMainForm(const LauncherServices& services,
     connect(&menu_, &TrayMenu::connectionItemTriggered, this,
             &LauncherMainForm::ConnectionItemClick);
     connect(menu(), &QMenu::aboutToShow, this, &LauncherMainForm::MenuAboutToShow);
+
+    adapters_.busy = [this](bool busy) { setTrayIconBusy(busy); };
+    adapterMenu_ = std::make_unique<AdapterMenu>(fixedItem("pmnIPaddress"), adapters_, services_);
+    adapterMenu_->showBalloon = [this](const QByteArray& text) { ShowBalloon(text, false); };
+    infoPopup_.prepare = [this] { return refreshAdapters(); };
+    infoPopup_.title = [this] { return popupTitle(); };
+    infoPopup_.workArea = [] {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        // The desktop's panels are already left out of the available geometry.
+        return organizer::WorkAreaWithoutTaskbar(screen ? screen->availableGeometry() : QRect(),
+                                                 std::nullopt);
+    };
+    infoPopup_.uptime = [] { return platform::systemUptimeMs(); };
+    infoPopup_.computerName = organizer::LocalComputerName();
 
     if (services_.tray) {
         services_.tray->setToolTip(QStringLiteral("Wayfold"));
@@ -173,6 +195,7 @@ void LauncherMainForm::FormCreate() {
 
     ReadLauncherSettings(settings_);
     applySettingsSideEffects();
+    infoPopup_.UpdatePopupTitle();
     LoadConnectionArray(settings_.CurrentWFXFile);
     RebuildTrayMenu();
     LastRunItemName_.clear();
@@ -181,6 +204,7 @@ void LauncherMainForm::FormCreate() {
 
     if (services_.tray)
         services_.tray->setVisible(true);
+    infoPopup_.watchHover();
     if (organizer::ReadSettingString(QStringLiteral("ShowWelcomeBalloon")) != "no") {
         ShowBalloon(WelcomeBalloonText, false);
         organizer::WriteSettingString(QStringLiteral("ShowWelcomeBalloon"), "no");
@@ -205,6 +229,7 @@ void LauncherMainForm::WFXReloadDelayTimerTimer() {
     setTrayIconBusy(true);
     ReadLauncherSettings(settings_);
     applySettingsSideEffects();
+    infoPopup_.UpdatePopupTitle();
     LoadConnectionArray(settings_.CurrentWFXFile);
     RebuildTrayMenu();
     setTrayIconBusy(false);
@@ -269,6 +294,7 @@ void LauncherMainForm::close() {
     if (closed_)
         return;
     closed_ = true;
+    infoPopup_.CTIMouseExit();
     // FormClose
     runner_.DeleteTempRunFiles();
     for (QTimer* t : allTimers())
@@ -351,8 +377,28 @@ void LauncherMainForm::ConnectionItemClick(QAction* item) {
     StoreSelectedNode(settings_.SelectLast, SelectedNodeValue_, settings_.RunCounter);
 }
 
+QByteArray LauncherMainForm::popupTitle() const {
+    QByteArray title = "Wayfold " + installedVersion_;
+    if (organizer::IsExistingFile(settings_.CurrentWFXFile))
+        title +=
+            " - [" +
+            organizer::organizerPath(QFileInfo(organizer::nativePath(organizer::FileDisplayName(
+                                                   settings_.CurrentWFXFile)))
+                                         .fileName()) +
+            "]";
+    return title;
+}
+
+QByteArray LauncherMainForm::refreshAdapters() {
+    adapters_.ReadAdapters();
+    adapterMenu_->UpdateAdapterMenu(settings_.ShowNICs, menuFont());
+    return organizer::AddressListText(adapters_.table());
+}
+
 void LauncherMainForm::MenuAboutToShow() {
+    infoPopup_.CTIMouseExit();
     fixedItem("pmnZentyr")->setEnabled(organizer::IsExistingFile(settings_.Path2Zentyr));
+    refreshAdapters();
     if (onMenuAboutToShow)
         onMenuAboutToShow();
 }

@@ -8,6 +8,9 @@
 #include "organizer/launcher/connection_list.h"
 #include "organizer/launcher/launcher_services.h"
 #include "organizer/launcher/launcher_settings.h"
+#include "organizer/launcher/network/adapter_menu.h"
+#include "organizer/launcher/network/adapter_service.h"
+#include "organizer/launcher/network/info_popup.h"
 #include "organizer/launcher/schedule/scheduler.h"
 #include "organizer/launcher/tray/balloons.h"
 #include "organizer/launcher/tray/tray_menu.h"
@@ -18,6 +21,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QMenu;
@@ -90,6 +94,9 @@ public:
     LauncherTimers timers;
 
     LauncherScheduler& scheduler() { return scheduler_; }
+    AdapterService& adapters() { return adapters_; }
+    AdapterMenu& adapterMenu() { return *adapterMenu_; }
+    InfoPopup& infoPopup() { return infoPopup_; }
 
     // The version check in progress was asked for by "WayfoldCheck4Updates".
     bool ManualCheck = false;
@@ -109,6 +116,8 @@ private:
     void StartupDelayTimerTimer();
     void WFXReloadDelayTimerTimer();
     void InitMenuFont();
+    QByteArray popupTitle() const;
+    QByteArray refreshAdapters();
     void applySettingsSideEffects();
     void setTrayIconBusy(bool busy);
     QFont menuFont() const;
@@ -126,6 +135,11 @@ private:
     LauncherScheduler scheduler_;
     TrayMenu menu_;
     TrayBalloons balloons_;
+    std::unique_ptr<platform::NetworkAdapterList> ownAdapters_;
+    std::unique_ptr<platform::LeaseCommands> ownLeases_;
+    AdapterService adapters_;
+    std::unique_ptr<AdapterMenu> adapterMenu_;
+    InfoPopup infoPopup_;
     QByteArray LastRunItemName_;
     int SelectedNodeValue_ = 0;
     QByteArray installedVersion_;

@@ -14,6 +14,7 @@
 #include "platform/folders.h"
 #include "platform/global_hot_key.h"
 #include "platform/message_bus.h"
+#include "platform/network_adapters.h"
 #include "platform/process_starter.h"
 #include "platform/tray_icon.h"
 #include "platform/window_service.h"
@@ -71,11 +72,15 @@ int RunLauncher(const QStringList& args) {
     platform::QtTrayIcon tray;
     auto hotKey = platform::createGlobalHotKey();
     auto desktop = platform::createDesktopActions(platform::createWindowService());
+    auto adapters = platform::createSystemAdapterList();
+    auto leases = platform::createNmcliLeaseCommands();
     LauncherServices services;
     services.messages = &messages;
     services.tray = &tray;
     services.hotKey = hotKey.get();
     services.desktop = desktop.get();
+    services.adapters = adapters.get();
+    services.leases = leases.get();
     services.isRunning = [user](const QString& exe) {
         return organizer::IsProcessRunning(exe, user, organizer::NameTest::Equal,
                                            organizer::OwnerTest::SameUser);

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -48,6 +49,50 @@ SerialTab::SerialTab(TabHost& host, QWidget* page) : Tab(host, page) {
     Connection.isOpen = [this] { return SerialThread != nullptr; };
     Connection.transmit = [this](const QByteArray& bytes) { WriteSerial(bytes); };
     PaneSend = [this](QByteArrayView bytes) { WriteSerial(bytes); };
+    FileCommands[0] = [this] { SendFileClick(); };
+    FileCommands[1] = [this] { SendAgainToSerial(); };
+    FileCommands[2] = [this] { AbortSendFile(); };
+    ChooseSendFile = [this] {
+        return QFileDialog::getOpenFileName(this->host().hostWindow(), QString(), QString(),
+                                            QStringLiteral("All files (*)"));
+    };
+}
+
+void SerialTab::SendFileClick() {
+    if (!SerialThread || !pane() || !ChooseSendFile)
+        return;
+    const QString path = ChooseSendFile();
+    if (path.isEmpty())
+        return;
+    pane()->SendFileName = path;
+    SendAgainToSerial();
+}
+
+void SerialTab::SendAgainToSerial() {
+    TTerminal* terminal = pane();
+    if (!SerialThread || !terminal || terminal->SendFileName.isEmpty() ||
+        SerialThread->fileSendRunning())
+        return;
+    constexpr int kBlockSize = 1024;
+    auto reader = std::make_unique<SendFileReader>(terminal->DoubleEnable, kBlockSize);
+    if (!reader->open(terminal->SendFileName)) {
+        platform::messageBox(host().hostWindow(), QStringLiteral("Can't open file"),
+                             QStringLiteral("Pellor Setup"), platform::BoxKind::Error);
+        return;
+    }
+    SerialSendFileSize = reader->fileSize();
+    SerialSendFilePanel.panel->setToolTip(terminal->SendFileName);
+    showProgress(SerialSendFilePanel, 0, SerialSendFileSize);
+    SerialSendFilePanel.panel->show();
+    reader->readBlock();
+    SerialThread->startFileSend(std::make_unique<FileChunkPump>(std::move(reader)));
+}
+
+void SerialTab::AbortSendFile() {
+    SerialSendFilePanel.panel->hide();
+    if (SerialThread)
+        SerialThread->abortFileSend();
+    SerialSendFileSize = -1;
 }
 
 // "COM1" to "COM100", then the serial devices present on this machine.
@@ -177,8 +222,10 @@ void SerialTab::installMessageHandlers() {
     m.setHandler(UM_MODEM_STATUS, [this](std::uintptr_t bits) { modemStatus(bits); });
     m.setHandler(UM_SERIAL_SEND_PROGRESS,
                  [this](std::uintptr_t sent) { serialSendProgress(sent); });
-    m.setHandler(UM_SERIAL_SEND_DONE,
-                 [this](std::uintptr_t) { SerialSendFilePanel.panel->hide(); });
+    m.setHandler(UM_SERIAL_SEND_DONE, [this](std::uintptr_t) {
+        SerialSendFilePanel.panel->hide();
+        SerialSendFileSize = -1;
+    });
     m.setHandler(UM_XMODEM_END, [this](std::uintptr_t how) { xmodemEnd(how); });
     m.setHandler(UM_XMODEM_PROGRESS, [this](std::uintptr_t sent) { xmodemProgress(sent); });
     m.setHandler(UM_SERIAL_TRANSMIT_LOST, [this](std::uintptr_t bytes) { transmitLost(bytes); });

@@ -53,8 +53,13 @@ public:
     std::unique_ptr<UploadWorker> UploadThread;
 
     // The pane's file-sending menu commands: Send File..., Send File Again, Abort and
-    // Test File Generator...
+    // Test File Generator...; the first three send files over the port.
     std::array<std::function<void()>, 4> FileCommands;
+    // Asks for the file to send; empty when the user cancels (tests answer directly).
+    std::function<QString()> ChooseSendFile;
+    void SendFileClick();
+    void SendAgainToSerial();
+    void AbortSendFile();
 
     // Open/Close: opens the port named in the Name box, or closes the open one.
     void SerialOpenCloseBitBtnClick();

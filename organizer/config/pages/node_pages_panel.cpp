@@ -37,6 +37,26 @@ NodePagesPanel::NodePagesPanel(TSynZYMacroSyn* highlighter, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pages_, 1);
     layout->addWidget(optionBoxes_);
+    caption_ = new QLabel(this);
+    caption_->setObjectName(QStringLiteral("Panel1Caption"));
+    caption_->setAlignment(Qt::AlignCenter);
+    caption_->hide();
+    layout->addWidget(caption_, 1);
+}
+
+void NodePagesPanel::setSelectionCaption(const QString& caption) {
+    if (caption_->text() != caption)
+        caption_->setText(caption);
+    const bool showPages = caption.isEmpty();
+    if (optionBoxes_->isVisibleTo(this) != showPages || caption_->isVisibleTo(this) == showPages) {
+        optionBoxes_->setVisible(showPages);
+        pages_->setVisible(showPages);
+        caption_->setVisible(!showPages);
+    }
+}
+
+QString NodePagesPanel::selectionCaption() const {
+    return caption_->text();
 }
 
 NodePagesPanel::~NodePagesPanel() = default;
@@ -89,6 +109,12 @@ QComboBox* NodePagesPanel::colorElementBox() const {
 }
 QWidget* NodePagesPanel::optionsPanel() const {
     return optionBoxes_;
+}
+QCheckBox* NodePagesPanel::snippetBox() const {
+    return optionBoxes_->snippet();
+}
+QCheckBox* NodePagesPanel::orphanBox() const {
+    return optionBoxes_->orphan();
 }
 QCheckBox* NodePagesPanel::logSessionBox() const {
     return optionBoxes_->logSession();

@@ -48,6 +48,13 @@ public:
     QComboBox* colorElementBox() const;
     QWidget* optionsPanel() const;
     QCheckBox* logSessionBox() const;
+    QCheckBox* snippetBox() const;
+    QCheckBox* orphanBox() const;
+
+    // The selection-state text; the pages and the option boxes show only while it is
+    // empty.
+    void setSelectionCaption(const QString& caption);
+    QString selectionCaption() const;
 
 private:
     void buildMacroPage(TSynZYMacroSyn* highlighter);
@@ -61,6 +68,7 @@ private:
     ColorsPage* colorsPage_ = nullptr;
     SchedulePage* schedulePage_ = nullptr;
     OptionBoxes* optionBoxes_ = nullptr;
+    QLabel* caption_ = nullptr;
     NodePages* controller_ = nullptr;
 };
 

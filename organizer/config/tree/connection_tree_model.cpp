@@ -1,7 +1,10 @@
 #include "organizer/config/tree/connection_tree_model.h"
 
 #include "organizer/core/service_routines.h"
+#include "organizer/core/tree_rules.h"
 #include "platform/codec.h"
+
+#include <QMimeData>
 
 namespace config {
 
@@ -66,6 +69,14 @@ QVariant ConnectionTreeModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         return tree_.isRoot(node) ? rootText_ : platform::fromCodePage(tree_.data(node).Name);
+    case Qt::EditRole:
+        return platform::fromCodePage(tree_.data(node).Name);
+    case Qt::DecorationRole: {
+        if (treeBusy_)
+            return {};
+        const int image = organizer::NodeImageIndex(tree_, node, cutPending_);
+        return image < images_.size() ? QVariant(images_.at(image)) : QVariant();
+    }
     case NodeIdRole:
         return QVariant::fromValue(node);
     default:
@@ -76,7 +87,95 @@ QVariant ConnectionTreeModel::data(const QModelIndex& index, int role) const {
 Qt::ItemFlags ConnectionTreeModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDropEnabled;
+    // RootNode is never renamed or dragged.
+    if (!tree_.isRoot(nodeOf(index)))
+        flags |= Qt::ItemIsEditable | Qt::ItemIsDragEnabled;
+    return flags;
+}
+
+bool ConnectionTreeModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    const NodeId node = nodeOf(index);
+    if (role != Qt::EditRole || node == NoNode || tree_.isRoot(node) || !onRename)
+        return false;
+    onRename(node, platform::toCodePage(value.toString()));
+    return true;
+}
+
+void ConnectionTreeModel::setCutPending(bool pending) {
+    if (cutPending_ == pending)
+        return;
+    cutPending_ = pending;
+    clipboardMarksChanged();
+}
+
+QStringList ConnectionTreeModel::mimeTypes() const {
+    return {QString::fromLatin1(TreeDataMimeType)};
+}
+
+QMimeData* ConnectionTreeModel::mimeData(const QModelIndexList&) const {
+    // The tree's selection is what is dragged (the view's indexes are the same nodes).
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(TreeDataMimeType),
+                  organizer::SaveSubtrees(tree_, organizer::SelectedSubtreeTops(tree_)));
+    return data;
+}
+
+Qt::DropActions ConnectionTreeModel::supportedDropActions() const {
+    return Qt::MoveAction | Qt::CopyAction;
+}
+
+Qt::DropActions ConnectionTreeModel::supportedDragActions() const {
+    return Qt::MoveAction | Qt::CopyAction;
+}
+
+namespace {
+// Where a view's drop (row in parent, or onto parent) lands in the tree's terms.
+struct DropPlace {
+    NodeId target = NoNode;
+    organizer::DropPosition position = organizer::DropPosition::Nowhere;
+};
+DropPlace placeOf(const ConnectionTreeModel& model, int row, const QModelIndex& parent) {
+    const organizer::ConnectionTree& tree = model.tree();
+    const NodeId parentNode = model.nodeOf(parent);
+    if (parentNode == NoNode)
+        return {};
+    if (row < 0)
+        return {parentNode, organizer::DropPosition::Onto};
+    const int count = tree.childCount(parentNode);
+    if (count == 0)
+        return {parentNode, organizer::DropPosition::Onto};
+    if (row >= count)
+        return {tree.child(parentNode, count - 1), organizer::DropPosition::Below};
+    return {tree.child(parentNode, row), organizer::DropPosition::Above};
+}
+} // namespace
+
+bool ConnectionTreeModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int row, int,
+                                          const QModelIndex& parent) const {
+    if (!data || !data->hasFormat(QString::fromLatin1(TreeDataMimeType)))
+        return false;
+    const DropPlace place = placeOf(*this, row, parent);
+    return organizer::DropAllowed(tree_, place.target, place.position,
+                                  currentNode ? currentNode() : NoNode,
+                                  organizer::SelectedSubtreeTops(tree_));
+}
+
+bool ConnectionTreeModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row,
+                                       int column, const QModelIndex& parent) {
+    if (!canDropMimeData(data, action, row, column, parent))
+        return false;
+    const DropPlace place = placeOf(*this, row, parent);
+    const organizer::AttachMode mode =
+        organizer::DropAttachMode(place.position, tree_.data(place.target).isSeparator(), false);
+    const QList<NodeId> placed = organizer::DropNodes(tree_, organizer::SelectedSubtreeTops(tree_),
+                                                      place.target, mode, action == Qt::CopyAction);
+    if (placed.isEmpty())
+        return false;
+    if (onDropped)
+        onDropped(placed);
+    // The nodes are moved already: the view must not remove the dragged rows.
+    return false;
 }
 
 // --- the tree's changes ---

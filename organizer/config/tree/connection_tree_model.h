@@ -6,7 +6,11 @@
 #include "organizer/core/connection_tree.h"
 
 #include <QAbstractItemModel>
+#include <QIcon>
+#include <QList>
 #include <QString>
+
+#include <functional>
 
 namespace config {
 
@@ -34,6 +38,32 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+    // --- drag and drop: the record stream of the dragged subtrees, in the tree's own type ---
+    static constexpr char TreeDataMimeType[] = "application/x-wayfold-tree-data";
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    Qt::DropActions supportedDropActions() const override;
+    Qt::DropActions supportedDragActions() const override;
+    bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                         const QModelIndex& parent) const override;
+    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                      const QModelIndex& parent) override;
+
+    // The node images by image index (0-8 and the faded set 9-17).
+    void setImages(QList<QIcon> images) { images_ = std::move(images); }
+    // Whether a cut is pending: marked nodes show faded images.
+    void setCutPending(bool pending);
+    // The window's CurrentNode, for the drop check.
+    std::function<organizer::NodeId()> currentNode;
+    // While set, node images are not computed (the tree is being loaded).
+    void setTreeBusy(bool busy) { treeBusy_ = busy; }
+
+    // The user typed `text` as the node's name; the window decides (rename rules).
+    std::function<void(organizer::NodeId, const QByteArray&)> onRename;
+    // A drop landed: the dragged nodes moved or were copied to their new places.
+    std::function<void(const QList<organizer::NodeId>&)> onDropped;
 
 signals:
     void nodeSelectionChanged(organizer::NodeId node);
@@ -59,6 +89,9 @@ private:
     organizer::ConnectionTree& tree_;
     QString rootText_;
     bool moveAsReset_ = false; // a move the view could not take row by row
+    QList<QIcon> images_;
+    bool cutPending_ = false;
+    bool treeBusy_ = false;
 };
 
 } // namespace config

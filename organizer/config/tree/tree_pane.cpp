@@ -2,6 +2,7 @@
 
 #include "organizer/config/tree/connection_tree_model.h"
 
+#include <QEvent>
 #include <QItemSelectionModel>
 #include <QScopedValueRollback>
 #include <QSet>
@@ -13,16 +14,55 @@ namespace config {
 using organizer::NodeId;
 using organizer::NoNode;
 
+namespace {
+
+// The tree view with the rename guard: a click on the selected node renames it only
+// when the guard is not running; F2 always can.
+class ConnectionTreeView : public QTreeView {
+public:
+    ConnectionTreeView(QTimer& guard, QWidget* parent) : QTreeView(parent), guard_(guard) {}
+
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
+        if (trigger == SelectedClicked && guard_.isActive())
+            return false;
+        if (trigger == EditKeyPressed)
+            guard_.stop();
+        return QTreeView::edit(index, trigger, event);
+    }
+
+public:
+    bool editing() const { return state() == EditingState; }
+
+private:
+    QTimer& guard_;
+};
+
+} // namespace
+
 TreePane::TreePane(organizer::ConnectionTree& tree, QWidget* parent)
     : QWidget(parent), tree_(tree) {
     setObjectName(QStringLiteral("Panel2"));
     model_ = new ConnectionTreeModel(tree_, this);
-    view_ = new QTreeView(this);
+    renameGuard_.setObjectName(QStringLiteral("Timer7"));
+    renameGuard_.setSingleShot(true);
+    renameGuard_.setInterval(RenameGuardMs);
+    view_ = new ConnectionTreeView(renameGuard_, this);
     view_->setObjectName(QStringLiteral("VT"));
     view_->setHeaderHidden(true);
     view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view_->setUniformRowHeights(true);
+    view_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    view_->setExpandsOnDoubleClick(true);
+    view_->setDragDropMode(QAbstractItemView::DragDrop);
+    view_->setDefaultDropAction(Qt::MoveAction);
+    view_->setDragEnabled(true);
+    view_->setAcceptDrops(true);
+    view_->setDropIndicatorShown(true);
+    view_->setAutoExpandDelay(AutoExpandMs);
+    view_->setAutoScroll(true);
     view_->setModel(model_);
+    view_->installEventFilter(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
@@ -30,25 +70,64 @@ TreePane::TreePane(organizer::ConnectionTree& tree, QWidget* parent)
     QItemSelectionModel* selection = view_->selectionModel();
     connect(selection, &QItemSelectionModel::selectionChanged, this, &TreePane::takeViewSelection);
     connect(selection, &QItemSelectionModel::currentChanged, this, &TreePane::takeViewSelection);
-    const auto takeExpansion = [this](const QModelIndex& index, bool expanded) {
-        if (fromTree_)
-            return;
-        const QScopedValueRollback guard(fromView_, true);
-        tree_.setExpanded(model_->nodeOf(index), expanded);
-    };
     connect(view_, &QTreeView::expanded, this,
-            [takeExpansion](const QModelIndex& index) { takeExpansion(index, true); });
+            [this](const QModelIndex& index) { takeExpansion(index, true); });
     connect(view_, &QTreeView::collapsed, this,
-            [takeExpansion](const QModelIndex& index) { takeExpansion(index, false); });
+            [this](const QModelIndex& index) { takeExpansion(index, false); });
+    connect(model_, &ConnectionTreeModel::cutMarksChanged, view_->viewport(),
+            qOverload<>(&QWidget::update));
 
     connect(model_, &ConnectionTreeModel::nodeSelectionChanged, this, &TreePane::showNodeSelection);
     connect(model_, &ConnectionTreeModel::nodeFocusChanged, this, &TreePane::showFocus);
     connect(model_, &ConnectionTreeModel::nodeExpansionChanged, this, &TreePane::showExpansion);
 }
 
+bool TreePane::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_ && event->type() == QEvent::FocusIn)
+        renameGuard_.start();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TreePane::startRename(NodeId node) {
+    const QModelIndex index = model_->indexOf(node);
+    if (!index.isValid() || tree_.isRoot(node))
+        return;
+    renameGuard_.stop();
+    view_->setCurrentIndex(index);
+    view_->edit(index);
+}
+
+bool TreePane::renameInProgress() const {
+    return static_cast<const ConnectionTreeView*>(view_)->editing();
+}
+
+void TreePane::takeExpansion(const QModelIndex& index, bool expanded) {
+    if (fromTree_)
+        return;
+    const NodeId node = model_->nodeOf(index);
+    if (!expanded && allowCollapse && !allowCollapse(node)) {
+        const QScopedValueRollback guard(fromTree_, true);
+        view_->expand(index);
+        return;
+    }
+    {
+        const QScopedValueRollback guard(fromView_, true);
+        tree_.setExpanded(node, expanded);
+    }
+    if (!expanded)
+        emit nodeCollapsed(node);
+}
+
 void TreePane::takeViewSelection() {
     if (fromTree_)
         return;
+    const NodeId wanted = model_->nodeOf(view_->selectionModel()->currentIndex());
+    const NodeId before = tree_.focusedNode();
+    if (wanted != before && allowFocusChange && !allowFocusChange(before, wanted)) {
+        // Back to the old node, as the tree has it.
+        syncViewFromTree();
+        return;
+    }
     const QScopedValueRollback guard(fromView_, true);
     QSet<NodeId> selected;
     for (const QModelIndex& index : view_->selectionModel()->selectedIndexes())

@@ -2,10 +2,14 @@
 // The left pane of the main window: the tree panel ("Panel2") with the connection tree
 // view ("VT") over the window's connection tree. The view and the tree keep one
 // selection, focus and expansion: what the user does in the view goes into the tree,
-// and what the organizer's routines change in the tree shows in the view.
+// and what the organizer's routines change in the tree shows in the view. The pane
+// asks its owner before a collapse or a focus change may happen (the apply question).
 #include "organizer/core/connection_tree.h"
 
+#include <QTimer>
 #include <QWidget>
+
+#include <functional>
 
 class QTreeView;
 
@@ -16,20 +20,41 @@ class ConnectionTreeModel;
 class TreePane : public QWidget {
     Q_OBJECT
 public:
+    // The rename guard: a click that gives the tree the focus never starts a rename.
+    static constexpr int RenameGuardMs = 300;
+    // Auto-expand while a drag hovers over a node.
+    static constexpr int AutoExpandMs = 200;
+
     TreePane(organizer::ConnectionTree& tree, QWidget* parent = nullptr);
 
     QTreeView* view() const { return view_; }
     ConnectionTreeModel* model() const { return model_; }
+    // "Timer7": runs for a moment after the tree got the focus.
+    QTimer& renameGuard() { return renameGuard_; }
 
     // Sets the view's expansion, selection and current row from the tree as a whole.
     void syncViewFromTree();
+    // Starts the in-place rename of the node (F2).
+    void startRename(organizer::NodeId node);
+    bool renameInProgress() const;
+
+    // Asked before the user collapses `node`; false keeps it expanded.
+    std::function<bool(organizer::NodeId node)> allowCollapse;
+    // Asked before the focus moves from `from` to `to`; false keeps it on `from`.
+    std::function<bool(organizer::NodeId from, organizer::NodeId to)> allowFocusChange;
 
 signals:
     // The user changed the selection or the current node in the view.
     void viewSelectionTaken();
+    // The user collapsed a node (after the question allowed it).
+    void nodeCollapsed(organizer::NodeId node);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void takeViewSelection();
+    void takeExpansion(const QModelIndex& index, bool expanded);
     void showNodeSelection(organizer::NodeId node);
     void showFocus(organizer::NodeId node);
     void showExpansion(organizer::NodeId node);
@@ -37,6 +62,7 @@ private:
     organizer::ConnectionTree& tree_;
     ConnectionTreeModel* model_ = nullptr;
     QTreeView* view_ = nullptr;
+    QTimer renameGuard_;
     bool fromView_ = false; // the view's change is being written into the tree
     bool fromTree_ = false; // the tree's change is being shown in the view
 };

@@ -46,6 +46,16 @@ QIcon MenuImageIcon(int index) {
         return QIcon(badge(QColor(30, 30, 30), QStringLiteral(">"), false));
     case miCygwin:
         return QIcon(badge(QColor(90, 90, 90), QStringLiteral("$"), false));
+    case miAdapter:
+        return QIcon(badge(QColor(20, 130, 130), QStringLiteral("N"), false));
+    case miRelease:
+        return QIcon(badge(QColor(170, 90, 30), QStringLiteral("-"), false));
+    case miRenew:
+        return QIcon(badge(QColor(40, 140, 70), QStringLiteral("+"), false));
+    case miReleaseAll:
+        return QIcon(badge(QColor(170, 90, 30), QStringLiteral("="), false));
+    case miRenewAll:
+        return QIcon(badge(QColor(40, 140, 70), QStringLiteral("#"), false));
     case miSnippet:
         return QIcon(badge(QColor(200, 150, 30), QStringLiteral("S"), false));
     case miMacro:

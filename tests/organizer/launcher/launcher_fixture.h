@@ -8,6 +8,7 @@
 #include "platform/global_hot_key.h"
 #include "platform/message_box.h"
 #include "platform/message_bus.h"
+#include "platform/network_adapters.h"
 #include "platform/registry.h"
 #include "platform/tray_icon.h"
 #include "tests/support/wayfold_test.h"
@@ -27,6 +28,45 @@ public:
     void startScreenSaver() override { calls << QStringLiteral("saver"); }
     void lockScreen() override { calls << QStringLiteral("lock"); }
     QStringList calls;
+};
+
+// Adapters as the test lists them.
+class FakeAdapterList final : public platform::NetworkAdapterList {
+public:
+    bool read(QList<platform::NetworkAdapter>& out) override {
+        out = available ? adapters : QList<platform::NetworkAdapter>();
+        ++reads;
+        return available;
+    }
+    void add(quint32 index, const QString& name, const QStringList& addresses) {
+        adapters.append({index, name, QStringLiteral("Adapter ") + name, addresses});
+    }
+    QList<platform::NetworkAdapter> adapters;
+    bool available = true;
+    int reads = 0;
+};
+
+// Lease commands that only record; a release takes the adapter's addresses away and
+// a renew gives it one, unless the interface is listed in `failing`.
+class FakeLeases final : public platform::LeaseCommands {
+public:
+    explicit FakeLeases(FakeAdapterList& list) : list_(list) {}
+    bool release(const QString& name) override { return act(name, true); }
+    bool renew(const QString& name) override { return act(name, false); }
+    QStringList calls;
+    QSet<QString> failing;
+
+private:
+    bool act(const QString& name, bool release) {
+        calls << (release ? QStringLiteral("release ") : QStringLiteral("renew ")) + name;
+        if (failing.contains(name))
+            return false;
+        for (platform::NetworkAdapter& a : list_.adapters)
+            if (a.name == name)
+                a.addresses = release ? QStringList() : QStringList{QStringLiteral("10.9.0.1")};
+        return true;
+    }
+    FakeAdapterList& list_;
 };
 
 struct Started {
@@ -57,6 +97,8 @@ public:
         s.tray = &tray;
         s.hotKey = &hotKey;
         s.desktop = &desktop;
+        s.adapters = &adapters;
+        s.leases = &leases;
         s.isRunning = [this](const QString& exe) { return running.contains(exe.toLower()); };
         s.startProgram = [this](const QString& program, const QStringList& args) {
             started.append({program, args});
@@ -78,6 +120,8 @@ public:
     platform::FakeTrayIcon tray;
     platform::FakeGlobalHotKey hotKey;
     RecordingDesktop desktop;
+    FakeAdapterList adapters;
+    FakeLeases leases{adapters};
     QSet<QString> running;
     QList<Started> started;
     QString programFolder;

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -184,6 +185,72 @@ private slots:
         Peer peer(pair.second());
         QVERIFY(peer.open());
         QCOMPARE(peer.read(2), QByteArray("ok"));
+    }
+
+    void fileGoesOutInChunks() {
+        SocatPair pair;
+        if (!pair.ready())
+            QSKIP("socat is not available");
+        QTemporaryDir dir;
+        QByteArray content;
+        for (int i = 0; i < 3000; ++i)
+            content.append(char(i % 7 == 0 ? 0xFF : 'a' + i % 26));
+        QFile file(dir.filePath("data.bin"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+
+        auto form = startedWindow();
+        SerialTab& tab = form->serialTab();
+        openPort(*form, pair.first());
+        QTRY_VERIFY_WITH_TIMEOUT(paneText(*form).contains(" opened"), 10000);
+        Peer peer(pair.second());
+        QVERIFY(peer.open());
+        form->Panes[PaneSerial]->DoubleEnable = true;
+        tab.ChooseSendFile = [&] { return file.fileName(); };
+        tab.FileCommands[0](); // Send File...
+        QVERIFY(!tab.SerialSendFilePanel.panel->isHidden());
+        QByteArray doubled = content;
+        doubled.replace("\xFF", "\xFF\xFF");
+        const QByteArray arrived = peer.read(int(doubled.size()), 30000);
+        int same = 0;
+        while (same < qMin(arrived.size(), doubled.size()) && arrived[same] == doubled[same])
+            ++same;
+        QVERIFY2(arrived == doubled, qPrintable(QString("%1 of %2 bytes, the same up to %3")
+                                                     .arg(arrived.size())
+                                                     .arg(doubled.size())
+                                                     .arg(same)));
+        QTRY_VERIFY_WITH_TIMEOUT(tab.SerialSendFilePanel.panel->isHidden(), 10000);
+        QCOMPARE(tab.SerialSendFileSize, qint64(-1));
+
+        // A file that cannot be opened sends nothing.
+        form->Panes[PaneSerial]->SendFileName = dir.filePath("missing.bin");
+        tab.FileCommands[1]();
+        QCOMPARE(platform::box_test::last().text, QString("Can't open file"));
+        QVERIFY(tab.SerialSendFilePanel.panel->isHidden());
+    }
+
+    void closingThePortStopsTheFile() {
+        SocatPair pair;
+        if (!pair.ready())
+            QSKIP("socat is not available");
+        QTemporaryDir dir;
+        QFile file(dir.filePath("big.bin"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(200000, 'z'));
+        file.close();
+        auto form = startedWindow();
+        SerialTab& tab = form->serialTab();
+        openPort(*form, pair.first());
+        QTRY_VERIFY_WITH_TIMEOUT(paneText(*form).contains(" opened"), 10000);
+        form->Panes[PaneSerial]->SendFileName = file.fileName();
+        tab.FileCommands[1](); // Send File Again
+        QVERIFY(tab.SerialThread->fileSendRunning());
+        tab.SerialOpenCloseBitBtn->click();
+        QCOMPARE(platform::box_test::last().text, QString("Serial port was closed. File not send"));
+        QCOMPARE(platform::box_test::last().caption, QString("Send file"));
+        QVERIFY(tab.SerialSendFilePanel.panel->isHidden());
+        QVERIFY(!tab.SerialThread);
     }
 
     void modeNoticeUntilItsBoxIsTicked() {

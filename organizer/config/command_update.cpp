@@ -1,0 +1,139 @@
+#include "organizer/config/command_update.h"
+
+#include "organizer/config/macro/search_commands.h"
+#include "organizer/config/main_form.h"
+#include "organizer/config/pages/node_pages_panel.h"
+#include "organizer/config/tree/connection_tree_model.h"
+#include "organizer/config/tree/tree_commands.h"
+#include "organizer/config/tree/tree_pane.h"
+#include "organizer/core/settings_store.h"
+#include "platform/codec.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTabWidget>
+#include <QTreeView>
+
+#include <Qsci/qsciscintilla.h>
+
+namespace config {
+
+using organizer::Command;
+
+CommandUpdate::CommandUpdate(TMainForm& form) : QObject(&form), form_(form) {
+    timer_.setObjectName(QStringLiteral("Timer1"));
+    timer_.setSingleShot(true);
+    timer_.setInterval(CoalesceMs);
+    connect(&timer_, &QTimer::timeout, this, &CommandUpdate::run);
+}
+
+void CommandUpdate::request() {
+    if (form_.TreeBusy)
+        return;
+    const int area = form_.treeCommands().FocusedArea();
+    if (area == 0 || area == 12)
+        timer_.start();
+    else
+        run();
+}
+
+organizer::WindowSnapshot CommandUpdate::snapshot() const {
+    organizer::WindowSnapshot s;
+    s.tree = &form_.tree();
+    s.area = form_.treeCommands().FocusedArea();
+    s.fileModified = form_.FileModified();
+    s.editsPending = form_.NodeEditsPending();
+    s.treePanelVisible = form_.treePane().isVisibleTo(&form_);
+    NodePagesPanel& pages = form_.nodePagesPanel();
+    s.pagesVisible = pages.pages()->isVisibleTo(&form_);
+    s.activePage = pages.pages()->currentIndex();
+    s.macroTextBlank = pages.macroEditor()->text().trimmed().isEmpty();
+    if (const auto* popup = pages.findChild<QsciScintilla*>(QStringLiteral("Memo2")))
+        s.popupTextBlank = popup->text().trimmed().isEmpty();
+    s.snippetChecked = pages.snippetBox()->isChecked();
+    s.orphanChecked = pages.orphanBox()->isChecked();
+    const QByteArray emulator = organizer::organizerSettings().Path2Zentyr;
+    s.emulatorPathValid = organizer::EmulatorPathNamesEmulator(emulator) &&
+                          QFileInfo(platform::fromCodePage(emulator)).isFile();
+    s.searchTextExists = !form_.searchCommands().search().options().findText.isEmpty();
+    s.renameInProgress = form_.treePane().renameInProgress();
+    QWidget* focus = QApplication::focusWidget();
+    QsciScintilla* editor = nullptr;
+    for (QWidget* w = focus; w && !editor; w = w->parentWidget())
+        editor = qobject_cast<QsciScintilla*>(w);
+    if (editor) {
+        s.controlCanUndo = editor->isUndoAvailable();
+        s.controlHasSelection = editor->hasSelectedText();
+        s.controlTextEmpty = editor->text().isEmpty();
+        s.controlTextWhollySelected = editor->selectedText() == editor->text();
+    } else if (const auto* edit = qobject_cast<QLineEdit*>(focus)) {
+        s.controlCanUndo = edit->isUndoAvailable();
+        s.controlHasSelection = edit->hasSelectedText();
+        s.controlTextEmpty = edit->text().isEmpty();
+        s.controlTextWhollySelected = edit->selectedText() == edit->text();
+    }
+    if (const QMimeData* data = QGuiApplication::clipboard()->mimeData()) {
+        s.clipboardHasTreeData =
+            data->hasFormat(QString::fromLatin1(ConnectionTreeModel::TreeDataMimeType));
+        s.clipboardHasText = data->hasText();
+    }
+    s.wordWrapChecked = form_.commands().action(Command::WordWrap)->isChecked();
+    s.specialCharsChecked = form_.commands().action(Command::SpecialChars)->isChecked();
+    return s;
+}
+
+void CommandUpdate::run() {
+    timer_.stop();
+    const organizer::WindowSnapshot s = snapshot();
+    if (s.area == 0 && !form_.tree().contains(form_.tree().focusedNode()))
+        return;
+    if (s.area == 0)
+        form_.ShowFocusedNode();
+    const organizer::CommandStates states = organizer::ComputeCommandStates(s);
+    for (std::size_t i = 0; i < organizer::CommandCount; ++i) {
+        const Command command = Command(i);
+        // Print commands follow their own rules. The run commands stay available: a run
+        // checks the node and the emulator itself and reports what is missing, until the
+        // pages load every node's macro into the editor.
+        if (command == Command::PrinterSetup || command == Command::PrintPreview ||
+            command == Command::Print || command == Command::Run ||
+            command == Command::RunToCursor || command == Command::RunBranch ||
+            command == Command::RunBranchToCursor || command == Command::ExportMacro)
+            continue;
+        QAction* action = form_.commands().action(command);
+        if (!action)
+            continue;
+        const organizer::CommandState& state = states[i];
+        if (action->isEnabled() != state.enabled)
+            action->setEnabled(state.enabled);
+        const QString hint = QString::fromLatin1(state.hint);
+        if (!hint.isEmpty() && action->toolTip() != hint)
+            action->setToolTip(hint);
+    }
+    // The macro editor's word wrap follows its button.
+    QsciScintilla* editor = form_.macroEditor();
+    const auto wrap = form_.commands().action(Command::WordWrap)->isChecked()
+                          ? QsciScintilla::WrapWord
+                          : QsciScintilla::WrapNone;
+    if (editor->wrapMode() != wrap)
+        editor->setWrapMode(wrap);
+    if (s.area == 1 || s.area == 2) {
+        QsciScintilla* focused =
+            s.area == 1 ? editor
+                        : form_.nodePagesPanel().findChild<QsciScintilla*>(QStringLiteral("Memo2"));
+        if (focused) {
+            int line = 0, index = 0;
+            focused->getCursorPosition(&line, &index);
+            form_.setPanelText(
+                1, platform::fromCodePage(organizer::CaretPositionText(line + 1, index + 1)));
+        }
+    }
+}
+
+} // namespace config

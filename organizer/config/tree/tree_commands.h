@@ -1,0 +1,74 @@
+#pragma once
+// The tree's commands of the main window: the Connection menu and the Tree Commands
+// toolbar (add child, add sibling, duplicate, delete, separator line, move, expand,
+// collapse, select from root, apply), rename with its rules, drag and drop, the tree's
+// clipboard and the Edit commands dispatched by the focused control, the apply
+// question on collapse and focus change, and ShowSelectionState. The rules themselves
+// are organizer/core/tree_rules.h; this unit asks the questions and shows the results.
+#include "organizer/core/connection_tree.h"
+#include "organizer/core/tree_rules.h"
+
+#include <QObject>
+
+class QAction;
+class QMenu;
+
+namespace config {
+
+class TMainForm;
+
+class TreeCommands : public QObject {
+    Q_OBJECT
+public:
+    explicit TreeCommands(TMainForm& form);
+
+    // Part of the Edit commands: which control has the focus (FocusedArea).
+    int FocusedArea() const;
+
+    void AddTreeNode(organizer::AddKind kind);
+    void DeleteSelected();
+    void MoveUp();
+    void MoveDown();
+    void ExpandAll();
+    void CollapseAll();
+    void SelectFromRoot();
+    void RenameSelected();
+    void Apply();
+    // Edit commands by focused area.
+    void EditUndo();
+    void EditCut();
+    void EditCopy();
+    void EditPaste();
+    void EditSelectAll();
+    void CopyNodePath(bool branchPath);
+
+    // The node name entered in the view's editor.
+    void NodeNameEntered(organizer::NodeId node, const QByteArray& text);
+    // The pages' state for the selection; returns the node to show, or NoNode.
+    organizer::NodeId ShowSelectionState();
+
+    // The apply question about CurrentNode: false on Cancel.
+    bool AskApply();
+
+    bool CutPending() const { return cutPending_; }
+    bool PasteInProgress() const { return pasteInProgress_; }
+    organizer::NodeId ClipSourceNode() const { return clipSource_; }
+    // The context menu ("popupMenu"), shared by the tree and the editors.
+    QMenu* popupMenu() const { return popupMenu_; }
+    // Fills the context menu's rows for the focus of the moment, as it opens.
+    void PreparePopupMenu();
+
+private:
+    void buildActions();
+    void afterTreeChange();
+    void setCutPending(bool pending);
+    QByteArray emulatorColors() const;
+
+    TMainForm& form_;
+    QMenu* popupMenu_ = nullptr;
+    bool cutPending_ = false;
+    bool pasteInProgress_ = false;
+    organizer::NodeId clipSource_ = organizer::NoNode;
+};
+
+} // namespace config

@@ -1,0 +1,259 @@
+// The tree window end to end in the offscreen main window: rename through the view's
+// editor, drag and drop through the model's drop, the delete question, the context
+// menu's rows and the status bar.
+#include "organizer/config/config_windows.h"
+#include "organizer/config/main_form.h"
+#include "organizer/config/pages/node_pages_panel.h"
+#include "organizer/config/tree/connection_tree_model.h"
+#include "organizer/config/tree/tree_commands.h"
+#include "organizer/config/tree/tree_pane.h"
+#include "organizer/core/tree_rules.h"
+#include "platform/message_box.h"
+#include "tests/organizer/config/config_fixture.h"
+#include "tests/support/wayfold_test.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QTreeView>
+
+#include <Qsci/qsciscintilla.h>
+
+using namespace config;
+using organizer::Command;
+using organizer::NodeId;
+using platform::BoxResult;
+namespace box_test = platform::box_test;
+
+class TreeWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<config_test::Buses> buses_;
+    std::unique_ptr<ConfigWindows> windows_;
+    TMainForm* form_ = nullptr;
+    NodeId a_ = organizer::NoNode, b_ = organizer::NoNode, b1_ = organizer::NoNode;
+
+    NodeId add(NodeId parent, const QByteArray& name, const QByteArray& macro = {}) {
+        organizer::rVTNodeData data;
+        data.Name = name;
+        data.Macro = macro;
+        data.Level = form_->tree().depth(parent) + 1;
+        return form_->tree().addChild(parent, data);
+    }
+    void focusNode(NodeId node) {
+        form_->tree().clearSelection();
+        form_->tree().setSelected(node, true);
+        form_->tree().setFocusedNode(node);
+        form_->CurrentNode = node;
+    }
+    QByteArray name(NodeId node) { return form_->tree().data(node).Name; }
+
+private slots:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+
+    void init() {
+        box_test::clear();
+        config_test::prepareProgramFolder();
+        config_test::clearSettingsKey();
+        buses_ = std::make_unique<config_test::Buses>();
+        MainFormServices services;
+        services.launcherRunning = [] { return true; };
+        windows_ = CreateConfigWindows(buses_->utility, services);
+        form_ = windows_->MainForm.get();
+        a_ = add(form_->tree().root(), "A", "connect");
+        b_ = add(form_->tree().root(), "B");
+        b1_ = add(b_, "B1");
+        form_->tree().setExpanded(b_, true);
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_));
+    }
+
+    void cleanup() {
+        windows_.reset();
+        buses_.reset();
+        qunsetenv("WAYFOLD_PROGRAM_DIR");
+    }
+
+    void renameThroughTheEditor_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("new name") << "Host" << QByteArray("Host") << QString();
+        QTest::newRow("sibling's name refused")
+            << "B" << QByteArray("A") << QString::fromLatin1(organizer::NotUniqueMessage);
+        QTest::newRow("blank refused")
+            << "  " << QByteArray("A") << QString::fromLatin1(organizer::EmptyNameMessage);
+    }
+    void renameThroughTheEditor() {
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, name);
+        QFETCH(QString, message);
+        focusNode(a_);
+        form_->treeView()->setFocus();
+        form_->treeCommands().RenameSelected();
+        QLineEdit* editor = nullptr;
+        QTRY_VERIFY((editor = form_->treeView()->findChild<QLineEdit*>()) != nullptr &&
+                    editor->isVisible());
+        editor->setText(typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!form_->treePane().renameInProgress());
+        QCOMPARE(this->name(a_), name);
+        if (message.isEmpty()) {
+            QVERIFY(box_test::records().isEmpty());
+            QVERIFY(form_->FileModified());
+            QVERIFY(form_->windowTitle().endsWith(QStringLiteral("*]")));
+        } else {
+            QCOMPARE(box_test::records().size(), 1);
+            QCOMPARE(box_test::last().text, message);
+            QVERIFY(!form_->FileModified());
+        }
+    }
+
+    void addChildStartsARename() {
+        focusNode(b_);
+        form_->treeView()->setFocus();
+        form_->commands().action(Command::AddChild)->setEnabled(true);
+        form_->treeCommands().AddTreeNode(organizer::AddKind::Child);
+        const NodeId added = form_->tree().child(b_, 0);
+        QCOMPARE(name(added), QByteArray("Unnamed connection #1"));
+        QCOMPARE(form_->tree().focusedNode(), added);
+        QTRY_VERIFY(form_->treePane().renameInProgress());
+        QVERIFY(form_->FileModified());
+    }
+
+    void dragAndDropMovesAndRefuses() {
+        ConnectionTreeModel* model = form_->treePane().model();
+        focusNode(a_);
+        QMimeData* data = model->mimeData({model->indexOf(a_)});
+        // Onto B: A becomes its last child.
+        QVERIFY(model->canDropMimeData(data, Qt::MoveAction, -1, 0, model->indexOf(b_)));
+        QVERIFY(!model->dropMimeData(data, Qt::MoveAction, -1, 0, model->indexOf(b_)));
+        QCOMPARE(form_->tree().children(b_), (QList<NodeId>{b1_, a_}));
+        QCOMPARE(form_->tree().data(a_).Level, 2);
+        QVERIFY(form_->FileModified());
+        delete data;
+        // B into its own child: refused.
+        focusNode(b_);
+        data = model->mimeData({model->indexOf(b_)});
+        QVERIFY(!model->canDropMimeData(data, Qt::MoveAction, -1, 0, model->indexOf(b1_)));
+        delete data;
+        // A copy lands as "Copy of" beside its original.
+        focusNode(b1_);
+        data = model->mimeData({model->indexOf(b1_)});
+        form_->CurrentNode = organizer::NoNode;
+        model->dropMimeData(data, Qt::CopyAction, 2, 0, model->indexOf(b_));
+        QCOMPARE(name(form_->tree().child(b_, 2)), QByteArray("Copy of B1"));
+        delete data;
+    }
+
+    void deleteAsksAsTheRulesSay_data() {
+        QTest::addColumn<bool>("pending");
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<int>("boxes");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("No keeps it") << false << QList<int>{int(BoxResult::No)} << 1 << false;
+        QTest::newRow("Yes deletes") << false << QList<int>{int(BoxResult::Yes)} << 1 << true;
+        // Pending edits: the discard question, then the deletion is still confirmed.
+        QTest::newRow("pending, both Yes")
+            << true << QList<int>{int(BoxResult::Yes), int(BoxResult::Yes)} << 2 << true;
+        QTest::newRow("pending, confirmation No")
+            << true << QList<int>{int(BoxResult::Yes), int(BoxResult::No)} << 2 << false;
+    }
+    void deleteAsksAsTheRulesSay() {
+        QFETCH(bool, pending);
+        QFETCH(QList<int>, answers);
+        QFETCH(int, boxes);
+        QFETCH(bool, deleted);
+        focusNode(b_);
+        form_->SetNodeModified(pending);
+        for (const int answer : answers)
+            box_test::answer(BoxResult(answer));
+        form_->treeCommands().DeleteSelected();
+        QCOMPARE(box_test::records().size(), boxes);
+        if (pending)
+            QCOMPARE(box_test::records().first().text,
+                     QStringLiteral("Do you want to discard all data assosiated with 'B' ?"));
+        QCOMPARE(box_test::last().text,
+                 QStringLiteral("Connection 'B' with all descendants and associated data will be "
+                                "deleted.\rDo you want to continue?"));
+        QCOMPARE(form_->tree().contains(b_), !deleted);
+        if (deleted) {
+            QCOMPARE(form_->tree().selectedNodes(), QList<NodeId>{form_->tree().root()});
+            QVERIFY(form_->FileModified());
+        }
+    }
+
+    void contextMenuFollowsTheFocus() {
+        focusNode(a_);
+        form_->tree().setSelected(b_, true);
+        form_->treeView()->setFocus();
+        QTRY_VERIFY(form_->treeView()->hasFocus());
+        QMenu* menu = form_->treeCommands().popupMenu();
+        form_->treeCommands().PreparePopupMenu();
+        const auto row = [menu](const QString& caption) -> QAction* {
+            for (QAction* action : menu->actions())
+                if (action->text() == caption)
+                    return action;
+            return nullptr;
+        };
+        QVERIFY(row(QStringLiteral("Add child"))->isVisible());
+        QVERIFY(!row(QStringLiteral("Add separator line"))->isVisible()); // two selected
+        QVERIFY(!row(QStringLiteral("Add child"))->isEnabled());          // two selected
+        QVERIFY(row(QStringLiteral("Delete selected"))->isEnabled());
+        // In the macro editor the tree rows are hidden.
+        form_->macroEditor()->setFocus();
+        QTRY_VERIFY(form_->macroEditor()->hasFocus());
+        form_->treeCommands().PreparePopupMenu();
+        QVERIFY(!row(QStringLiteral("Add child"))->isVisible());
+        QVERIFY(!row(QStringLiteral("Rename selected"))->isVisible());
+        QVERIFY(row(QStringLiteral("Undo"))->isVisible());
+    }
+
+    void statusBarShowsTheSelectionAndTheMarks() {
+        focusNode(a_);
+        form_->tree().setSelected(b1_, true);
+        form_->ShowSelectionState();
+        QCOMPARE(form_->statusPanel(0)->text(), QStringLiteral(" 2 nodes selected"));
+        QCOMPARE(form_->nodePagesPanel().selectionCaption(),
+                 QStringLiteral("Multiple nodes selected"));
+        QVERIFY(!form_->nodePages()->isVisibleTo(form_));
+        focusNode(a_);
+        form_->ShowSelectionState();
+        QVERIFY(form_->statusPanel(0)->text().isEmpty());
+        QVERIFY(form_->nodePages()->isVisibleTo(form_));
+        form_->SetNodeModified(true);
+        QCOMPARE(form_->statusPanel(2)->text(), QStringLiteral("Modified"));
+        form_->SetNodeModified(false);
+        QVERIFY(form_->statusPanel(2)->text().isEmpty());
+        // The caret position of the focused editor.
+        form_->macroEditor()->setText(QStringLiteral("one\ntwo"));
+        form_->macroEditor()->setFocus();
+        form_->macroEditor()->setCursorPosition(1, 2);
+        QTRY_VERIFY(form_->macroEditor()->hasFocus());
+        form_->CommandUpdate();
+        QCOMPARE(form_->statusPanel(1)->text(), QStringLiteral("Ln. 2, Col. 3"));
+    }
+
+    void cutAndPasteMovesASubtree() {
+        focusNode(b_);
+        form_->treeView()->setFocus();
+        QTRY_VERIFY(form_->treeView()->hasFocus());
+        form_->treeCommands().EditCut();
+        QVERIFY(form_->treeCommands().CutPending());
+        QVERIFY(form_->tree().hasClipboardMark(b1_));
+        // Not into its own subtree.
+        focusNode(b1_);
+        form_->treeCommands().EditPaste();
+        QCOMPARE(form_->tree().parent(b_), form_->tree().root());
+        focusNode(a_);
+        form_->treeCommands().EditPaste();
+        QCOMPARE(form_->tree().parent(b_), a_);
+        QCOMPARE(form_->tree().data(b1_).Level, 3);
+        QVERIFY(form_->FileModified());
+    }
+};
+
+WAYFOLD_TEST(TreeWindowTest)
+#include "tst_tree_window.moc"
