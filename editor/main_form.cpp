@@ -3,7 +3,9 @@
 #include "editor/commands/editor_commands.h"
 #include "editor/commands/memo_events.h"
 #include "editor/commands/status_panels.h"
+#include "editor/core/about_texts.h"
 #include "editor/core/document.h"
+#include "editor/dialogs/about_form.h"
 #include "editor/document/document_commands.h"
 #include "editor/options/editor_options.h"
 #include "editor/ribbon/ribbon_bar.h"
@@ -25,6 +27,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -148,6 +152,14 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     backstage_->versionLabel()->setText(
         QStringLiteral("Version %1.%2").arg(version.major).arg(version.minor));
     backstage_->buildLabel()->setText(QStringLiteral("Build: ") + QLatin1String(kBuildDate));
+    if (auto* memo = backstage_->findChild<QPlainTextEdit*>(QStringLiteral("memoDisclaimer")))
+        memo->setPlainText(TermsOfUse());
+    if (auto* memo = backstage_->findChild<QPlainTextEdit*>(QStringLiteral("memoChanges")))
+        memo->setPlainText(DevelopmentHistory());
+
+    about_ = new TfrmAbout(this, ribbon_->font(), backstage_->versionLabel()->text(),
+                           backstage_->buildLabel()->text());
+    commands_->setHandler("dxAbout", [this] { dxAboutClick(); });
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -310,6 +322,18 @@ void TfrmMain::FormClose() {
                              QStringLiteral("Some settings could not be stored:\r") +
                                  failures.join(QLatin1Char('\r')),
                              windowTitle(), platform::BoxKind::Error);
+}
+
+void TfrmMain::dxAboutClick() {
+    ColorScheme scheme = ColorScheme::Blue;
+    if (commands_->action("dxBlackColorScheme")->isChecked())
+        scheme = ColorScheme::Black;
+    else if (commands_->action("dxSilverColorScheme")->isChecked())
+        scheme = ColorScheme::Silver;
+    const RibbonStyle style = commands_->action("dx2007Scheme")->isChecked()
+                                  ? RibbonStyle::Office2007
+                                  : RibbonStyle::Office2010;
+    about_->ShowAbout(scheme, style);
 }
 
 void TfrmMain::resizeEvent(QResizeEvent* event) {

@@ -28,6 +28,7 @@ class EditorOptions;
 class MemoEvents;
 class RibbonBar;
 class StatusPanels;
+class TfrmAbout;
 struct RibbonParts;
 
 inline constexpr char kEditorMutexName[] = "ZYSEditorMutex";
@@ -55,6 +56,7 @@ public:
     EditorSearchCommands& search() const { return *search_; }
     BackstageView* backstage() const { return backstage_; }
     const RibbonParts& ribbonParts() const { return *parts_; }
+    TfrmAbout& frmAbout() const { return *about_; }
 
     // Recomputes every command state and the caret panel.
     void UpdateCommands();
@@ -73,6 +75,7 @@ private:
     void documentStateChanged();
     void ShowCaretPosition(bool show);
     void FormClose();
+    void dxAboutClick();
 
     QsciScintilla* memo1_;
     TSynZYMacroSyn* zym_;
@@ -85,6 +88,7 @@ private:
     MemoEvents* memoEvents_;
     EditorSearchCommands* search_;
     BackstageView* backstage_;
+    TfrmAbout* about_ = nullptr;
     std::unique_ptr<platform::SemaphoreHandle> mutex_;
     bool printerAvailable_ = false;
     bool printerInstalled_ = false;
