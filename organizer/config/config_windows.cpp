@@ -5,6 +5,7 @@
 #include "organizer/config/dialogs/info_form.h"
 #include "organizer/config/dialogs/print_preview_form.h"
 #include "organizer/config/dialogs/splash.h"
+#include "organizer/config/print/print_commands.h"
 #include "organizer/config/settings/settings_form.h"
 
 #include <QApplication>
@@ -38,6 +39,7 @@ std::unique_ptr<ConfigWindows> CreateConfigWindows(organizer::OrganizerMessages&
     windows->AboutForm = std::make_unique<TAboutForm>(windows->MainForm.get());
     windows->PrintPreviewDlgForm = std::make_unique<TPrintPreviewDlgForm>(windows->MainForm.get());
     new HelpInfoCommands(*windows->MainForm, *windows->InfoForm, *windows->AboutForm);
+    new PrintCommands(*windows->MainForm, *windows->PrintPreviewDlgForm);
     windows->MainForm->setSplash(nullptr);
     splash->hide();
     return windows;

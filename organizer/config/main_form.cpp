@@ -4,6 +4,7 @@
 #include "organizer/config/dialogs/splash.h"
 #include "organizer/config/file/emulator_config_commands.h"
 #include "organizer/config/file/file_commands.h"
+#include "organizer/config/macro/macro_services.h"
 #include "organizer/config/macro/run_commands.h"
 #include "organizer/config/macro/search_commands.h"
 #include "organizer/config/pages/node_pages_panel.h"
@@ -259,6 +260,11 @@ void TMainForm::attachNodePages() {
     if (!services_.applyNodeEdits)
         services_.applyNodeEdits = [this] { nodePages_->controller().ApplyEdits(); };
     pageCommands_ = new PageCommands(*this);
+    macroServices_ = new MacroServices(*this);
+    if (!services_.loadCompletionList)
+        services_.loadCompletionList = [this](const QString& path) {
+            macroServices_->LoadCompletionList(path);
+        };
 }
 
 organizer::NodeId TMainForm::singleSelectedConnection() const {

@@ -44,6 +44,7 @@ class EmulatorConfigCommands;
 class FileCommands;
 class NodePagesPanel;
 class PageCommands;
+class MacroServices;
 class RunCommands;
 class SearchCommands;
 class TreeCommands;
@@ -113,6 +114,8 @@ public:
     RunCommands& runCommands() const { return *runCommands_; }
     // Apply changes, Show popup and the editor toolbar's toggles.
     PageCommands& pageCommands() const { return *pageCommands_; }
+    // Completion, templates, Import macro, the variable hint and context help.
+    MacroServices& macroServices() const { return *macroServices_; }
     // The File menu's file commands and the save questions.
     FileCommands& fileCommands() const { return *fileCommands_; }
     // The tree's commands, the Edit commands and the context menu.
@@ -243,6 +246,7 @@ private:
     RunCommands* runCommands_ = nullptr;
     SearchCommands* searchCommands_ = nullptr;
     PageCommands* pageCommands_ = nullptr;
+    MacroServices* macroServices_ = nullptr;
     QSplitter* splitter_ = nullptr;
     QAction* restoreConfigItem_ = nullptr;
     std::array<QMenu*, organizer::MenuCount> menus_{};

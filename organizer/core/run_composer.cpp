@@ -13,6 +13,14 @@ ComposedMacro TreeRunComposer::composeForRun(const ComposeRequest& request) {
         ComposeRunMacro(tree_, request.node, request.wholeText, request.branch, context));
 }
 
+QByteArray TreeRunComposer::variableValue(NodeId node, const QByteArray& word,
+                                          const QByteArray& logsFolder,
+                                          const QByteArray& path2Zentyr) {
+    MacroContext context = baseContext_ ? baseContext_() : MacroContext();
+    AddRunToContext(context, path2Zentyr, logsFolder);
+    return VariableValue(tree_, node, word, context);
+}
+
 QByteArray TreeRunComposer::branchPath(NodeId node) {
     return GetBranchPath(tree_, node);
 }

@@ -17,6 +17,10 @@ public:
 
     ComposedMacro composeForRun(const ComposeRequest& request) override;
     QByteArray branchPath(NodeId node) override;
+    // The variable hint: what a branch run of `node` with these folders would insert for
+    // `word` (VariableValue).
+    QByteArray variableValue(NodeId node, const QByteArray& word, const QByteArray& logsFolder,
+                             const QByteArray& path2Zentyr);
 
 private:
     const ConnectionTree& tree_;

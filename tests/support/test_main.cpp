@@ -5,6 +5,7 @@
 // the rest goes to Qt Test.
 #include "tests/support/wayfold_test.h"
 
+#include "platform/help_viewer.h"
 #include "platform/message_box.h"
 
 #include <QApplication>
@@ -82,6 +83,8 @@ int main(int argc, char** argv) {
 
     QApplication app(restCount, rest.data());
     platform::box_test::enable();
+    // No help viewer is ever started by a test.
+    platform::help_test::enable();
 
     int failures = 0;
     int ran = 0;

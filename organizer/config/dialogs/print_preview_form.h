@@ -1,6 +1,16 @@
 #pragma once
-// The print preview window of the macro printing: created at start, shown on demand.
+// The macro print preview: pages of the prepared print job with page buttons, the zoom
+// list kept in "PrintPreviewScale", Print and Close. Created at start, shown modally.
 #include <QDialog>
+
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QPrintPreviewWidget;
+class QPrinter;
+class MacroPrinter;
 
 namespace config {
 
@@ -8,6 +18,44 @@ class TPrintPreviewDlgForm : public QDialog {
     Q_OBJECT
 public:
     explicit TPrintPreviewDlgForm(QWidget* parent = nullptr);
+
+    // What the preview shows: the printer the job is laid out for and the drawing of the
+    // job onto it.
+    void setJob(MacroPrinter* printer, std::function<void()> paint);
+
+    QPrintPreviewWidget* preview() const { return preview_; }
+    QComboBox* scaleBox() const { return cbScale_; }
+    QAction* firstPageButton() const { return first_; }
+    QAction* previousPageButton() const { return previous_; }
+    QAction* nextPageButton() const { return next_; }
+    QAction* lastPageButton() const { return last_; }
+    QAction* printButton() const { return print_; }
+    QLabel* pagePanel() const { return pagePanel_; }
+
+    // Applies the zoom entry (and stores its index in the settings).
+    void applyZoom(int index);
+    void UpdatePageButtons();
+    // A click in the preview steps the zoom: left to the next entry, right to the previous.
+    void stepZoom(bool leftClick);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void rebuild();
+    void attachPreview();
+
+    QPrintPreviewWidget* preview_ = nullptr;
+    QComboBox* cbScale_ = nullptr;
+    QAction* first_ = nullptr;
+    QAction* previous_ = nullptr;
+    QAction* next_ = nullptr;
+    QAction* last_ = nullptr;
+    QAction* print_ = nullptr;
+    QLabel* pagePanel_ = nullptr;
+    MacroPrinter* printer_ = nullptr;
+    std::function<void()> paint_;
 };
 
 } // namespace config

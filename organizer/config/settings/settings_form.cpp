@@ -1,5 +1,6 @@
 #include "organizer/config/settings/settings_form.h"
 
+#include "organizer/config/macro/macro_services.h"
 #include "organizer/config/main_form.h"
 #include "organizer/core/connection_file.h"
 #include "organizer/core/menu_font.h"
@@ -108,6 +109,8 @@ void TSettingsForm::LoadAtStartup() {
         services.loadCompletionList)
         services.loadCompletionList(
             platform::findFileNoCase(folder, QString::fromLatin1(kCompletionFileName)));
+
+    main_.macroServices().LoadTemplateMenu();
 
     QByteArray keyWords;
     QFile keyFile(platform::findFileNoCase(folder, QString::fromLatin1(kKeyFileName)));

@@ -7,9 +7,13 @@
 #include "platform/registry.h"
 #include "tests/support/wayfold_test.h"
 
+#include "tests/organizer/launcher/update/loopback_http_server.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+
+#include <csignal>
 
 namespace {
 
@@ -43,11 +47,34 @@ bool holdsFile(qint64 pid, const QString& path) {
     return false;
 }
 
+// The process that holds `path` open, 0 when none does.
+qint64 holderOf(const QString& path) {
+    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString& entry : pids) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (number && holdsFile(pid, path))
+            return pid;
+    }
+    return 0;
+}
+
+const QString kLauncher = QStringLiteral(WAYFOLD_BINARY_DIR "/bin/Wayfold");
+
+QByteArray versionReply() {
+    QByteArray text;
+    for (const char* name : {"Zentyr", "Wayfold", "ZYSEdit"})
+        text += "[" + QByteArray(name) +
+                "]\r\nVersion=99.1\r\nReleased=today\r\nDownloadId=3\r\n[/" + name + "]\r\n";
+    return text;
+}
+
 } // namespace
 
 class ViewerProcessTest : public QObject {
     Q_OBJECT
 private slots:
+    void launcherStartsTheViewer();
     void showsHandsOverAndClosesOnShutdown() {
         const QString folder = wayfold_test::sandboxFolder() + QStringLiteral("/viewer-installed");
         QDir(folder).removeRecursively();
@@ -102,6 +129,71 @@ private slots:
             launcher.kill();
     }
 };
+
+// The real launcher, asked for a check, fetches the reply from a loopback site and
+// starts the viewer with "-show"; a second viewer hands over to it.
+void ViewerProcessTest::launcherStartsTheViewer() {
+    const QString folder = wayfold_test::sandboxFolder() + QStringLiteral("/suite-installed");
+    QDir(folder).removeRecursively();
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(copyExecutable(kViewer, folder + QStringLiteral("/Wayfoldv")));
+    QVERIFY(copyExecutable(kLauncher, folder + QStringLiteral("/Wayfold")));
+    QVERIFY(copyExecutable(kBusPeer, folder + QStringLiteral("/Wayfoldc")));
+    platform::RegistryKey::deleteKey(organizer::OrganizerKeyPath);
+    launcher_test::LoopbackHttpServer site;
+    site.body = versionReply();
+    platform::RegistryKey key(organizer::OrganizerKeyPath, true);
+    key.writeString(QStringLiteral("UpdateSite"), site.base().toLatin1());
+    key.writeString(QStringLiteral("ShowWelcomeBalloon"), "no");
+
+    const QString user = organizer::CurrentUserName();
+    platform::SocketMessageBus bus;
+    QVERIFY(bus.listening());
+    const auto ver = bus.registerMessage(user + QStringLiteral("WayfoldVerMessage"));
+    const auto check = bus.registerMessage(user + QStringLiteral("WayfoldCheck4Updates"));
+    const auto shutdown = bus.registerMessage(user + QStringLiteral("WayfoldShutdownMessage"));
+    QList<qint64> verGot;
+    connect(&bus, &platform::MessageBus::received, this,
+            [&](platform::MessageId id, quint64, qint64 l) {
+                if (id == ver)
+                    verGot << l;
+            });
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess launcher;
+    launcher.setProcessEnvironment(env);
+    launcher.setProcessChannelMode(QProcess::ForwardedChannels);
+    launcher.start(folder + QStringLiteral("/Wayfold"), {});
+    QVERIFY(launcher.waitForStarted(5000));
+    const QString launcherLock = platform::LockFileSemaphores().lockFilePath(
+        user + QLatin1String(organizer::kLauncherSemaphore));
+    QTRY_VERIFY_WITH_TIMEOUT(holdsFile(launcher.processId(), launcherLock), 20000);
+    // Its form listens once it is created; ask until the site has been asked.
+    QTRY_VERIFY_WITH_TIMEOUT((bus.broadcast(check, 0, 0), !site.requests.isEmpty()), 20000);
+
+    const QString viewerLock = platform::LockFileSemaphores().lockFilePath(
+        user + QLatin1String(organizer::kViewerSemaphore));
+    qint64 viewerPid = 0;
+    QTRY_VERIFY_WITH_TIMEOUT((viewerPid = holderOf(viewerLock)) != 0, 20000);
+    QCOMPARE(QFileInfo(QStringLiteral("/proc/%1/exe").arg(viewerPid)).symLinkTarget(),
+             folder + QStringLiteral("/Wayfoldv"));
+    QVERIFY(organizer::ReadSettingString(QStringLiteral("VersionInfo")) == versionReply());
+
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(folder + QStringLiteral("/Wayfoldv"), {QStringLiteral("-show")});
+    QVERIFY(second.waitForFinished(20000));
+    QCOMPARE(second.exitCode(), 0);
+    QTRY_VERIFY(verGot.contains(qint64(0)));
+
+    // The shutdown ends the launcher and the viewer it started.
+    QVERIFY(bus.broadcast(shutdown, 0, 0));
+    QVERIFY(launcher.waitForFinished(20000));
+    QTRY_VERIFY_WITH_TIMEOUT(holderOf(viewerLock) == 0, 20000);
+    if (const qint64 stray = holderOf(viewerLock))
+        ::kill(pid_t(stray), SIGKILL);
+}
 
 WAYFOLD_TEST(ViewerProcessTest)
 #include "tst_process.moc"

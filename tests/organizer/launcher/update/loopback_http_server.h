@@ -9,8 +9,8 @@
 
 namespace launcher_test {
 
+// No Q_OBJECT: it has no signals of its own, and tests of other folders include it.
 class LoopbackHttpServer : public QObject {
-    Q_OBJECT
 public:
     explicit LoopbackHttpServer(QObject* parent = nullptr) : QObject(parent) {
         connect(&server_, &QTcpServer::newConnection, this, [this] {

@@ -1,0 +1,93 @@
+#pragma once
+// The services around the macro editor: the completion list from "SynComp.pro", the
+// macro templates and their "Import macro Template" submenu, Import macro, the value
+// hint of an organizer variable on Ctrl+click, and context help (F1, Ctrl+F1, the Help
+// menu and its two help files).
+#include "organizer/core/macro_files.h"
+#include "organizer/core/macro_help.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+
+class QAction;
+class QFileDialog;
+class QMenu;
+
+namespace zymacro {
+class CompletionPopup;
+}
+
+namespace config {
+
+class TMainForm;
+
+class MacroServices : public QObject {
+    Q_OBJECT
+public:
+    explicit MacroServices(TMainForm& form);
+    ~MacroServices() override;
+
+    // --- completion ---
+    void LoadCompletionList(const QString& path);
+    zymacro::CompletionPopup& completion() const { return *completion_; }
+
+    // --- templates ---
+    void LoadTemplateMenu();
+    QMenu* templateMenu() const { return templateMenu_; }
+    void ImportTemplateClick(int tag);
+
+    // --- Import macro ---
+    QAction* importMacroAction() const { return importMacro_; }
+    void MnImportMacroClick();
+    // Shows the open dialog; tests replace it. Returns the chosen file, empty when none.
+    void setOpenDialogRunner(std::function<QString(QFileDialog&)> runner) {
+        runOpenDialog_ = std::move(runner);
+    }
+
+    // --- variable hint ---
+    // Shows the hint for the word at a byte position of the editor, with the mouse at
+    // `point` (editor coordinates).
+    void ShowVariableHint(int position, const QPoint& point);
+    QByteArray VariableValue(const QByteArray& word);
+
+    // --- help ---
+    // Where the help file lies, and whether it becomes the current help file.
+    QByteArray HelpFilePath(const QByteArray& name) const;
+    bool SelectHelpFile(const QByteArray& name);
+    // Ctrl+F1 on the word at the caret or the selection.
+    void KeywordHelp();
+    // F1 in the editor: the editor's help context.
+    void EditorHelp();
+    int editorHelpContext() const { return editorHelpContext_; }
+    QAction* organizerHelpAction() const { return organizerHelp_; }
+    QAction* emulatorHelpAction() const { return emulatorHelp_; }
+    QAction* forumAction() const { return forum_; }
+    // Opens a web page; tests replace it.
+    void setUrlOpener(std::function<bool(const QUrl&)> opener) { openUrl_ = std::move(opener); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void helpMenuShown();
+    QByteArray wordAt(int position) const;
+
+    TMainForm& form_;
+    zymacro::CompletionPopup* completion_ = nullptr;
+    QMenu* templateMenu_ = nullptr;
+    QList<QByteArray> templateBodies_;
+    QAction* importMacro_ = nullptr;
+    QAction* organizerHelp_ = nullptr;
+    QAction* emulatorHelp_ = nullptr;
+    QAction* forum_ = nullptr;
+    QTimer hintTimer_;
+    int editorHelpContext_ = organizer::hcMacroPage;
+    std::function<QString(QFileDialog&)> runOpenDialog_;
+    std::function<bool(const QUrl&)> openUrl_;
+};
+
+} // namespace config

@@ -1,0 +1,158 @@
+#include "organizer/config/print/print_commands.h"
+
+#include "organizer/config/dialogs/print_preview_form.h"
+#include "organizer/config/main_form.h"
+#include "organizer/config/pages/node_pages_panel.h"
+#include "organizer/core/macro_compose.h"
+#include "organizer/core/print_job.h"
+#include "organizer/core/service_routines.h"
+#include "organizer/core/settings_store.h"
+#include "organizer/core/user_messages.h"
+#include "organizer/shared-ui/zymacro_highlighter.h"
+#include "platform/codec.h"
+#include "platform/printers.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QTabWidget>
+
+namespace config {
+
+PrintCommands::PrintCommands(TMainForm& form, TPrintPreviewDlgForm& preview)
+    : QObject(&form), form_(form), preview_(preview), printer_(QPrinter::HighResolution) {
+    QMenu* file = form_.menu(organizer::MenuId::File);
+    QMenu* zentyr = form_.menu(organizer::MenuId::ZentyrConfig);
+    const auto add = [&](organizer::Command command, const char* name, const QString& text) {
+        auto* action = new QAction(text, file);
+        action->setObjectName(QString::fromLatin1(name));
+        file->insertAction(zentyr->menuAction(), action);
+        form_.commands().add(command, action);
+        return action;
+    };
+    mnPrinterSetup_ = add(organizer::Command::PrinterSetup, "MnPrinterSetup",
+                          QStringLiteral("Printer setup ..."));
+    mnPrintPreview_ =
+        add(organizer::Command::PrintPreview, "MnPrintPreview", QStringLiteral("Print preview"));
+    mnPrint_ = add(organizer::Command::Print, "MnPrint", QStringLiteral("Print ..."));
+    mnPrint_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    connect(mnPrint_, &QAction::triggered, this, &PrintCommands::MnPrintClick);
+    connect(mnPrintPreview_, &QAction::triggered, this, &PrintCommands::MnPrintPreviewClick);
+    connect(mnPrinterSetup_, &QAction::triggered, this, &PrintCommands::MnPrinterSetupClick);
+    connect(file, &QMenu::aboutToShow, this, [this] {
+        mnPrinterSetup_->setEnabled(!platform::printerBackend().printerNames().isEmpty());
+        UpdatePrintCommands();
+    });
+
+    printDialog = [this](QPrinter& printer) {
+        QPrintDialog dialog(&printer, &form_);
+        dialog.setWindowTitle(QStringLiteral("Print Macro"));
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    printerSetupDialog = [this](QPrinter& printer) {
+        QPageSetupDialog dialog(&printer, &form_);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    preview_.setJob(&printer_, [this] {
+        if (source_)
+            printer_.printDocument(source_);
+    });
+    UpdatePrintCommands();
+}
+
+PrintCommands::~PrintCommands() = default;
+
+bool PrintCommands::PreparePrintJob() {
+    if (!platform::PrinterAvailable())
+        return false;
+    const organizer::OrganizerSettings& settings = organizer::organizerSettings();
+    QsciScintilla* memo = form_.macroEditor();
+    const organizer::NodeId node = form_.CurrentNode;
+    source_ = memo;
+    if (settings.PrintBranch) {
+        if (!branchEditor_) {
+            branchEditor_ = std::make_unique<QsciScintilla>();
+            branchEditor_->setUtf8(true);
+            branchHighlighter_ = std::make_unique<TSynZYMacroSyn>();
+        }
+        if (form_.macroHighlighter()) {
+            branchHighlighter_->Assign(*form_.macroHighlighter());
+            branchEditor_->setLexer(branchHighlighter_.get());
+        }
+        branchEditor_->setFont(memo->font());
+        branchEditor_->setText(platform::fromCodePage(
+            organizer::BranchPrintText(form_.tree(), node, platform::toCodePage(memo->text()))));
+        source_ = branchEditor_.get();
+    }
+    const organizer::PrintHeader header = organizer::PrintHeaderTexts(
+        form_.CurrentFileName(), organizer::GetBranchPath(form_.tree(), node));
+    printer_.setHeader(
+        {platform::fromCodePage(header.line1Left), platform::fromCodePage(header.line1Right),
+         platform::fromCodePage(header.line2Left), platform::fromCodePage(header.line2Right)});
+    printer_.setPrintColors(platform::PrinterSupportsColor());
+    return true;
+}
+
+void PrintCommands::print() {
+    if (!PreparePrintJob())
+        return;
+    const QByteArray file = form_.CurrentFileName();
+    printer_.setDocName(file.isEmpty() ? QStringLiteral("Noname.WFX")
+                                       : platform::fromCodePage(organizer::FileDisplayName(file)));
+    printer_.printDocument(source_);
+}
+
+void PrintCommands::MnPrintClick() {
+    if (!platform::PrinterAvailable())
+        return;
+    if (printDialog && printDialog(printer_))
+        print();
+}
+
+void PrintCommands::BtnPrintClick() {
+    if (platform::PrinterAvailable())
+        print();
+}
+
+void PrintCommands::MnPrintPreviewClick() {
+    if (!PreparePrintJob())
+        return;
+    preview_.showMaximized();
+    preview_.exec();
+}
+
+void PrintCommands::MnPrinterSetupClick() {
+    if (!platform::PrinterAvailable() && platform::printerBackend().printerNames().isEmpty()) {
+        organizer::showMessage(&form_, platform::BoxKind::Error,
+                               "ERROR: Default printer not set. Failed to open Printer setup "
+                               "window.");
+        return;
+    }
+    if (printerSetupDialog)
+        printerSetupDialog(printer_);
+    UpdatePrintCommands();
+}
+
+void PrintCommands::UpdatePrintCommands() {
+    organizer::PrintCommandInput input;
+    QsciScintilla* memo = form_.macroEditor();
+    const organizer::ConnectionTree& tree = form_.tree();
+    const QList<organizer::NodeId> selected = tree.selectedNodes();
+    input.memoText = memo ? platform::toCodePage(memo->text()) : QByteArray();
+    input.selectedCount = static_cast<int>(selected.size());
+    input.selectedIsRoot = selected.size() == 1 && tree.isRoot(selected.first());
+    input.pagesVisible = form_.nodePages() && !form_.nodePages()->isHidden();
+    input.macroPageActive = form_.nodePages() && form_.nodePages()->currentWidget() ==
+                                                     form_.nodePagesPanel().macroPage();
+    input.printerAvailable = platform::PrinterAvailable();
+    const organizer::PrintCommandState state = organizer::UpdatePrintCommands(input);
+    mnPrintPreview_->setEnabled(state.previewEnabled);
+    mnPrint_->setEnabled(state.previewEnabled);
+    mnPrint_->setToolTip(state.printHint);
+}
+
+} // namespace config

@@ -1,0 +1,100 @@
+#include "organizer/shared-ui/macro_printer.h"
+
+#include "organizer/core/print_job.h"
+
+#include <Qsci/qsciscintillabase.h>
+
+#include <QDate>
+#include <QDir>
+#include <QLocale>
+#include <QPainter>
+#include <QTemporaryFile>
+
+namespace {
+
+// Millimetres between the header (footer) text and the printed text.
+constexpr double kHeaderGapMm = 2.0;
+
+} // namespace
+
+MacroPrinter::MacroPrinter(QPrinter::PrinterMode mode)
+    : QsciPrinter(mode), headerFont_(QStringLiteral("Arial"), 10) {
+    // Margins: left 20 mm, top 20, right 10, bottom 20.
+    setPageMargins(QMarginsF(20, 20, 10, 20), QPageLayout::Millimeter);
+    setWrapMode(QsciScintilla::WrapWord);
+}
+
+int MacroPrinter::countPages(QsciScintillaBase* editor) const {
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/wayfold-count-XXXXXX.pdf"));
+    if (!file.open())
+        return 1;
+    MacroPrinter counter(QPrinter::ScreenResolution);
+    counter.setOutputFormat(QPrinter::PdfFormat);
+    counter.setOutputFileName(file.fileName());
+    counter.setPageLayout(pageLayout());
+    counter.setHeader(header_);
+    counter.setFooter(footer_);
+    counter.setHeaderFont(headerFont_);
+    counter.setMagnification(magnification());
+    counter.pagesSeen_ = 0;
+    counter.QsciPrinter::printRange(editor);
+    return std::max(1, counter.pagesSeen_);
+}
+
+bool MacroPrinter::printDocument(QsciScintillaBase* editor) {
+    pageCount_ = countPages(editor);
+    pagesSeen_ = 0;
+    drawn_.clear();
+    const long mode = editor->SendScintilla(QsciScintillaBase::SCI_GETPRINTCOLOURMODE);
+    editor->SendScintilla(QsciScintillaBase::SCI_SETPRINTCOLOURMODE,
+                          colors_ ? QsciScintillaBase::SC_PRINT_COLOURONWHITE
+                                  : QsciScintillaBase::SC_PRINT_BLACKONWHITE);
+    const bool printed = QsciPrinter::printRange(editor);
+    editor->SendScintilla(QsciScintillaBase::SCI_SETPRINTCOLOURMODE, mode);
+    return printed;
+}
+
+void MacroPrinter::formatPage(QPainter& painter, bool drawing, QRect& area, int pageNumber) {
+    ++pagesSeen_;
+    const int top = drawLines(painter, drawing, area, header_, pageNumber, true);
+    const int bottom = drawLines(painter, drawing, area, footer_, pageNumber, false);
+    area.setTop(area.top() + top);
+    area.setBottom(area.bottom() - bottom);
+}
+
+int MacroPrinter::drawLines(QPainter& painter, bool drawing, const QRect& area,
+                            const MacroPrintLines& lines, int pageNumber, bool atTop) {
+    if (lines.isEmpty())
+        return 0;
+    painter.save();
+    painter.setFont(QFont(headerFont_, painter.device()));
+    painter.setPen(Qt::black);
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int lineHeight = metrics.height();
+    const int gap = qRound(kHeaderGapMm / 25.4 * painter.device()->logicalDpiY());
+    const int height = 2 * lineHeight + gap;
+    const QLocale locale;
+    const QString date = locale.toString(QDate::currentDate(), QLocale::ShortFormat);
+    const QString time = locale.toString(QTime::currentTime(), QLocale::LongFormat);
+    const auto fill = [&](const QString& text) {
+        return organizer::FillHeaderPlaceholders(text, pageNumber, pageCount_, date, time);
+    };
+    const int y0 = atTop ? area.top() : area.bottom() - height + gap;
+    const QString pairs[2][2] = {{lines.line1Left, lines.line1Right},
+                                 {lines.line2Left, lines.line2Right}};
+    for (int row = 0; row < 2; ++row) {
+        const QRect band(area.left(), y0 + row * lineHeight, area.width(), lineHeight);
+        const QString left = fill(pairs[row][0]);
+        const QString right = fill(pairs[row][1]);
+        if (drawing) {
+            painter.drawText(band, Qt::AlignLeft | Qt::AlignVCenter, left);
+            painter.drawText(band, Qt::AlignRight | Qt::AlignVCenter, right);
+            if (!left.isEmpty())
+                drawn_ << left;
+            if (!right.isEmpty())
+                drawn_ << right;
+        }
+    }
+    painter.restore();
+    return height;
+}
