@@ -2,6 +2,7 @@
 
 #include "editor/core/editor_settings.h"
 
+#include "platform/desktop_integration.h"
 #include "platform/folders.h"
 #include "platform/registry.h"
 
@@ -21,7 +22,8 @@ QString quoteIfSpaced(const QString& text) {
 }
 
 QString editorOf(const AssociationPrograms& programs) {
-    return programs.editor.isEmpty() ? platform::programPath() : programs.editor;
+    return programs.editor.isEmpty() ? platform::programFolder() + QStringLiteral("/ZYSEdit")
+                                     : programs.editor;
 }
 
 QString interpreterOf(const AssociationPrograms& programs) {
@@ -31,9 +33,74 @@ QString interpreterOf(const AssociationPrograms& programs) {
     return QString::fromUtf8(key.readString(QStringLiteral("Path2Zentyr")).valueOr({}));
 }
 
-bool setDefault(const QString& path, const QString& text) {
-    platform::RegistryKey key(path, true);
-    return key.writeString(QString(), text.toUtf8());
+bool setDefault(const QString& path, const QString& text, AssociationResult& result) {
+    platform::RegistryKey key;
+    if (key.open(path, true) && key.writeString(QString(), text.toUtf8()))
+        return true;
+    if (result.ok)
+        result = {
+            false,
+            QStringLiteral("Cannot write the registry key %1: %2").arg(path, key.lastError())};
+    return false;
+}
+
+void deleteKey(const QString& path, AssociationResult& result) {
+    QString error;
+    if (platform::RegistryKey::keyExists(path) && !platform::RegistryKey::deleteKey(path, &error) &&
+        result.ok)
+        result = {false, QStringLiteral("Cannot delete the registry key %1: %2").arg(path, error)};
+}
+
+void keep(const platform::DesktopResult& desktop, AssociationResult& result) {
+    if (result.ok && !desktop.ok)
+        result = {false, desktop.error};
+}
+
+// A program opening a macro file, "%f" naming it. A Windows interpreter ("zyrun.exe")
+// is named as it is: running it through wine is the desktop's business.
+platform::DesktopCommand openCommand(const QString& program) {
+    return {program, {}, QStringLiteral("%f")};
+}
+
+// The desktop's side of the choice. Both entries go first, so no default-handler line
+// of an earlier choice outlives it; then what the choice asks for is written.
+void mirrorIntoDesktop(std::uint8_t choice, const QString& editor, const QString& interpreter,
+                       AssociationResult& result) {
+    const QString type = QString::fromLatin1(kMacroMimeType);
+    keep(platform::RemoveDesktopApplication(QString::fromLatin1(kInterpreterDesktopFile)), result);
+    keep(platform::RemoveDesktopApplication(QString::fromLatin1(kEditorDesktopFile)), result);
+    if (choice == 0) {
+        keep(platform::RemoveMimeType(QString::fromLatin1(kMacroMimePackage)), result);
+    } else {
+        keep(
+            platform::WriteMimeType({QString::fromLatin1(kMacroMimePackage), type,
+                                     QStringLiteral("Zentyr macro file"), QStringLiteral("*.zys")}),
+            result);
+        if (choice & OpenWithInterpreter) {
+            platform::DesktopApplication app;
+            app.fileName = QString::fromLatin1(kInterpreterDesktopFile);
+            app.name = QStringLiteral("Zentyr");
+            app.icon = interpreter;
+            app.mimeType = type;
+            app.command = openCommand(interpreter);
+            app.makeDefault = true;
+            keep(platform::WriteDesktopApplication(app), result);
+        }
+        if (choice & (OpenWithEditor | EditWithEditor)) {
+            platform::DesktopApplication app;
+            app.fileName = QString::fromLatin1(kEditorDesktopFile);
+            app.name = QStringLiteral("ZYSEdit");
+            app.icon = editor;
+            app.mimeType = type;
+            app.command = openCommand(editor);
+            if (choice & EditWithEditor)
+                app.actions = {
+                    {QStringLiteral("Edit"), QStringLiteral("Edit"), openCommand(editor)}};
+            app.makeDefault = (choice & OpenWithEditor) && !(choice & OpenWithInterpreter);
+            keep(platform::WriteDesktopApplication(app), result);
+        }
+    }
+    platform::NotifyDesktopAssociationsChanged();
 }
 
 QString readDefault(const QString& path) {
@@ -49,31 +116,36 @@ QString AssociationCommand(const QString& program) {
     return quoteIfSpaced(program) + QStringLiteral(" \"%1\"");
 }
 
-void WriteAssociation(std::uint8_t choice, const AssociationPrograms& programs) {
+AssociationResult WriteAssociation(std::uint8_t choice, const AssociationPrograms& programs) {
+    AssociationResult result;
+    const QString editorPath = editorOf(programs);
+    const QString interpreterPath = interpreterOf(programs);
     if (choice == 0) {
-        platform::RegistryKey::deleteKey(kExtensionKey);
-        platform::RegistryKey::deleteKey(kTypeKey);
-        return;
+        deleteKey(kExtensionKey, result);
+        deleteKey(kTypeKey, result);
+        mirrorIntoDesktop(choice, editorPath, interpreterPath, result);
+        return result;
     }
-    const QString editor = quoteIfSpaced(editorOf(programs));
-    const QString interpreter = quoteIfSpaced(interpreterOf(programs));
-    setDefault(kExtensionKey, kTypeName);
+    const QString editor = quoteIfSpaced(editorPath);
+    const QString interpreter = quoteIfSpaced(interpreterPath);
+    setDefault(kExtensionKey, kTypeName, result);
     platform::RegistryKey type(kTypeKey, true);
     const bool byInterpreter = choice & OpenWithInterpreter;
     const bool byEditor = choice & OpenWithEditor;
     setDefault(kTypeKey + QStringLiteral("\\DefaultIcon"),
-               (byInterpreter ? interpreter : editor) + QStringLiteral(",0"));
+               (byInterpreter ? interpreter : editor) + QStringLiteral(",0"), result);
     const QString open = kTypeKey + QStringLiteral("\\shell\\open\\command");
     const QString edit = kTypeKey + QStringLiteral("\\shell\\edit\\command");
     if (byInterpreter || byEditor)
-        setDefault(
-            open, AssociationCommand(byInterpreter ? interpreterOf(programs) : editorOf(programs)));
+        setDefault(open, AssociationCommand(byInterpreter ? interpreterPath : editorPath), result);
     else
         type.deleteSubKey(QStringLiteral("shell\\open"));
     if (choice & EditWithEditor)
-        setDefault(edit, AssociationCommand(editorOf(programs)));
+        setDefault(edit, AssociationCommand(editorPath), result);
     else
         type.deleteSubKey(QStringLiteral("shell\\edit"));
+    mirrorIntoDesktop(choice, editorPath, interpreterPath, result);
+    return result;
 }
 
 std::uint8_t ReadAssociation(const AssociationPrograms& programs) {

@@ -2,7 +2,12 @@
 
 #include "editor/core/association.h"
 #include "editor/core/editor_settings.h"
+#include "platform/desktop_integration.h"
 #include "platform/registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -63,6 +68,53 @@ private slots:
         QCOMPARE(*RegistryKey(type + "\\DefaultIcon", false).readString(QString()),
                  ('"' + interpreter + "\",0").toUtf8());
         QVERIFY(!RegistryKey::keyExists(type + "\\shell\\edit"));
+        // The desktop keeps the interpreter as the default opener; the editor's entry goes.
+        QVERIFY(QFile::exists(platform::desktopApplicationPath(kInterpreterDesktopFile)));
+        QVERIFY(!QFile::exists(platform::desktopApplicationPath(kEditorDesktopFile)));
+        QCOMPARE(platform::DefaultApplicationFor(kMacroMimeType), kInterpreterDesktopFile);
+    }
+
+    // Each choice mirrored into the desktop, with paths whose blanks and "%" the Exec
+    // lines must escape; then choice 0 takes every file and default line away.
+    void desktopMirror_data() {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<QString>("defaultHandler");
+        QTest::addRow("interpreter+edit")
+            << int(OpenWithInterpreter | EditWithEditor) << QString(kInterpreterDesktopFile);
+        QTest::addRow("editor") << int(OpenWithEditor) << QString(kEditorDesktopFile);
+        QTest::addRow("edit only") << int(EditWithEditor) << QString();
+    }
+    void desktopMirror() {
+        QFETCH(int, choice);
+        QFETCH(QString, defaultHandler);
+        const QString interpreter = dir_.filePath("100% zy/zyrun");
+        QDir().mkpath(QFileInfo(interpreter).path());
+        QFile(interpreter).open(QIODevice::WriteOnly);
+        const AssociationPrograms programs{dir_.filePath("my 50% editor/ZYSEdit"), interpreter};
+        WriteAssociation(OpenWithEditor | EditWithEditor, programs); // an earlier choice
+        const AssociationResult result = WriteAssociation(std::uint8_t(choice), programs);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(int(ReadAssociation(programs)), choice);
+        QVERIFY(QFile::exists(platform::mimePackagePath(kMacroMimePackage)));
+        const QString run = platform::desktopApplicationPath(kInterpreterDesktopFile);
+        const QString edit = platform::desktopApplicationPath(kEditorDesktopFile);
+        QCOMPARE(QFile::exists(run), bool(choice & OpenWithInterpreter));
+        if (choice & OpenWithInterpreter)
+            QCOMPARE(platform::DesktopEntryExec(run),
+                     platform::DesktopExecLine({interpreter, {}, "%f"}));
+        QCOMPARE(platform::DesktopEntryExec(edit),
+                 platform::DesktopExecLine({programs.editor, {}, "%f"}));
+        QVERIFY(platform::DesktopEntryExec(edit).contains("%%"));
+        QFile entry(edit);
+        QVERIFY(entry.open(QIODevice::ReadOnly));
+        QCOMPARE(entry.readAll().contains("[Desktop Action Edit]"), bool(choice & EditWithEditor));
+        QCOMPARE(platform::DefaultApplicationFor(kMacroMimeType), defaultHandler);
+
+        QVERIFY(WriteAssociation(0, programs).ok);
+        QVERIFY(!QFile::exists(platform::mimePackagePath(kMacroMimePackage)));
+        QVERIFY(!QFile::exists(run));
+        QVERIFY(!QFile::exists(edit));
+        QCOMPARE(platform::DefaultApplicationFor(kMacroMimeType), QString());
     }
 
     void associationChoices_data() {
