@@ -72,7 +72,7 @@ QString sqliteError(sqlite3* db, const char* what) {
 
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) : m_db(db) {
+    Statement(sqlite3* db, const char* sql) {
         if (db)
             m_ok = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) == SQLITE_OK;
     }
@@ -116,7 +116,6 @@ public:
     }
 
 private:
-    sqlite3* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
     bool m_ok = false;
     int m_index = 0;
