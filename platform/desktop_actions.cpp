@@ -3,6 +3,7 @@
 #include "platform/process_starter.h"
 #include "platform/window_service.h"
 
+#include <QDesktopServices>
 #include <QStandardPaths>
 
 namespace platform {
@@ -49,6 +50,10 @@ private:
 std::unique_ptr<DesktopActions> createDesktopActions(std::unique_ptr<WindowService> windows,
                                                      ProgramStart start) {
     return std::make_unique<SystemDesktopActions>(std::move(windows), std::move(start));
+}
+
+bool openWithDesktop(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
 }
 
 } // namespace platform

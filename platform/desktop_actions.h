@@ -3,6 +3,7 @@
 // desktop, start the screen saver, lock the screen. Each is one fixed call; none takes
 // outside input. A desktop that lacks the service makes the call do nothing.
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -26,6 +27,9 @@ public:
 using ProgramStart = std::function<bool(const QString& program, const QStringList& arguments)>;
 std::unique_ptr<DesktopActions> createDesktopActions(std::unique_ptr<WindowService> windows,
                                                      ProgramStart start = {});
+
+// Opens a document or web page with the desktop's program for it (xdg-open).
+bool openWithDesktop(const QUrl& url);
 
 // The fixed argument lists of the two commands.
 QStringList screenSaverCommand();

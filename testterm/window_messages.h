@@ -70,7 +70,6 @@ public:
     using Handler = std::function<void(std::uintptr_t wParam)>;
 
     void setHandler(int number, Handler handler);
-    bool hasHandler(int number) const { return m_handlers.contains(number); }
     // Runs the handler of the message; false when there is none.
     bool dispatch(int number, std::uintptr_t wParam) const;
     // Handles `event` when it is a window message with a handler.

@@ -1,10 +1,10 @@
 #include "organizer/config/config_windows.h"
 
-#include "organizer/config/about_form.h"
-#include "organizer/config/info_form.h"
-#include "organizer/config/print_preview_form.h"
-#include "organizer/config/settings_form.h"
-#include "organizer/config/splash.h"
+#include "organizer/config/dialogs/about_form.h"
+#include "organizer/config/dialogs/info_form.h"
+#include "organizer/config/dialogs/print_preview_form.h"
+#include "organizer/config/dialogs/splash.h"
+#include "organizer/config/settings/settings_form.h"
 
 #include <QApplication>
 

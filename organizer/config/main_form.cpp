@@ -1,11 +1,12 @@
 #include "organizer/config/main_form.h"
 
-#include "organizer/config/run_commands.h"
-#include "organizer/config/search_commands.h"
-#include "organizer/config/settings_form.h"
-#include "organizer/config/splash.h"
-#include "organizer/core/colors.h"
-#include "organizer/core/connection_file.h"
+#include "organizer/config/dialogs/splash.h"
+#include "organizer/config/file/file_commands.h"
+#include "organizer/config/macro/run_commands.h"
+#include "organizer/config/macro/search_commands.h"
+#include "organizer/config/pages/node_pages_panel.h"
+#include "organizer/config/settings/settings_form.h"
+#include "organizer/config/tree/tree_pane.h"
 #include "organizer/core/instances.h"
 #include "organizer/core/run_files.h"
 #include "organizer/core/service_routines.h"
@@ -21,27 +22,17 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFontDatabase>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScopedValueRollback>
 #include <QScreen>
-#include <QSet>
 #include <QSplitter>
-#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeView>
-#include <QVBoxLayout>
 
 #include <Qsci/qsciscintilla.h>
 
@@ -50,16 +41,15 @@
 namespace config {
 
 using organizer::Message;
-using platform::BoxButtons;
-using platform::BoxKind;
-using platform::BoxResult;
 
 namespace {
 
 constexpr char kNoname[] = "Noname.WFX";
-constexpr int kRecentFileCount = 4;
-// Where a tree item keeps its node id.
-constexpr int kNodeIdRole = Qt::UserRole + 1;
+// Status panels.
+constexpr int kNodeModifiedPanel = 2;
+constexpr int kSelectionPanel = 0;
+// Interval at which a shutdown waits for an open modal box.
+constexpr int kModalWatchMs = 50;
 
 // The point size of a font, also for one given in pixels.
 int pointSizeOf(const QFont& font) {
@@ -68,11 +58,6 @@ int pointSizeOf(const QFont& font) {
     if (font.pixelSize() > 0)
         return static_cast<int>(std::nearbyint(font.pixelSize() * 72.0 / 96.0));
     return 0;
-}
-
-QByteArray fileNameOnly(const QByteArray& path) {
-    const qsizetype cut = qMax(path.lastIndexOf('/'), path.lastIndexOf('\\'));
-    return cut >= 0 ? path.mid(cut + 1) : path;
 }
 
 } // namespace
@@ -100,10 +85,10 @@ void TMainForm::FormCreate() {
         organizer::InstallRereadBroadcast(*messages_);
     }
     // Every full settings write ends with the highlighter's attributes.
-    zym1_ = new TSynZYMacroSyn(this);
-    zym1_->setObjectName(QStringLiteral("ZYM1"));
-    organizer::settingsHooks().saveHighlighter = [zym1 = zym1_] {
-        zym1->saveToRegistry(organizer::OrganizerKeyPath);
+    macroHighlighter_ = new TSynZYMacroSyn(this);
+    macroHighlighter_->setObjectName(QStringLiteral("ZYM1"));
+    organizer::settingsHooks().saveHighlighter = [highlighter = macroHighlighter_] {
+        highlighter->saveToRegistry(organizer::OrganizerKeyPath);
     };
     // This build always runs as "Windows Vista and later" (organizer::RunningWindowsGeneration).
     organizer::SetOrganizerDefaults(organizer::organizerSettings());
@@ -115,6 +100,7 @@ void TMainForm::FormCreate() {
     buildToolbars();
     buildPanes();
     buildStatusBar();
+    fileCommands_ = new FileCommands(*this);
     runCommands_ = new RunCommands(*this);
     searchCommands_ = new SearchCommands(*this);
     if (!services_.searchFromCaret)
@@ -122,18 +108,12 @@ void TMainForm::FormCreate() {
             searchCommands_->search().options().fromCaret = true;
         };
 
-    btnShowSpecialChars_->setChecked(false);
-    btnWordWrap_->setChecked(false);
-
-    // The colour page lists: the nine schema names, the five colour elements.
-    for (const organizer::ColorSchema& schema : organizer::BuiltInSchemas)
-        cbSchema_->addItem(QString::fromLatin1(schema.name));
-    cbSchema_->addItem(QString::fromLatin1(organizer::EmulatorSchemaName));
-    cbSchema_->setMaxVisibleItems(cbSchema_->count());
-    cbSchema_->setCurrentIndex(0);
-    for (const char* element : {"Normal", "Bold", "Blink", "Reverse", "URL"})
-        cb_->addItem(QString::fromLatin1(element));
-    cb_->setCurrentIndex(0);
+    commands_.action(organizer::Command::SpecialChars)->setChecked(false);
+    commands_.action(organizer::Command::WordWrap)->setChecked(false);
+    connect(&document_, &DocumentState::modifiedChanged, this, &TMainForm::showTitle);
+    connect(&document_, &DocumentState::nodeEditsPendingChanged, this, [this](bool pending) {
+        panels_[kNodeModifiedPanel]->setText(pending ? QStringLiteral("Modified") : QString());
+    });
     // The first showing restores the stored placement.
     setProperty("Tag", 1);
 
@@ -141,7 +121,7 @@ void TMainForm::FormCreate() {
         list.clear();
     workListsFreed_ = false;
 
-    mnRestoreConfig_->setEnabled(services_.configBackupExists && services_.configBackupExists());
+    restoreConfigItem_->setEnabled(services_.configBackupExists && services_.configBackupExists());
 
     resize(700, 440);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -153,7 +133,7 @@ void TMainForm::FormCreate() {
     setFont(font);
     baseFontSize_ = pointSizeOf(font);
 
-    modalWatch_.setInterval(50);
+    modalWatch_.setInterval(kModalWatchMs);
     connect(&modalWatch_, &QTimer::timeout, this, &TMainForm::runPendingShutdown);
 }
 
@@ -172,133 +152,74 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::buildMenus() {
+    using organizer::MenuId;
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu"));
-    const auto addMenu = [&](const char* name, const char* title) {
-        QMenu* menu = bar->addMenu(QString::fromLatin1(title));
+    const auto keep = [&](MenuId id, QMenu* menu, const char* name) {
         menu->setObjectName(QString::fromLatin1(name));
+        menus_[std::size_t(id)] = menu;
         return menu;
     };
-    QMenu* file = addMenu("mnFile", "&File");
-    QMenu* zentyr = file->addMenu(QStringLiteral("Zentyr configuration"));
-    zentyr->setObjectName(QStringLiteral("mnZentyrConfig"));
-    mnRestoreConfig_ = zentyr->addAction(QStringLiteral("Restore"));
-    mnRestoreConfig_->setObjectName(QStringLiteral("mnRestoreConfig"));
-    addMenu("mnEdit", "&Edit");
-    addMenu("mnSearch", "&Search");
-    QMenu* view = addMenu("mnView", "&View");
-    QMenu* toolbars = view->addMenu(QStringLiteral("Toolbars"));
-    toolbars->setObjectName(QStringLiteral("mnToolbars"));
-    addMenu("mnConnection", "&Connection");
-    addMenu("mnActions", "&Actions");
-    QMenu* help = addMenu("mnHelp", "&Help");
-    mnCheckForUpdates_ = help->addAction(QStringLiteral("Check for updates"));
-    mnCheckForUpdates_->setObjectName(QStringLiteral("mnCheckForUpdates"));
-    connect(mnCheckForUpdates_, &QAction::triggered, this, &TMainForm::mnCheckForUpdatesClick);
+    const auto addMenu = [&](MenuId id, const char* name, const char* title) {
+        return keep(id, bar->addMenu(QString::fromLatin1(title)), name);
+    };
+    QMenu* file = addMenu(MenuId::File, "mnFile", "&File");
+    QMenu* zentyr = keep(MenuId::ZentyrConfig,
+                         file->addMenu(QStringLiteral("Zentyr configuration")), "mnZentyrConfig");
+    restoreConfigItem_ = zentyr->addAction(QStringLiteral("Restore"));
+    restoreConfigItem_->setObjectName(QStringLiteral("mnRestoreConfig"));
+    addMenu(MenuId::Edit, "mnEdit", "&Edit");
+    addMenu(MenuId::Search, "mnSearch", "&Search");
+    QMenu* view = addMenu(MenuId::View, "mnView", "&View");
+    keep(MenuId::Toolbars, view->addMenu(QStringLiteral("Toolbars")), "mnToolbars");
+    addMenu(MenuId::Connection, "mnConnection", "&Connection");
+    addMenu(MenuId::Actions, "mnActions", "&Actions");
+    QMenu* help = addMenu(MenuId::Help, "mnHelp", "&Help");
+    QAction* checkForUpdates = help->addAction(QStringLiteral("Check for updates"));
+    checkForUpdates->setObjectName(QStringLiteral("mnCheckForUpdates"));
+    commands_.add(organizer::Command::CheckForUpdates, checkForUpdates);
+    connect(checkForUpdates, &QAction::triggered, this, &TMainForm::mnCheckForUpdatesClick);
 }
 
 void TMainForm::buildToolbars() {
-    QMenu* toolbarsMenu = menu(QStringLiteral("mnToolbars"));
-    const auto addBar = [&](const char* name, const char* title) {
+    using organizer::ToolBarId;
+    QMenu* toolbarsMenu = menu(organizer::MenuId::Toolbars);
+    const auto addBar = [&](ToolBarId id, const char* name, const char* title) {
         QToolBar* bar = addToolBar(QString::fromLatin1(title));
         bar->setObjectName(QString::fromLatin1(name));
         toolbarsMenu->addAction(bar->toggleViewAction());
+        toolBars_[std::size_t(id)] = bar;
         return bar;
     };
-    addBar("TBarFile", "File Commands");
-    addBar("TBarTree", "Tree Commands");
-    QToolBar* edit = addBar("TBarEdit", "Editor Commands");
-    addBar("TBarAction", "Action Commands");
+    addBar(ToolBarId::File, "TBarFile", "File Commands");
+    addBar(ToolBarId::Tree, "TBarTree", "Tree Commands");
+    QToolBar* edit = addBar(ToolBarId::Edit, "TBarEdit", "Editor Commands");
+    addBar(ToolBarId::Action, "TBarAction", "Action Commands");
 
-    btnShowSpecialChars_ = edit->addAction(QStringLiteral("\u00B6"));
-    btnShowSpecialChars_->setObjectName(QStringLiteral("BtnShowSpecialChars"));
-    btnShowSpecialChars_->setCheckable(true);
-    btnShowSpecialChars_->setToolTip(QStringLiteral("Show special characters"));
-    btnWordWrap_ = edit->addAction(QStringLiteral("Wrap"));
-    btnWordWrap_->setObjectName(QStringLiteral("btnWordWrap"));
-    btnWordWrap_->setCheckable(true);
-    btnWordWrap_->setToolTip(QStringLiteral("Turn wordwrap on"));
+    const auto addToggle = [&](organizer::Command command, const char* name, const QString& text,
+                               const char* hint) {
+        QAction* action = edit->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setCheckable(true);
+        action->setToolTip(QString::fromLatin1(hint));
+        commands_.add(command, action);
+    };
+    addToggle(organizer::Command::SpecialChars, "BtnShowSpecialChars", QStringLiteral("\u00B6"),
+              "Show special characters");
+    addToggle(organizer::Command::WordWrap, "btnWordWrap", QStringLiteral("Wrap"),
+              "Turn wordwrap on");
 }
 
 void TMainForm::buildPanes() {
-    auto* panel2 = new QWidget;
-    panel2->setObjectName(QStringLiteral("Panel2"));
-    vt_ = new QTreeView(panel2);
-    vt_->setObjectName(QStringLiteral("VT"));
-    vt_->setHeaderHidden(true);
-    vt_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    vtModel_ = new QStandardItemModel(this);
-    vt_->setModel(vtModel_);
-    connect(vt_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &TMainForm::takeViewSelection);
-    connect(vt_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &TMainForm::takeViewSelection);
-    auto* treeLayout = new QVBoxLayout(panel2);
-    treeLayout->setContentsMargins(0, 0, 0, 0);
-    treeLayout->addWidget(vt_);
-
-    auto* panel1 = new QWidget;
-    panel1->setObjectName(QStringLiteral("Panel1"));
-    pg_ = new QTabWidget(panel1);
-    pg_->setObjectName(QStringLiteral("PG"));
-    const auto addPage = [&](const char* name, const char* title) {
-        auto* page = new QWidget;
-        page->setObjectName(QString::fromLatin1(name));
-        pg_->addTab(page, QString::fromLatin1(title));
-        return page;
-    };
-    QWidget* macroPage = addPage("TS1", "Macro");
-    memo1_ = new QsciScintilla(macroPage);
-    memo1_->setObjectName(QStringLiteral("Memo1"));
-    memo1_->setUtf8(true);
-    QFont courier(QStringLiteral("Courier New"), 9);
-    courier.setStyleHint(QFont::TypeWriter);
-    memo1_->setFont(courier);
-    zym1_->setBaseFont(courier);
-    memo1_->setLexer(zym1_);
-    memo1_->setMarginType(0, QsciScintilla::NumberMargin);
-    memo1_->setMarginWidth(0, QStringLiteral("0000"));
-    memo1_->setCaretLineVisible(true);
-    memo1_->setCaretLineBackgroundColor(Qt::yellow);
-    memo1_->setWrapMode(QsciScintilla::WrapWord);
-    auto* macroLayout = new QVBoxLayout(macroPage);
-    macroLayout->setContentsMargins(0, 0, 0, 0);
-    macroLayout->addWidget(memo1_);
-    addPage("TS2", "Popup");
-    QWidget* colors = addPage("TS3", "Colors");
-    addPage("TS4", "Schedule");
-    cbSchema_ = new QComboBox(colors);
-    cbSchema_->setObjectName(QStringLiteral("cbSchema"));
-    cb_ = new QComboBox(colors);
-    cb_->setObjectName(QStringLiteral("CB"));
-    auto* colorsLayout = new QHBoxLayout(colors);
-    colorsLayout->addWidget(cbSchema_);
-    colorsLayout->addWidget(cb_);
-    colorsLayout->addStretch(1);
-
-    auto* options = new QWidget(panel1);
-    options->setObjectName(QStringLiteral("pnOptions"));
-    auto* optionsLayout = new QHBoxLayout(options);
-    for (const auto& [name, caption] :
-         {std::pair{"cbSnippet", "Snippet"}, std::pair{"cbOrphan", "Orphan"},
-          std::pair{"cbLogSession", "Log session"}, std::pair{"cbSchedule", "Scheduled execution"},
-          std::pair{"cbHide", "Hide from Popup menu"}}) {
-        auto* box = new QCheckBox(QString::fromLatin1(caption), options);
-        box->setObjectName(QString::fromLatin1(name));
-        optionsLayout->addWidget(box);
-    }
-    optionsLayout->addStretch(1);
-
-    auto* pagesLayout = new QVBoxLayout(panel1);
-    pagesLayout->setContentsMargins(0, 0, 0, 0);
-    pagesLayout->addWidget(pg_, 1);
-    pagesLayout->addWidget(options);
+    treePane_ = new TreePane(tree_);
+    connect(treePane_, &TreePane::viewSelectionTaken, this, &TMainForm::RequestCommandUpdate);
+    nodePages_ = new NodePagesPanel(macroHighlighter_);
 
     splitter_ = new QSplitter(Qt::Horizontal, this);
     splitter_->setObjectName(QStringLiteral("Splitter"));
     splitter_->setHandleWidth(3);
-    splitter_->addWidget(panel2);
-    splitter_->addWidget(panel1);
+    splitter_->addWidget(treePane_);
+    splitter_->addWidget(nodePages_);
     splitter_->setStretchFactor(1, 1);
     splitter_->setSizes({200, 500});
     QPalette face = splitter_->palette();
@@ -321,8 +242,20 @@ void TMainForm::buildStatusBar() {
     }
 }
 
-QMenu* TMainForm::menu(const QString& objectName) const {
-    return findChild<QMenu*>(objectName);
+QTreeView* TMainForm::treeView() const {
+    return treePane_->view();
+}
+QTabWidget* TMainForm::nodePages() const {
+    return nodePages_->pages();
+}
+QsciScintilla* TMainForm::macroEditor() const {
+    return nodePages_->macroEditor();
+}
+QComboBox* TMainForm::schemaBox() const {
+    return nodePages_->schemaBox();
+}
+QComboBox* TMainForm::colorElementBox() const {
+    return nodePages_->colorElementBox();
 }
 
 QFont TMainForm::iconTitleFont() const {
@@ -353,51 +286,8 @@ void TMainForm::SelectStoredNode() {
     repaintTree();
 }
 
-void TMainForm::takeViewSelection() {
-    if (fillingView_)
-        return;
-    QSet<organizer::NodeId> selected;
-    for (const QModelIndex& index : vt_->selectionModel()->selectedIndexes())
-        selected.insert(index.data(kNodeIdRole).value<organizer::NodeId>());
-    for (const organizer::NodeId id : tree_.preOrder())
-        if (tree_.isSelected(id) != selected.contains(id))
-            tree_.setSelected(id, selected.contains(id));
-    const QModelIndex current = vt_->selectionModel()->currentIndex();
-    const organizer::NodeId focused = current.isValid()
-                                          ? current.data(kNodeIdRole).value<organizer::NodeId>()
-                                          : organizer::NoNode;
-    if (tree_.focusedNode() != focused)
-        tree_.setFocusedNode(focused);
-    RequestCommandUpdate();
-}
-
 void TMainForm::repaintTree() {
-    const QScopedValueRollback filling(fillingView_, true);
-    vtModel_->clear();
-    QHash<organizer::NodeId, QStandardItem*> items;
-    for (const organizer::NodeId id : tree_.preOrder()) {
-        const QString text = tree_.isRoot(id)
-                                 ? QStringLiteral("This computer (%1)")
-                                       .arg(platform::fromCodePage(organizer::LocalComputerName()))
-                                 : platform::fromCodePage(tree_.data(id).Name);
-        auto* item = new QStandardItem(text);
-        item->setEditable(false);
-        item->setData(QVariant::fromValue(id), kNodeIdRole);
-        items.insert(id, item);
-        if (QStandardItem* parent = items.value(tree_.parent(id)))
-            parent->appendRow(item);
-        else
-            vtModel_->appendRow(item);
-    }
-    for (auto it = items.cbegin(); it != items.cend(); ++it) {
-        if (tree_.isExpanded(it.key()))
-            vt_->setExpanded(it.value()->index(), true);
-        if (tree_.isSelected(it.key()))
-            vt_->selectionModel()->select(it.value()->index(), QItemSelectionModel::Select);
-        if (tree_.focusedNode() == it.key())
-            vt_->selectionModel()->setCurrentIndex(it.value()->index(),
-                                                   QItemSelectionModel::NoUpdate);
-    }
+    treePane_->syncViewFromTree();
 }
 
 QByteArray TMainForm::CurrentFileName() const {
@@ -405,25 +295,21 @@ QByteArray TMainForm::CurrentFileName() const {
 }
 
 void TMainForm::UpdateWindowTitle(bool modified) {
+    document_.setModified(modified);
+    // The file name may have changed while the mark stayed.
+    showTitle();
+}
+
+void TMainForm::showTitle() {
     const QByteArray file = CurrentFileName();
     const QString name = file.isEmpty() ? QString::fromLatin1(kNoname)
                                         : platform::fromCodePage(organizer::FileDisplayName(file));
     setWindowTitle(QStringLiteral("Wayfold Configuration - [") + name +
-                   (modified ? QStringLiteral("*") : QString()) + QStringLiteral("]"));
-}
-
-bool TMainForm::FileModified() const {
-    return windowTitle().contains(QLatin1Char('*'));
-}
-
-bool TMainForm::NodeEditsPending() const {
-    return !panels_[2]->text().isEmpty();
+                   (document_.modified() ? QStringLiteral("*") : QString()) + QStringLiteral("]"));
 }
 
 void TMainForm::SetNodeModified(bool on) {
-    const QString text = on && !TreeBusy ? QStringLiteral("Modified") : QString();
-    if (panels_[2]->text() != text)
-        panels_[2]->setText(text);
+    document_.setNodeEditsPending(on && !TreeBusy);
 }
 
 void TMainForm::ShowLockKeys() {
@@ -443,117 +329,6 @@ void TMainForm::RequestCommandUpdate() {
 void TMainForm::ShowFocusedNode() {
     if (services_.showFocusedNode)
         services_.showFocusedNode();
-}
-
-// --- save questions ---
-
-TMainForm::Answer TMainForm::AskApplyAndSave() {
-    const organizer::NodeId focused = tree_.focusedNode();
-    if (NodeEditsPending() && focused != organizer::NoNode && tree_.depth(focused) > 0) {
-        const QByteArray question =
-            "Do you want to apply the changes made to  '" + tree_.data(focused).Name + "' ?";
-        switch (organizer::showMessage(this, BoxKind::Warning, question, BoxButtons::YesNoCancel)) {
-        case BoxResult::Yes:
-            if (services_.applyNodeEdits)
-                services_.applyNodeEdits();
-            else
-                SetNodeModified(false);
-            break;
-        case BoxResult::No:
-            SetNodeModified(false);
-            break;
-        default:
-            return Answer::Cancel;
-        }
-    }
-    if (!FileModified())
-        return Answer::No;
-    const QByteArray file = CurrentFileName();
-    const QByteArray name = file.isEmpty() ? QByteArray(kNoname) : fileNameOnly(file);
-    switch (organizer::showMessage(this, BoxKind::Warning,
-                                   "Do you want to save the changes made to " + name + "?",
-                                   BoxButtons::YesNoCancel)) {
-    case BoxResult::Yes:
-        return Answer::Yes;
-    case BoxResult::No:
-        return Answer::No;
-    default:
-        return Answer::Cancel;
-    }
-}
-
-bool TMainForm::SaveFile() {
-    const QByteArray file = CurrentFileName();
-    if (file.isEmpty()) {
-        if (services_.saveFileAs)
-            return services_.saveFileAs() && !FileModified();
-        const QString chosen =
-            QFileDialog::getSaveFileName(this, QStringLiteral("Save Wayfold file as"), QString(),
-                                         QStringLiteral("Wayfold file (*.WFX);;All files (*.*)"));
-        if (chosen.isEmpty())
-            return false;
-        QString path = chosen;
-        if (QFileInfo(path).suffix().isEmpty())
-            path += QStringLiteral(".wfx");
-        const QByteArray name = organizer::organizerPath(path);
-        if (!organizer::WriteConnectionFile(tree_, name, true, *this))
-            return false;
-        setCurrentConnectionFile(name);
-        AddRecentFile(name);
-    } else if (!organizer::WriteConnectionFile(tree_, file, true, *this)) {
-        return false;
-    }
-    UpdateWindowTitle(false);
-    return true;
-}
-
-bool TMainForm::PromptAndClearTree() {
-    const Answer answer = AskApplyAndSave();
-    if (answer == Answer::Cancel)
-        return false;
-    if (answer == Answer::Yes)
-        SaveFile();
-    else
-        UpdateWindowTitle(false);
-    if (FileModified())
-        return false;
-    CreateRootNode();
-    CurrentNode = organizer::NoNode;
-    organizer::organizerSettings().LastWFXFile.clear();
-    SetNodeModified(false);
-    UpdateWindowTitle(false);
-    ShowFocusedNode();
-    RequestCommandUpdate();
-    return true;
-}
-
-bool TMainForm::CanCloseFile() {
-    if (FileModified() && organizer::organizerSettings().AutoSave) {
-        SaveFile();
-        return !FileModified();
-    }
-    switch (AskApplyAndSave()) {
-    case Answer::Cancel:
-        return false;
-    case Answer::Yes:
-        SaveFile();
-        return !FileModified();
-    case Answer::No:
-        return true;
-    }
-    return true;
-}
-
-void TMainForm::AddRecentFile(const QByteArray& fileName) {
-    QByteArray& mru = organizer::organizerSettings().MRU;
-    QList<QByteArray> files;
-    for (QByteArray line : mru.split('\n')) {
-        line = line.trimmed();
-        if (!line.isEmpty() && line != fileName)
-            files.append(line);
-    }
-    files.prepend(fileName);
-    mru = files.mid(0, kRecentFileCount).join("\r\n");
 }
 
 // --- settings ---
@@ -581,7 +356,7 @@ void TMainForm::DefaultHandler(Message message, qint64 lParam) {
             BringToFront();
         } else if (lParam == organizer::ConfigOpenFile2Edit) {
             BringToFront();
-            OpenFile2Edit();
+            fileCommands_->OpenFile2Edit();
         }
         break;
     default:
@@ -612,20 +387,6 @@ void TMainForm::runPendingShutdown() {
         return;
     shutdownPending_ = false;
     ShutdownRequested();
-}
-
-void TMainForm::OpenFile2Edit() {
-    if (!PromptAndClearTree())
-        return;
-    const QByteArray name = organizer::ReadSettingString(QStringLiteral("WFXFile2Edit"));
-    if (organizer::ReadConnectionFile(tree_, name, false, *this))
-        AddRecentFile(name);
-    repaintTree();
-    organizer::WriteSettingString(QStringLiteral("LastWFXFile"), name);
-    SaveSettings();
-    UpdateWindowTitle(false);
-    SetNodeModified(false);
-    ShowFocusedNode();
 }
 
 void TMainForm::ThemeChanged() {
@@ -697,7 +458,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 bool TMainForm::FormCloseQuery() {
     closing_ = true;
-    const bool mayClose = CanCloseFile();
+    const bool mayClose = fileCommands_->CanCloseFile();
     closing_ = false;
     if (mayClose) {
         TreeBusy = true;
@@ -787,13 +548,13 @@ void TMainForm::setCurrentConnectionFile(const QByteArray& fileName) {
 }
 
 QByteArray TMainForm::statusPanelText() {
-    return platform::toCodePage(panels_[0]->text());
+    return platform::toCodePage(panels_[kSelectionPanel]->text());
 }
 
 void TMainForm::setStatusPanelText(const QByteArray& text) {
     const QString shown = platform::fromCodePage(text);
-    if (panels_[0]->text() != shown)
-        panels_[0]->setText(shown);
+    if (panels_[kSelectionPanel]->text() != shown)
+        panels_[kSelectionPanel]->setText(shown);
 }
 
 } // namespace config

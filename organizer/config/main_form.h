@@ -1,16 +1,19 @@
 #pragma once
-// The configuration utility's main window: menu bar and four toolbars in the dock, the
-// connection tree on the left (Panel2 with VT), the splitter, the node pages on the
-// right (Panel1 with PG and the option boxes) and the eight-panel status bar. This unit
-// holds the window's creation, its reactions to the suite's messages and to theme
-// changes, coming to the front, and the close order; the tree operations, the pages and
-// the commands fill the window's named parts.
+// The configuration utility's main window, a frame that wires its units together: the
+// menu bar and four toolbars in the dock, the tree pane on the left, the splitter, the
+// node pages on the right and the eight-panel status bar. The frame itself holds the
+// window's creation, the file's document state with the title and the status panels,
+// its reactions to the suite's messages and to theme changes, coming to the front, and
+// the close order.
+#include "organizer/config/command_table.h"
+#include "organizer/config/dialogs/splash.h"
+#include "organizer/config/file/document_state.h"
 #include "organizer/config/launcher_values.h"
-#include "organizer/config/settings_form.h"
-#include "organizer/config/splash.h"
+#include "organizer/config/settings/settings_form.h"
 #include "organizer/core/connection_tree.h"
 #include "organizer/core/messages.h"
 #include "organizer/core/tree_window_seams.h"
+#include "organizer/core/window_commands.h"
 
 #include <QByteArray>
 #include <QFont>
@@ -23,12 +26,10 @@
 #include <functional>
 
 class QAction;
-class QCheckBox;
 class QComboBox;
 class QLabel;
 class QMenu;
 class QSplitter;
-class QStandardItemModel;
 class QTabWidget;
 class QToolBar;
 class QTreeView;
@@ -37,8 +38,11 @@ class TSynZYMacroSyn;
 
 namespace config {
 
+class FileCommands;
+class NodePagesPanel;
 class RunCommands;
 class SearchCommands;
+class TreePane;
 
 // What the window needs from the system and from the parts of the utility that are
 // not part of this unit. Empty members fall back to the system's own service or to
@@ -81,24 +85,31 @@ public:
 
     // --- parts of the window ---
     organizer::ConnectionTree& tree() { return tree_; }
-    QTreeView* VT() const { return vt_; }
-    QTabWidget* PG() const { return pg_; }
+    const organizer::ConnectionTree& tree() const { return tree_; }
+    TreePane& treePane() const { return *treePane_; }
+    QTreeView* treeView() const;
+    NodePagesPanel& nodePagesPanel() const { return *nodePages_; }
+    QTabWidget* nodePages() const;
+    QsciScintilla* macroEditor() const;
+    QComboBox* schemaBox() const;
+    QComboBox* colorElementBox() const;
     QLabel* statusPanel(int index) const { return panels_.at(index); }
-    QComboBox* cbSchema() const { return cbSchema_; }
-    QComboBox* CB() const { return cb_; }
-    QAction* BtnShowSpecialChars() const { return btnShowSpecialChars_; }
-    QAction* btnWordWrap() const { return btnWordWrap_; }
-    QAction* mnRestoreConfig() const { return mnRestoreConfig_; }
-    QAction* mnCheckForUpdates() const { return mnCheckForUpdates_; }
+    QAction* restoreConfigItem() const { return restoreConfigItem_; }
     // The macro editor's highlighter.
-    TSynZYMacroSyn* ZYM1() const { return zym1_; }
-    // The macro editor on the Macro page.
-    QsciScintilla* Memo1() const { return memo1_; }
+    TSynZYMacroSyn* macroHighlighter() const { return macroHighlighter_; }
+    // Every command's action, by command.
+    CommandTable& commands() { return commands_; }
+    const CommandTable& commands() const { return commands_; }
+    QMenu* menu(organizer::MenuId id) const { return menus_.at(std::size_t(id)); }
+    QToolBar* toolBar(organizer::ToolBarId id) const { return toolBars_.at(std::size_t(id)); }
+    // The file's two levels of unsaved state.
+    DocumentState& document() { return document_; }
     // The Actions menu's run commands and File > Export macro.
     RunCommands& runCommands() const { return *runCommands_; }
+    // The File menu's file commands and the save questions.
+    FileCommands& fileCommands() const { return *fileCommands_; }
     // The Search menu on the macro editor.
     SearchCommands& searchCommands() const { return *searchCommands_; }
-    QMenu* menu(const QString& objectName) const;
     const MainFormServices& services() const { return services_; }
     organizer::OrganizerMessages* messages() const { return messages_; }
     int baseFontSize() const { return baseFontSize_; }
@@ -119,24 +130,17 @@ public:
     // current node; without one, CurrentNode is cleared.
     void SelectStoredNode();
 
-    // Window title "Wayfold Configuration - [<file>]" with "*" when modified.
+    // Marks the file modified or saved; the title "Wayfold Configuration - [<file>]"
+    // carries "*" while it is modified.
     void UpdateWindowTitle(bool modified);
-    bool FileModified() const;
+    bool FileModified() const { return document_.modified(); }
     QByteArray CurrentFileName() const;
     // Status panel 2 "Modified": node edits not yet applied.
-    bool NodeEditsPending() const;
+    bool NodeEditsPending() const { return document_.nodeEditsPending(); }
     void SetNodeModified(bool on);
     void ShowLockKeys();
     void RequestCommandUpdate();
     void ShowFocusedNode();
-
-    // The save questions before the tree is replaced or the window closes.
-    enum class Answer { Yes, No, Cancel };
-    Answer AskApplyAndSave();
-    bool SaveFile();
-    bool PromptAndClearTree();
-    bool CanCloseFile();
-    void AddRecentFile(const QByteArray& fileName);
 
     // Writes every setting and tells the launcher to re-read; the launcher's own values
     // are left as the launcher wrote them unless the utility changed them.
@@ -189,37 +193,32 @@ private:
     void buildToolbars();
     void buildPanes();
     void buildStatusBar();
+    void showTitle();
     bool FormCloseQuery();
     void FormClose();
     void ShutdownRequested();
-    void OpenFile2Edit();
     void runPendingShutdown();
-    // The view's selection and current item into the tree's selection and focus.
-    void takeViewSelection();
     QFont iconTitleFont() const;
 
     organizer::OrganizerMessages* messages_;
     MainFormServices services_;
     organizer::ConnectionTree tree_;
+    DocumentState document_;
+    CommandTable commands_;
     LauncherOwnedValues launcherValues_;
     QPointer<TSettingsForm> settingsForm_;
     QPointer<TSplashScreen> splash_;
 
-    TSynZYMacroSyn* zym1_ = nullptr;
-    QTreeView* vt_ = nullptr;
-    QStandardItemModel* vtModel_ = nullptr;
-    bool fillingView_ = false; // repaintTree sets the view from the tree
-    QsciScintilla* memo1_ = nullptr;
+    TSynZYMacroSyn* macroHighlighter_ = nullptr;
+    TreePane* treePane_ = nullptr;
+    NodePagesPanel* nodePages_ = nullptr;
+    FileCommands* fileCommands_ = nullptr;
     RunCommands* runCommands_ = nullptr;
     SearchCommands* searchCommands_ = nullptr;
     QSplitter* splitter_ = nullptr;
-    QTabWidget* pg_ = nullptr;
-    QComboBox* cbSchema_ = nullptr;
-    QComboBox* cb_ = nullptr;
-    QAction* btnShowSpecialChars_ = nullptr;
-    QAction* btnWordWrap_ = nullptr;
-    QAction* mnRestoreConfig_ = nullptr;
-    QAction* mnCheckForUpdates_ = nullptr;
+    QAction* restoreConfigItem_ = nullptr;
+    std::array<QMenu*, organizer::MenuCount> menus_{};
+    std::array<QToolBar*, organizer::ToolBarCount> toolBars_{};
     std::array<QLabel*, 8> panels_{};
 
     int baseFontSize_ = 0;

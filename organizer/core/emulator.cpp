@@ -14,21 +14,6 @@ const char* const EmulatorMissingMessage =
     "Enter the correct path for Macro execution functions to work and to have access to "
     "Zentyr Help from Wayfold.";
 
-QList<QByteArray> PatchedEmulatorKeys() {
-    return {"VTColor",
-            "VTBoldColor",
-            "VTBlinkColor",
-            "VTReverseColor",
-            "URLColor",
-            "EnableBoldAttrColor",
-            "EnableBlinkAttrColor",
-            "EnableReverseAttrColor",
-            "EnableURLColor",
-            "BGEnable",
-            "VTFont",
-            "ConfirmDisconnect"};
-}
-
 QByteArray EmulatorDir(const QByteArray& path2Zentyr) {
     const qsizetype at = path2Zentyr.toLower().indexOf(EmulatorExeName);
     return at < 0 ? QByteArray() : path2Zentyr.left(at);
@@ -59,17 +44,22 @@ QByteArray EmulatorWindowsDir(const QByteArray& path2Zentyr) {
     return WindowsDir();
 }
 
-bool CygwinBinExists(const QByteArray& path2Zentyr) {
+QByteArray CygwinBinFolder(const QByteArray& path2Zentyr) {
     const QString iniPath = nativePath(EmulatorIniPath(path2Zentyr));
     IniText ini;
     if (!QFileInfo::exists(iniPath) || !ReadIniFile(iniPath, ini))
-        return false;
+        return {};
     QByteArray folder = ini.value(EmulatorIniSection, "CygwinDirectory", QByteArray());
     if (folder.isEmpty())
-        return false;
-    if (!folder.endsWith('/'))
+        return {};
+    if (!folder.endsWith('/') && !folder.endsWith('\\'))
         folder.append('/');
-    return QFileInfo(nativePath(folder + "bin")).isDir();
+    folder += "bin";
+    return QFileInfo(nativePath(folder)).isDir() ? folder : QByteArray();
+}
+
+bool CygwinBinExists(const QByteArray& path2Zentyr) {
+    return !CygwinBinFolder(path2Zentyr).isEmpty();
 }
 
 QByteArray EmulatorParameters(const QByteArray& iniPath, const QByteArray& macroPath,

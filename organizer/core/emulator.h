@@ -26,9 +26,6 @@ constexpr char ShellCompanionConfigName[] = "shellport.cfg";
 // Section of "zentyr.ini" that holds the emulator's own settings.
 constexpr char EmulatorIniSection[] = "Zentyr";
 
-// The keys a run replaces in its configuration copy (never adds).
-QList<QByteArray> PatchedEmulatorKeys();
-
 // `path2Zentyr` up to, not including, the first "zyview.exe" in any case (so it ends
 // with the separator); empty when the path does not name "zyview.exe".
 QByteArray EmulatorDir(const QByteArray& path2Zentyr);
@@ -43,8 +40,10 @@ QByteArray WindowsDir();
 // The Windows folder as the emulator at `path2Zentyr` sees it: wine's "C:\windows\" for a
 // Windows executable, else WindowsDir.
 QByteArray EmulatorWindowsDir(const QByteArray& path2Zentyr);
-// True when "zentyr.ini" names a Cygwin folder (key "CygwinDirectory" of section
-// "Zentyr") whose "bin" folder exists.
+// The "bin" folder of the Cygwin folder that "zentyr.ini" names (key "CygwinDirectory"
+// of section "Zentyr") when that folder exists; empty otherwise.
+QByteArray CygwinBinFolder(const QByteArray& path2Zentyr);
+// True when CygwinBinFolder finds the folder.
 bool CygwinBinExists(const QByteArray& path2Zentyr);
 
 // The emulator's parameter text for a configuration copy, a macro file and, when not

@@ -2,11 +2,11 @@
 
 #include "organizer/core/instances.h"
 #include "organizer/core/settings_store.h"
+#include "platform/desktop_actions.h"
 #include "platform/exe_names.h"
 #include "platform/folders.h"
 #include "platform/message_box.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 
 #include <memory>
@@ -110,7 +110,7 @@ bool CheckInstallation(InstallationVariant variant, const InstallationCheckServi
     if (services.openUrl)
         services.openUrl(page);
     else
-        QDesktopServices::openUrl(page);
+        platform::openWithDesktop(page);
 
     // Close the user's other organizer programs before the new installation.
     std::unique_ptr<platform::SocketMessageBus> ownBus;

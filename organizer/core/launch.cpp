@@ -8,16 +8,7 @@
 
 #include <QFileInfo>
 
-#include <cmath>
-
 namespace organizer {
-
-QByteArray VTFontValue(const EmulatorFont& font, int pixelsPerInch) {
-    // MulDiv rounds half away from zero.
-    const int height = static_cast<int>(std::lround(double(font.pointSize) * pixelsPerInch / 72.0));
-    return font.name + ",0," + QByteArray::number(-height) + ',' +
-           QByteArray::number(font.charset & 0xFF);
-}
 
 RunSettings RunSettingsFrom(const OrganizerSettings& settings) {
     RunSettings run;
@@ -43,9 +34,7 @@ bool WindowTitleContains(platform::WindowService& windows, const QByteArray& tex
 
 struct EmulatorLauncher::PendingStart {
     NodeId node = NoNode;
-    QByteArray iniPath;
-    QByteArray macroPath;
-    QByteArray parameters;
+    PreparedRun run;
     int checksLeft = 0;
 };
 
@@ -85,118 +74,66 @@ void EmulatorLauncher::setWindowService(std::unique_ptr<platform::WindowService>
     windows_ = service ? std::move(service) : platform::createNullWindowService();
 }
 
-void EmulatorLauncher::reportFileError(const QString& error) {
-    showMessage(host_.messageParent(), platform::BoxKind::Error, organizerPath(error));
+RunOptions EmulatorLauncher::runOptions() const {
+    RunOptions options;
+    options.prefixes = UtilityRunFiles();
+    options.path2Zentyr = settings_.path2Zentyr;
+    options.messageParent = host_.messageParent();
+    options.noColors = settings_.noColors;
+    options.colorRule = RunColorRule::WithFallbacks;
+    if (settings_.useAsZYFont)
+        options.font = settings_.editorFont;
+    return options;
 }
 
 bool EmulatorLauncher::RunConnectionMacro(bool wholeText, bool branch, NodeId node,
                                           const QByteArray& exportFile) {
-    QWidget* parent = host_.messageParent();
-    if (!CheckEmulatorPath(settings_.path2Zentyr, parent))
-        return false;
-    DataFolderOptions folders;
-    folders.parent = parent;
-    const QByteArray logs = DataFolder(LogsFolderName, folders);
-    if (logs.isEmpty())
-        return false;
-    const QByteArray temp = DataFolder(TempFolderName, folders);
-    if (temp.isEmpty())
+    const RunOptions options = runOptions();
+    if (!CheckEmulatorPath(settings_.path2Zentyr, options.messageParent))
         return false;
 
-    const bool exporting = !exportFile.isEmpty();
     const bool runAllMode = runAll_ && runAll_->mode;
-    auto start = std::make_shared<PendingStart>();
-    start->node = node;
-    if (exporting) {
-        start->macroPath = exportFile;
-    } else {
-        const int n = counter_.take();
-        const QByteArray macroName = RunMacroFileName(UtilityRunFiles(), n);
-        start->macroPath = temp + macroName;
-        if (runAllMode)
-            runAll_->macroNames.append(macroName);
-        start->iniPath = temp + RunIniFileName(UtilityRunFiles(), n);
-    }
-
-    ComposeRequest request;
-    request.node = node;
-    request.wholeText = wholeText;
-    request.branch = branch;
-    request.logsFolder = logs;
-    request.path2Zentyr = settings_.path2Zentyr;
-    const ComposedMacro macro = composer_.composeForRun(request);
-    bool logging = macro.logIt;
-    if (host_.nodeEditsPending())
-        logging = logging || host_.logSessionBoxChecked();
-    else
-        logging = logging || tree_.data(node).hasFlag(nfLogSession);
-
-    QString error;
-    if (!WriteTextFile(nativePath(start->macroPath), macro.text, !exporting, &error)) {
-        reportFileError(error);
+    const rVTNodeData& data = tree_.data(node);
+    RunRequest request;
+    request.node = &data;
+    request.exportFile = exportFile;
+    request.nodeEditsPending = host_.nodeEditsPending();
+    request.logSession =
+        request.nodeEditsPending ? host_.logSessionBoxChecked() : data.hasFlag(nfLogSession);
+    request.confirmDisconnectOff = settings_.doNotPrompt && runAllMode;
+    if (runAllMode)
+        request.emulatorIni = runAll_->iniText;
+    request.compose = [&](const QByteArray& logs) {
+        ComposeRequest compose;
+        compose.node = node;
+        compose.wholeText = wholeText;
+        compose.branch = branch;
+        compose.logsFolder = logs;
+        compose.path2Zentyr = settings_.path2Zentyr;
+        return composer_.composeForRun(compose);
+    };
+    const PreparedRun prepared = PrepareRun(options, counter_, request);
+    if (runAllMode && prepared.counted)
+        runAll_->macroNames.append(prepared.macroName);
+    // The emulator's ini is read once per Run all selected; a single run forgets it.
+    if (runAll_ && !prepared.emulatorIni.isEmpty())
+        runAll_->iniText = runAllMode ? prepared.emulatorIni : IniText();
+    if (!prepared.ready)
         return false;
-    }
-    if (exporting)
+    if (!exportFile.isEmpty())
         return true;
 
-    IniText ini;
-    if (runAllMode && !runAll_->iniText.isEmpty()) {
-        ini = runAll_->iniText;
-    } else {
-        if (!ReadIniFile(nativePath(EmulatorIniPath(settings_.path2Zentyr)), ini, &error)) {
-            reportFileError(error);
-            return false;
-        }
-        if (runAll_)
-            runAll_->iniText = runAllMode ? ini : IniText();
-    }
-    patchIni(ini, node);
-    if (!WriteTextFile(nativePath(start->iniPath), ini.toBytes(), true, &error)) {
-        reportFileError(error);
-        return false;
-    }
-
-    const QByteArray& program = settings_.path2Zentyr;
-    QByteArray logPath;
-    if (logging) {
-        logPath = macro.logFilePath;
-        if (logPath.isEmpty())
-            logPath = logs + macro.logName +
-                      organizerPath(
-                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"))) +
-                      ".log";
-        logPath = PathForEmulator(program, logPath);
-    }
-    start->parameters = EmulatorParameters(PathForEmulator(program, start->iniPath),
-                                           PathForEmulator(program, start->macroPath), logPath);
+    auto start = std::make_shared<PendingStart>();
+    start->node = node;
+    start->run = prepared;
     start->checksLeft = qMax(1, timing_.fileChecks);
     checkFiles(start);
     return true;
 }
 
-void EmulatorLauncher::patchIni(IniText& ini, NodeId node) {
-    if (!settings_.noColors) {
-        // A table of the run's own: the colour page's working table keeps the user's
-        // unapplied edits.
-        ColorTable table{};
-        ParseColorSet(DefaultColorSet(), table);
-        const rVTNodeData& data = tree_.data(node);
-        if (ParseColorSet(data.Colors, table))
-            ApplyColorsToIni(table, ini);
-        if (!host_.nodeEditsPending())
-            ParseColorSet(NodeColorSet(&data, EmulatorIniPath(settings_.path2Zentyr)), table);
-        ApplyColorsToIni(table, ini);
-    }
-    SetIniValue(ini, "BGEnable", "off");
-    if (settings_.useAsZYFont)
-        SetIniValue(ini, "VTFont", VTFontValue(settings_.editorFont, ScreenPixelsPerInch()));
-    if (settings_.doNotPrompt && runAll_ && runAll_->mode)
-        SetIniValue(ini, "ConfirmDisconnect", "off");
-}
-
 void EmulatorLauncher::checkFiles(std::shared_ptr<PendingStart> start) {
-    const bool iniThere = QFileInfo::exists(nativePath(start->iniPath));
-    const bool macroThere = QFileInfo::exists(nativePath(start->macroPath));
+    const bool iniThere = QFileInfo::exists(nativePath(start->run.iniPath));
+    const bool macroThere = QFileInfo::exists(nativePath(start->run.macroPath));
     if (iniThere && macroThere) {
         startEmulator(*start);
         return;
@@ -205,21 +142,15 @@ void EmulatorLauncher::checkFiles(std::shared_ptr<PendingStart> start) {
         QTimer::singleShot(timing_.fileCheckPause, this, [this, start] { checkFiles(start); });
         return;
     }
-    const QByteArray missing = iniThere ? start->macroPath : start->iniPath;
+    const QByteArray missing = iniThere ? start->run.macroPath : start->run.iniPath;
     showMessage(host_.messageParent(), platform::BoxKind::Error,
                 "ERROR: Wayfold failed to create the file \"" + missing +
                     "\".\r\rCannot run macro \"" + composer_.branchPath(start->node) + '"');
 }
 
 void EmulatorLauncher::startEmulator(const PendingStart& start) {
-    QString error;
-    if (!StartWithParameters(settings_.path2Zentyr, start.parameters, &error)) {
-        showMessage(host_.messageParent(), platform::BoxKind::Error,
-                    "Wayfold failed to start \"" + settings_.path2Zentyr + "\".\r\r" +
-                        organizerPath(error));
-        return;
-    }
-    emit emulatorStarted(start.node, start.parameters);
+    if (StartPreparedRun(runOptions(), start.run))
+        emit emulatorStarted(start.node, start.run.parameters);
 }
 
 void EmulatorLauncher::DeleteTempRunFiles() {
@@ -304,14 +235,6 @@ void EmulatorLauncher::endRunAll(bool tiled) {
         return;
     runAll_.reset();
     emit runAllFinished(tiled);
-}
-
-void EmulatorLauncher::cancelRunAll() {
-    endRunAll(false);
-}
-
-QList<QByteArray> EmulatorLauncher::runAllMacroNames() const {
-    return runAll_ ? runAll_->macroNames : QList<QByteArray>();
 }
 
 } // namespace organizer

@@ -12,6 +12,7 @@
 #include "organizer/core/connection_tree.h"
 #include "organizer/core/ini_file.h"
 #include "organizer/core/run_files.h"
+#include "organizer/core/run_preparation.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -31,15 +32,6 @@ class WindowService;
 namespace organizer {
 
 struct OrganizerSettings;
-
-// The font the emulator is given when the setting UseAsZYFont is on.
-struct EmulatorFont {
-    QByteArray name;
-    int pointSize = 10;
-    int charset = 0; // 0..255
-};
-// "name,0,h,charset" with h the negative pixel height at `pixelsPerInch`.
-QByteArray VTFontValue(const EmulatorFont& font, int pixelsPerInch);
 
 // The settings a run reads.
 struct RunSettings {
@@ -64,16 +56,6 @@ struct ComposeRequest {
     bool branch = false;    // the ancestors' macros go in front
     QByteArray logsFolder;  // the per-user Logs folder, with its trailing separator
     QByteArray path2Zentyr; // the emulator the run starts (its folder, its path form)
-};
-
-// The composed and expanded macro of a run.
-struct ComposedMacro {
-    QByteArray text;    // lines each ending in CR LF, 8-bit text
-    QByteArray logName; // the encoded log base, used in session-log names
-    bool logIt = false; // the macro asked for a session log ("$LOGIT$")
-    // The session log named in the macro ("$LOGFILENAME$"), a native path; empty lets
-    // the run name it (Logs folder + log name + start time + ".log").
-    QByteArray logFilePath;
 };
 
 // Macro composition as a run needs it: the node's macro with its ancestors' and every
@@ -149,10 +131,6 @@ public:
     // Run all selected over the tree's selection.
     bool RunAllSelected() { return RunAllSelected(tree_.selectedNodes()); }
     bool runAllActive() const { return runAll_ != nullptr; }
-    // Ends a Run all selected at once: no further starts, no tiling.
-    void cancelRunAll();
-    // The macro file names started by the current Run all selected.
-    QList<QByteArray> runAllMacroNames() const;
 
 signals:
     // The emulator was started for `node` with this parameter text.
@@ -164,10 +142,9 @@ private:
     struct PendingStart;
     struct RunAll;
 
-    void patchIni(IniText& ini, NodeId node);
+    RunOptions runOptions() const;
     void checkFiles(std::shared_ptr<PendingStart> start);
     void startEmulator(const PendingStart& start);
-    void reportFileError(const QString& error);
     void runNextNode();
     void finishStarts();
     void pollTitles();

@@ -506,4 +506,68 @@ MacroComposition ComposeLauncherMacro(const QList<rVTNodeData>& nodes, int slot,
     return finish(macro, logBase, runTime, expanded);
 }
 
+namespace {
+
+// The tree as a run walks it, with `word` as the node's macro and no ancestor macros.
+class WordMacroNodes : public MacroNodes {
+public:
+    WordMacroNodes(const ConnectionTree& tree, NodeId node, const QByteArray& word)
+        : tree_(tree), node_(node), word_(word) {}
+    Ref parentOf(Ref node) const override { return tree_.parentOf(node); }
+    QByteArray nameOf(Ref node) const override { return tree_.nameOf(node); }
+    QByteArray macroOf(Ref node) const override {
+        return node == static_cast<Ref>(node_) ? word_ : QByteArray();
+    }
+    bool isOrphan(Ref node) const override { return tree_.isOrphan(node); }
+    QByteArray branchPathOf(Ref node) const override { return tree_.branchPathOf(node); }
+
+private:
+    TreeMacroNodes tree_;
+    NodeId node_;
+    QByteArray word_;
+};
+
+bool dependsOnNode(const QByteArray& word) {
+    for (const char* variable : {"$CONNECTION$", "$PARENT$", "$BRANCH$", "$LOGFILENAME$"})
+        if (UpperCodePage(word) == variable)
+            return true;
+    return false;
+}
+
+} // namespace
+
+QByteArray VariableValue(const ConnectionTree& tree, NodeId node, const QByteArray& word,
+                         const MacroContext& context) {
+    const bool withNode = node != NoNode && tree.contains(node) && !tree.isRoot(node);
+    if (word.isEmpty() || (!withNode && dependsOnNode(word)))
+        return VariableNotSet;
+    MacroContext hintContext = context;
+    hintContext.editor = MacroEditorSeam();
+    hintContext.prompt = [](const QByteArray&) { return std::optional<QByteArray>(); };
+    const QDateTime runTime = runTimeOf(context);
+
+    MacroText macro;
+    QByteArray logBase;
+    if (withNode) {
+        const WordMacroNodes nodes(tree, node, word);
+        logBase = ComposeConnectionMacro(nodes, static_cast<MacroNodes::Ref>(node), true, true,
+                                         hintContext, macro);
+    } else {
+        macro.setText(word);
+    }
+    const ExpandResult expanded = ExpandMacroVariables(macro, EncodeLogName(logBase), runTime,
+                                                       hintContext, MacroVariant::Utility);
+    if (!expanded.cancelledPrompts.isEmpty())
+        return VariableNotSet;
+    // The composed text is one empty line per ancestor, then the value's line.
+    QByteArray value = macro.text();
+    if (value.endsWith(CRLF))
+        value.chop(2);
+    while (value.startsWith(CRLF))
+        value.remove(0, 2);
+    if (value.isEmpty() || value == word)
+        return VariableNotSet;
+    return value;
+}
+
 } // namespace organizer

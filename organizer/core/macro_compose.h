@@ -256,4 +256,15 @@ MacroComposition ComposeRunMacro(const ConnectionTree& tree, NodeId node, bool w
 MacroComposition ComposeLauncherMacro(const QList<rVTNodeData>& nodes, int slot,
                                       const MacroContext& context);
 
+// What the variable hint shows for a variable a run leaves alone or replaces by nothing.
+constexpr char VariableNotSet[] = "[Not set]";
+
+// The value that a run of `node` in branch mode gives the organizer variable `word`: the
+// word alone goes through ComposeConnectionMacro and ExpandMacroVariables with the run's
+// context (the ancestors' own macros left out, prompted values not asked), so the hint
+// and the run cannot disagree. Without a node (NoNode) only the node-independent
+// variables are answered. VariableNotSet when the run keeps the word or inserts nothing.
+QByteArray VariableValue(const ConnectionTree& tree, NodeId node, const QByteArray& word,
+                         const MacroContext& context);
+
 } // namespace organizer

@@ -1,5 +1,6 @@
 #include "organizer/core/node_rules.h"
 
+#include "organizer/core/schedule.h"
 #include "organizer/core/text_coding.h"
 #include "organizer/core/user_messages.h"
 
@@ -195,18 +196,22 @@ void ApplyNodeEdits(ConnectionTree& tree, NodeId node, NodePages& pages, TreeWin
     if (tree.hasClipboardMark(node))
         tree.cancelClipboardMarks();
     TakeEditorMarkers(pages.macroText, pages.boxes);
-    if (pages.boxes.scheduled)
-        window.checkSchedule(pages.scheduleFields);
-    QList<QByteArray> fields;
-    for (const QByteArray& field : pages.scheduleFields)
-        fields.append(TrimText(field));
+    // The check corrects what it cannot take; the user is told below what changed, so a
+    // typo never silently becomes a schedule nobody asked for.
+    QByteArray correctionReport;
+    if (pages.boxes.scheduled) {
+        const ScheduleCheck check = CheckScheduleFields(pages.scheduleFields);
+        pages.scheduleFields = check.after;
+        window.scheduleChecked(check);
+        correctionReport = ScheduleCorrectionReport(check);
+    }
 
     rVTNodeData data = tree.data(node);
     data.Colors = pages.colorSetText;
     data.Macro = UrlEncodeText(TrimText(pages.macroText), true);
     data.PopupText = UrlEncodeText(TrimText(pages.popupText), true);
     data.LastUpdated = FormatNodeStamp(now);
-    data.Schedule = fields.join(' ');
+    data.Schedule = JoinScheduleFields(pages.scheduleFields);
     data.Flags = FlagsFromBoxes(pages.boxes);
     data.ImageIndex = ImageIndexFor(pages.boxes, data.Macro);
     tree.setData(node, data);
@@ -218,6 +223,8 @@ void ApplyNodeEdits(ConnectionTree& tree, NodeId node, NodePages& pages, TreeWin
     window.setNodeModified(false);
     window.applyEditorColors();
     window.requestCommandUpdate();
+    if (!correctionReport.isEmpty())
+        showMessage(window.messageParent(), platform::BoxKind::Information, correctionReport);
 }
 
 NodeBoxStates ShowNodeFlags(const QByteArray& macroText, quint8 flags) {

@@ -3,6 +3,7 @@
 // Every step is a no-op here; the configuration utility's main window overrides the
 // ones it has (cursor, splash, tree lock, status bar, settings, modified marks).
 #include "organizer/core/connection_tree.h"
+#include "organizer/core/schedule.h"
 
 #include <QByteArray>
 #include <QList>
@@ -52,10 +53,10 @@ public:
     // After a file was written: store the settings and tell the launcher to re-read.
     virtual void storeSettingsAndNotifyLauncher() {}
 
-    // Node pages: status panel 0, the schedule check, the editor colours.
+    // Node pages: status panel 0, the checked schedule fields to show, the editor colours.
     virtual QByteArray statusPanelText() { return {}; }
     virtual void setStatusPanelText(const QByteArray& /*text*/) {}
-    virtual void checkSchedule(const QList<QByteArray>& /*fields*/) {}
+    virtual void scheduleChecked(const ScheduleCheck& /*check*/) {}
     virtual void applyEditorColors() {}
 };
 

@@ -1,46 +1,34 @@
 #include "organizer/launcher/main_form.h"
 
-#include "organizer/core/emulator.h"
-#include "organizer/core/ini_file.h"
 #include "organizer/core/instances.h"
 #include "organizer/core/service_routines.h"
 #include "organizer/core/settings_store.h"
 #include "organizer/core/user_messages.h"
-#include "organizer/launcher/menu_images.h"
-#include "platform/codec.h"
-#include "platform/desktop_actions.h"
-#include "platform/exe_names.h"
-#include "platform/folders.h"
+#include "organizer/launcher/tray/menu_images.h"
 #include "platform/global_hot_key.h"
 #include "platform/message_box.h"
-#include "platform/split_menu.h"
+#include "platform/process_environment.h"
 #include "platform/tray_icon.h"
 
 #include <QAction>
 #include <QCursor>
-#include <QDir>
 #include <QEvent>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QMenu>
 
 #include <cmath>
 #include <limits>
 
-#include <malloc.h>
-
 namespace launcher {
 
 using organizer::Message;
-using platform::BoxButtons;
-using platform::BoxKind;
 
 const char* const WelcomeBalloonText =
     "Welcome to Wayfold !\r\rRight-click this icon to access Wayfold Popup menu.";
 const char* const AlreadyRunningBalloonText =
     "Wayfold is already running.\r\rRight-click this icon to access Wayfold Popup menu.";
 const char* const CheckingUpdatesBalloonText = "Checking for updates...";
-const char* const ConfigUtilityMissingText = "ERROR: File Wayfoldc.exe not found.";
 
 namespace {
 
@@ -51,110 +39,59 @@ void startIfIdle(QTimer& timer) {
         timer.start();
 }
 
-// Gives freed heap pages back to the system, as the working-set trim after an action.
-void trimWorkingSet() {
-    malloc_trim(0);
-}
-
-struct FixedItem {
-    const char* name;
-    const char* caption;
-    const char* hint;
-    int image;
-    bool visible;
-};
-
-constexpr FixedItem kFixedItems[] = {
-    {"pmnExit", "Exit", "Exit Wayfold", miExit, true},
-    {"pmnConfigure", "Configure ...", "Open Wayfold Configuration Utility", miConfigure, true},
-    {"pmnUpgrade", "New Version Details ...", "", miUpgrade, false},
-    {nullptr, nullptr, nullptr, 0, true},
-    {"pmnZentyr", "Zentyr", "Start Zentyr", miZentyr, true},
-    {nullptr, nullptr, nullptr, 0, true},
-    {"pmnCygWin", "CygWin", "Start CygWin in Zentyr", miCygwin, false},
-    {nullptr, nullptr, nullptr, 0, true},
-    {"pmnIPaddress", "IP Addresses", "", miNone, false},
-    {nullptr, nullptr, nullptr, 0, true},
-};
-constexpr int kFixedCount = int(std::size(kFixedItems));
-
 } // namespace
 
 LauncherMainForm::LauncherMainForm(const LauncherServices& services,
                                    const LauncherStartState& start, QObject* parent)
-    : QObject(parent), services_(services), start_(start), runner_(VTData_, settings_) {
-    const auto setUp = [](QTimer& t, int interval, bool singleShot = false) {
+    : QObject(parent), services_(services), start_(start), runner_(VTData_, settings_),
+      actions_(services_, settings_, runner_), scheduler_(timers.schedule, VTData_, runner_),
+      balloons_(services_.tray, timers.balloonHide) {
+    const auto setUp = [](QTimer& t, const char* name, int interval) {
+        t.setObjectName(QString::fromLatin1(name));
         t.setInterval(interval);
-        t.setSingleShot(singleShot);
     };
-    setUp(NewVerCheckTimer, 180000);
-    setUp(SchedulerTimer, 1000);
-    setUp(HintTimer, 15000);
-    setUp(WFXReloadDelayTimer, 500);
-    setUp(HTTPGet10MinRetryTimer, 600000);
-    setUp(Delay72HoursTimer, 259200000);
-    setUp(StartupDelayTimer, 0);
-    setUp(ShowHintDelayTimer, 1200);
-    setUp(FadeTimer, 10);
-    connect(&StartupDelayTimer, &QTimer::timeout, this, &LauncherMainForm::StartupDelayTimerTimer);
-    connect(&WFXReloadDelayTimer, &QTimer::timeout, this,
+    setUp(timers.upgradeNotice, "NewVerCheckTimer", 180000);
+    setUp(timers.schedule, "SchedulerTimer", 1000);
+    setUp(timers.balloonHide, "HintTimer", 15000);
+    setUp(timers.reloadDelay, "WFXReloadDelayTimer", 500);
+    setUp(timers.updateRetry, "HTTPGet10MinRetryTimer", 600000);
+    setUp(timers.updateInterval, "Delay72HoursTimer", 259200000);
+    setUp(timers.startupDelay, "StartupDelayTimer", 0);
+    setUp(timers.popupDelay, "ShowHintDelayTimer", 1200);
+    setUp(timers.popupFade, "FadeTimer", 10);
+    connect(&timers.startupDelay, &QTimer::timeout, this,
+            &LauncherMainForm::StartupDelayTimerTimer);
+    connect(&timers.reloadDelay, &QTimer::timeout, this,
             &LauncherMainForm::WFXReloadDelayTimerTimer);
-    connect(&HintTimer, &QTimer::timeout, this, &LauncherMainForm::HintTimerTimer);
-    connect(&SchedulerTimer, &QTimer::timeout, this, [this] {
-        if (onSchedulerTick)
-            onSchedulerTick();
-    });
-    connect(&HTTPGet10MinRetryTimer, &QTimer::timeout, this, [this] {
+    connect(&timers.updateRetry, &QTimer::timeout, this, [this] {
         if (onUpdateCheck)
             onUpdateCheck();
     });
 
-    MM_ = std::make_unique<platform::SplitMenu>();
-    MM_->setObjectName(QStringLiteral("MM"));
-    for (const FixedItem& item : kFixedItems) {
-        QAction* action = nullptr;
-        if (!item.name) {
-            action = MM_->addSeparator();
-        } else if (QByteArray(item.name) == "pmnIPaddress") {
-            auto* sub = new platform::SplitMenu(MM_.get());
-            sub->setTitle(QString::fromLatin1(item.caption));
-            action = MM_->addMenu(sub);
-        } else {
-            action = MM_->addAction(QString::fromLatin1(item.caption));
-        }
-        if (item.name) {
-            action->setObjectName(QString::fromLatin1(item.name));
-            action->setStatusTip(QString::fromLatin1(item.hint));
-            action->setToolTip(QString::fromLatin1(item.hint));
-            action->setIcon(MenuImageIcon(item.image));
-        }
-        action->setVisible(item.visible);
-        fixed_.append(action);
-    }
     connect(fixedItem("pmnExit"), &QAction::triggered, this, &LauncherMainForm::close);
-    connect(fixedItem("pmnConfigure"), &QAction::triggered, this, &LauncherMainForm::Configure);
-    connect(fixedItem("pmnZentyr"), &QAction::triggered, this, &LauncherMainForm::ZentyrClick);
-    connect(fixedItem("pmnCygWin"), &QAction::triggered, this, &LauncherMainForm::CygWinClick);
-    connect(fixedItem("pmnUpgrade"), &QAction::triggered, this, [this] {
+    connect(fixedItem("pmnConfigure"), &QAction::triggered, this, [this] { Configure(); });
+    connect(fixedItem("pmnZentyr"), &QAction::triggered, this, [this] { actions_.ZentyrClick(); });
+    connect(fixedItem("pmnCygWin"), &QAction::triggered, this, [this] { actions_.CygWinClick(); });
+    const auto upgrade = [this] {
         if (onUpgradeClick)
             onUpgradeClick();
-    });
-    connect(MM_.get(), &QMenu::aboutToShow, this, &LauncherMainForm::MenuAboutToShow);
+    };
+    connect(fixedItem("pmnUpgrade"), &QAction::triggered, this, upgrade);
+    connect(&balloons_, &TrayBalloons::clicked, this, upgrade);
+    connect(&menu_, &TrayMenu::connectionItemTriggered, this,
+            &LauncherMainForm::ConnectionItemClick);
+    connect(menu(), &QMenu::aboutToShow, this, &LauncherMainForm::MenuAboutToShow);
 
     if (services_.tray) {
         services_.tray->setToolTip(QStringLiteral("Wayfold"));
         services_.tray->setIcon(TrayIconImage(0));
-        services_.tray->setContextMenu(MM_.get());
+        services_.tray->setContextMenu(menu());
         connect(services_.tray, &platform::TrayIcon::doubleClicked, this,
-                &LauncherMainForm::DblClick);
-        connect(services_.tray, &platform::TrayIcon::balloonClicked, this, [this] {
-            if (balloonClickable_ && onUpgradeClick)
-                onUpgradeClick();
-        });
+                [this] { actions_.DblClick(LastRunItemName_); });
     }
     if (services_.hotKey)
         connect(services_.hotKey, &platform::GlobalHotKey::pressed, this,
-                [this] { MM_->popup(QCursor::pos()); });
+                [this] { menu()->popup(QCursor::pos()); });
     if (services_.messages)
         connect(services_.messages, &organizer::OrganizerMessages::received, this,
                 &LauncherMainForm::handleMessage);
@@ -162,20 +99,12 @@ LauncherMainForm::LauncherMainForm(const LauncherServices& services,
         QCoreApplication::instance()->installEventFilter(this);
 }
 
-LauncherMainForm::~LauncherMainForm() {
-    qDeleteAll(connectionItems_);
-    connectionItems_.clear();
-}
+LauncherMainForm::~LauncherMainForm() = default;
 
-QMenu* LauncherMainForm::menu() const {
-    return MM_.get();
-}
-
-QAction* LauncherMainForm::fixedItem(const char* name) const {
-    for (QAction* a : fixed_)
-        if (a->objectName() == QLatin1String(name))
-            return a;
-    return nullptr;
+QList<QTimer*> LauncherMainForm::allTimers() {
+    return {&timers.upgradeNotice, &timers.schedule,    &timers.balloonHide,
+            &timers.reloadDelay,   &timers.updateRetry, &timers.updateInterval,
+            &timers.startupDelay,  &timers.popupDelay,  &timers.popupFade};
 }
 
 void LauncherMainForm::broadcast(Message message, qint64 lParam, bool own) {
@@ -187,10 +116,6 @@ void LauncherMainForm::setTrayIconBusy(bool busy) {
     trayImage_ = busy ? 1 : 0;
     if (services_.tray)
         services_.tray->setIcon(TrayIconImage(trayImage_));
-}
-
-bool LauncherMainForm::emulatorExists() const {
-    return organizer::IsExistingFile(settings_.Path2Zentyr);
 }
 
 void LauncherMainForm::InitMenuFont() {
@@ -220,30 +145,31 @@ void LauncherMainForm::applySettingsSideEffects() {
 
 void LauncherMainForm::FormCreate() {
     if (start_.startupMode) {
-        SchedulerTimer.stop();
-        HTTPGet10MinRetryTimer.stop();
-        StartupDelayTimer.setInterval(ReadStartupDelay());
+        scheduler_.stop();
+        timers.updateRetry.stop();
+        timers.startupDelay.setInterval(ReadStartupDelay());
     } else {
-        startIfIdle(SchedulerTimer);
-        startIfIdle(HTTPGet10MinRetryTimer);
+        scheduler_.start();
+        startIfIdle(timers.updateRetry);
     }
-    Delay72HoursTimer.start();
-    if (start_.startupMode && StartupDelayTimer.interval() != 0) {
-        StartupDelayTimer.start();
+    timers.updateInterval.start();
+    if (start_.startupMode && timers.startupDelay.interval() != 0) {
+        timers.startupDelay.start();
         if (services_.tray)
             services_.tray->setVisible(false);
     } else if (start_.startupMode) {
         // No usable delay stored: nothing would ever switch the scheduler on.
-        startIfIdle(SchedulerTimer);
-        startIfIdle(HTTPGet10MinRetryTimer);
+        scheduler_.start();
+        startIfIdle(timers.updateRetry);
     }
 
     runner_.tempRunCounter().set(0);
     runner_.DeleteTempRunFiles();
-    cygwinBin_.clear();
+    actions_.forgetCygwin();
     InitMenuFont();
     installedVersion_ =
         organizer::ReadExeVersion(organizer::organizerPath(services_.programPath)).dotted();
+    balloons_.setVersion(installedVersion_);
 
     ReadLauncherSettings(settings_);
     applySettingsSideEffects();
@@ -266,15 +192,15 @@ void LauncherMainForm::FormCreate() {
 }
 
 void LauncherMainForm::StartupDelayTimerTimer() {
-    StartupDelayTimer.stop();
+    timers.startupDelay.stop();
     if (services_.tray)
         services_.tray->setVisible(true);
-    startIfIdle(SchedulerTimer);
-    startIfIdle(HTTPGet10MinRetryTimer);
+    scheduler_.start();
+    startIfIdle(timers.updateRetry);
 }
 
 void LauncherMainForm::WFXReloadDelayTimerTimer() {
-    WFXReloadDelayTimer.stop();
+    timers.reloadDelay.stop();
     ++reloads_;
     setTrayIconBusy(true);
     ReadLauncherSettings(settings_);
@@ -282,7 +208,7 @@ void LauncherMainForm::WFXReloadDelayTimerTimer() {
     LoadConnectionArray(settings_.CurrentWFXFile);
     RebuildTrayMenu();
     setTrayIconBusy(false);
-    trimWorkingSet();
+    platform::trimWorkingSet();
 }
 
 void LauncherMainForm::handleMessage(Message message, qint64 lParam) {
@@ -296,19 +222,19 @@ void LauncherMainForm::handleMessage(Message message, qint64 lParam) {
     case Message::Wayfold:
         if (services_.tray)
             services_.tray->setVisible(true);
-        startIfIdle(SchedulerTimer);
+        scheduler_.start();
         if (lParam == organizer::WayfoldReloadFile) {
             start_.showLoadedBalloon = true;
-            startIfIdle(WFXReloadDelayTimer);
+            startIfIdle(timers.reloadDelay);
         } else if (lParam == organizer::WayfoldReloadAndConfigure) {
-            startIfIdle(WFXReloadDelayTimer);
+            startIfIdle(timers.reloadDelay);
             Configure();
         } else {
             ShowBalloon(AlreadyRunningBalloonText, false);
         }
         break;
     case Message::RereadConfig:
-        startIfIdle(WFXReloadDelayTimer);
+        startIfIdle(timers.reloadDelay);
         break;
     case Message::Shutdown:
     case Message::ShutdownBare:
@@ -316,7 +242,7 @@ void LauncherMainForm::handleMessage(Message message, qint64 lParam) {
         break;
     case Message::Check4Updates:
         ShowBalloon(CheckingUpdatesBalloonText, false);
-        HTTPGet10MinRetryTimer.setProperty("tag", 2);
+        timers.updateRetry.setProperty("tag", 2);
         if (onUpdateCheck)
             onUpdateCheck();
         break;
@@ -338,35 +264,13 @@ void LauncherMainForm::ThemeChanged(const QFont& font) {
     RebuildTrayMenu();
 }
 
-void LauncherMainForm::Configure() {
-    if (services_.isRunning &&
-        services_.isRunning(QString::fromLatin1(organizer::kConfigUtilityExe))) {
-        broadcast(Message::Config, organizer::ConfigComeToFront);
-    } else {
-        const QStringList args =
-            settings_.CurrentWFXFile.isEmpty()
-                ? QStringList{QStringLiteral("-open"), QStringLiteral("-new_file")}
-                : QStringList{QStringLiteral("-open"),
-                              organizer::nativePath(settings_.CurrentWFXFile)};
-        const QString utility =
-            platform::findExecutable(services_.programFolder, QStringLiteral("Wayfoldc.exe"));
-        if (!utility.isEmpty() && services_.startProgram)
-            services_.startProgram(utility, args);
-        else if (utility.isEmpty())
-            organizer::showMessage(nullptr, BoxKind::Error, ConfigUtilityMissingText);
-    }
-    trimWorkingSet();
-}
-
 void LauncherMainForm::close() {
     if (closed_)
         return;
     closed_ = true;
     // FormClose
     runner_.DeleteTempRunFiles();
-    for (QTimer* t : {&NewVerCheckTimer, &SchedulerTimer, &HintTimer, &WFXReloadDelayTimer,
-                      &HTTPGet10MinRetryTimer, &Delay72HoursTimer, &StartupDelayTimer,
-                      &ShowHintDelayTimer, &FadeTimer})
+    for (QTimer* t : allTimers())
         t->stop();
     if (services_.hotKey)
         services_.hotKey->setHotKey(0);
@@ -417,132 +321,18 @@ bool LauncherMainForm::LoadConnectionArray(const QByteArray& path) {
         return false;
     default:
         ClearConnectionArray();
-        organizer::showMessage(nullptr, BoxKind::Warning, LoadFailureBoxText(status, name));
+        organizer::showMessage(nullptr, platform::BoxKind::Warning,
+                               LoadFailureBoxText(status, name));
         return false;
     }
 }
 
-void LauncherMainForm::ShowBalloon(const QByteArray& text, bool clickable) {
-    if (text.isEmpty())
-        return;
-    startIfIdle(HintTimer);
-    if (services_.tray)
-        services_.tray->showBalloon(QStringLiteral("Wayfold ") +
-                                        QString::fromLatin1(installedVersion_),
-                                    QStringLiteral("\r") + platform::fromCodePage(text),
-                                    platform::BalloonIcon::Information, 10000);
-    balloonClickable_ = clickable;
-}
-
-void LauncherMainForm::HintTimerTimer() {
-    HintTimer.stop();
-    if (services_.tray)
-        services_.tray->hideBalloon();
-}
-
-void LauncherMainForm::MarkDefaultAction(const QFont& font) {
-    QAction* mark = nullptr;
-    switch (settings_.DblClickAction) {
-    case dcaConfigure:
-        mark = fixedItem("pmnConfigure");
-        break;
-    case dcaStartZentyr:
-        mark = fixedItem("pmnZentyr");
-        break;
-    case dcaStartCygwin:
-        mark = fixedItem("pmnCygWin");
-        break;
-    default:
-        break;
-    }
-    if (!mark)
-        return;
-    MM_->setDefaultAction(mark);
-    QFont bold = font;
-    bold.setBold(!font.bold());
-    mark->setFont(bold);
-}
-
 void LauncherMainForm::RebuildTrayMenu() {
-    const QByteArray dir = organizer::EmulatorDir(settings_.Path2Zentyr);
-    cygwinBin_.clear();
-    if (!dir.isEmpty() &&
-        platform::fileExistsNoCase(organizer::nativePath(dir), QStringLiteral("shellport.exe"))) {
-        organizer::IniText ini;
-        if (organizer::ReadIniFile(
-                organizer::nativePath(organizer::EmulatorIniPath(settings_.Path2Zentyr)), ini)) {
-            QByteArray folder = ini.value("Zentyr", "CygwinDirectory", QByteArray());
-            if (!folder.isEmpty()) {
-                if (!folder.endsWith('/') && !folder.endsWith('\\'))
-                    folder += '/';
-                folder += "bin";
-                if (QFileInfo(organizer::nativePath(folder)).isDir())
-                    cygwinBin_ = folder;
-            }
-        }
-    }
-    fixedItem("pmnCygWin")->setVisible(!cygwinBin_.isEmpty());
-
-    for (QAction* a : std::as_const(connectionItems_)) {
-        MM_->removeAction(a);
-        if (QMenu* sub = a->menu())
-            delete sub; // its actions and sub-menus go with it
-        else
-            delete a;
-    }
-    connectionItems_.clear();
-
-    const QFont font = menuFont();
-    for (QAction* a : std::as_const(fixed_))
-        if (a->objectName().startsWith(QLatin1String("pmn")))
-            a->setFont(font);
-    MarkDefaultAction(font);
-
+    fixedItem("pmnCygWin")->setVisible(actions_.FindCygwin());
     MenuOptions options;
     options.hideIcons = settings_.HideIcons;
-    options.emulatorExists = emulatorExists();
-    const QList<MenuEntry> entries = BuildConnectionMenuModel(VTData_, options);
-    const int before = int(MM_->actions().size());
-    buildEntries(MM_.get(), entries, font);
-    const QList<QAction*> all = MM_->actions();
-    for (int i = before; i < all.size(); ++i)
-        connectionItems_.append(all[i]);
-}
-
-void LauncherMainForm::buildEntries(QMenu* parent, const QList<MenuEntry>& entries,
-                                    const QFont& font) {
-    for (const MenuEntry& e : entries) {
-        QAction* action = nullptr;
-        const QString caption = platform::fromCodePage(e.caption);
-        switch (e.kind) {
-        case MenuEntry::Separator:
-            action = parent->addSeparator();
-            break;
-        case MenuEntry::Item:
-            action = parent->addAction(caption);
-            break;
-        case MenuEntry::Submenu: {
-            auto* sub = new platform::SplitMenu(parent);
-            sub->setTitle(caption);
-            sub->setFont(font);
-            action = parent->addMenu(sub);
-            buildEntries(sub, e.children, font);
-            platform::SplitMenu::setSplitButton(action, e.splitButton());
-            break;
-        }
-        }
-        action->setObjectName(e.objectName());
-        action->setData(e.tag);
-        if (e.kind == MenuEntry::Separator)
-            continue;
-        action->setFont(font);
-        action->setIcon(MenuImageIcon(e.image));
-        action->setIconVisibleInMenu(e.image != miNone);
-        action->setEnabled(e.enabled);
-        if (e.runnable)
-            connect(action, &QAction::triggered, this,
-                    [this, action] { ConnectionItemClick(action); });
-    }
+    options.emulatorExists = organizer::IsExistingFile(settings_.Path2Zentyr);
+    menu_.rebuild(VTData_, options, menuFont(), settings_.DblClickAction);
 }
 
 void LauncherMainForm::ConnectionItemClick(QAction* item) {
@@ -560,63 +350,10 @@ void LauncherMainForm::ConnectionItemClick(QAction* item) {
     StoreSelectedNode(settings_.SelectLast, SelectedNodeValue_, settings_.RunCounter);
 }
 
-void LauncherMainForm::DblClick() {
-    switch (settings_.DblClickAction) {
-    case dcaStartZentyr:
-        ZentyrClick();
-        break;
-    case dcaRepeatLast:
-        if (!LastRunItemName_.isEmpty()) {
-            const int slot = SlotOfItemName(QString::fromLatin1(LastRunItemName_));
-            if (slot >= 0 && slot < VTData_.size())
-                runner_.RunConnectionMacro(slot, !settings_.NoPopups);
-        }
-        break;
-    case dcaShowDesktop:
-        if (services_.desktop)
-            services_.desktop->showDesktop();
-        break;
-    case dcaScreenSaver:
-        if (services_.desktop)
-            services_.desktop->startScreenSaver();
-        break;
-    case dcaLockScreen:
-        if (services_.desktop)
-            services_.desktop->lockScreen();
-        break;
-    case dcaStartCygwin:
-        CygWinClick();
-        break;
-    default:
-        Configure();
-        break;
-    }
-}
-
 void LauncherMainForm::MenuAboutToShow() {
-    fixedItem("pmnZentyr")->setEnabled(emulatorExists());
+    fixedItem("pmnZentyr")->setEnabled(organizer::IsExistingFile(settings_.Path2Zentyr));
     if (onMenuAboutToShow)
         onMenuAboutToShow();
-}
-
-void LauncherMainForm::ZentyrClick() {
-    if (emulatorExists() && services_.startProgram)
-        services_.startProgram(organizer::nativePath(settings_.Path2Zentyr), {});
-    trimWorkingSet();
-}
-
-void LauncherMainForm::CygWinClick() {
-    if (!cygwinBin_.isEmpty()) {
-        const QByteArray path = qgetenv("PATH");
-        if (!path.toUpper().contains(cygwinBin_.toUpper()))
-            qputenv("PATH", path + QDir::listSeparator().toLatin1() + cygwinBin_);
-    }
-    const QString shell = platform::findFileNoCase(
-        organizer::nativePath(organizer::EmulatorDir(settings_.Path2Zentyr)),
-        QStringLiteral("shellport.exe"));
-    if (QFileInfo(shell).isFile() && services_.startProgram)
-        services_.startProgram(shell, {});
-    trimWorkingSet();
 }
 
 } // namespace launcher

@@ -1,48 +1,28 @@
 #pragma once
-// The launcher's hidden main form: it owns the tray icon and its menu, the timers, the
-// connection list and the settings, and reacts to the suite's messages. Everything the
-// form needs from the system comes in through LauncherServices, so that tests can run
-// it against fakes without a tray.
+// The launcher's hidden main form: its creation and close, its timers, its reactions to
+// the suite's messages and the loading of the connection list. The tray menu, the
+// balloons, the runner and the other commands are units of their own that it wires.
 #include "organizer/core/messages.h"
+#include "organizer/launcher/actions/launcher_actions.h"
+#include "organizer/launcher/actions/launcher_runner.h"
 #include "organizer/launcher/connection_list.h"
-#include "organizer/launcher/launcher_runner.h"
+#include "organizer/launcher/launcher_services.h"
 #include "organizer/launcher/launcher_settings.h"
-#include "organizer/launcher/tray_menu_model.h"
+#include "organizer/launcher/schedule/scheduler.h"
+#include "organizer/launcher/tray/balloons.h"
+#include "organizer/launcher/tray/tray_menu.h"
 
 #include <QByteArray>
 #include <QFont>
 #include <QObject>
-#include <QPointer>
-#include <QStringList>
 #include <QTimer>
 
 #include <functional>
-#include <memory>
 
 class QAction;
 class QMenu;
 
-namespace platform {
-class DesktopActions;
-class GlobalHotKey;
-class SplitMenu;
-class TrayIcon;
-} // namespace platform
-
 namespace launcher {
-
-struct LauncherServices {
-    organizer::OrganizerMessages* messages = nullptr;
-    platform::TrayIcon* tray = nullptr;
-    platform::GlobalHotKey* hotKey = nullptr;
-    platform::DesktopActions* desktop = nullptr;
-    // Whether a program of that executable name runs for this user.
-    std::function<bool(const QString& exeName)> isRunning;
-    // Starts a program with an argument list; false when it could not be started.
-    std::function<bool(const QString& program, const QStringList& arguments)> startProgram;
-    QString programFolder; // where "Wayfoldc" lies
-    QString programPath;   // the launcher's own executable
-};
 
 // Start-up state handed over by the program block.
 struct LauncherStartState {
@@ -56,7 +36,19 @@ struct LauncherStartState {
 extern const char* const WelcomeBalloonText;
 extern const char* const AlreadyRunningBalloonText;
 extern const char* const CheckingUpdatesBalloonText;
-extern const char* const ConfigUtilityMissingText;
+
+// The form's timers, each with its object name as the launcher's documents call it.
+struct LauncherTimers {
+    QTimer upgradeNotice;  // "NewVerCheckTimer": the upgrade notice after start
+    QTimer schedule;       // "SchedulerTimer": the schedule check
+    QTimer balloonHide;    // "HintTimer": hides a balloon
+    QTimer reloadDelay;    // "WFXReloadDelayTimer": the delayed reload
+    QTimer updateRetry;    // "HTTPGet10MinRetryTimer": version check and its retries
+    QTimer updateInterval; // "Delay72HoursTimer": version check every 72 hours
+    QTimer startupDelay;   // "StartupDelayTimer": end of the start-up delay
+    QTimer popupDelay;     // "ShowHintDelayTimer": opens the information pop-up
+    QTimer popupFade;      // "FadeTimer": fades the pop-up
+};
 
 class LauncherMainForm : public QObject {
     Q_OBJECT
@@ -72,38 +64,35 @@ public:
     bool isClosed() const { return closed_; }
 
     void handleMessage(organizer::Message message, qint64 lParam);
-    void Configure();
+    void Configure() { actions_.Configure(); }
     bool LoadConnectionArray(const QByteArray& path);
     void ClearConnectionArray();
     void RebuildTrayMenu();
-    void ShowBalloon(const QByteArray& text, bool clickable);
+    void ShowBalloon(const QByteArray& text, bool clickable) { balloons_.show(text, clickable); }
     void ConnectionItemClick(QAction* item);
-    void DblClick();
-    void ZentyrClick();
-    void CygWinClick();
     void MenuAboutToShow();
     // The system's font changed: the menu font follows it in size.
     void ThemeChanged(const QFont& font);
 
     const VTDataArray& vtData() const { return VTData_; }
     const LauncherSettings& settings() const { return settings_; }
-    LauncherRunner& runner() { return runner_; }
-    QMenu* menu() const;
-    QAction* fixedItem(const char* name) const;
+    LauncherActions& actions() { return actions_; }
+    QMenu* menu() const { return menu_.menu(); }
+    QAction* fixedItem(const char* name) const { return menu_.fixedItem(name); }
     const QByteArray& lastRunItemName() const { return LastRunItemName_; }
     int selectedNodeValue() const { return SelectedNodeValue_; }
-    bool showLoadedBalloon() const { return start_.showLoadedBalloon; }
     bool broadcastShutdownOnExit() const { return broadcastShutdownOnExit_; }
     int reloadCount() const { return reloads_; }
     int trayImage() const { return trayImage_; }
-    const QByteArray& cygwinBinFolder() const { return cygwinBin_; }
+    const QByteArray& cygwinBinFolder() const { return actions_.cygwinBinFolder(); }
+    const QByteArray& installedVersion() const { return installedVersion_; }
 
-    QTimer NewVerCheckTimer, SchedulerTimer, HintTimer, WFXReloadDelayTimer, HTTPGet10MinRetryTimer,
-        Delay72HoursTimer, StartupDelayTimer, ShowHintDelayTimer, FadeTimer;
+    LauncherTimers timers;
 
-    // Seams of the scheduler, the version check and the network pop-up.
-    std::function<void()> onSchedulerTick;
-    std::function<void()> onUpdateCheck;  // HTTPGet10MinRetryTimer's handler
+    LauncherScheduler& scheduler() { return scheduler_; }
+
+    // Seams of the version check and the network pop-up.
+    std::function<void()> onUpdateCheck;  // the update retry timer's handler
     std::function<void()> onUpgradeClick; // the viewer: balloon click, "New Version Details"
     std::function<void()> onMenuAboutToShow;
 
@@ -116,34 +105,30 @@ protected:
 private:
     void StartupDelayTimerTimer();
     void WFXReloadDelayTimerTimer();
-    void HintTimerTimer();
     void InitMenuFont();
     void applySettingsSideEffects();
-    void buildEntries(QMenu* parent, const QList<MenuEntry>& entries, const QFont& font);
-    void MarkDefaultAction(const QFont& font);
     void setTrayIconBusy(bool busy);
     QFont menuFont() const;
     void broadcast(organizer::Message message, qint64 lParam, bool own = false);
-    bool emulatorExists() const;
+    QList<QTimer*> allTimers();
 
     LauncherServices services_;
     LauncherStartState start_;
     bool broadcastShutdownOnExit_ = true;
     bool closed_ = false;
-    bool balloonClickable_ = false;
     LauncherSettings settings_;
     VTDataArray VTData_;
     LauncherRunner runner_;
+    LauncherActions actions_;
+    LauncherScheduler scheduler_;
+    TrayMenu menu_;
+    TrayBalloons balloons_;
     QByteArray LastRunItemName_;
     int SelectedNodeValue_ = 0;
-    QByteArray cygwinBin_;
     QByteArray installedVersion_;
     int menuFontBaseSize_ = 9;
     int reloads_ = 0;
     int trayImage_ = 0;
-    std::unique_ptr<platform::SplitMenu> MM_;
-    QList<QAction*> fixed_;
-    QList<QAction*> connectionItems_;
 };
 
 } // namespace launcher

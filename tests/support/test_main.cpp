@@ -84,12 +84,20 @@ int main(int argc, char** argv) {
     platform::box_test::enable();
 
     int failures = 0;
+    int ran = 0;
     for (const auto& entry : wayfold_test::registry()) {
         if (!only.isEmpty() && !only.contains(QString::fromLatin1(entry.name)))
             continue;
+        ++ran;
         auto test = entry.make();
         failures += QTest::qExec(test.get(), restCount, rest.data());
         platform::box_test::clear();
+    }
+    // A class asked for by name that this executable does not hold is a failure, so a
+    // stale binary never passes for tests it lacks.
+    if (!only.isEmpty() && ran < only.size()) {
+        std::fprintf(stderr, "test class not found: %s\n", qPrintable(only.join(QLatin1Char(','))));
+        return 1;
     }
     return failures == 0 ? 0 : 1;
 }

@@ -1,9 +1,8 @@
 #include "tests/support/wayfold_test.h"
 
-#include "testterm/address_boxes.h"
-#include "testterm/license_form.h"
+#include "testterm/links/serial_receive_ring.h"
 #include "testterm/main_form.h"
-#include "testterm/serial_receive_ring.h"
+#include "testterm/widgets/license_form.h"
 #include "testterm/window_messages.h"
 
 #include "platform/message_box.h"
@@ -108,24 +107,24 @@ private slots:
         QCOMPARE(form->size(), QSize(637, 550));
         const QStringList captions = {"UDP Setup", "Serial",    "TCP Client", "TCP Server",
                                       "UDP",       "Test Mode", "About"};
-        QCOMPARE(form->PageControl1->count(), 7);
+        QCOMPARE(form->PageControl->count(), 7);
         for (int i = 0; i < 7; ++i)
-            QCOMPARE(form->PageControl1->tabText(i), captions[i]);
-        QCOMPARE(form->PageControl1->widget(3)->objectName(), QString("TabSheet5"));
-        QCOMPARE(form->ComPortNameComboBox->count(), 100);
-        QCOMPARE(form->ComPortNameComboBox->itemText(99), QString("COM100"));
+            QCOMPARE(form->PageControl->tabText(i), captions[i]);
+        QCOMPARE(form->PageControl->widget(3)->objectName(), QString("TabSheet5"));
+        QCOMPARE(form->serialTab().ComPortNameComboBox->count(), 100);
+        QCOMPARE(form->serialTab().ComPortNameComboBox->itemText(99), QString("COM100"));
         QVERIFY(form->CountersTimer->isActive());
         QCOMPARE(form->VersionLabel->text(), QString("3.2.8"));
-        QVERIFY(form->TestSend.edits[2]->toolTip().startsWith("Add sending string."));
+        QVERIFY(form->testModeTab().TestSend.edits[2]->toolTip().startsWith("Add sending string."));
 
         form->show();
-        QCOMPARE(form->PageControl1->currentIndex(), int(PageUdpSetup));
-        QCOMPARE(form->IOFrame, QByteArray::fromHex("FFFA2C3200FFF0"));
-        QVERIFY(form->HelpRichEdit->toPlainText().contains("Kestrum"));
+        QCOMPARE(form->PageControl->currentIndex(), int(PageUdpSetup));
+        QCOMPARE(form->testModeTab().IOFrame, QByteArray::fromHex("FFFA2C3200FFF0"));
+        QVERIFY(form->aboutTab().HelpRichEdit->toPlainText().contains("Kestrum"));
         QCOMPARE(licenseShown, 1);
         QVERIFY(!commandLineRead); // posted, handled by the next event loop
         QTRY_VERIFY(commandLineRead);
-        QVERIFY(form->InitSearchTimer->isActive());
+        QVERIFY(form->udpSetupTab().InitSearchTimer->isActive());
         form->close();
         QVERIFY(form->panesDestroyed());
         QVERIFY(platform::RegistryKey::keyExists(QString::fromLatin1(SettingsKeyPath)));
@@ -143,20 +142,20 @@ private slots:
                                           {"UDPServer", false, true, false},
                                           {"Test", false, false, false}};
         for (int pane = 0; pane < PaneCount; ++pane) {
-            const TTerminal* terminal = form->Panes[pane].get();
+            const TTerminal* terminal = form->Panes[pane];
             QVERIFY(terminal);
             QCOMPARE(terminal->Prefix, QString(rows[pane].prefix));
             QCOMPARE(terminal->Config().LocalEchoItem, rows[pane].echoItem);
             QCOMPARE(terminal->Config().NVTEnableItem, rows[pane].nvtItem);
             QCOMPARE(terminal->ReceivedWindow() == terminal->SentWindow(), rows[pane].oneWindow);
-            QCOMPARE(terminal->Config().LogPanel, form->LogPanels[pane].panel);
+            QCOMPARE(terminal->Config().LogPanel, form->paneWidgets(pane).logPanel);
             QCOMPARE(bool(terminal->Config().OnNVTCommand),
                      pane == PaneTcpClient || pane == PaneTest);
             QCOMPARE(bool(terminal->Config().OnTestFileGenerator), pane == PaneSerial);
             QCOMPARE(bool(terminal->Config().OnAbort), pane <= PaneTcpClient);
         }
         QByteArray sent;
-        form->PaneSend[PaneUdp] = [&](QByteArrayView bytes) { sent += bytes.toByteArray(); };
+        form->udpTab().PaneSend = [&](QByteArrayView bytes) { sent += bytes.toByteArray(); };
         form->Panes[PaneUdp]->KeyPressSend(U'a');
         QCOMPARE(sent, QByteArray("a"));
     }
@@ -165,8 +164,8 @@ private slots:
         auto form = startedWindow();
         QByteArray sent;
         bool connected = false;
-        form->PaneSend[PaneTcpClient] = [&](QByteArrayView bytes) { sent += bytes.toByteArray(); };
-        form->TcpClientConnected = [&] { return connected; };
+        form->tcpClientTab().PaneSend = [&](QByteArrayView bytes) { sent += bytes.toByteArray(); };
+        form->tcpClientTab().TcpClientConnected = [&] { return connected; };
         TTerminal& pane = *form->Panes[PaneTcpClient];
         pane.SetLocalEcho(true);
         pane.ShowReceived(QByteArray::fromHex("FFFB01"));
@@ -184,9 +183,9 @@ private slots:
         form->SaveSettingsOnClose = false;
         int searches = 0;
         form->ProxyServiceRunning = [] { return true; };
-        form->FindDevicesOperation = [&] { ++searches; };
+        form->udpSetupTab().FindDevicesOperation = [&] { ++searches; };
         form->show();
-        QCOMPARE(form->PageControl1->tabText(0), QString("UDP Setup (proxy mode)"));
+        QCOMPARE(form->PageControl->tabText(0), QString("UDP Setup (proxy mode)"));
         QTRY_COMPARE(searches, 1);
     }
 
@@ -194,17 +193,17 @@ private slots:
         auto form = startedWindow();
         for (int page = 6; page >= 0; --page) {
             form->Actions[page]->trigger();
-            QCOMPARE(form->PageControl1->currentIndex(), page);
+            QCOMPARE(form->PageControl->currentIndex(), page);
         }
         QCOMPARE(form->Actions[3]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F4));
         // The keys themselves reach the actions.
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         QTest::keyClick(form.get(), Qt::Key_F5, Qt::ControlModifier);
-        QCOMPARE(form->PageControl1->currentIndex(), int(PageUdp));
-        QTRY_VERIFY(form->UDPServerSentRichEdit->hasFocus());
+        QCOMPARE(form->PageControl->currentIndex(), int(PageUdp));
+        QTRY_VERIFY(form->udpTab().UDPServerSentRichEdit->hasFocus());
         QTest::keyClick(form.get(), Qt::Key_F1, Qt::ControlModifier);
-        QTRY_VERIFY(form->BitBtn1->hasFocus());
+        QTRY_VERIFY(form->udpSetupTab().FindDevicesButton->hasFocus());
         QTest::keyClick(form.get(), Qt::Key_F5, Qt::ControlModifier);
         int sent = 0;
         form->setSendOperation(PageUdp, 1, [&] { ++sent; });
@@ -233,7 +232,7 @@ private slots:
             for (int b = 0; b < 3; ++b)
                 form->setSendOperation(p, b, [&calls, p, b] { calls.append({p, b}); });
         }
-        form->PageControl1->setCurrentIndex(page);
+        form->PageControl->setCurrentIndex(page);
         for (int fkey = 1; fkey <= 3; ++fkey) {
             calls.clear();
             QCOMPARE(sendButtonForKey(page, fkey), pressed[fkey - 1]);
@@ -249,12 +248,12 @@ private slots:
         auto form = startedWindow();
         int sent = 0;
         form->setSendOperation(PageSerial, 0, [&] { ++sent; });
-        QVERIFY(!form->SerialSend.buttons[0]->isEnabled()); // port closed
-        form->PageControl1->setCurrentIndex(PageSerial);
+        QVERIFY(!form->serialTab().SerialSend.buttons[0]->isEnabled()); // port closed
+        form->PageControl->setCurrentIndex(PageSerial);
         form->Actions[7]->trigger(); // F1 works on a disabled button
         QCOMPARE(sent, 1);
-        form->SerialSend.buttons[0]->setEnabled(true);
-        form->SerialSend.buttons[0]->click();
+        form->serialTab().SerialSend.buttons[0]->setEnabled(true);
+        form->serialTab().SerialSend.buttons[0]->click();
         QCOMPARE(sent, 2);
     }
 
@@ -284,9 +283,9 @@ private slots:
         QFETCH(QString, port);
         auto form = startedWindow();
         const std::pair<QLineEdit*, QLineEdit*> boxes[] = {
-            {form->TCPClientIPAddressEdit, form->TCPClientPortEdit},
-            {form->UDPServerIPAddressEdit, form->UDPServerModulePortEdit},
-            {form->TestIPAddressEdit, form->TestPortEdit}};
+            {form->tcpClientTab().TCPClientIPAddressEdit, form->tcpClientTab().TCPClientPortEdit},
+            {form->udpTab().UDPServerIPAddressEdit, form->udpTab().UDPServerModulePortEdit},
+            {form->testModeTab().TestIPAddressEdit, form->testModeTab().TestPortEdit}};
         for (const auto& [addressBox, portBox] : boxes) {
             addressBox->setText(text);
             QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
@@ -301,14 +300,14 @@ private slots:
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         const std::tuple<QLineEdit*, QLineEdit*, QWidget*, int> tabs[] = {
-            {form->TCPClientIPAddressEdit, form->TCPClientPortEdit,
-             form->TCPClientConnectDisconnectBitBtn, PageTcpClient},
-            {form->UDPServerIPAddressEdit, form->UDPServerModulePortEdit,
-             form->UDPServerOpenCloseBitBtn, PageUdp},
-            {form->TestIPAddressEdit, form->TestPortEdit, form->TestConnectDisconnectBitBtn,
-             PageTestMode}};
+            {form->tcpClientTab().TCPClientIPAddressEdit, form->tcpClientTab().TCPClientPortEdit,
+             form->tcpClientTab().TCPClientConnectDisconnectBitBtn, PageTcpClient},
+            {form->udpTab().UDPServerIPAddressEdit, form->udpTab().UDPServerModulePortEdit,
+             form->udpTab().UDPServerOpenCloseBitBtn, PageUdp},
+            {form->testModeTab().TestIPAddressEdit, form->testModeTab().TestPortEdit,
+             form->testModeTab().TestConnectDisconnectBitBtn, PageTestMode}};
         for (const auto& [addressBox, portBox, button, page] : tabs) {
-            form->PageControl1->setCurrentIndex(page);
+            form->PageControl->setCurrentIndex(page);
             addressBox->setFocus();
             addressBox->setText("10.0.0.9:2000");
             QTRY_VERIFY(addressBox->hasFocus());
@@ -323,14 +322,14 @@ private slots:
 
     void globalMenuOnlyOnTheTabStrip() {
         auto form = startedWindow();
-        QTabBar* tabs = form->PageControl1->tabBar();
+        QTabBar* tabs = form->PageControl->tabBar();
         QTest::mousePress(form->TabSheets[0], Qt::RightButton, {}, QPoint(40, 40));
         QVERIFY(!form->GlobalPopupMenu->isVisible());
         QTest::mousePress(tabs, Qt::RightButton, {}, tabs->tabRect(2).center());
         QTRY_VERIFY(form->GlobalPopupMenu->isVisible());
         form->GlobalPopupMenu->hide();
         QVERIFY(form->inTabStrip(QPoint(5, 2)));
-        QVERIFY(!form->inTabStrip(QPoint(5, form->PageControl1->height() - 5)));
+        QVERIFY(!form->inTabStrip(QPoint(5, form->PageControl->height() - 5)));
         const QList<QAction*> items = form->GlobalPopupMenu->actions();
         QCOMPARE(items.size(), 4);
         QCOMPARE(items[0]->text(), QString("Clear All Windows"));
@@ -341,15 +340,15 @@ private slots:
 
     void clearAllWindows() {
         auto form = startedWindow();
-        const QList<QPlainTextEdit*> windows = {form->SerialRichEdit,
-                                                form->TCPClientRichEdit,
-                                                form->TCPServerRecievedRichEdit,
-                                                form->TCPServerSentRichEdit,
-                                                form->TCPServerStatusRichEdit,
-                                                form->UDPServerRecievedRichEdit,
-                                                form->UDPServerSentRichEdit,
-                                                form->TestRecievedRichEdit,
-                                                form->TestSentRichEdit};
+        const QList<QPlainTextEdit*> windows = {form->serialTab().SerialRichEdit,
+                                                form->tcpClientTab().TCPClientRichEdit,
+                                                form->tcpServerTab().TCPServerRecievedRichEdit,
+                                                form->tcpServerTab().TCPServerSentRichEdit,
+                                                form->tcpServerTab().TCPServerStatusRichEdit,
+                                                form->udpTab().UDPServerRecievedRichEdit,
+                                                form->udpTab().UDPServerSentRichEdit,
+                                                form->testModeTab().TestRecievedRichEdit,
+                                                form->testModeTab().TestSentRichEdit};
         for (QPlainTextEdit* window : windows)
             window->setPlainText("data");
         form->ClearAllWindowsItem->trigger();
@@ -384,7 +383,7 @@ private slots:
             ++opened;
             return qobject_cast<TLicenseForm*>(&dialog) ? 1 : 0;
         };
-        form->ShowLicenseButton->click();
+        form->aboutTab().ShowLicenseButton->click();
         QCOMPARE(opened, 1);
     }
 
@@ -415,72 +414,74 @@ private slots:
         auto form = startedWindow();
         postWindowMessage(form.get(), UM_SERIAL_DATA); // no serial thread: nothing happens
         QCoreApplication::processEvents();
-        QVERIFY(form->SerialRichEdit->toPlainText().isEmpty());
+        QVERIFY(form->serialTab().SerialRichEdit->toPlainText().isEmpty());
 
-        form->SerialThread = std::make_unique<IdleSerialThread>();
-        form->UploadThread = std::make_unique<IdleUploadThread>();
-        SerialReceiveRing& ring = form->SerialThread->receiveRing();
+        form->serialTab().SerialThread = std::make_unique<IdleSerialThread>();
+        form->serialTab().UploadThread = std::make_unique<IdleUploadThread>();
+        SerialReceiveRing& ring = form->serialTab().SerialThread->receiveRing();
         ring.put(QByteArray(2040, 'x'));
         postWindowMessage(form.get(), UM_SERIAL_DATA);
         QCoreApplication::processEvents();
         QCOMPARE(ring.readPosition(), 2040);
-        form->SerialRichEdit->clear();
+        form->serialTab().SerialRichEdit->clear();
         ring.put(QByteArray("ABCDEFGHIJKL")); // wraps round the end of the ring
         postWindowMessage(form.get(), UM_SERIAL_DATA);
         QCoreApplication::processEvents();
-        QCOMPARE(form->SerialRichEdit->toPlainText(), QString("ABCDEFGHIJKL"));
+        QCOMPARE(form->serialTab().SerialRichEdit->toPlainText(), QString("ABCDEFGHIJKL"));
         QCOMPARE(ring.readPosition(), 4);
         QByteArray handed;
-        QVERIFY(form->UploadThread->received().take(&handed, 0));
+        QVERIFY(form->serialTab().UploadThread->received().take(&handed, 0));
         QCOMPARE(handed, QByteArray("ABCDEFGHIJKL"));
     }
 
     void serialPortMessages() {
         auto form = startedWindow();
-        form->SerialPortName = "COM7";
+        form->serialTab().SerialPortName = "COM7";
         postWindowMessage(form.get(), UM_SERIAL_OPENED);
         postWindowMessage(form.get(), UM_MODEM_STATUS, ModemCts | ModemRlsd);
         QCoreApplication::processEvents();
-        QVERIFY(form->SerialRichEdit->toPlainText().contains("Serial port COM7 opened"));
-        QCOMPARE(form->SerialOpenCloseBitBtn->text(), QString("Close"));
-        QVERIFY(!form->ComPortBaudComboBox->isEnabled());
-        QVERIFY(!form->NVKFWUpdateButton->isEnabled());
-        QVERIFY(form->DTRCheck->isEnabled());
-        QVERIFY(form->SerialSend.buttons[2]->isEnabled());
+        QVERIFY(
+            form->serialTab().SerialRichEdit->toPlainText().contains("Serial port COM7 opened"));
+        QCOMPARE(form->serialTab().SerialOpenCloseBitBtn->text(), QString("Close"));
+        QVERIFY(!form->serialTab().ComPortBaudComboBox->isEnabled());
+        QVERIFY(!form->serialTab().NVKFWUpdateButton->isEnabled());
+        QVERIFY(form->serialTab().DTRCheck->isEnabled());
+        QVERIFY(form->serialTab().SerialSend.buttons[2]->isEnabled());
         const QList<bool> lit = {true, false, false, true};
         for (int i = 0; i < 4; ++i)
-            QCOMPARE(form->ModemLamps[i]->property("lit").toBool(), lit[i]);
+            QCOMPARE(form->serialTab().ModemLamps[i]->property("lit").toBool(), lit[i]);
 
-        form->SerialThread = std::make_unique<IdleSerialThread>();
-        form->SerialThread->start();
+        form->serialTab().SerialThread = std::make_unique<IdleSerialThread>();
+        form->serialTab().SerialThread->start();
         postWindowMessage(form.get(), UM_SERIAL_OPEN_FAILED);
         QCoreApplication::processEvents();
-        QVERIFY(!form->SerialThread);
-        QVERIFY(form->SerialRichEdit->toPlainText().contains("Serial port COM7 opening error"));
-        QCOMPARE(form->SerialOpenCloseBitBtn->text(), QString("Open"));
-        QVERIFY(form->ComPortBaudComboBox->isEnabled());
-        for (QLabel* lamp : form->ModemLamps)
+        QVERIFY(!form->serialTab().SerialThread);
+        QVERIFY(form->serialTab().SerialRichEdit->toPlainText().contains(
+            "Serial port COM7 opening error"));
+        QCOMPARE(form->serialTab().SerialOpenCloseBitBtn->text(), QString("Open"));
+        QVERIFY(form->serialTab().ComPortBaudComboBox->isEnabled());
+        for (QLabel* lamp : form->serialTab().ModemLamps)
             QVERIFY(!lamp->property("lit").toBool());
     }
 
     void fileSendMessages() {
         auto form = startedWindow();
-        form->SerialSendFilePanel.panel->show();
+        form->serialTab().SerialSendFilePanel.panel->show();
         postWindowMessage(form.get(), UM_SERIAL_SEND_PROGRESS, 300);
         QCoreApplication::processEvents();
-        QCOMPARE(form->SerialSendFilePanel.count->text(), QString("300/300"));
-        form->SerialSendFileSize = 1000;
+        QCOMPARE(form->serialTab().SerialSendFilePanel.count->text(), QString("300/300"));
+        form->serialTab().SerialSendFileSize = 1000;
         postWindowMessage(form.get(), UM_SERIAL_SEND_PROGRESS, 400);
         postWindowMessage(form.get(), UM_SERIAL_SEND_DONE, 12345);
         QCoreApplication::processEvents();
-        QCOMPARE(form->SerialSendFilePanel.count->text(), QString("400/1000"));
-        QCOMPARE(form->SerialSendFilePanel.bar->value(), 400);
-        QVERIFY(form->SerialSendFilePanel.panel->isHidden());
+        QCOMPARE(form->serialTab().SerialSendFilePanel.count->text(), QString("400/1000"));
+        QCOMPARE(form->serialTab().SerialSendFilePanel.bar->value(), 400);
+        QVERIFY(form->serialTab().SerialSendFilePanel.panel->isHidden());
 
-        form->TCPSendFilePanel.panel->show();
+        form->tcpClientTab().TCPSendFilePanel.panel->show();
         postWindowMessage(form.get(), UM_TCP_SEND_END, TcpSendConnectionClosed);
         QCoreApplication::processEvents();
-        QVERIFY(form->TCPSendFilePanel.panel->isHidden());
+        QVERIFY(form->tcpClientTab().TCPSendFilePanel.panel->isHidden());
         QCOMPARE(box_test::last().text, QString("TCP Conection was closed. File not send"));
         QCOMPARE(box_test::last().caption, QString("Send file"));
         box_test::clear();
@@ -491,51 +492,54 @@ private slots:
 
     void uploadEndTimeoutAndQuit() {
         auto form = startedWindow();
-        form->UploadThread = std::make_unique<IdleUploadThread>();
+        form->serialTab().UploadThread = std::make_unique<IdleUploadThread>();
         postWindowMessage(form.get(), UM_XMODEM_PROGRESS, 1024);
         QCoreApplication::processEvents();
-        QCOMPARE(form->FirmwarePanel.count->text(), QString("1024/4096"));
-        form->UploadThread->start();
-        form->UploadThread->requestStop();
+        QCOMPARE(form->serialTab().FirmwarePanel.count->text(), QString("1024/4096"));
+        form->serialTab().UploadThread->start();
+        form->serialTab().UploadThread->requestStop();
         postWindowMessage(form.get(), UM_XMODEM_END, 1);
         QCoreApplication::processEvents();
-        QVERIFY(!form->UploadThread);
+        QVERIFY(!form->serialTab().UploadThread);
         QCOMPARE(box_test::last().text, QString("Timeout error. Firmware not updated."));
         QCOMPARE(box_test::last().caption, QString("NVK FW update"));
-        QVERIFY(form->NVKFWUpdateTryAgainBitBtn->isEnabled());
+        QVERIFY(form->serialTab().NVKFWUpdateTryAgainBitBtn->isEnabled());
         QVERIFY(!form->panesDestroyed());
 
         bool portPressed = false;
-        connect(form->SerialOpenCloseBitBtn, &QPushButton::clicked, [&] { portPressed = true; });
-        form->QuitAfterUpload = true;
-        form->FirmwarePanel.panel->show();
+        connect(form->serialTab().SerialOpenCloseBitBtn, &QPushButton::clicked,
+                [&] { portPressed = true; });
+        form->serialTab().QuitAfterUpload = true;
+        form->serialTab().FirmwarePanel.panel->show();
         postWindowMessage(form.get(), UM_XMODEM_END, 0);
         QCoreApplication::processEvents();
         QVERIFY(portPressed);
-        QVERIFY(form->FirmwarePanel.panel->isHidden());
+        QVERIFY(form->serialTab().FirmwarePanel.panel->isHidden());
         QVERIFY(form->panesDestroyed()); // the window closed
     }
 
     void closingStopsAndJoinsThreads() {
         auto form = startedWindow();
         stopOrder.clear();
-        form->SerialThread = std::make_unique<RecordingThread<SerialPortWorker>>("serial");
-        form->TcpSendFileThread = std::make_unique<RecordingThread<WorkerThread>>("tcp");
-        form->UploadThread = std::make_unique<RecordingThread<UploadWorker>>("upload");
-        form->SerialThread->start();
-        form->TcpSendFileThread->start();
-        form->UploadThread->start();
+        form->serialTab().SerialThread =
+            std::make_unique<RecordingThread<SerialPortWorker>>("serial");
+        form->tcpClientTab().TcpSendFileThread =
+            std::make_unique<RecordingThread<WorkerThread>>("tcp");
+        form->serialTab().UploadThread = std::make_unique<RecordingThread<UploadWorker>>("upload");
+        form->serialTab().SerialThread->start();
+        form->tcpClientTab().TcpSendFileThread->start();
+        form->serialTab().UploadThread->start();
         form->close();
         QCOMPARE(stopOrder, (QStringList{"upload", "tcp", "serial"}));
-        for (const auto& pane : form->Panes)
+        for (const auto& pane : form->Panes.terminals())
             QVERIFY(!pane);
-        QVERIFY(!form->SerialThread);
-        QVERIFY(!form->UploadThread);
+        QVERIFY(!form->serialTab().SerialThread);
+        QVERIFY(!form->serialTab().UploadThread);
         // Messages that arrive after the close find nothing to act on.
-        form->SerialPortName = "COM1";
+        form->serialTab().SerialPortName = "COM1";
         postWindowMessage(form.get(), UM_SERIAL_OPENED);
         QCoreApplication::processEvents();
-        QVERIFY(!form->SerialRichEdit->toPlainText().contains("opened"));
+        QVERIFY(!form->serialTab().SerialRichEdit->toPlainText().contains("opened"));
     }
 
     void countersTimerAndHelp() {
@@ -546,12 +550,12 @@ private slots:
         tcp.LogBytes = 1234;
         tcp.LogChanged = true;
         form->Panes[PaneSerial]->LogBytes = 99; // unchanged: its label stays
-        QTRY_COMPARE(form->LogPanels[PaneTcpServer].bytes->text(), QString("1234 bytes"));
+        QTRY_COMPARE(form->paneWidgets(PaneTcpServer).logBytes->text(), QString("1234 bytes"));
         QVERIFY(!tcp.LogChanged);
-        QCOMPARE(form->LogPanels[PaneSerial].bytes->text(), QString("0 bytes"));
+        QCOMPARE(form->paneWidgets(PaneSerial).logBytes->text(), QString("0 bytes"));
         QEvent help(QEvent::WhatsThis);
         QCoreApplication::sendEvent(form.get(), &help);
-        QCOMPARE(form->PageControl1->currentIndex(), int(PageTestMode));
+        QCOMPARE(form->PageControl->currentIndex(), int(PageTestMode));
     }
 
     void receiveRingWrapsAround() {

@@ -1,7 +1,7 @@
 #include "tests/support/wayfold_test.h"
 
 #include "testterm/main_form.h"
-#include "testterm/send_lines.h"
+#include "testterm/send/send_lines.h"
 
 #include "platform/message_box.h"
 
@@ -28,28 +28,28 @@ std::unique_ptr<TForm1> startedWindow() {
     return form;
 }
 
-SendGroup& groupOf(TForm1& form, int page) {
+const SendGroup& groupOf(TForm1& form, int page) {
     switch (page) {
     case PageSerial:
-        return form.SerialSend;
+        return form.serialTab().SerialSend;
     case PageTcpClient:
-        return form.TCPClientSend;
+        return form.tcpClientTab().TCPClientSend;
     case PageTcpServer:
-        return form.TCPServerSend;
+        return form.tcpServerTab().TCPServerSend;
     case PageUdp:
-        return form.UDPServerSend;
+        return form.udpTab().UDPServerSend;
     default:
-        return form.TestSend;
+        return form.testModeTab().TestSend;
     }
 }
 
 // Connects `page`'s send lines to a recorder of what they transmit.
 void record(TForm1& form, int page, QList<QByteArray>& wire) {
-    form.SendConnections[page].transmit = [&wire](const QByteArray& bytes) { wire.append(bytes); };
+    form.tab(page).Connection.transmit = [&wire](const QByteArray& bytes) { wire.append(bytes); };
 }
 
 void typeLine(TForm1& form, int page, int index, const QString& text, bool hex) {
-    SendGroup& group = groupOf(form, page);
+    const SendGroup& group = groupOf(form, page);
     group.edits[index]->setText(text);
     group.hexBoxes[index]->setChecked(hex);
 }
@@ -118,7 +118,7 @@ private slots:
         QVERIFY(box_test::records().isEmpty());
         // The other lines of the page and the other pages' connections stay untouched.
         for (int other = 0; other < PageCount; ++other)
-            QVERIFY(other == page || !form->SendConnections[other].transmit);
+            QVERIFY(other == page || !form->tab(other).Connection.transmit);
     }
 
     void sentDataIsShownWhateverTheLocalEcho() {
@@ -190,7 +190,7 @@ private slots:
         QList<QByteArray> wire;
         record(*form, PageTestMode, wire);
         bool open = false;
-        form->SendConnections[PageTestMode].isOpen = [&open] { return open; };
+        form->tab(PageTestMode).Connection.isOpen = [&open] { return open; };
         typeLine(*form, PageTestMode, 0, "abc", false);
         form->pressSend(PageTestMode, 0);
         QVERIFY(wire.isEmpty());
@@ -204,21 +204,21 @@ private slots:
         auto form = startedWindow();
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        form->PageControl1->setCurrentIndex(PageUdp);
-        form->UDPServerLocalPortEdit->setFocus();
-        QTRY_VERIFY(form->UDPServerLocalPortEdit->hasFocus());
+        form->PageControl->setCurrentIndex(PageUdp);
+        form->udpTab().UDPServerLocalPortEdit->setFocus();
+        QTRY_VERIFY(form->udpTab().UDPServerLocalPortEdit->hasFocus());
         form->pressSend(PageUdp, 0); // closed: only the focus moves
-        QTRY_VERIFY(form->UDPServerSentRichEdit->hasFocus());
+        QTRY_VERIFY(form->udpTab().UDPServerSentRichEdit->hasFocus());
         // The TCP server hands the focus on to its received window once it has sent.
         QList<QByteArray> wire;
         record(*form, PageTcpServer, wire);
-        form->PageControl1->setCurrentIndex(PageTcpServer);
-        form->TCPServerPortEdit->setFocus();
-        QTRY_VERIFY(form->TCPServerPortEdit->hasFocus());
+        form->PageControl->setCurrentIndex(PageTcpServer);
+        form->tcpServerTab().TCPServerPortEdit->setFocus();
+        QTRY_VERIFY(form->tcpServerTab().TCPServerPortEdit->hasFocus());
         typeLine(*form, PageTcpServer, 0, "x", false);
         form->pressSend(PageTcpServer, 0);
         QCOMPARE(wire.size(), 1);
-        QTRY_VERIFY(form->TCPServerRecievedRichEdit->hasFocus());
+        QTRY_VERIFY(form->tcpServerTab().TCPServerRecievedRichEdit->hasFocus());
     }
 
     void buttonClickAndKeysTakeTheSamePath() {
@@ -228,20 +228,20 @@ private slots:
         for (int index = 0; index < 3; ++index)
             typeLine(*form, PageSerial, index, QStringLiteral("line#04%1").arg(index + 1), false);
         // A real click on an enabled button.
-        QPushButton* button = form->SerialSend.buttons[1];
+        QPushButton* button = form->serialTab().SerialSend.buttons[1];
         button->setEnabled(true);
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(wire, QList<QByteArray>{"line*"});
         // F1..F3 press Send 1..3 of the current page, also on disabled buttons.
         wire.clear();
-        form->PageControl1->setCurrentIndex(PageSerial);
+        form->PageControl->setCurrentIndex(PageSerial);
         for (int fkey = 1; fkey <= 3; ++fkey)
             form->Actions[6 + fkey]->trigger();
         QCOMPARE(wire, (QList<QByteArray>{"line)", "line*", "line+"}));
         QVERIFY(sentText(*form, PageSerial).contains("line+"));
         // On another page the keys reach that page's lines only.
         wire.clear();
-        form->PageControl1->setCurrentIndex(PageTcpClient);
+        form->PageControl->setCurrentIndex(PageTcpClient);
         form->Actions[7]->trigger();
         QVERIFY(wire.isEmpty());
     }

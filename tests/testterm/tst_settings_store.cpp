@@ -1,8 +1,8 @@
 #include "tests/support/wayfold_test.h"
 
-#include "testterm/license_form.h"
 #include "testterm/main_form.h"
 #include "testterm/settings_store.h"
+#include "testterm/widgets/license_form.h"
 
 #include "platform/message_box.h"
 #include "platform/registry.h"
@@ -79,7 +79,7 @@ private slots:
         QCOMPARE(window.licenseShown, 1);
         QVERIFY(box_test::records().isEmpty()); // no question, no error
         QVERIFY(window.form->settingsLoad().ok);
-        QVERIFY(window.form->InitSearchTimer->isActive());
+        QVERIFY(window.form->udpSetupTab().InitSearchTimer->isActive());
         QVERIFY(!RegistryKey::keyExists(Key)); // nothing written before closing
         window.close();
 
@@ -108,22 +108,25 @@ private slots:
             window.dontShowLater = true;
             window.start();
             QVERIFY(!window.form->ShowLicense);
-            window.form->ComPortBaudComboBox->setCurrentIndex(10);
-            window.form->ComPortNameComboBox->setEditText("/dev/ttyUSB0");
-            window.form->TCPClientSend.edits[1]->setText(QString::fromUtf8("caf\u00e9<CR>"));
-            window.form->TestSend.hexBoxes[2]->setChecked(true);
-            window.form->UDPServerLocalPortEdit->setText("5000");
+            window.form->serialTab().ComPortBaudComboBox->setCurrentIndex(10);
+            window.form->serialTab().ComPortNameComboBox->setEditText("/dev/ttyUSB0");
+            window.form->tcpClientTab().TCPClientSend.edits[1]->setText(
+                QString::fromUtf8("caf\u00e9<CR>"));
+            window.form->testModeTab().TestSend.hexBoxes[2]->setChecked(true);
+            window.form->udpTab().UDPServerLocalPortEdit->setText("5000");
             window.close();
         }
         QCOMPARE(storedString("TCPClient_Send2"), QByteArray("caf\xe9<CR>"));
         Window window;
         window.start();
         QCOMPARE(window.licenseShown, 0);
-        QCOMPARE(window.form->ComPortBaudComboBox->currentIndex(), 10);
-        QCOMPARE(window.form->ComPortNameComboBox->currentText(), QString("/dev/ttyUSB0"));
-        QCOMPARE(window.form->TCPClientSend.edits[1]->text(), QString::fromUtf8("caf\u00e9<CR>"));
-        QVERIFY(window.form->TestSend.hexBoxes[2]->isChecked());
-        QCOMPARE(window.form->UDPServerLocalPortEdit->text(), QString("5000"));
+        QCOMPARE(window.form->serialTab().ComPortBaudComboBox->currentIndex(), 10);
+        QCOMPARE(window.form->serialTab().ComPortNameComboBox->currentText(),
+                 QString("/dev/ttyUSB0"));
+        QCOMPARE(window.form->tcpClientTab().TCPClientSend.edits[1]->text(),
+                 QString::fromUtf8("caf\u00e9<CR>"));
+        QVERIFY(window.form->testModeTab().TestSend.hexBoxes[2]->isChecked());
+        QCOMPARE(window.form->udpTab().UDPServerLocalPortEdit->text(), QString("5000"));
         window.form->SaveSettingsOnClose = false;
     }
 
@@ -226,8 +229,8 @@ private slots:
         QVERIFY(window.form->settingsLoad().ok);
         QCOMPARE(window.form->settingsLoad().storedVersion, QString("2.7.5"));
         QVERIFY(!key.valueExists("Serial_RecieveDisable"));
-        QVERIFY(window.form->TestKeepConCheckBox->isChecked());
-        QCOMPARE(window.form->TCPClientIPAddressEdit->text(), QString("10.0.0.7"));
+        QVERIFY(window.form->testModeTab().TestKeepConCheckBox->isChecked());
+        QCOMPARE(window.form->tcpClientTab().TCPClientIPAddressEdit->text(), QString("10.0.0.7"));
         // "Version" is rewritten only by the closing save.
         QCOMPARE(storedString("Version"), QByteArray("2.7.5"));
         window.close();
@@ -271,10 +274,11 @@ private slots:
         QCOMPARE(box_test::records().size(), 1);
         QCOMPARE(box_test::last().text, error);
         QCOMPARE(box_test::last().kind, platform::BoxKind::Error);
-        QCOMPARE(window.form->ComPortBaudComboBox->currentIndex(), 7);
-        QCOMPARE(window.form->TestIPAddressEdit->text(), QString("192.168.1.60"));
-        QCOMPARE(window.licenseShown, 1);                   // still shown
-        QVERIFY(!window.form->InitSearchTimer->isActive()); // the remaining steps are skipped
+        QCOMPARE(window.form->serialTab().ComPortBaudComboBox->currentIndex(), 7);
+        QCOMPARE(window.form->testModeTab().TestIPAddressEdit->text(), QString("192.168.1.60"));
+        QCOMPARE(window.licenseShown, 1); // still shown
+        QVERIFY(!window.form->udpSetupTab()
+                     .InitSearchTimer->isActive()); // the remaining steps are skipped
         window.form->SaveSettingsOnClose = false;
     }
 
@@ -286,8 +290,8 @@ private slots:
         Window window;
         window.start();
         QVERIFY(window.form->settingsLoad().ok);
-        QCOMPARE(window.form->TCPClientIPAddressEdit->text(), QString());
-        QCOMPARE(window.form->TestPortEdit->text(), QString("2323"));
+        QCOMPARE(window.form->tcpClientTab().TCPClientIPAddressEdit->text(), QString());
+        QCOMPARE(window.form->testModeTab().TestPortEdit->text(), QString("2323"));
         window.form->SaveSettingsOnClose = false;
     }
 
@@ -306,7 +310,7 @@ private slots:
         Window window;
         window.start();
         QVERIFY(window.form->settingsLoad().ok);
-        QCOMPARE(window.form->TestPortEdit->text(), QString("23"));
+        QCOMPARE(window.form->testModeTab().TestPortEdit->text(), QString("23"));
         QCOMPARE(window.licenseShown, 1);
         window.close();
         QCOMPARE(storedString("Version"), QByteArray("3.2.8"));
@@ -322,8 +326,8 @@ private slots:
         Window window;
         window.start();
         QVERIFY(window.form->settingsLoad().storeIsLater);
-        QCOMPARE(window.form->TestPortEdit->text(), QString("23"));
-        window.form->TestPortEdit->setText("99");
+        QCOMPARE(window.form->testModeTab().TestPortEdit->text(), QString("23"));
+        window.form->testModeTab().TestPortEdit->setText("99");
         window.close();
         QCOMPARE(storedString("Version"), QByteArray("3.3.0"));
         QCOMPARE(storedString("Test_Port"), QByteArray("2323"));

@@ -2,7 +2,7 @@
 // theme changes and the close order.
 #include "organizer/config/config_windows.h"
 #include "organizer/config/main_form.h"
-#include "organizer/config/settings_form.h"
+#include "organizer/config/settings/settings_form.h"
 #include "organizer/core/connection_file.h"
 #include "organizer/core/run_files.h"
 #include "organizer/shared-ui/menu_font_widgets.h"
@@ -10,7 +10,7 @@
 #include "platform/message_box.h"
 #include "tests/support/wayfold_test.h"
 
-#include "config_fixture.h"
+#include "tests/organizer/config/config_fixture.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -115,17 +115,17 @@ private slots:
         auto windows = start();
         TMainForm& form = *windows->MainForm;
         QCOMPARE(form.size(), QSize(700, 440));
-        QCOMPARE(form.cbSchema()->count(), 9);
-        QCOMPARE(form.cbSchema()->currentIndex(), 0);
-        QCOMPARE(form.CB()->count(), 5);
-        QCOMPARE(form.CB()->itemText(4), QStringLiteral("URL"));
-        QVERIFY(form.mnRestoreConfig()->isEnabled());
+        QCOMPARE(form.schemaBox()->count(), 9);
+        QCOMPARE(form.schemaBox()->currentIndex(), 0);
+        QCOMPARE(form.colorElementBox()->count(), 5);
+        QCOMPARE(form.colorElementBox()->itemText(4), QStringLiteral("URL"));
+        QVERIFY(form.restoreConfigItem()->isEnabled());
         for (const char* bar : {"TBarFile", "TBarTree", "TBarEdit", "TBarAction"})
             QVERIFY2(form.findChild<QToolBar*>(QString::fromLatin1(bar)), bar);
         for (const char* menu :
              {"mnFile", "mnEdit", "mnSearch", "mnView", "mnConnection", "mnActions", "mnHelp"})
-            QVERIFY2(form.menu(QString::fromLatin1(menu)), menu);
-        QCOMPARE(form.PG()->count(), 4);
+            QVERIFY2(form.findChild<QMenu*>(QString::fromLatin1(menu)), menu);
+        QCOMPARE(form.nodePages()->count(), 4);
         QCOMPARE(form.baseFontSize(), 9);
         QVERIFY(box_test::records().isEmpty());
         // First start: the key did not exist and is complete now.
@@ -151,7 +151,7 @@ private slots:
         QVERIFY(windows->SettingsForm->btnHelp()->isEnabled());
         QVERIFY(box_test::records().isEmpty());
         // Both highlighters have the key words.
-        QCOMPARE(form.ZYM1()->GetKeywordHelpId("connect"), 10);
+        QCOMPARE(form.macroHighlighter()->GetKeywordHelpId("connect"), 10);
         QCOMPARE(windows->SettingsForm->ZYM4()->GetKeywordHelpId("connect"), 10);
     }
 
@@ -421,7 +421,7 @@ private slots:
         QApplication::sendEvent(&form, &theme);
         QCOMPARE(form.font().pointSize(), now);
         for (const char* name : {"mnFile", "mnHelp"})
-            QCOMPARE(form.menu(QString::fromLatin1(name))
+            QCOMPARE(form.findChild<QMenu*>(QString::fromLatin1(name))
                          ->property(organizer::MenuFontPercentProperty)
                          .toInt(),
                      percent);
@@ -432,7 +432,7 @@ private slots:
     void checkForUpdatesAsksTheLauncher() {
         auto windows = start();
         QSignalSpy atLauncher(&buses_->launcher, &organizer::OrganizerMessages::received);
-        windows->MainForm->mnCheckForUpdates()->trigger();
+        windows->MainForm->commands().action(organizer::Command::CheckForUpdates)->trigger();
         QTRY_COMPARE(atLauncher.size(), 1);
         QCOMPARE(atLauncher.first().at(0).value<Message>(), Message::Check4Updates);
         QCOMPARE(atLauncher.first().at(1).toLongLong(), 0);

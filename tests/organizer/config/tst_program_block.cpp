@@ -6,7 +6,7 @@
 #include "tests/support/wayfold_test.h"
 #include "tests/support/fakes/fake_semaphores.h"
 
-#include "config_fixture.h"
+#include "tests/organizer/config/config_fixture.h"
 
 using namespace config;
 using platform::box_test::records;

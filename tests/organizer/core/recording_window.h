@@ -16,6 +16,7 @@ struct RecordingWindow : organizer::TreeWindowSeams {
     bool nodeModified = true;
     QByteArray statusText;
     QList<organizer::NodeId> changedNodes;
+    QList<QByteArray> scheduleAfter; // the checked fields the window was given
 
     void showHourglass() override { ++hourglassDepth; }
     void restoreCursor() override { --hourglassDepth; }
@@ -37,6 +38,9 @@ struct RecordingWindow : organizer::TreeWindowSeams {
     void storeSettingsAndNotifyLauncher() override { steps << "settingsStored"; }
     QByteArray statusPanelText() override { return statusText; }
     void setStatusPanelText(const QByteArray& t) override { statusText = t; }
-    void checkSchedule(const QList<QByteArray>&) override { steps << "scheduleChecked"; }
+    void scheduleChecked(const organizer::ScheduleCheck& check) override {
+        steps << "scheduleChecked";
+        scheduleAfter = check.after;
+    }
     void applyEditorColors() override { steps << "editorColors"; }
 };

@@ -279,7 +279,7 @@ private slots:
         pages.popupText = " hello ";
         pages.boxes.orphan = true;
         pages.boxes.scheduled = true;
-        pages.scheduleFields = {" 0", "12 ", "*", "*", "1"};
+        pages.scheduleFields = {"0", "12", "*", "*", "1"};
         const QLocale saved;
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         ApplyNodeEdits(tree, n, pages, window, QDateTime(QDate(2009, 1, 5), QTime(14, 3, 22)));
@@ -303,10 +303,43 @@ private slots:
         QVERIFY(!window.nodeModified);
         QCOMPARE(window.steps, (QStringList{"scheduleChecked", "editorColors", "commandUpdate"}));
 
+        QCOMPARE(window.scheduleAfter, pages.scheduleFields);
+        QVERIFY(box_test::records().isEmpty()); // nothing corrected, nothing said
+
         // Status panel already showing the stamp: left alone.
         window.statusText = "stamp Monday, 05-Jan-2009 14:03:22 shown";
         ApplyNodeEdits(tree, n, pages, window, QDateTime(QDate(2009, 1, 5), QTime(14, 3, 22)));
         QCOMPARE(window.statusText.left(5), QByteArray("stamp"));
+    }
+
+    void applyNodeEditsReportsScheduleCorrections() {
+        ConnectionTree tree;
+        const NodeId n = tree.addChild(tree.root(), node(1, "Host"));
+        RecordingWindow window;
+        NodePages pages;
+        pages.macroText = "connect";
+        pages.boxes.scheduled = true;
+        pages.scheduleFields = {"", "12", "*", "*", "8,8"};
+        ApplyNodeEdits(tree, n, pages, window);
+        // The corrections are kept, shown in the edits and told to the user.
+        QCOMPARE(tree.data(n).Schedule, QByteArray("59 12 * * 7,7"));
+        QCOMPARE(window.scheduleAfter, (QList<QByteArray>{"59", "12", "*", "*", "7,7"}));
+        QCOMPARE(pages.scheduleFields, window.scheduleAfter);
+        QCOMPARE(box_test::records().size(), 1);
+        QCOMPARE(box_test::last().kind, platform::BoxKind::Information);
+        QCOMPARE(box_test::last().text, QString("Schedule: 4 invalid entries corrected.\r"
+                                                "Minute (0..59): \"\" became \"59\"\r"
+                                                "Day of the week (1..7): \"8,8\" became \"7,7\""));
+
+        // Without Scheduled execution the fields are stored trimmed and unchecked.
+        box_test::clear();
+        pages.boxes.scheduled = false;
+        pages.scheduleFields = {" 5 ", "", "x", "*", "1"};
+        window.steps.clear();
+        ApplyNodeEdits(tree, n, pages, window);
+        QCOMPARE(tree.data(n).Schedule, QByteArray("5  x * 1"));
+        QVERIFY(!window.steps.contains("scheduleChecked"));
+        QVERIFY(box_test::records().isEmpty());
     }
 
     void nodeBoxes_data() {

@@ -32,9 +32,9 @@ private slots:
             QCOMPARE(f.tray.balloons[0].body, QStringLiteral("\r") + WelcomeBalloonText);
             QVERIFY(f.tray.balloons[0].title.startsWith("Wayfold "));
             QCOMPARE(f.tray.balloons[0].timeoutMs, 10000);
-            QVERIFY(f.form->HintTimer.isActive());
-            QVERIFY(f.form->SchedulerTimer.isActive());
-            QVERIFY(f.form->HTTPGet10MinRetryTimer.isActive());
+            QVERIFY(f.form->timers.balloonHide.isActive());
+            QVERIFY(f.form->timers.schedule.isActive());
+            QVERIFY(f.form->timers.updateRetry.isActive());
             QCOMPARE(organizer::ReadSettingString("InstallPath"),
                      QFile::encodeName(f.programFolder + "/Wayfold"));
             // The ten fixed items come first.
@@ -59,14 +59,14 @@ private slots:
         LauncherFixture f(start);
         f.form->FormCreate();
         QVERIFY(f.tray.isVisible());
-        QVERIFY(f.form->StartupDelayTimer.isActive());
-        QCOMPARE(f.form->StartupDelayTimer.interval(), 5000);
-        QVERIFY(!f.form->SchedulerTimer.isActive());
-        QVERIFY(!f.form->HTTPGet10MinRetryTimer.isActive());
-        f.form->StartupDelayTimer.setInterval(1);
-        QTRY_VERIFY(f.form->SchedulerTimer.isActive());
-        QVERIFY(f.form->HTTPGet10MinRetryTimer.isActive());
-        QVERIFY(!f.form->StartupDelayTimer.isActive());
+        QVERIFY(f.form->timers.startupDelay.isActive());
+        QCOMPARE(f.form->timers.startupDelay.interval(), 5000);
+        QVERIFY(!f.form->timers.schedule.isActive());
+        QVERIFY(!f.form->timers.updateRetry.isActive());
+        f.form->timers.startupDelay.setInterval(1);
+        QTRY_VERIFY(f.form->timers.schedule.isActive());
+        QVERIFY(f.form->timers.updateRetry.isActive());
+        QVERIFY(!f.form->timers.startupDelay.isActive());
     }
 
     void startupModeWithoutDelayStartsTheTimers() {
@@ -74,8 +74,8 @@ private slots:
         start.startupMode = true;
         LauncherFixture f(start);
         f.form->FormCreate();
-        QVERIFY(!f.form->StartupDelayTimer.isActive());
-        QVERIFY(f.form->SchedulerTimer.isActive());
+        QVERIFY(!f.form->timers.startupDelay.isActive());
+        QVERIFY(f.form->timers.schedule.isActive());
     }
 
     void ownShutdownIsIgnoredOthersClose() {
@@ -116,14 +116,14 @@ private slots:
         const QByteArray file = listFile();
         LauncherFixture f;
         f.form->FormCreate();
-        f.form->WFXReloadDelayTimer.setInterval(20);
+        f.form->timers.reloadDelay.setInterval(20);
         f.tray.setVisible(false);
-        f.form->SchedulerTimer.stop();
+        f.form->timers.schedule.stop();
         f.otherLauncher->broadcast(Message::Wayfold, 1);
         QTRY_COMPARE(f.tray.balloons.size(), 2);
         QCOMPARE(f.tray.balloons.last().body, QStringLiteral("\r") + AlreadyRunningBalloonText);
         QVERIFY(f.tray.isVisible());
-        QVERIFY(f.form->SchedulerTimer.isActive());
+        QVERIFY(f.form->timers.schedule.isActive());
 
         organizer::WriteSettingString("LastWFXFile", file);
         f.otherLauncher->broadcast(Message::Wayfold, 3);
@@ -145,14 +145,14 @@ private slots:
         LauncherFixture f;
         f.form->FormCreate();
         f.utility->broadcast(Message::RereadConfig);
-        QTRY_VERIFY(f.form->WFXReloadDelayTimer.isActive());
-        const int first = f.form->WFXReloadDelayTimer.remainingTime();
+        QTRY_VERIFY(f.form->timers.reloadDelay.isActive());
+        const int first = f.form->timers.reloadDelay.remainingTime();
         f.utility->broadcast(Message::RereadConfig);
         QCoreApplication::processEvents();
         // The second request did not restart the running delay.
-        QVERIFY(f.form->WFXReloadDelayTimer.remainingTime() <= first);
+        QVERIFY(f.form->timers.reloadDelay.remainingTime() <= first);
         QTRY_COMPARE(f.form->reloadCount(), 1);
-        QVERIFY(!f.form->WFXReloadDelayTimer.isActive());
+        QVERIFY(!f.form->timers.reloadDelay.isActive());
         QCOMPARE(f.form->trayImage(), 0);
     }
 
@@ -233,7 +233,7 @@ private slots:
         organizerKey().writeInteger("HotKeyValue", 0x4000 + 'W');
         LauncherFixture f;
         f.form->FormCreate();
-        f.form->WFXReloadDelayTimer.setInterval(20);
+        f.form->timers.reloadDelay.setInterval(20);
         QCOMPARE(f.hotKey.hotKey(), 0x4000u + 'W');
         organizerKey().writeInteger("HotKeyValue", 0x8000 + 0x24);
         f.utility->broadcast(Message::RereadConfig);

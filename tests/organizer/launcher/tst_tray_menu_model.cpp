@@ -1,4 +1,4 @@
-#include "organizer/launcher/tray_menu_model.h"
+#include "organizer/launcher/tray/tray_menu_model.h"
 #include "tests/support/wayfold_test.h"
 
 using namespace launcher;

@@ -1,0 +1,70 @@
+#include "editor/commands/status_panels.h"
+
+#include <QLabel>
+#include <QToolButton>
+
+namespace zysedit {
+
+StatusPanels::StatusPanels(QWidget* parent) : QStatusBar(parent) {
+    setObjectName(QStringLiteral("dxSBar"));
+    setSizeGripEnabled(false);
+    message_ = new QLabel(this);
+    message_->setObjectName(QStringLiteral("statusMessage"));
+    message_->setFixedWidth(200);
+    caret_ = new QLabel(this);
+    caret_->setObjectName(QStringLiteral("statusCaret"));
+    caret_->setFixedWidth(100);
+    caret_->setAlignment(Qt::AlignCenter);
+    modified_ = new QToolButton(this);
+    modified_->setObjectName(QStringLiteral("dxModified"));
+    modified_->setText(QStringLiteral("  Modified"));
+    modified_->setToolTip(QStringLiteral("  Save changes"));
+    modified_->setAutoRaise(true);
+    modified_->hide();
+    encoding_ = new QToolButton(this);
+    encoding_->setObjectName(QStringLiteral("dxBarEncodeingCombo"));
+    encoding_->setPopupMode(QToolButton::InstantPopup);
+    encoding_->setAutoRaise(true);
+    keyboard_ = new QLabel(this);
+    keyboard_->setObjectName(QStringLiteral("statusKeyboard"));
+    addWidget(message_);
+    addWidget(caret_);
+    addWidget(modified_);
+    addWidget(encoding_);
+    addWidget(keyboard_, 1);
+}
+
+void StatusPanels::setMessage(const QString& text) {
+    message_->setText(text);
+}
+
+QString StatusPanels::message() const {
+    return message_->text();
+}
+
+void StatusPanels::setCaretText(const QString& text) {
+    if (caret_->text() != text)
+        caret_->setText(text);
+}
+
+QString StatusPanels::caretText() const {
+    return caret_->text();
+}
+
+void StatusPanels::showModified(bool visible) {
+    modified_->setVisible(visible);
+}
+
+void StatusPanels::setEncodingName(const QString& name) {
+    encoding_->setText(name);
+}
+
+void StatusPanels::setInsertState(bool insert) {
+    keyboard_->setText(insert ? QStringLiteral("INS") : QStringLiteral("OVR"));
+}
+
+QString StatusPanels::keyboardText() const {
+    return keyboard_->text();
+}
+
+} // namespace zysedit

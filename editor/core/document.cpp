@@ -1,0 +1,255 @@
+#include "editor/core/document.h"
+
+#include "editor/core/editor_settings.h"
+#include "organizer/core/run_files.h"
+#include "organizer/core/service_routines.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+namespace zysedit {
+
+QString FileDisplayName(const QString& path) {
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return path;
+    return info.fileName();
+}
+
+QString TitleText(const QString& currentFile, bool modified) {
+    QString name =
+        currentFile.isEmpty() ? QString::fromLatin1(kNoname) : FileDisplayName(currentFile);
+    if (modified)
+        name += QLatin1Char('*');
+    return name + QLatin1String(kTitleSuffix);
+}
+
+QString CaretText(int line, int column) {
+    return QStringLiteral("Ln. %1   Col. %2").arg(line).arg(column);
+}
+
+Document::Document(DocumentText& text, DocumentServices services, QWidget* dialogParent)
+    : text_(text), services_(std::move(services)), parent_(dialogParent) {}
+
+platform::BoxResult Document::box(const QString& text, platform::BoxKind kind,
+                                  platform::BoxButtons buttons) {
+    return platform::messageBox(parent_, text, title(), kind, buttons);
+}
+
+void Document::notify() {
+    if (services_.stateChanged)
+        services_.stateChanged();
+}
+
+void Document::UpdateTitle(bool modified) {
+    modified_ = modified;
+    notify();
+}
+
+platform::BoxResult Document::AskSaveChanges() {
+    if (!modified_)
+        return platform::BoxResult::No;
+    const QString name =
+        currentFile_.isEmpty() ? QString::fromLatin1(kNoname) : QFileInfo(currentFile_).fileName();
+    return box(QStringLiteral("Do you want to save the changes made to %1?").arg(name),
+               platform::BoxKind::Warning, platform::BoxButtons::YesNoCancel);
+}
+
+bool Document::CanCloseDocument() {
+    if (!modified_)
+        return true;
+    switch (AskSaveChanges()) {
+    case platform::BoxResult::No:
+        return true;
+    case platform::BoxResult::Yes:
+        Save();
+        return !modified_;
+    default:
+        return false;
+    }
+}
+
+bool Document::New() {
+    const platform::BoxResult answer = AskSaveChanges();
+    if (answer == platform::BoxResult::Cancel)
+        return false;
+    if (answer == platform::BoxResult::Yes)
+        Save();
+    else
+        UpdateTitle(false);
+    if (modified_)
+        return false; // the Save As dialog was cancelled, or the write failed
+    text_.clearAll();
+    currentFile_.clear();
+    UpdateTitle(false);
+    if (services_.cleared)
+        services_.cleared();
+    return true;
+}
+
+bool Document::Open() {
+    QString folder;
+    if (!currentFile_.isEmpty() && QFileInfo(currentFile_).isFile())
+        folder = QFileInfo(currentFile_).absolutePath();
+    const QString path = services_.openFileName ? services_.openFileName(folder) : QString();
+    if (path.isEmpty())
+        return false;
+    return OpenMacroFile(path);
+}
+
+bool Document::OpenMacroFile(const QString& path) {
+    New();
+    if (modified_)
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        box(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()),
+            platform::BoxKind::Error);
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        box(QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()),
+            platform::BoxKind::Error);
+        return false;
+    }
+    encoding_ = DetectEncodingOf(bytes.left(4));
+    const QString text = DecodeText(bytes, encoding_);
+    text_.loadText(text);
+    if (services_.opened)
+        services_.opened(text);
+    addRecent(path);
+    currentFile_ = path;
+    UpdateTitle(false);
+    return true;
+}
+
+bool Document::confirmLossySave() {
+    if (EncodingKeeps(text_.text(), encoding_))
+        return true;
+    const platform::BoxResult answer =
+        box(QStringLiteral("The text holds characters that the %1 encoding cannot keep; saved "
+                           "as %1 they become \"?\".\r\rSave it as UTF-8, which keeps them? "
+                           "Yes saves as UTF-8, No saves as %1, Cancel does not save.")
+                .arg(EncodingName(encoding_)),
+            platform::BoxKind::Warning, platform::BoxButtons::YesNoCancel);
+    if (answer == platform::BoxResult::Cancel)
+        return false;
+    if (answer == platform::BoxResult::Yes)
+        encoding_ = Encoding::Utf8;
+    return true;
+}
+
+bool Document::Save() {
+    if (currentFile_.isEmpty())
+        return SaveAs();
+    if (!confirmLossySave())
+        return false;
+    // A failed write leaves the old file as it was.
+    QSaveFile file(currentFile_);
+    bool written = file.open(QIODevice::WriteOnly);
+    written = written && file.write(EncodeText(text_.text(), encoding_)) >= 0;
+    written = written && file.commit();
+    if (!written) {
+        box(QStringLiteral("Cannot write file \"%1\". %2").arg(currentFile_, file.errorString()),
+            platform::BoxKind::Error);
+        notify();
+        return false;
+    }
+    UpdateTitle(false);
+    if (services_.templateFile && services_.templateSaved &&
+        currentFile_ == services_.templateFile())
+        services_.templateSaved();
+    return true;
+}
+
+bool Document::SaveAs() {
+    const QString path = services_.saveFileName ? services_.saveFileName(currentFile_) : QString();
+    if (path.isEmpty())
+        return false;
+    currentFile_ = path;
+    const bool saved = Save();
+    addRecent(path);
+    return saved;
+}
+
+bool Document::ConvertEncoding(Encoding target) {
+    const QString current = text_.text();
+    if (current.isEmpty()) {
+        encoding_ = target;
+        return true;
+    }
+    QString folder = services_.conversionFolder ? services_.conversionFolder() : QString();
+    if (folder.isEmpty()) {
+        organizer::DataFolderOptions options;
+        options.familyFolder = "ZYSEdit";
+        options.showErrors = false;
+        folder = organizer::nativePath(organizer::DataFolder(organizer::TempFolderName, options));
+    }
+    // The text goes through a file in the target encoding, so that what the encoding cannot
+    // hold comes back as the encoder's replacement.
+    QTemporaryFile file(QDir(folder).filePath(QStringLiteral("encXXXXXX")));
+    if (folder.isEmpty() || !file.open()) {
+        box(QStringLiteral("Encoding conversion failed."), platform::BoxKind::Error);
+        return false;
+    }
+    const bool written = file.write(EncodeText(current, target)) >= 0 && file.flush();
+    file.seek(0);
+    const QByteArray bytes = file.readAll();
+    if (!written) {
+        box(QStringLiteral("Encoding conversion failed."), platform::BoxKind::Error);
+        return false;
+    }
+    text_.loadText(DecodeText(bytes, target));
+    encoding_ = target;
+    return true;
+}
+
+void Document::ConvertTo(Encoding target) {
+    if (target == Encoding::Utf8)
+        encoding_ = Encoding::Utf8;
+    else
+        ConvertEncoding(target);
+    UpdateTitle(true);
+}
+
+bool Document::OpenRecent(int index) {
+    if (index < 0 || index >= recent_.count())
+        return false;
+    const QString path = recent_.at(index).text;
+    if (QFileInfo(path).isFile())
+        return OpenMacroFile(path);
+    box(QStringLiteral("The file '%1' does not exist.").arg(FileDisplayName(path)),
+        platform::BoxKind::Warning);
+    recent_.remove(index);
+    if (services_.recentChanged)
+        services_.recentChanged();
+    return false;
+}
+
+bool Document::OpenDropped(const QStringList& paths) {
+    if (paths.isEmpty())
+        return false;
+    return OpenMacroFile(paths.first());
+}
+
+void Document::addRecent(const QString& path) {
+    recent_.insertTop(path);
+    TrimRecentFiles();
+}
+
+void Document::TrimRecentFiles() {
+    recent_.trim();
+    SaveRecentFiles();
+    if (services_.recentChanged)
+        services_.recentChanged();
+}
+
+bool Document::SaveRecentFiles() {
+    return WriteRecentFiles(recent_.toStored());
+}
+
+} // namespace zysedit

@@ -1,0 +1,313 @@
+#include "editor/core/editor_settings.h"
+
+#include "platform/folders.h"
+#include "platform/process_starter.h"
+#include "platform/registry.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPalette>
+
+#include <functional>
+#include <optional>
+
+namespace zysedit {
+
+const QString EditorKeyPath = QStringLiteral("Software\\ZYSEdit");
+const QString RibbonLayoutKeyName = QStringLiteral("Ribbon");
+const QString UninstallSwitch = QStringLiteral("-uninstall");
+
+bool IsUninstallCommand(const QStringList& arguments) {
+    return !arguments.isEmpty() && arguments.first() == UninstallSwitch;
+}
+
+ColorScheme DecodeColorScheme(int stored) {
+    switch (stored) {
+    case 2:
+        return ColorScheme::Black;
+    case 4:
+        return ColorScheme::Silver;
+    default:
+        return ColorScheme::Blue;
+    }
+}
+
+RibbonStyle DecodeRibbonStyle(int stored) {
+    switch (stored) {
+    case 2:
+        return RibbonStyle::Office2010;
+    case 4:
+        return RibbonStyle::Scenic;
+    default:
+        return RibbonStyle::Office2007;
+    }
+}
+
+int EncodeButtonGroup(bool first, bool second, bool third) {
+    return int(first) + 2 * int(second) + 4 * int(third);
+}
+
+int EncodeColorScheme(ColorScheme scheme) {
+    return EncodeButtonGroup(scheme == ColorScheme::Blue, scheme == ColorScheme::Black,
+                             scheme == ColorScheme::Silver);
+}
+
+int EncodeRibbonStyle(RibbonStyle style) {
+    return EncodeButtonGroup(style == RibbonStyle::Office2007, style == RibbonStyle::Office2010,
+                             style == RibbonStyle::Scenic);
+}
+
+QStringList TabWidthList() {
+    QStringList list;
+    for (int i = 0; i < TabWidthListSize; ++i)
+        list << QString::number(TabWidthOfIndex(i));
+    return list;
+}
+
+QStringList ZoomList() {
+    return {QStringLiteral("Whole Page"), QStringLiteral("Page Width"), QStringLiteral("25%"),
+            QStringLiteral("50%"),        QStringLiteral("100%"),       QStringLiteral("150%"),
+            QStringLiteral("200%"),       QStringLiteral("300%"),       QStringLiteral("400%")};
+}
+
+namespace {
+
+// Windows finds "C:\Program Files\Zentyr\zyrun.exe" whatever the case of its parts; the
+// prefix's folders keep the case the installer gave them.
+QString findPathNoCase(QString folder, const QStringList& parts) {
+    for (const QString& part : parts)
+        folder = platform::findFileNoCase(folder, part);
+    return folder;
+}
+
+std::uint32_t windowsColour(const QColor& colour) {
+    return std::uint32_t(colour.red()) | (std::uint32_t(colour.green()) << 8) |
+           (std::uint32_t(colour.blue()) << 16);
+}
+
+class Reader {
+public:
+    Reader(const platform::RegistryKey& key, SettingsReadResult& result)
+        : key_(key), result_(result) {}
+
+    void boolean(const QString& name, bool& target) {
+        if (const auto value = number(name))
+            target = *value != 0;
+    }
+    // A number within [low, high]; anything else keeps the default.
+    void integer(const QString& name, int& target, int low = INT32_MIN, int high = INT32_MAX) {
+        const auto value = number(name);
+        if (!value)
+            return;
+        if (*value < low || *value > high) {
+            result_.unusable << name;
+            return;
+        }
+        target = *value;
+    }
+    void colour(const QString& name, std::uint32_t& target) {
+        if (const auto value = number(name))
+            target = std::uint32_t(*value);
+    }
+    // A stored empty text keeps the default when `emptyKeepsDefault`.
+    void text(const QString& name, QString& target, bool emptyKeepsDefault) {
+        const auto value = key_.readString(name);
+        if (!value) {
+            unusable(name, value.status);
+            return;
+        }
+        if (value->isEmpty() && emptyKeepsDefault)
+            return;
+        target = QString::fromUtf8(*value);
+    }
+    void bytes(const QString& name, QByteArray& target) {
+        const auto value = key_.readString(name);
+        if (value)
+            target = *value;
+        else
+            unusable(name, value.status);
+    }
+
+private:
+    std::optional<std::int32_t> number(const QString& name) {
+        const auto value = key_.readInteger(name);
+        if (value)
+            return *value;
+        unusable(name, value.status);
+        return std::nullopt;
+    }
+    void unusable(const QString& name, platform::ReadStatus status) {
+        if (status != platform::ReadStatus::Missing)
+            result_.unusable << name;
+    }
+
+    const platform::RegistryKey& key_;
+    SettingsReadResult& result_;
+};
+
+} // namespace
+
+QString DefaultZentyrFile(const QString& name, const DefaultPlaces& places) {
+    const QString programFolder =
+        places.programFolder.isEmpty() ? platform::programFolder() : places.programFolder;
+    const QString driveC =
+        (places.winePrefix.isEmpty() ? platform::winePrefix() : places.winePrefix) +
+        QStringLiteral("/drive_c");
+    const QString zentyr = QStringLiteral("Zentyr");
+    const QStringList candidates = {
+        platform::findFileNoCase(programFolder, name),
+        findPathNoCase(driveC, {QStringLiteral("Program Files"), zentyr, name}),
+        findPathNoCase(driveC, {QStringLiteral("Program Files (x86)"), zentyr, name})};
+    for (const QString& candidate : candidates) {
+        if (QFileInfo(candidate).isFile())
+            return candidate;
+    }
+    return {};
+}
+
+EditorSettings DefaultEditorSettings(const DefaultPlaces& places) {
+    EditorSettings settings;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        const QPalette palette = QGuiApplication::palette();
+        settings.EditorBgColor = windowsColour(palette.color(QPalette::Base));
+        settings.EditorSelectionForeground =
+            windowsColour(palette.color(QPalette::HighlightedText));
+        settings.EditorSelectionBackground = windowsColour(palette.color(QPalette::Highlight));
+    }
+    settings.TemplateFile = DefaultZentyrFile(QStringLiteral("zymacro.tpl"), places);
+    settings.Path2Zentyr = DefaultZentyrFile(QStringLiteral("zyrun.exe"), places);
+    return settings;
+}
+
+SettingsReadResult ReadEditorSettings(EditorSettings& s) {
+    SettingsReadResult result;
+    platform::RegistryKey key;
+    if (!key.open(EditorKeyPath, false)) {
+        result.keyMissing = true;
+        return result;
+    }
+    Reader read(key, result);
+    read.text(QStringLiteral("TemplateFile"), s.TemplateFile, true);
+    read.text(QStringLiteral("Path2Zentyr"), s.Path2Zentyr, true);
+    read.integer(QStringLiteral("PrintPreviewScale"), s.PrintPreviewScale, 0,
+                 int(ZoomList().size()) - 1);
+    read.boolean(QStringLiteral("TAB2Space"), s.TAB2Space);
+    read.boolean(QStringLiteral("SmartTabs"), s.SmartTabs);
+    read.integer(QStringLiteral("ParamFromFile"), s.ParamFromFile);
+    read.boolean(QStringLiteral("ShowSpecial"), s.ShowSpecial);
+    read.boolean(QStringLiteral("WordWrap"), s.WordWrap);
+    read.integer(QStringLiteral("SpacePerTAB"), s.SpacePerTAB, 0, TabWidthListSize - 1);
+    read.integer(QStringLiteral("DefaultEncoding"), s.DefaultEncoding);
+    read.text(QStringLiteral("FontName"), s.FontName, true);
+    read.integer(QStringLiteral("FontSize"), s.FontSize, 1, 1638);
+    read.colour(QStringLiteral("EditorBgColor"), s.EditorBgColor);
+    read.colour(QStringLiteral("EditorActLineColor"), s.EditorActLineColor);
+    read.colour(QStringLiteral("EditorSelectionForeground"), s.EditorSelectionForeground);
+    read.colour(QStringLiteral("EditorSelectionBackground"), s.EditorSelectionBackground);
+    read.integer(QStringLiteral("SCPWidth"), s.SCPWidth, 0);
+    read.boolean(QStringLiteral("LoadLast"), s.LoadLast);
+    read.bytes(QStringLiteral("MRU"), s.MRU);
+    read.integer(QStringLiteral("ColorSchema"), s.ColorSchema);
+    read.integer(QStringLiteral("OfficeStyle"), s.OfficeStyle);
+    read.boolean(QStringLiteral("RibbonForm"), s.RibbonForm);
+    read.boolean(QStringLiteral("AppButton"), s.AppButton);
+    read.boolean(QStringLiteral("QATVisible"), s.QATVisible);
+    return result;
+}
+
+QStringList SettingsWriteOrder() {
+    return {"PrintPreviewScale",
+            "WordWrap",
+            "LastZYSFile",
+            "TAB2Space",
+            "SmartTabs",
+            "ParamFromFile",
+            "ShowSpecial",
+            "SpacePerTAB",
+            "TemplateFile",
+            "Path2Zentyr",
+            "DefaultEncoding",
+            "ColorSchema",
+            "OfficeStyle",
+            "RibbonForm",
+            "AppButton",
+            "QATVisible",
+            "FontName",
+            "FontSize",
+            "EditorBgColor",
+            "EditorActLineColor",
+            "EditorSelectionForeground",
+            "EditorSelectionBackground",
+            "SCPWidth",
+            "LoadLast"};
+}
+
+SettingsWriteResult WriteEditorSettings(const EditorSettings& s) {
+    SettingsWriteResult result;
+    platform::RegistryKey key;
+    if (!key.open(EditorKeyPath, true)) {
+        result.ok = false;
+        result.error = key.lastError();
+        return result;
+    }
+    const auto check = [&](const char* name, bool written) {
+        if (written)
+            return;
+        if (result.ok)
+            result.error = key.lastError();
+        result.ok = false;
+        result.failed << QString::fromLatin1(name);
+    };
+    const auto number = [&](const char* name, std::int32_t value) {
+        check(name, key.writeInteger(QString::fromLatin1(name), value));
+    };
+    const auto text = [&](const char* name, const QString& value) {
+        check(name, key.writeString(QString::fromLatin1(name), value.toUtf8()));
+    };
+    number("PrintPreviewScale", s.PrintPreviewScale);
+    number("WordWrap", s.WordWrap);
+    text("LastZYSFile", s.LastZYSFile);
+    number("TAB2Space", s.TAB2Space);
+    number("SmartTabs", s.SmartTabs);
+    number("ParamFromFile", s.ParamFromFile);
+    number("ShowSpecial", s.ShowSpecial);
+    number("SpacePerTAB", s.SpacePerTAB);
+    text("TemplateFile", s.TemplateFile.trimmed());
+    text("Path2Zentyr", s.Path2Zentyr.trimmed());
+    number("DefaultEncoding", s.DefaultEncoding);
+    number("ColorSchema", s.ColorSchema);
+    number("OfficeStyle", s.OfficeStyle);
+    number("RibbonForm", s.RibbonForm);
+    number("AppButton", s.AppButton);
+    number("QATVisible", s.QATVisible);
+    text("FontName", s.FontName);
+    number("FontSize", s.FontSize);
+    number("EditorBgColor", std::int32_t(s.EditorBgColor));
+    number("EditorActLineColor", std::int32_t(s.EditorActLineColor));
+    number("EditorSelectionForeground", std::int32_t(s.EditorSelectionForeground));
+    number("EditorSelectionBackground", std::int32_t(s.EditorSelectionBackground));
+    number("SCPWidth", s.SCPWidth);
+    number("LoadLast", s.LoadLast);
+    return result;
+}
+
+bool WriteShowSpecial(bool on) {
+    platform::RegistryKey key;
+    return key.open(EditorKeyPath, true) && key.writeInteger(QStringLiteral("ShowSpecial"), on);
+}
+
+bool WriteRecentFiles(const QByteArray& stored, QString* error) {
+    platform::RegistryKey key;
+    const bool ok = key.open(EditorKeyPath, true) && key.writeString(QStringLiteral("MRU"), stored);
+    if (!ok && error)
+        *error = key.lastError();
+    return ok;
+}
+
+bool DeleteSettingsKey() {
+    if (!platform::RegistryKey::keyExists(EditorKeyPath))
+        return true;
+    return platform::RegistryKey::deleteKey(EditorKeyPath);
+}
+
+} // namespace zysedit

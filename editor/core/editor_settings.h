@@ -1,0 +1,112 @@
+#pragma once
+// The macro editor's settings under the per-user key "Software\ZYSEdit": one value per
+// setting, read once at start and written once at close. Every read is guarded: a value
+// that is missing, of another type or out of its range keeps its default.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace zysedit {
+
+extern const QString EditorKeyPath;       // "Software\ZYSEdit"
+extern const QString RibbonLayoutKeyName; // "Ribbon"
+extern const QString UninstallSwitch;     // "-uninstall"
+
+// The exact first argument "-uninstall" (letter case counts).
+bool IsUninstallCommand(const QStringList& arguments);
+
+// Ribbon colour schemes and styles as stored: one bit per button of the group.
+enum class ColorScheme { Blue = 1, Black = 2, Silver = 4 };
+enum class RibbonStyle { Office2007 = 1, Office2010 = 2, Scenic = 4 };
+// 2 is Black, 4 Silver, anything else Blue.
+ColorScheme DecodeColorScheme(int stored);
+// 2 is Office 2010, 4 Scenic, anything else Office 2007.
+RibbonStyle DecodeRibbonStyle(int stored);
+// (first down) + 2 x (second down) + 4 x (third down) of a group's buttons.
+int EncodeButtonGroup(bool first, bool second, bool third);
+int EncodeColorScheme(ColorScheme scheme);
+int EncodeRibbonStyle(RibbonStyle style);
+
+// Parameter modes as stored in "ParamFromFile".
+enum ParamMode { ParamFromRegistry = 0, ParamFromFile = 1, ParamDontLoad = 2 };
+
+// The TAB-width list holds "2" to "32"; a stored index is its position.
+inline constexpr int TabWidthListSize = 31;
+QStringList TabWidthList();
+inline int TabWidthOfIndex(int index) {
+    return index + 2;
+}
+
+// The print preview's zoom list.
+QStringList ZoomList();
+
+struct EditorSettings {
+    QString TemplateFile;
+    QString Path2Zentyr;
+    int PrintPreviewScale = 4; // 100%
+    bool TAB2Space = false;
+    bool SmartTabs = false;
+    // Any stored number is kept and written back as read; only 0, 1 and 2 mean a mode.
+    int ParamFromFile = ParamDontLoad;
+    bool ShowSpecial = false;
+    bool WordWrap = true;
+    int SpacePerTAB = 2; // TAB width 4
+    int DefaultEncoding = 0;
+    QString FontName = QStringLiteral("Courier New");
+    int FontSize = 11;
+    // Windows colour numbers 0x00BBGGRR.
+    std::uint32_t EditorBgColor = 0xFFFFFF;
+    std::uint32_t EditorActLineColor = 0x00FFFF; // yellow
+    std::uint32_t EditorSelectionForeground = 0xFFFFFF;
+    std::uint32_t EditorSelectionBackground = 0x6A2400;
+    int SCPWidth = 600;
+    bool LoadLast = false;
+    QByteArray MRU;
+    int ColorSchema = int(ColorScheme::Blue);
+    int OfficeStyle = int(RibbonStyle::Office2010);
+    bool RibbonForm = true;
+    bool AppButton = true;
+    bool QATVisible = true;
+    QString LastZYSFile;
+};
+
+// Where the default program files are looked for.
+struct DefaultPlaces {
+    QString programFolder; // empty: the running program's folder
+    QString winePrefix;    // empty: the platform's prefix
+};
+// The first existing of `name` beside the program, in "C:\Program Files\Zentyr" and in
+// "C:\Program Files (x86)\Zentyr" (both inside the wine prefix); else empty.
+QString DefaultZentyrFile(const QString& name, const DefaultPlaces& places = {});
+
+// Every default of the table; the colours from the system palette when a GUI runs, and
+// the interpreter and the template file at their default places.
+EditorSettings DefaultEditorSettings(const DefaultPlaces& places = {});
+
+struct SettingsReadResult {
+    bool keyMissing = false;
+    QStringList unusable; // values that were present but kept their default
+};
+// Reads the key into `settings` (defaults stay for what cannot be used).
+SettingsReadResult ReadEditorSettings(EditorSettings& settings);
+
+struct SettingsWriteResult {
+    bool ok = true;
+    QStringList failed; // names of the values that could not be written
+    QString error;
+    explicit operator bool() const { return ok; }
+};
+// The values written at close, in their order.
+QStringList SettingsWriteOrder();
+// Writes every value in order; a failing value does not stop the later ones.
+SettingsWriteResult WriteEditorSettings(const EditorSettings& settings);
+// Writes only "ShowSpecial".
+bool WriteShowSpecial(bool on);
+// Writes the recent list as "MRU".
+bool WriteRecentFiles(const QByteArray& stored, QString* error = nullptr);
+// Deletes the editor's key with all its sub-keys.
+bool DeleteSettingsKey();
+
+} // namespace zysedit

@@ -1,0 +1,36 @@
+#pragma once
+// What each ribbon style means for the window, and the stored ribbon layout (which
+// quick-access items are shown and where the toolbar stands), kept in a format of our own
+// under "Software\ZYSEdit\Ribbon".
+#include "editor/core/editor_settings.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace zysedit {
+
+struct RibbonStyleTraits {
+    int ribbonStyle; // 2007 or 2010 look
+    bool aeroTabs;
+    bool backstage;    // the application button opens the back-stage view
+    const char* glyph; // name of the application button's picture
+    bool glyphStretched;
+    bool helpTab; // the Help tab is shown
+};
+RibbonStyleTraits StyleTraits(RibbonStyle style);
+
+// The quick access toolbar's 22 items in their order, and the five shown by default.
+QStringList QuickAccessItems();
+QStringList DefaultQuickAccessShown();
+
+struct RibbonLayout {
+    QStringList quickAccessShown = DefaultQuickAccessShown();
+    bool quickAccessBelow = false;
+    bool operator==(const RibbonLayout&) const = default;
+};
+// The layout under "Software\ZYSEdit\Ribbon"; the defaults when nothing usable is stored.
+// Unknown item names are dropped.
+RibbonLayout LoadRibbonLayout();
+bool SaveRibbonLayout(const RibbonLayout& layout, QString* error = nullptr);
+
+} // namespace zysedit

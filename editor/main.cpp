@@ -1,0 +1,16 @@
+// ZYSEdit, the editor for ZYS macro files.
+#include "editor/core/editor_settings.h"
+#include "editor/program_block.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+
+int main(int argc, char** argv) {
+    // "-uninstall" needs no display: no window is created.
+    if (argc > 1 && QString::fromLocal8Bit(argv[1]) == zysedit::UninstallSwitch) {
+        QCoreApplication app(argc, argv);
+        return zysedit::Uninstall();
+    }
+    QApplication app(argc, argv);
+    return zysedit::RunEditor(QApplication::arguments().mid(1));
+}

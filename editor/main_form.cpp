@@ -1,0 +1,314 @@
+#include "editor/main_form.h"
+
+#include "editor/commands/editor_commands.h"
+#include "editor/commands/memo_events.h"
+#include "editor/commands/status_panels.h"
+#include "editor/core/document.h"
+#include "editor/document/document_commands.h"
+#include "editor/options/editor_options.h"
+#include "editor/ribbon/ribbon_bar.h"
+#include "editor/ribbon/ribbon_builder.h"
+#include "organizer/core/service_routines.h"
+#include "organizer/shared-ui/editor_search.h"
+#include "organizer/shared-ui/window_placement.h"
+#include "organizer/shared-ui/zymacro_highlighter.h"
+#include "platform/folders.h"
+#include "platform/message_box.h"
+#include "platform/named_semaphore.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMimeData>
+#include <QPrinterInfo>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <Qsci/qsciscintilla.h>
+
+namespace zysedit {
+
+TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("ZYSEditor"));
+    setMinimumSize(529, 246);
+    resize(900, 600);
+
+    // Any number of editors may run; the mutex only tells others that one does.
+    mutex_ = platform::LockFileSemaphores().create(QString::fromLatin1(kEditorMutexName));
+
+    memo1_ = new QsciScintilla(this);
+    memo1_->setObjectName(QStringLiteral("Memo1"));
+    zym_ = new TSynZYMacroSyn(this, TSynZYMacroSyn::Build::Editor);
+    zym_->setObjectName(QStringLiteral("ZYM"));
+    setUpMemo();
+
+    commands_ = new EditorCommands(this);
+    status_ = new StatusPanels(this);
+    ribbon_ = new RibbonBar(this);
+    documentCommands_ = new DocumentCommands(this, memo1_, *commands_);
+    options_ = new EditorOptions(memo1_, zym_, ribbon_, *commands_, document(), this);
+    parts_ = std::make_unique<RibbonParts>(
+        BuildRibbon(ribbon_, *commands_, this, options_->fontNameList(), options_->fontSizeList(),
+                    documentCommands_->convertMenu()));
+    backstage_ = new BackstageView(*commands_, this);
+    ribbon_->setBackstage(backstage_);
+    documentCommands_->setRecentMenu(parts_->applicationMenu);
+    status_->encodingButton()->setMenu(documentCommands_->encodingMenu());
+    connect(status_->modifiedButton(), &QToolButton::clicked, commands_->action("dxSaveMacro"),
+            &QAction::trigger);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(ribbon_);
+    column->addWidget(memo1_, 1);
+    column->addWidget(status_);
+
+    memoEvents_ = new MemoEvents(this, memo1_, parts_->contextMenu);
+    memoEvents_->refresh = [this] { UpdateCommands(); };
+    memoEvents_->commandKey = [this](const QKeySequence& key) {
+        for (QAction* each : commands_->actions()) {
+            if (each->isEnabled() && each->shortcut() == key)
+                return true;
+        }
+        return false;
+    };
+    memoEvents_->focusLeft = [this] { ShowCaretPosition(false); };
+    memoEvents_->contextMenuOpening = [this] {
+        documentCommands_->enableConversions();
+        UpdateCommands();
+    };
+    memoEvents_->wheelState = [this] {
+        WheelInput input;
+        input.editorFocused = memo1_->hasFocus();
+        input.zoomIndex = parts_->zoomList->currentIndex();
+        input.zoomCount = parts_->zoomList->count();
+        input.previewVisible = ribbon_->isTabVisible(QStringLiteral("tabPrintPreview"));
+        input.fontSizeIndex = options_->fontSizeList()->currentIndex();
+        input.fontSizeCount = options_->fontSizeList()->count();
+        return input;
+    };
+    memoEvents_->wheelDecided = [this](const WheelDecision& decision) {
+        if (decision.action == WheelDecision::Action::FontSize)
+            options_->fontSizeList()->setCurrentIndex(decision.index);
+        else if (decision.action == WheelDecision::Action::Zoom)
+            parts_->zoomList->setCurrentIndex(decision.index);
+    };
+    connect(memoEvents_, &MemoEvents::insertStateChanged, status_, &StatusPanels::setInsertState);
+    memoEvents_->setInsertState(true);
+
+    search_ = new EditorSearchCommands(this, memo1_);
+    search_->setBeforeSearch([this] { status_->setMessage(QString()); });
+    commands_->setHandler("dxFind", [this] {
+        search_->OpenSearchDialog(false);
+        UpdateCommands();
+    });
+    commands_->setHandler("dxReplace", [this] {
+        search_->OpenSearchDialog(true);
+        UpdateCommands();
+    });
+    commands_->setHandler("dxFindNext", [this] {
+        search_->PerformSearchReplace(false, false);
+        UpdateCommands();
+    });
+    commands_->setHandler("dxFindPrevious", [this] {
+        search_->PerformSearchReplace(false, true);
+        UpdateCommands();
+    });
+    wireEditCommands();
+
+    documentCommands_->stateChanged = [this] { documentStateChanged(); };
+    options_->changed = [this] { UpdateCommands(); };
+    connect(memo1_, &QsciScintilla::textChanged, this, [this] {
+        document().UpdateTitle(true);
+        memo1_->ensureCursorVisible();
+    });
+    connect(ribbon_, &RibbonBar::tabChanged, this, [this](const QString& tab) {
+        if (tab == QLatin1String("tabAppearance"))
+            options_->applyQuickAccess();
+    });
+
+    refreshPrinters();
+    status_->showModified(false);
+    document().New();
+    organizer::RestorePlacement(this, EditorKeyPath);
+    ribbon_->setCurrentTab(QStringLiteral("tabHome"));
+
+    const organizer::FileVersion version =
+        organizer::ReadExeVersion(organizer::organizerPath(platform::programPath()));
+    backstage_->versionLabel()->setText(
+        QStringLiteral("Version %1.%2").arg(version.major).arg(version.minor));
+    backstage_->buildLabel()->setText(QStringLiteral("Build: ") + QLatin1String(kBuildDate));
+}
+
+TfrmMain::~TfrmMain() = default;
+
+Document& TfrmMain::document() const {
+    return documentCommands_->document();
+}
+
+void TfrmMain::setUpMemo() {
+    memo1_->setUtf8(true);
+    memo1_->setEolMode(QsciScintilla::EolWindows);
+    memo1_->setLexer(zym_);
+    const QFont courier(QStringLiteral("Courier New"), 11);
+    zym_->setBaseFont(courier);
+    memo1_->setFont(courier);
+    memo1_->setAutoIndent(true);
+    memo1_->setTabIndents(true);
+    memo1_->setIndentationsUseTabs(true);
+    memo1_->setTabWidth(4);
+    memo1_->setEdgeMode(QsciScintilla::EdgeNone);
+    memo1_->SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTHTRACKING, 1);
+    memo1_->setMarginType(0, QsciScintilla::NumberMargin);
+    memo1_->setMarginLineNumbers(0, true);
+    memo1_->setMarginsFont(QFont(QStringLiteral("Courier New"), 11));
+    // The line-number gutter grows with the line count, two digits at least.
+    const auto fitGutter = [this] {
+        const int digits = qMax(2, int(QString::number(memo1_->lines()).size()));
+        memo1_->setMarginWidth(0, QString(digits + 1, QLatin1Char('0')));
+    };
+    connect(memo1_, &QsciScintilla::linesChanged, this, fitGutter);
+    fitGutter();
+}
+
+void TfrmMain::wireEditCommands() {
+    const auto edit = [this](const char* name, void (QsciScintilla::*operation)(), bool marks) {
+        commands_->setHandler(QString::fromLatin1(name), [this, operation, marks] {
+            (memo1_->*operation)();
+            if (marks)
+                document().UpdateTitle(true);
+            UpdateCommands();
+        });
+    };
+    edit("dxUndo", &QsciScintilla::undo, true);
+    edit("dxRedo", &QsciScintilla::redo, true);
+    edit("dxCut", &QsciScintilla::cut, true);
+    edit("dxCopy", &QsciScintilla::copy, false);
+    edit("dxPaste", &QsciScintilla::paste, true);
+    commands_->setHandler("dxSelectAll", [this] {
+        memo1_->selectAll(true);
+        UpdateCommands();
+    });
+    commands_->setHandler("dxExit", [this] { close(); });
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &TfrmMain::UpdateCommands);
+}
+
+void TfrmMain::documentStateChanged() {
+    const Document& doc = document();
+    const QString title = doc.title();
+    setWindowTitle(title);
+    ribbon_->setWindowTitleText(title);
+    ribbon_->setDocumentName(QFileInfo(title.chopped(int(qstrlen(kTitleSuffix)))).fileName());
+    status_->showModified(doc.modified());
+    status_->setEncodingName(EncodingName(doc.encoding()));
+    UpdateCommands();
+}
+
+void TfrmMain::refreshPrinters() {
+    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+    printerAvailable_ = !printer.isNull();
+    printerName_ = printer.printerName();
+    printerInstalled_ = !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+CommandSnapshot TfrmMain::snapshot() const {
+    CommandSnapshot s;
+    s.text = memo1_->text();
+    s.selectionLength = int(memo1_->selectedText().size());
+    s.modified = document().modified();
+    s.canUndo = memo1_->isUndoAvailable();
+    s.canRedo = memo1_->isRedoAvailable();
+    const QMimeData* clip = QApplication::clipboard()->mimeData();
+    s.clipboardHasText = clip && clip->hasText();
+    s.editorFocused = memo1_->hasFocus();
+    s.settingsReady = options_->ready();
+    s.interpreterExists = QFileInfo(options_->settings().Path2Zentyr).isFile();
+    s.printerAvailable = printerAvailable_;
+    s.printerName = printerName_;
+    s.printerInstalled = printerInstalled_;
+    s.searchStored = !search_->options().findText.isEmpty();
+    s.showSpecialDown = commands_->action("dxShowSpecialChars")->isChecked();
+    s.wordWrapDown = commands_->action("dxWordWrap")->isChecked();
+    return s;
+}
+
+void TfrmMain::UpdateCommands() {
+    if (closing_)
+        return;
+    commands_->apply(UpdateCommandStates(snapshot()));
+    ShowCaretPosition(true);
+}
+
+void TfrmMain::ShowCaretPosition(bool show) {
+    if (!show) {
+        status_->setCaretText(QString());
+        return;
+    }
+    int line = 0;
+    int index = 0;
+    memo1_->getCursorPosition(&line, &index);
+    status_->setCaretText(CaretText(line + 1, index + 1));
+}
+
+void TfrmMain::FinishStartup(const QStringList& arguments) {
+    options_->FillFontLists();
+    options_->LoadSettings();
+    const QString keyFile =
+        platform::findFileNoCase(platform::programFolder(), QStringLiteral("KeyFile.ini"));
+    if (QFileInfo(keyFile).isFile())
+        zym_->LoadKeyFileFrom(keyFile);
+    document().UpdateTitle(false);
+    // Hints stay long enough to be read.
+    for (QWidget* child : findChildren<QWidget*>())
+        child->setToolTipDuration(20000);
+
+    const QString first = arguments.value(0);
+    if (!first.isEmpty() && QFileInfo(first).isFile()) {
+        document().setCurrentFile(first);
+        document().OpenMacroFile(first);
+    } else if (options_->settings().LoadLast && !document().recent().isEmpty()) {
+        document().OpenRecent(0);
+    }
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    if (!document().CanCloseDocument()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+void TfrmMain::FormClose() {
+    // Every step runs even when one fails; the failures are reported once.
+    QStringList failures;
+    const SettingsWriteResult settings = options_->SaveSettings();
+    if (!settings)
+        failures << QStringLiteral("settings (%1): %2")
+                        .arg(settings.failed.join(QStringLiteral(", ")), settings.error);
+    if (!document().SaveRecentFiles())
+        failures << QStringLiteral("recent files");
+    if (!organizer::StorePlacement(this, EditorKeyPath))
+        failures << QStringLiteral("window placement");
+    closing_ = true;
+    if (!failures.isEmpty())
+        platform::messageBox(this,
+                             QStringLiteral("Some settings could not be stored:\r") +
+                                 failures.join(QLatin1Char('\r')),
+                             windowTitle(), platform::BoxKind::Error);
+}
+
+void TfrmMain::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    backstage_->setGeometry(rect());
+    memo1_->update();
+}
+
+} // namespace zysedit

@@ -1,0 +1,95 @@
+#pragma once
+// The editor's main window "frmMain": the ribbon, the editor "Memo1" with the macro
+// highlighter, the back-stage view and the status bar. It wires the units that carry the
+// commands, the document, the settings and the editor's events.
+#include "editor/core/command_states.h"
+#include "editor/core/editor_settings.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+class QsciScintilla;
+class TSynZYMacroSyn;
+class EditorSearchCommands;
+
+namespace platform {
+class SemaphoreHandle;
+}
+
+namespace zysedit {
+
+class BackstageView;
+class Document;
+class DocumentCommands;
+class EditorCommands;
+class EditorOptions;
+class MemoEvents;
+class RibbonBar;
+class StatusPanels;
+struct RibbonParts;
+
+inline constexpr char kEditorMutexName[] = "ZYSEditorMutex";
+inline constexpr char kBuildDate[] = "09-Feb-2013";
+
+class TfrmMain : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmMain(QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    // The rest of the start-up once the window exists: settings, key words, the command
+    // line's file or the most recent one.
+    void FinishStartup(const QStringList& arguments);
+
+    QsciScintilla* Memo1() const { return memo1_; }
+    TSynZYMacroSyn* ZYM() const { return zym_; }
+    RibbonBar* Ribbon() const { return ribbon_; }
+    StatusPanels* dxSBar() const { return status_; }
+    EditorCommands& commands() const { return *commands_; }
+    Document& document() const;
+    DocumentCommands& documentCommands() const { return *documentCommands_; }
+    EditorOptions& options() const { return *options_; }
+    MemoEvents& memoEvents() const { return *memoEvents_; }
+    EditorSearchCommands& search() const { return *search_; }
+    BackstageView* backstage() const { return backstage_; }
+    const RibbonParts& ribbonParts() const { return *parts_; }
+
+    // Recomputes every command state and the caret panel.
+    void UpdateCommands();
+    // The snapshot the command states are computed from.
+    CommandSnapshot snapshot() const;
+    // Asks the print system again for its printers.
+    void refreshPrinters();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void setUpMemo();
+    void wireEditCommands();
+    void documentStateChanged();
+    void ShowCaretPosition(bool show);
+    void FormClose();
+
+    QsciScintilla* memo1_;
+    TSynZYMacroSyn* zym_;
+    EditorCommands* commands_;
+    StatusPanels* status_;
+    RibbonBar* ribbon_;
+    std::unique_ptr<RibbonParts> parts_;
+    DocumentCommands* documentCommands_;
+    EditorOptions* options_;
+    MemoEvents* memoEvents_;
+    EditorSearchCommands* search_;
+    BackstageView* backstage_;
+    std::unique_ptr<platform::SemaphoreHandle> mutex_;
+    bool printerAvailable_ = false;
+    bool printerInstalled_ = false;
+    QString printerName_;
+    bool closing_ = false;
+};
+
+} // namespace zysedit

@@ -1,0 +1,284 @@
+#include "editor/options/editor_options.h"
+
+#include "editor/commands/editor_commands.h"
+#include "editor/core/document.h"
+#include "editor/core/ribbon_rules.h"
+#include "editor/ribbon/ribbon_bar.h"
+#include "organizer/shared-ui/font_lists.h"
+#include "organizer/shared-ui/zymacro_highlighter.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+
+#include <Qsci/qsciscintilla.h>
+
+namespace zysedit {
+
+namespace {
+
+QColor colourOf(std::uint32_t stored) {
+    return TSynZYMacroSyn::colorFromStored(stored);
+}
+
+std::uint32_t storedOf(const QColor& colour) {
+    return TSynZYMacroSyn::colorToStored(colour);
+}
+
+} // namespace
+
+EditorOptions::EditorOptions(QsciScintilla* memo, TSynZYMacroSyn* highlighter, RibbonBar* ribbon,
+                             EditorCommands& commands, Document& document, QObject* parent)
+    : QObject(parent), memo_(memo), highlighter_(highlighter), ribbon_(ribbon), commands_(commands),
+      document_(document) {
+    fontName_ = new QComboBox;
+    fontName_->setObjectName(QStringLiteral("dxFontName"));
+    fontName_->setMinimumWidth(160);
+    fontSize_ = new QComboBox;
+    fontSize_->setObjectName(QStringLiteral("dxFontSize"));
+    connect(fontName_, &QComboBox::currentIndexChanged, this, &EditorOptions::fontNameChanged);
+    connect(fontSize_, &QComboBox::currentIndexChanged, this, &EditorOptions::fontSizeChanged);
+
+    const auto check = [this](const char* name) {
+        return commands_.action(QString::fromLatin1(name));
+    };
+    commands_.setHandler("dxShowSpecialChars", [this, check] {
+        settings_.ShowSpecial = check("dxShowSpecialChars")->isChecked();
+        applyEditorOptions();
+        WriteShowSpecial(settings_.ShowSpecial);
+        notify();
+    });
+    commands_.setHandler("dxWordWrap", [this, check] {
+        settings_.WordWrap = check("dxWordWrap")->isChecked();
+        applyEditorOptions();
+        notify();
+    });
+    commands_.setHandler("dxBlueColorScheme", [this] { setColorScheme(ColorScheme::Blue); });
+    commands_.setHandler("dxBlackColorScheme", [this] { setColorScheme(ColorScheme::Black); });
+    commands_.setHandler("dxSilverColorScheme", [this] { setColorScheme(ColorScheme::Silver); });
+    commands_.setHandler("dx2007Scheme", [this] { setRibbonStyle(RibbonStyle::Office2007); });
+    commands_.setHandler("dx2010Scheme", [this] { setRibbonStyle(RibbonStyle::Office2010); });
+    commands_.setHandler("dxScenicScheme", [this] { setRibbonStyle(RibbonStyle::Scenic); });
+    commands_.setHandler("dxRibbonForm", [this] { applyRibbonForm(); });
+    commands_.setHandler("dxApplicationButton", [this, check] {
+        ribbon_->setApplicationButtonVisible(check("dxApplicationButton")->isChecked());
+    });
+    commands_.setHandler("dxQuickAccessVisible", [this] { applyQuickAccess(); });
+    commands_.setHandler("dxQATAboveRibbon", [this] {
+        ribbon_->setQuickAccessBelow(false);
+        applyQuickAccess();
+    });
+    commands_.setHandler("dxQATBelowRibbon", [this] {
+        ribbon_->setQuickAccessBelow(true);
+        applyQuickAccess();
+    });
+    connect(ribbon_, &RibbonBar::quickAccessChanged, this, &EditorOptions::applyQuickAccess);
+}
+
+void EditorOptions::notify() {
+    if (changed)
+        changed();
+}
+
+void EditorOptions::FillFontLists() {
+    QStringList names;
+    organizer::FillFixedFontNames(names, QString());
+    QStringList kept;
+    fontSizeLists_.clear();
+    for (int i = int(names.size()) - 1; i >= 0; --i) {
+        QStringList sizes;
+        organizer::FillFontSizes(sizes, names.at(i), 0);
+        if (sizes.size() > 5) {
+            kept.prepend(names.at(i));
+            fontSizeLists_.prepend(sizes.join(QLatin1Char(' ')));
+        }
+    }
+    fontSyncGuard_ = true;
+    fontName_->clear();
+    fontName_->addItems(kept);
+    fontSyncGuard_ = false;
+}
+
+void EditorOptions::fontNameChanged() {
+    const int index = fontName_->currentIndex();
+    if (fontSyncGuard_ || fontName_->count() == 0 || index < 0)
+        return;
+    fontSyncGuard_ = true;
+    fontSize_->clear();
+    fontSize_->addItems(fontSizeLists_.value(index).split(QLatin1Char(' '), Qt::SkipEmptyParts));
+    fontSyncGuard_ = false;
+    settings_.FontName = fontName_->currentText();
+    QFont font = highlighter_->baseFont();
+    font.setFamily(settings_.FontName);
+    font.setPointSize(settings_.FontSize);
+    highlighter_->setBaseFont(font);
+    memo_->setFont(font);
+    fontSyncGuard_ = true;
+    fontSize_->setCurrentIndex(fontSize_->findText(QString::number(settings_.FontSize)));
+    fontSyncGuard_ = false;
+    fontSizeChanged();
+    memo_->update();
+}
+
+void EditorOptions::fontSizeChanged() {
+    if (fontSyncGuard_ || fontSize_->currentIndex() < 0)
+        return;
+    bool ok = false;
+    const int size = fontSize_->currentText().toInt(&ok);
+    if (!ok || size <= 0)
+        return;
+    settings_.FontSize = size;
+    QFont font = highlighter_->baseFont();
+    font.setPointSize(size);
+    highlighter_->setBaseFont(font);
+    memo_->setFont(font);
+    memo_->setMarginsFont(QFont(QStringLiteral("Courier New"), size));
+}
+
+void EditorOptions::applyEditorOptions() {
+    memo_->setIndentationsUseTabs(!settings_.TAB2Space);
+    memo_->setTabWidth(TabWidthOfIndex(settings_.SpacePerTAB));
+    memo_->setWhitespaceVisibility(settings_.ShowSpecial ? QsciScintilla::WsVisible
+                                                         : QsciScintilla::WsInvisible);
+    memo_->setEolVisibility(settings_.ShowSpecial);
+    memo_->setWrapMode(settings_.WordWrap ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+    commands_.action("dxShowSpecialChars")->setChecked(settings_.ShowSpecial);
+    commands_.action("dxWordWrap")->setChecked(settings_.WordWrap);
+}
+
+void EditorOptions::applyColours() {
+    const QColor background = colourOf(settings_.EditorBgColor);
+    memo_->setPaper(background);
+    highlighter_->setDefaultPaper(background);
+    for (int style = 0; style <= TSynZYMacroSyn::NoAttributeStyle; ++style) {
+        if (style == TSynZYMacroSyn::NoAttributeStyle ||
+            !highlighter_->attribute(style).background.isValid())
+            highlighter_->setPaper(background, style);
+    }
+    memo_->setCaretLineVisible(true);
+    memo_->setCaretLineBackgroundColor(colourOf(settings_.EditorActLineColor));
+    memo_->setSelectionForegroundColor(colourOf(settings_.EditorSelectionForeground));
+    memo_->setSelectionBackgroundColor(colourOf(settings_.EditorSelectionBackground));
+}
+
+void EditorOptions::setColorScheme(ColorScheme scheme) {
+    settings_.ColorSchema = int(scheme);
+    ribbon_->setColorScheme(scheme);
+}
+
+void EditorOptions::setRibbonStyle(RibbonStyle style) {
+    settings_.OfficeStyle = int(style);
+    ribbon_->setRibbonStyle(style);
+    ribbon_->setTabVisible(QStringLiteral("tabHelp"), StyleTraits(style).helpTab);
+}
+
+void EditorOptions::applyRibbonForm() {
+    const bool on = commands_.action("dxRibbonForm")->isChecked();
+    ribbon_->setDrawsFrame(on);
+    commands_.action("dxApplicationButton")->setEnabled(on);
+}
+
+void EditorOptions::applyQuickAccess() {
+    const bool visible = commands_.action("dxQuickAccessVisible")->isChecked();
+    ribbon_->setQuickAccessVisible(visible);
+    QAction* above = commands_.action("dxQATAboveRibbon");
+    QAction* below = commands_.action("dxQATBelowRibbon");
+    above->setEnabled(visible);
+    below->setEnabled(visible);
+    above->setChecked(visible && !ribbon_->quickAccessBelow());
+    below->setChecked(visible && ribbon_->quickAccessBelow());
+}
+
+void EditorOptions::ApplyDefaultSettings() {
+    settings_ = DefaultEditorSettings();
+    document_.setCurrentFile(QString());
+    memo_->setTabWidth(TabWidthOfIndex(settings_.SpacePerTAB));
+    applyColours();
+    ribbon_->applyLayout(RibbonLayout{});
+}
+
+void EditorOptions::LoadSettings() {
+    ApplyDefaultSettings();
+    ReadEditorSettings(settings_);
+    document_.recent() = RecentFiles::fromStored(settings_.MRU);
+    document_.TrimRecentFiles();
+
+    ribbon_->setUpdatesEnabled(false);
+    ribbon_->applyLayout(LoadRibbonLayout());
+    applyEditorOptions();
+
+    const ColorScheme scheme = DecodeColorScheme(settings_.ColorSchema);
+    const char* schemeButton = scheme == ColorScheme::Black    ? "dxBlackColorScheme"
+                               : scheme == ColorScheme::Silver ? "dxSilverColorScheme"
+                                                               : "dxBlueColorScheme";
+    commands_.action(schemeButton)->setChecked(true);
+    setColorScheme(scheme);
+    const RibbonStyle style = DecodeRibbonStyle(settings_.OfficeStyle);
+    const char* styleButton = style == RibbonStyle::Office2010 ? "dx2010Scheme"
+                              : style == RibbonStyle::Scenic   ? "dxScenicScheme"
+                                                               : "dx2007Scheme";
+    commands_.action(styleButton)->setChecked(true);
+    setRibbonStyle(style);
+
+    commands_.action("dxRibbonForm")->setChecked(settings_.RibbonForm);
+    applyRibbonForm();
+    commands_.action("dxApplicationButton")->setChecked(settings_.AppButton);
+    ribbon_->setApplicationButtonVisible(settings_.AppButton);
+    commands_.action("dxQuickAccessVisible")->setChecked(settings_.QATVisible);
+    applyQuickAccess();
+
+    const int fontIndex = fontName_->findText(settings_.FontName);
+    fontSyncGuard_ = true;
+    fontName_->setCurrentIndex(fontIndex);
+    fontSyncGuard_ = false;
+    if (fontIndex >= 0) {
+        fontNameChanged();
+    } else {
+        // A font this system lacks: the editor still asks for it, the lists show none.
+        QFont font(settings_.FontName, settings_.FontSize);
+        highlighter_->setBaseFont(font);
+        memo_->setFont(font);
+    }
+    QCoreApplication::processEvents();
+    ribbon_->setUpdatesEnabled(true);
+
+    highlighter_->loadFromRegistry(EditorKeyPath);
+    // Organizer variables are painted like identifiers.
+    const auto identifier = highlighter_->attribute(TSynZYMacroSyn::IdentifierAttri);
+    highlighter_->setAttributeStyle(TSynZYMacroSyn::WayfoldVarsAttri, identifier.style);
+    highlighter_->setAttributeForeground(TSynZYMacroSyn::WayfoldVarsAttri, identifier.foreground);
+    applyColours();
+
+    if (const auto encoding = encodingFromNumber(settings_.DefaultEncoding))
+        document_.ConvertTo(*encoding);
+    ready_ = true;
+}
+
+SettingsWriteResult EditorOptions::SaveSettings() {
+    if (!ready_)
+        return {};
+    settings_.LastZYSFile = document_.currentFile();
+    settings_.RibbonForm = commands_.action("dxRibbonForm")->isChecked();
+    settings_.AppButton = commands_.action("dxApplicationButton")->isChecked();
+    settings_.QATVisible = commands_.action("dxQuickAccessVisible")->isChecked();
+    settings_.ColorSchema = EncodeButtonGroup(commands_.action("dxBlueColorScheme")->isChecked(),
+                                              commands_.action("dxBlackColorScheme")->isChecked(),
+                                              commands_.action("dxSilverColorScheme")->isChecked());
+    settings_.OfficeStyle = EncodeButtonGroup(commands_.action("dx2007Scheme")->isChecked(),
+                                              commands_.action("dx2010Scheme")->isChecked(),
+                                              commands_.action("dxScenicScheme")->isChecked());
+    settings_.WordWrap = commands_.action("dxWordWrap")->isChecked();
+    settings_.ShowSpecial = commands_.action("dxShowSpecialChars")->isChecked();
+    settings_.EditorBgColor = storedOf(memo_->paper());
+    SettingsWriteResult result = WriteEditorSettings(settings_);
+    QString error;
+    if (!SaveRibbonLayout(ribbon_->layout(), &error)) {
+        if (result.ok)
+            result.error = error;
+        result.ok = false;
+        result.failed << RibbonLayoutKeyName;
+    }
+    return result;
+}
+
+} // namespace zysedit

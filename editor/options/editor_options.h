@@ -1,0 +1,71 @@
+#pragma once
+// The editor's settings while it runs: the defaults and the stored values applied to the
+// editor control, the ribbon and the document at start, and gathered back and stored at
+// close; the appearance commands (fonts, special characters, word wrap, colour schemes,
+// ribbon styles, the ribbon's frame and application button, the quick access toolbar).
+#include "editor/core/editor_settings.h"
+
+#include <QObject>
+#include <QStringList>
+
+class QComboBox;
+class QsciScintilla;
+class TSynZYMacroSyn;
+
+namespace zysedit {
+
+class Document;
+class EditorCommands;
+class RibbonBar;
+
+class EditorOptions : public QObject {
+    Q_OBJECT
+public:
+    EditorOptions(QsciScintilla* memo, TSynZYMacroSyn* highlighter, RibbonBar* ribbon,
+                  EditorCommands& commands, Document& document, QObject* parent);
+
+    EditorSettings& settings() { return settings_; }
+    // Whether the settings have been loaded (the commands that read them wait for it).
+    bool ready() const { return ready_; }
+
+    // The ribbon's font lists.
+    QComboBox* fontNameList() const { return fontName_; }
+    QComboBox* fontSizeList() const { return fontSize_; }
+    // The fixed-pitch families with more than five sizes, each with its sizes.
+    void FillFontLists();
+
+    void ApplyDefaultSettings();
+    void LoadSettings();
+    // Gathers the values from the window and writes them with the ribbon layout.
+    SettingsWriteResult SaveSettings();
+
+    // The quick access toolbar follows its Visible button; the position buttons follow it.
+    void applyQuickAccess();
+
+    // Runs after every appearance command (the commands' refresh).
+    std::function<void()> changed;
+
+private:
+    void applyEditorOptions();
+    void applyColours();
+    void fontNameChanged();
+    void fontSizeChanged();
+    void setColorScheme(ColorScheme scheme);
+    void setRibbonStyle(RibbonStyle style);
+    void applyRibbonForm();
+    void notify();
+
+    QsciScintilla* memo_;
+    TSynZYMacroSyn* highlighter_;
+    RibbonBar* ribbon_;
+    EditorCommands& commands_;
+    Document& document_;
+    EditorSettings settings_;
+    QComboBox* fontName_;
+    QComboBox* fontSize_;
+    QStringList fontSizeLists_; // parallel to the font names: blank-separated sizes
+    bool fontSyncGuard_ = false;
+    bool ready_ = false;
+};
+
+} // namespace zysedit

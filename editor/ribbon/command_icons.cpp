@@ -1,0 +1,71 @@
+#include "editor/ribbon/command_icons.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHash>
+#include <QPainter>
+#include <QStyle>
+
+namespace zysedit {
+
+namespace {
+
+QIcon letterTile(const QString& caption) {
+    QString letters;
+    for (const QString& word :
+         QString(caption).remove(QLatin1Char('&')).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (letters.size() < 2 && word.at(0).isLetterOrNumber())
+            letters += word.at(0).toUpper();
+    }
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(0x2a, 0x63, 0xb8));
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(letters.size() > 1 ? 13 : 18);
+    painter.setFont(font);
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, letters);
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+QIcon CommandIcon(const QAction* action) {
+    static const QHash<QString, QStyle::StandardPixmap> standard = {
+        {"dxNewMacro", QStyle::SP_FileIcon},
+        {"dxOpenMacro", QStyle::SP_DialogOpenButton},
+        {"dxSaveMacro", QStyle::SP_DialogSaveButton},
+        {"dxExit", QStyle::SP_DialogCloseButton},
+        {"dxUndo", QStyle::SP_ArrowBack},
+        {"dxRedo", QStyle::SP_ArrowForward},
+        {"dxFindNext", QStyle::SP_ArrowDown},
+        {"dxFindPrevious", QStyle::SP_ArrowUp},
+        {"dxExec", QStyle::SP_MediaPlay},
+        {"dxExecSel", QStyle::SP_MediaSeekForward},
+        {"dxFirstPage", QStyle::SP_MediaSkipBackward},
+        {"dxLastPage", QStyle::SP_MediaSkipForward},
+        {"dxAbout", QStyle::SP_MessageBoxInformation},
+        {"dxZentyrHelp", QStyle::SP_DialogHelpButton},
+    };
+    const auto it = standard.find(action->objectName());
+    if (it != standard.end() && QApplication::style()) {
+        const QIcon icon = QApplication::style()->standardIcon(it.value());
+        if (!icon.isNull())
+            return icon;
+    }
+    return letterTile(action->text());
+}
+
+void GiveIcons(const QList<QAction*>& actions) {
+    for (QAction* action : actions) {
+        if (action->icon().isNull())
+            action->setIcon(CommandIcon(action));
+    }
+}
+
+} // namespace zysedit

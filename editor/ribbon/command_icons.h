@@ -1,0 +1,15 @@
+#pragma once
+// Pictures for the commands: the style's standard pictures where one fits, else a tile
+// with the caption's first letters, so that every button of the quick access toolbar
+// shows something.
+#include <QIcon>
+#include <QList>
+
+class QAction;
+
+namespace zysedit {
+
+QIcon CommandIcon(const QAction* action);
+void GiveIcons(const QList<QAction*>& actions);
+
+} // namespace zysedit

@@ -1,0 +1,413 @@
+#include "editor/ribbon/ribbon_bar.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace zysedit {
+
+RibbonGroup::RibbonGroup(const QString& title, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("ribbonGroup"));
+    setProperty("ribbonGroup", true);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(4, 2, 4, 0);
+    outer->setSpacing(1);
+    grid_ = new QGridLayout;
+    grid_->setSpacing(1);
+    outer->addLayout(grid_, 1);
+    auto* caption = new QLabel(title, this);
+    caption->setAlignment(Qt::AlignCenter);
+    caption->setProperty("ribbonGroupCaption", true);
+    outer->addWidget(caption);
+}
+
+QToolButton* RibbonGroup::addLarge(QAction* action) {
+    if (row_ > 0)
+        newColumn();
+    auto* button = new QToolButton(this);
+    button->setDefaultAction(action);
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setIconSize(QSize(32, 32));
+    button->setAutoRaise(true);
+    button->setProperty("ribbonLarge", true);
+    if (action->menu())
+        button->setPopupMode(QToolButton::InstantPopup);
+    grid_->addWidget(button, 0, column_, 3, 1);
+    ++column_;
+    return button;
+}
+
+QToolButton* RibbonGroup::addSmall(QAction* action) {
+    auto* button = new QToolButton(this);
+    button->setDefaultAction(action);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setIconSize(QSize(16, 16));
+    button->setAutoRaise(true);
+    if (action->menu())
+        button->setPopupMode(QToolButton::InstantPopup);
+    addWidget(button);
+    return button;
+}
+
+void RibbonGroup::addWidget(QWidget* widget) {
+    widget->setParent(this);
+    grid_->addWidget(widget, row_, column_);
+    if (++row_ == 3)
+        newColumn();
+}
+
+void RibbonGroup::newColumn() {
+    if (row_ == 0)
+        return;
+    row_ = 0;
+    ++column_;
+}
+
+RibbonPage::RibbonPage(QWidget* parent) : QWidget(parent) {
+    row_ = new QHBoxLayout(this);
+    row_->setContentsMargins(2, 2, 2, 2);
+    row_->setSpacing(2);
+    row_->addStretch(1);
+}
+
+RibbonGroup* RibbonPage::addGroup(const QString& title) {
+    auto* group = new RibbonGroup(title, this);
+    row_->insertWidget(row_->count() - 1, group);
+    return group;
+}
+
+namespace {
+
+QToolButton* captionButton(const QString& text, const QString& name, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setAutoRaise(true);
+    return button;
+}
+
+} // namespace
+
+RibbonBar::RibbonBar(QWidget* window) : QWidget(window), window_(window) {
+    setObjectName(QStringLiteral("Ribbon"));
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+
+    // Caption strip: quick access toolbar (above), title, window buttons.
+    caption_ = new QWidget(this);
+    caption_->setObjectName(QStringLiteral("ribbonCaption"));
+    captionRow_ = new QHBoxLayout(caption_);
+    captionRow_->setContentsMargins(4, 0, 0, 0);
+    qatAboveHolder_ = new QWidget(caption_);
+    auto* aboveRow = new QHBoxLayout(qatAboveHolder_);
+    aboveRow->setContentsMargins(0, 0, 0, 0);
+    captionRow_->addWidget(qatAboveHolder_);
+    title_ = new QLabel(caption_);
+    title_->setObjectName(QStringLiteral("ribbonTitle"));
+    title_->setAlignment(Qt::AlignCenter);
+    captionRow_->addWidget(title_, 1);
+    QToolButton* minimize = captionButton(QStringLiteral("_"), "ribbonMinimize", caption_);
+    QToolButton* maximize = captionButton(QStringLiteral("\u25A1"), "ribbonMaximize", caption_);
+    QToolButton* close = captionButton(QStringLiteral("\u2715"), "ribbonClose", caption_);
+    connect(minimize, &QToolButton::clicked, window_, &QWidget::showMinimized);
+    connect(maximize, &QToolButton::clicked, window_,
+            [this] { window_->isMaximized() ? window_->showNormal() : window_->showMaximized(); });
+    connect(close, &QToolButton::clicked, window_, &QWidget::close);
+    captionRow_->addWidget(minimize);
+    captionRow_->addWidget(maximize);
+    captionRow_->addWidget(close);
+    caption_->installEventFilter(this);
+    title_->installEventFilter(this);
+    column_->addWidget(caption_);
+
+    // Tab row: application button and tabs.
+    auto* tabRowWidget = new QWidget(this);
+    tabRow_ = new QHBoxLayout(tabRowWidget);
+    tabRow_->setContentsMargins(0, 0, 0, 0);
+    tabRow_->setSpacing(2);
+    appButton_ = new QToolButton(tabRowWidget);
+    appButton_->setObjectName(QStringLiteral("ribbonApplicationButton"));
+    appButton_->setText(QStringLiteral("ZYS"));
+    appButton_->setToolTip(QStringLiteral("Application menu"));
+    connect(appButton_, &QToolButton::clicked, this, &RibbonBar::openApplicationMenu);
+    tabRow_->addWidget(appButton_);
+    tabs_ = new QTabBar(tabRowWidget);
+    tabs_->setObjectName(QStringLiteral("ribbonTabs"));
+    tabs_->setDrawBase(false);
+    tabs_->setExpanding(false);
+    tabRow_->addWidget(tabs_, 1);
+    column_->addWidget(tabRowWidget);
+
+    pages_ = new QStackedWidget(this);
+    pages_->setObjectName(QStringLiteral("ribbonPages"));
+    column_->addWidget(pages_);
+    connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
+        if (index < 0 || index >= tabPages_.size())
+            return;
+        pages_->setCurrentWidget(tabPages_.at(index).second);
+        emit tabChanged(tabPages_.at(index).first);
+    });
+
+    qatBelowHolder_ = new QWidget(this);
+    auto* belowRow = new QHBoxLayout(qatBelowHolder_);
+    belowRow->setContentsMargins(2, 0, 0, 0);
+    column_->addWidget(qatBelowHolder_);
+
+    qat_ = new QWidget(this);
+    qat_->setObjectName(QStringLiteral("quickAccessToolbar"));
+    qatRow_ = new QHBoxLayout(qat_);
+    qatRow_->setContentsMargins(0, 0, 0, 0);
+    qatRow_->setSpacing(0);
+    setDrawsFrame(false);
+    placeQuickAccess();
+    applyStyle();
+}
+
+RibbonPage* RibbonBar::addTab(const QString& objectName, const QString& title,
+                              const QString& keyTip) {
+    auto* page = new RibbonPage(pages_);
+    page->setObjectName(objectName);
+    pages_->addWidget(page);
+    tabPages_.append({objectName, page});
+    keyTips_.insert(objectName, keyTip);
+    titles_.insert(objectName, title);
+    const int index = tabs_->addTab(title);
+    tabs_->setTabToolTip(index, QStringLiteral("%1 (Alt+%2)").arg(title, keyTip));
+    auto* shortcut = new QShortcut(QKeySequence(QStringLiteral("Alt+") + keyTip), window_);
+    connect(shortcut, &QShortcut::activated, this, [this, objectName] {
+        if (isTabVisible(objectName))
+            setCurrentTab(objectName);
+    });
+    return page;
+}
+
+void RibbonBar::setTabVisible(const QString& objectName, bool visible) {
+    for (int i = 0; i < tabPages_.size(); ++i) {
+        if (tabPages_.at(i).first == objectName)
+            tabs_->setTabVisible(i, visible);
+    }
+}
+
+bool RibbonBar::isTabVisible(const QString& objectName) const {
+    for (int i = 0; i < tabPages_.size(); ++i) {
+        if (tabPages_.at(i).first == objectName)
+            return tabs_->isTabVisible(i);
+    }
+    return false;
+}
+
+void RibbonBar::setCurrentTab(const QString& objectName) {
+    for (int i = 0; i < tabPages_.size(); ++i) {
+        if (tabPages_.at(i).first == objectName)
+            tabs_->setCurrentIndex(i);
+    }
+}
+
+QString RibbonBar::currentTab() const {
+    const int index = tabs_->currentIndex();
+    return index >= 0 && index < tabPages_.size() ? tabPages_.at(index).first : QString();
+}
+
+void RibbonBar::setApplicationButtonVisible(bool visible) {
+    appButton_->setVisible(visible);
+}
+
+void RibbonBar::openApplicationMenu() {
+    if (StyleTraits(style_).backstage && backstage_) {
+        backstage_->show();
+        backstage_->raise();
+        backstage_->setFocus();
+        return;
+    }
+    if (applicationMenu_)
+        applicationMenu_->popup(appButton_->mapToGlobal(QPoint(0, appButton_->height())));
+}
+
+void RibbonBar::setQuickAccessItems(const QList<QAction*>& items) {
+    qatItems_ = items;
+    rebuildQuickAccess();
+}
+
+void RibbonBar::setQuickAccessShown(const QStringList& names) {
+    qatShown_ = names;
+    rebuildQuickAccess();
+}
+
+void RibbonBar::applyLayout(const RibbonLayout& layout) {
+    qatShown_ = layout.quickAccessShown;
+    qatBelow_ = layout.quickAccessBelow;
+    rebuildQuickAccess();
+    placeQuickAccess();
+}
+
+void RibbonBar::setQuickAccessVisible(bool visible) {
+    qatVisible_ = visible;
+    placeQuickAccess();
+}
+
+void RibbonBar::setQuickAccessBelow(bool below) {
+    if (qatBelow_ == below)
+        return;
+    qatBelow_ = below;
+    rebuildQuickAccess();
+    placeQuickAccess();
+    emit quickAccessChanged();
+}
+
+QMenu* RibbonBar::customizeMenu() {
+    auto* menu = new QMenu(qat_);
+    menu->setObjectName(QStringLiteral("quickAccessCustomize"));
+    menu->addSection(QStringLiteral("Customize Quick Access Toolbar"));
+    for (QAction* item : qatItems_) {
+        QAction* toggle = menu->addAction(item->text().remove(QLatin1Char('&')));
+        toggle->setObjectName(QStringLiteral("qat_") + item->objectName());
+        toggle->setCheckable(true);
+        toggle->setChecked(qatShown_.contains(item->objectName()));
+        const QString name = item->objectName();
+        connect(toggle, &QAction::toggled, this, [this, name](bool on) {
+            QStringList shown;
+            // Keep the toolbar in the items' own order.
+            for (QAction* each : qatItems_) {
+                const QString n = each->objectName();
+                if (n == name ? on : qatShown_.contains(n))
+                    shown << n;
+            }
+            qatShown_ = shown;
+            rebuildQuickAccess();
+            emit quickAccessChanged();
+        });
+    }
+    menu->addSeparator();
+    QAction* place = menu->addAction(qatBelow_ ? QStringLiteral("Show Above the Ribbon")
+                                               : QStringLiteral("Show Below the Ribbon"));
+    place->setObjectName(QStringLiteral("qatPlace"));
+    connect(place, &QAction::triggered, this, [this] { setQuickAccessBelow(!qatBelow_); });
+    return menu;
+}
+
+void RibbonBar::rebuildQuickAccess() {
+    // The customisation menu may be open while it changes the toolbar: the old buttons
+    // and their menu go once control returns to the event loop.
+    while (QLayoutItem* item = qatRow_->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    for (QAction* action : qatItems_) {
+        if (!qatShown_.contains(action->objectName()))
+            continue;
+        auto* button = new QToolButton(qat_);
+        button->setObjectName(QStringLiteral("qatButton_") + action->objectName());
+        button->setDefaultAction(action);
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        button->setIconSize(QSize(16, 16));
+        button->setAutoRaise(true);
+        qatRow_->addWidget(button);
+    }
+    auto* more = new QToolButton(qat_);
+    more->setObjectName(QStringLiteral("quickAccessMore"));
+    more->setText(QStringLiteral("\u25BE"));
+    more->setToolTip(QStringLiteral("Customize Quick Access Toolbar"));
+    more->setAutoRaise(true);
+    more->setPopupMode(QToolButton::InstantPopup);
+    QMenu* menu = customizeMenu();
+    menu->setParent(more, menu->windowFlags());
+    more->setMenu(menu);
+    qatRow_->addWidget(more);
+}
+
+void RibbonBar::placeQuickAccess() {
+    // Above the ribbon the toolbar shares the caption strip, or has a row of its own when
+    // the desktop draws the frame.
+    QWidget* holder = qatBelow_ ? qatBelowHolder_ : qatAboveHolder_;
+    if (qat_->parentWidget() != holder) {
+        qat_->setParent(holder);
+        holder->layout()->addWidget(qat_);
+    }
+    qat_->setVisible(qatVisible_);
+    qatBelowHolder_->setVisible(qatVisible_ && qatBelow_);
+    qatAboveHolder_->setVisible(qatVisible_ && !qatBelow_);
+    caption_->setVisible(drawsFrame_ || (qatVisible_ && !qatBelow_));
+    title_->setVisible(drawsFrame_);
+    for (const char* name : {"ribbonMinimize", "ribbonMaximize", "ribbonClose"}) {
+        if (auto* button = caption_->findChild<QToolButton*>(QString::fromLatin1(name)))
+            button->setVisible(drawsFrame_);
+    }
+}
+
+void RibbonBar::setColorScheme(ColorScheme scheme) {
+    scheme_ = scheme;
+    applyStyle();
+}
+
+void RibbonBar::setRibbonStyle(RibbonStyle style) {
+    style_ = style;
+    applyStyle();
+}
+
+QString RibbonBar::styleSheetName() const {
+    const char* scheme = scheme_ == ColorScheme::Black    ? "Black"
+                         : scheme_ == ColorScheme::Silver ? "Silver"
+                                                          : "Blue";
+    return QStringLiteral("%1%2").arg(QLatin1String(scheme)).arg(StyleTraits(style_).ribbonStyle);
+}
+
+void RibbonBar::applyStyle() {
+    const RibbonStyleTraits traits = StyleTraits(style_);
+    setStyleSheet(RibbonStyleSheet(scheme_, traits.ribbonStyle));
+    appButton_->setProperty("glyph", QString::fromLatin1(traits.glyph));
+    appButton_->setText(traits.ribbonStyle == 2010 ? QStringLiteral("File")
+                                                   : QStringLiteral("\u25CF"));
+    appButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    tabs_->setDocumentMode(traits.aeroTabs);
+}
+
+void RibbonBar::setDrawsFrame(bool on) {
+    drawsFrame_ = on;
+    if (window_->isWindow()) {
+        const bool shown = window_->isVisible();
+        window_->setWindowFlag(Qt::FramelessWindowHint, on);
+        if (shown)
+            window_->show();
+    }
+    placeQuickAccess();
+}
+
+void RibbonBar::setDocumentName(const QString& name) {
+    appButton_->setProperty("documentName", name);
+}
+
+void RibbonBar::setWindowTitleText(const QString& title) {
+    windowTitle_ = title;
+    title_->setText(title);
+}
+
+bool RibbonBar::eventFilter(QObject* watched, QEvent* event) {
+    // The caption strip moves and maximises the frameless window as a title bar does.
+    if (drawsFrame_ && (watched == caption_ || watched == title_)) {
+        if (event->type() == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            if (QWindow* handle = window_->windowHandle())
+                handle->startSystemMove();
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            window_->isMaximized() ? window_->showNormal() : window_->showMaximized();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace zysedit

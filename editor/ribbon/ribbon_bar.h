@@ -1,0 +1,148 @@
+#pragma once
+// A ribbon of our own: a caption strip (when the ribbon draws the window's frame), an
+// application button with its menu or back-stage view, a tab bar of pages made of
+// command groups with large and small buttons and drop-downs, and a quick access toolbar
+// above or below. Buttons show QActions that the window owns; the ribbon holds no command
+// logic of its own.
+#include "editor/core/editor_settings.h"
+#include "editor/core/ribbon_rules.h"
+
+#include <QHash>
+#include <QList>
+#include <QMenu>
+#include <QPointer>
+#include <QWidget>
+
+class QAction;
+class QBoxLayout;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QMenu;
+class QStackedWidget;
+class QTabBar;
+class QToolButton;
+
+namespace zysedit {
+
+class RibbonGroup : public QWidget {
+    Q_OBJECT
+public:
+    RibbonGroup(const QString& title, QWidget* parent);
+    // A large button: picture above its caption, a column of its own.
+    QToolButton* addLarge(QAction* action);
+    // Small buttons stack three to a column.
+    QToolButton* addSmall(QAction* action);
+    // Any widget (a drop-down list, an edit) in the small-button stack.
+    void addWidget(QWidget* widget);
+    // The next small item starts a new column.
+    void newColumn();
+
+private:
+    QGridLayout* grid_;
+    int column_ = 0;
+    int row_ = 0;
+};
+
+class RibbonPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit RibbonPage(QWidget* parent);
+    RibbonGroup* addGroup(const QString& title);
+
+private:
+    QHBoxLayout* row_;
+};
+
+class RibbonBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit RibbonBar(QWidget* window);
+
+    // A page under a tab; `keyTip` with Alt selects it.
+    RibbonPage* addTab(const QString& objectName, const QString& title, const QString& keyTip);
+    void setTabVisible(const QString& objectName, bool visible);
+    bool isTabVisible(const QString& objectName) const;
+    void setCurrentTab(const QString& objectName);
+    QString currentTab() const;
+    QTabBar* tabBar() const { return tabs_; }
+    QString keyTip(const QString& objectName) const { return keyTips_.value(objectName); }
+
+    void setApplicationMenu(QMenu* menu) { applicationMenu_ = menu; }
+    void setBackstage(QWidget* backstage) { backstage_ = backstage; }
+    QToolButton* applicationButton() const { return appButton_; }
+    void setApplicationButtonVisible(bool visible);
+    // What the application button opens (menu or back-stage view) follows the style.
+    void openApplicationMenu();
+
+    // The quick access toolbar shows the named ones of `items` (its customisation menu
+    // lists them all).
+    void setQuickAccessItems(const QList<QAction*>& items);
+    void setQuickAccessShown(const QStringList& names);
+    QStringList quickAccessShown() const { return qatShown_; }
+    void setQuickAccessVisible(bool visible);
+    bool quickAccessVisible() const { return qatVisible_; }
+    void setQuickAccessBelow(bool below);
+    bool quickAccessBelow() const { return qatBelow_; }
+    QWidget* quickAccessToolbar() const { return qat_; }
+    RibbonLayout layout() const { return {qatShown_, qatBelow_}; }
+    void applyLayout(const RibbonLayout& layout);
+
+    void setColorScheme(ColorScheme scheme);
+    ColorScheme colorScheme() const { return scheme_; }
+    void setRibbonStyle(RibbonStyle style);
+    RibbonStyle ribbonStyle() const { return style_; }
+    // The style sheet in use (one of the six: three schemes in two looks).
+    QString styleSheetName() const;
+    // Whether the ribbon draws the window's frame: the caption strip with the title and
+    // the window buttons replaces the desktop's frame.
+    void setDrawsFrame(bool on);
+    bool drawsFrame() const { return drawsFrame_; }
+    void setDocumentName(const QString& name);
+    void setWindowTitleText(const QString& title);
+
+signals:
+    void tabChanged(const QString& objectName);
+    void quickAccessChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void rebuildQuickAccess();
+    void placeQuickAccess();
+    void applyStyle();
+    QMenu* customizeMenu();
+
+    QWidget* window_;
+    QWidget* caption_;
+    QHBoxLayout* captionRow_;
+    QLabel* title_;
+    QHBoxLayout* tabRow_;
+    QToolButton* appButton_;
+    QTabBar* tabs_;
+    QStackedWidget* pages_;
+    QWidget* qat_;
+    QHBoxLayout* qatRow_;
+    QWidget* qatBelowHolder_;
+    QWidget* qatAboveHolder_;
+    QBoxLayout* column_;
+    QList<QPair<QString, RibbonPage*>> tabPages_; // every tab, shown or not
+    QHash<QString, QString> keyTips_;
+    QHash<QString, QString> titles_;
+    QList<QAction*> qatItems_;
+    QStringList qatShown_ = DefaultQuickAccessShown();
+    bool qatVisible_ = true;
+    bool qatBelow_ = false;
+    QPointer<QMenu> applicationMenu_;
+    QPointer<QWidget> backstage_;
+    ColorScheme scheme_ = ColorScheme::Blue;
+    RibbonStyle style_ = RibbonStyle::Office2010;
+    bool drawsFrame_ = false;
+    QString windowTitle_;
+};
+
+// The style sheet of a colour scheme in the 2007 or 2010 look.
+QString RibbonStyleSheet(ColorScheme scheme, int look);
+
+} // namespace zysedit

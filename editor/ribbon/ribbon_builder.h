@@ -1,0 +1,49 @@
+#pragma once
+// The editor's ribbon: its five tabs with their groups, the application menu, the
+// back-stage view, the quick access toolbar's items and the editor's context menu, all
+// made of the window's commands.
+#include <QList>
+#include <QWidget>
+
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QStackedWidget;
+class QTabWidget;
+class QLabel;
+
+namespace zysedit {
+
+class EditorCommands;
+class RibbonBar;
+
+// The back-stage view of the Office 2010 style: the file commands on the left, the
+// pages "Help", "About", "Disclaimer" and "Latest Changes" beside them.
+class BackstageView : public QWidget {
+    Q_OBJECT
+public:
+    BackstageView(EditorCommands& commands, QWidget* parent);
+    QTabWidget* pages() const { return pages_; }
+    QLabel* versionLabel() const { return version_; }
+    QLabel* buildLabel() const { return build_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QTabWidget* pages_;
+    QLabel* version_;
+    QLabel* build_;
+};
+
+struct RibbonParts {
+    QMenu* applicationMenu = nullptr;
+    QMenu* contextMenu = nullptr;
+    QComboBox* zoomList = nullptr;
+    QList<QLineEdit*> parameters; // param2 ... param9
+};
+
+RibbonParts BuildRibbon(RibbonBar* ribbon, EditorCommands& commands, QWidget* window,
+                        QComboBox* fontName, QComboBox* fontSize, QMenu* convertMenu);
+
+} // namespace zysedit

@@ -1,0 +1,107 @@
+#include "organizer/launcher/actions/launcher_actions.h"
+
+#include "organizer/core/emulator.h"
+#include "organizer/core/instances.h"
+#include "organizer/core/messages.h"
+#include "organizer/core/service_routines.h"
+#include "organizer/core/user_messages.h"
+#include "organizer/launcher/actions/launcher_runner.h"
+#include "organizer/launcher/launcher_settings.h"
+#include "organizer/launcher/tray/tray_menu_model.h"
+#include "platform/desktop_actions.h"
+#include "platform/exe_names.h"
+#include "platform/folders.h"
+#include "platform/message_box.h"
+#include "platform/process_environment.h"
+
+#include <QFileInfo>
+
+namespace launcher {
+
+const char* const ConfigUtilityMissingText = "ERROR: File Wayfoldc.exe not found.";
+
+LauncherActions::LauncherActions(const LauncherServices& services, const LauncherSettings& settings,
+                                 LauncherRunner& runner)
+    : services_(services), settings_(settings), runner_(runner) {}
+
+void LauncherActions::Configure() {
+    if (services_.isRunning &&
+        services_.isRunning(QString::fromLatin1(organizer::kConfigUtilityExe))) {
+        if (services_.messages)
+            services_.messages->broadcast(organizer::Message::Config, organizer::ConfigComeToFront);
+    } else {
+        const QStringList args =
+            settings_.CurrentWFXFile.isEmpty()
+                ? QStringList{QStringLiteral("-open"), QStringLiteral("-new_file")}
+                : QStringList{QStringLiteral("-open"),
+                              organizer::nativePath(settings_.CurrentWFXFile)};
+        const QString utility =
+            platform::findExecutable(services_.programFolder, QStringLiteral("Wayfoldc.exe"));
+        if (!utility.isEmpty() && services_.startProgram)
+            services_.startProgram(utility, args);
+        else if (utility.isEmpty())
+            organizer::showMessage(nullptr, platform::BoxKind::Error, ConfigUtilityMissingText);
+    }
+    platform::trimWorkingSet();
+}
+
+void LauncherActions::ZentyrClick() {
+    if (organizer::IsExistingFile(settings_.Path2Zentyr) && services_.startProgram)
+        services_.startProgram(organizer::nativePath(settings_.Path2Zentyr), {});
+    platform::trimWorkingSet();
+}
+
+bool LauncherActions::FindCygwin() {
+    cygwinBin_.clear();
+    const QByteArray dir = organizer::EmulatorDir(settings_.Path2Zentyr);
+    if (!dir.isEmpty() &&
+        platform::fileExistsNoCase(organizer::nativePath(dir),
+                                   QString::fromLatin1(organizer::ShellCompanionExeName)))
+        cygwinBin_ = organizer::CygwinBinFolder(settings_.Path2Zentyr);
+    return !cygwinBin_.isEmpty();
+}
+
+void LauncherActions::CygWinClick() {
+    platform::appendToSearchPath(cygwinBin_); // started programs inherit it
+    const QString shell = platform::findFileNoCase(
+        organizer::nativePath(organizer::EmulatorDir(settings_.Path2Zentyr)),
+        QString::fromLatin1(organizer::ShellCompanionExeName));
+    if (QFileInfo(shell).isFile() && services_.startProgram)
+        services_.startProgram(shell, {});
+    platform::trimWorkingSet();
+}
+
+void LauncherActions::DblClick(const QByteArray& lastRunItemName) {
+    switch (settings_.DblClickAction) {
+    case dcaStartZentyr:
+        ZentyrClick();
+        break;
+    case dcaRepeatLast:
+        if (!lastRunItemName.isEmpty()) {
+            const int slot = SlotOfItemName(QString::fromLatin1(lastRunItemName));
+            if (slot >= 0)
+                runner_.RunConnectionMacro(slot, !settings_.NoPopups);
+        }
+        break;
+    case dcaShowDesktop:
+        if (services_.desktop)
+            services_.desktop->showDesktop();
+        break;
+    case dcaScreenSaver:
+        if (services_.desktop)
+            services_.desktop->startScreenSaver();
+        break;
+    case dcaLockScreen:
+        if (services_.desktop)
+            services_.desktop->lockScreen();
+        break;
+    case dcaStartCygwin:
+        CygWinClick();
+        break;
+    default:
+        Configure();
+        break;
+    }
+}
+
+} // namespace launcher

@@ -1,0 +1,77 @@
+#include "organizer/launcher/actions/launcher_runner.h"
+
+#include "organizer/core/macro_compose.h"
+#include "organizer/core/run_preparation.h"
+#include "organizer/core/service_routines.h"
+#include "organizer/core/user_messages.h"
+#include "platform/message_box.h"
+
+namespace launcher {
+
+using platform::BoxButtons;
+using platform::BoxKind;
+using platform::BoxResult;
+
+const char* const LauncherEmulatorMissingMessage =
+    "ZYVIEW.EXE not found.\rPath to Zentyr is not set in Configuration utility under Updates "
+    "page of \"Settings\" window.";
+
+LauncherRunner::LauncherRunner(const VTDataArray& nodes, const LauncherSettings& settings)
+    : nodes_(nodes), settings_(settings) {}
+
+void LauncherRunner::DeleteTempRunFiles() {
+    organizer::DataFolderOptions folders;
+    folders.showErrors = false;
+    const QByteArray temp = organizer::DataFolder(organizer::TempFolderName, folders);
+    if (!temp.isEmpty())
+        organizer::DeleteRunFiles(temp, organizer::LauncherRunFiles());
+}
+
+RunOutcome LauncherRunner::RunConnectionMacro(int slot, bool ask) {
+    if (slot < 0 || slot >= nodes_.size())
+        return RunOutcome::Failed;
+    const organizer::rVTNodeData& node = nodes_[slot];
+    if (ask && !node.PopupText.isEmpty()) {
+        if (organizer::showMessage(messageParent, BoxKind::Information,
+                                   node.PopupText + "\rPress Ok to continue.",
+                                   BoxButtons::OkCancel) != BoxResult::Ok)
+            return RunOutcome::Cancelled;
+    }
+    if (!organizer::IsExistingFile(settings_.Path2Zentyr)) {
+        organizer::showMessage(messageParent, BoxKind::Error, LauncherEmulatorMissingMessage);
+        return RunOutcome::Failed;
+    }
+    organizer::RunOptions options;
+    options.prefixes = organizer::LauncherRunFiles();
+    options.path2Zentyr = settings_.Path2Zentyr;
+    options.messageParent = messageParent;
+    options.noColors = settings_.NoColors;
+    options.colorRule = organizer::RunColorRule::OwnSetOnly;
+    options.colorSwitchOn = "On";
+    if (settings_.UseAsZYFont)
+        options.font = settings_.emulatorFont;
+
+    organizer::RunRequest request;
+    request.node = &node;
+    request.logSession = node.hasFlag(organizer::nfLogSession);
+    request.compose = [&](const QByteArray& logs) {
+        organizer::MacroContext context = organizer::SystemMacroContext();
+        context.varName = settings_.VarName;
+        context.varEmail = settings_.VarEmail;
+        context.varPhone = settings_.VarPhone;
+        context.varMobile = settings_.VarMobile;
+        context.varPager = settings_.VarPager;
+        context.connectionFile = connectionFile;
+        organizer::AddRunToContext(context, settings_.Path2Zentyr, logs);
+        return organizer::ComposedMacroOf(organizer::ComposeLauncherMacro(nodes_, slot, context));
+    };
+    const organizer::PreparedRun prepared = organizer::PrepareRun(options, counter_, request);
+    if (prepared.counted)
+        StoreRunCounter(counter_.value());
+    // No wait for the files: they were just written.
+    if (!prepared.ready || !organizer::StartPreparedRun(options, prepared))
+        return RunOutcome::Failed;
+    return RunOutcome::Started;
+}
+
+} // namespace launcher

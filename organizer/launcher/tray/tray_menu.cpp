@@ -1,0 +1,162 @@
+#include "organizer/launcher/tray/tray_menu.h"
+
+#include "organizer/launcher/launcher_settings.h"
+#include "organizer/launcher/tray/menu_images.h"
+#include "platform/codec.h"
+#include "platform/split_menu.h"
+
+#include <QAction>
+
+namespace launcher {
+
+namespace {
+
+struct FixedItem {
+    const char* name; // null: a separator
+    const char* caption;
+    const char* hint;
+    int image;
+    bool visible;
+};
+
+constexpr FixedItem kFixedItems[] = {
+    {"pmnExit", "Exit", "Exit Wayfold", miExit, true},
+    {"pmnConfigure", "Configure ...", "Open Wayfold Configuration Utility", miConfigure, true},
+    {"pmnUpgrade", "New Version Details ...", "", miUpgrade, false},
+    {nullptr, nullptr, nullptr, 0, true},
+    {"pmnZentyr", "Zentyr", "Start Zentyr", miZentyr, true},
+    {nullptr, nullptr, nullptr, 0, true},
+    {"pmnCygWin", "CygWin", "Start CygWin in Zentyr", miCygwin, false},
+    {nullptr, nullptr, nullptr, 0, true},
+    {"pmnIPaddress", "IP Addresses", "", miNone, false},
+    {nullptr, nullptr, nullptr, 0, true},
+};
+
+} // namespace
+
+TrayMenu::TrayMenu(QObject* parent) : QObject(parent) {
+    menu_ = std::make_unique<platform::SplitMenu>();
+    menu_->setObjectName(QStringLiteral("MM"));
+    for (const FixedItem& item : kFixedItems) {
+        QAction* action = nullptr;
+        if (!item.name) {
+            action = menu_->addSeparator();
+        } else if (QByteArray(item.name) == "pmnIPaddress") {
+            auto* sub = new platform::SplitMenu(menu_.get());
+            sub->setTitle(QString::fromLatin1(item.caption));
+            action = menu_->addMenu(sub);
+        } else {
+            action = menu_->addAction(QString::fromLatin1(item.caption));
+        }
+        if (item.name) {
+            action->setObjectName(QString::fromLatin1(item.name));
+            action->setStatusTip(QString::fromLatin1(item.hint));
+            action->setToolTip(QString::fromLatin1(item.hint));
+            action->setIcon(MenuImageIcon(item.image));
+        }
+        action->setVisible(item.visible);
+        fixed_.append(action);
+    }
+}
+
+TrayMenu::~TrayMenu() {
+    clearConnectionItems();
+}
+
+QMenu* TrayMenu::menu() const {
+    return menu_.get();
+}
+
+QAction* TrayMenu::fixedItem(const char* name) const {
+    for (QAction* a : fixed_)
+        if (a->objectName() == QLatin1String(name))
+            return a;
+    return nullptr;
+}
+
+void TrayMenu::clearConnectionItems() {
+    for (QAction* a : std::as_const(connectionItems_)) {
+        menu_->removeAction(a);
+        if (QMenu* sub = a->menu())
+            delete sub; // its actions and sub-menus go with it
+        else
+            delete a;
+    }
+    connectionItems_.clear();
+}
+
+void TrayMenu::rebuild(const VTDataArray& nodes, const MenuOptions& options, const QFont& font,
+                       int dblClickAction) {
+    clearConnectionItems();
+    for (QAction* a : std::as_const(fixed_))
+        if (a->objectName().startsWith(QLatin1String("pmn")))
+            a->setFont(font);
+    markDefaultAction(dblClickAction, font);
+
+    const QList<MenuEntry> entries = BuildConnectionMenuModel(nodes, options);
+    const int before = int(menu_->actions().size());
+    buildEntries(menu_.get(), entries, font);
+    const QList<QAction*> all = menu_->actions();
+    for (int i = before; i < all.size(); ++i)
+        connectionItems_.append(all[i]);
+}
+
+void TrayMenu::markDefaultAction(int dblClickAction, const QFont& font) {
+    QAction* mark = nullptr;
+    switch (dblClickAction) {
+    case dcaConfigure:
+        mark = fixedItem("pmnConfigure");
+        break;
+    case dcaStartZentyr:
+        mark = fixedItem("pmnZentyr");
+        break;
+    case dcaStartCygwin:
+        mark = fixedItem("pmnCygWin");
+        break;
+    default:
+        break;
+    }
+    if (!mark)
+        return;
+    menu_->setDefaultAction(mark);
+    QFont bold = font;
+    bold.setBold(!font.bold());
+    mark->setFont(bold);
+}
+
+void TrayMenu::buildEntries(QMenu* parent, const QList<MenuEntry>& entries, const QFont& font) {
+    for (const MenuEntry& e : entries) {
+        QAction* action = nullptr;
+        const QString caption = platform::fromCodePage(e.caption);
+        switch (e.kind) {
+        case MenuEntry::Separator:
+            action = parent->addSeparator();
+            break;
+        case MenuEntry::Item:
+            action = parent->addAction(caption);
+            break;
+        case MenuEntry::Submenu: {
+            auto* sub = new platform::SplitMenu(parent);
+            sub->setTitle(caption);
+            sub->setFont(font);
+            action = parent->addMenu(sub);
+            buildEntries(sub, e.children, font);
+            platform::SplitMenu::setSplitButton(action, e.splitButton());
+            break;
+        }
+        }
+        action->setObjectName(e.objectName());
+        action->setData(e.tag);
+        if (e.kind == MenuEntry::Separator)
+            continue;
+        action->setFont(font);
+        action->setIcon(MenuImageIcon(e.image));
+        action->setIconVisibleInMenu(e.image != miNone);
+        action->setEnabled(e.enabled);
+        if (e.runnable)
+            connect(action, &QAction::triggered, this,
+                    [this, action] { emit connectionItemTriggered(action); });
+    }
+}
+
+} // namespace launcher

@@ -1,0 +1,53 @@
+#pragma once
+// The tray icon's pop-up menu MM: ten fixed items (Exit, Configure, the upgrade notice,
+// Zentyr, CygWin, the adapter submenu and their separators), then one item per
+// connection of VTData, rebuilt after every load. Connection items are named "M_" plus
+// their slot; a click on a runnable one is reported by connectionItemTriggered.
+#include "organizer/launcher/connection_list.h"
+#include "organizer/launcher/tray/tray_menu_model.h"
+
+#include <QFont>
+#include <QList>
+#include <QObject>
+
+#include <memory>
+
+class QAction;
+class QMenu;
+
+namespace platform {
+class SplitMenu;
+}
+
+namespace launcher {
+
+class TrayMenu : public QObject {
+    Q_OBJECT
+public:
+    explicit TrayMenu(QObject* parent = nullptr);
+    ~TrayMenu() override;
+
+    QMenu* menu() const;
+    // A fixed item by its name ("pmnExit", "pmnConfigure", ...); null for another name.
+    QAction* fixedItem(const char* name) const;
+
+    // Frees the connection items and builds them anew from `nodes`. Every fixed item
+    // takes `font`; the item of the double-click action (Configure, Zentyr or CygWin)
+    // becomes the default item, in the opposite bold state of the font.
+    void rebuild(const VTDataArray& nodes, const MenuOptions& options, const QFont& font,
+                 int dblClickAction);
+
+signals:
+    void connectionItemTriggered(QAction* item);
+
+private:
+    void markDefaultAction(int dblClickAction, const QFont& font);
+    void buildEntries(QMenu* parent, const QList<MenuEntry>& entries, const QFont& font);
+    void clearConnectionItems();
+
+    std::unique_ptr<platform::SplitMenu> menu_;
+    QList<QAction*> fixed_;
+    QList<QAction*> connectionItems_;
+};
+
+} // namespace launcher

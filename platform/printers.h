@@ -1,0 +1,49 @@
+#pragma once
+// The system's printers as the programs ask about them: whether one is there to print
+// on, its name, and whether it prints in colour. Tests put a backend of their own in
+// place (none, a monochrome or a colour printer).
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+
+namespace platform {
+
+class PrinterBackend {
+public:
+    virtual ~PrinterBackend() = default;
+    // Every printer the system offers; a failure to ask gives an empty list.
+    virtual QStringList printerNames() const = 0;
+    // The printer a print job goes to ("" when none is chosen).
+    virtual QString selectedPrinter() const = 0;
+    virtual bool printsInColor(const QString& printer) const = 0;
+};
+
+// The backend in use: the system's printers unless a test installed another.
+const PrinterBackend& printerBackend();
+// Installs a backend (not owned); nullptr goes back to the system's.
+void setPrinterBackend(const PrinterBackend* backend);
+
+// True when the list is not empty and a printer is chosen.
+bool PrinterAvailable();
+// False unless PrinterAvailable; then whether the chosen printer prints in colour.
+bool PrinterSupportsColor();
+// The chosen printer's name ("" when none).
+QString SelectedPrinterName();
+
+// A backend with fixed answers, for tests and for machines without a print system.
+class FixedPrinters : public PrinterBackend {
+public:
+    FixedPrinters(QStringList names, QString selected, bool color)
+        : names_(std::move(names)), selected_(std::move(selected)), color_(color) {}
+    QStringList printerNames() const override { return names_; }
+    QString selectedPrinter() const override { return selected_; }
+    bool printsInColor(const QString&) const override { return color_; }
+
+private:
+    QStringList names_;
+    QString selected_;
+    bool color_;
+};
+
+} // namespace platform

@@ -1,0 +1,296 @@
+#include "tests/support/wayfold_test.h"
+
+#include "editor/core/document.h"
+#include "editor/core/editor_settings.h"
+#include "platform/registry.h"
+
+#include <QTemporaryDir>
+
+using namespace zysedit;
+using platform::BoxKind;
+using platform::BoxResult;
+namespace box_test = platform::box_test;
+
+namespace {
+
+struct FakeText : DocumentText {
+    QString value;
+    int loads = 0;
+    QString text() const override { return value; }
+    void loadText(const QString& text) override {
+        value = text;
+        ++loads;
+    }
+    void clearAll() override { value.clear(); }
+};
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+class TestDocument : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    FakeText text_;
+    QStringList openAnswers_;
+    QStringList saveAnswers_;
+    QStringList asked_;
+    std::unique_ptr<Document> doc_;
+
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+    // The user edits the text: the editor's change marks the document.
+    void type(const QString& text) {
+        text_.value = text;
+        doc_->UpdateTitle(true);
+    }
+
+private slots:
+    void init() {
+        box_test::clear();
+        text_ = FakeText{};
+        openAnswers_.clear();
+        saveAnswers_.clear();
+        asked_.clear();
+        platform::RegistryKey::deleteKey(EditorKeyPath);
+        DocumentServices services;
+        services.openFileName = [this](const QString& folder) {
+            asked_ << "open:" + folder;
+            return openAnswers_.isEmpty() ? QString() : openAnswers_.takeFirst();
+        };
+        services.saveFileName = [this](const QString& preset) {
+            asked_ << "save:" + preset;
+            return saveAnswers_.isEmpty() ? QString() : saveAnswers_.takeFirst();
+        };
+        doc_ = std::make_unique<Document>(text_, services);
+    }
+
+    void titles() {
+        QCOMPARE(TitleText(QString(), false), QStringLiteral("Noname.ZYS - ZYSEditor"));
+        QCOMPARE(TitleText(QString(), true), QStringLiteral("Noname.ZYS* - ZYSEditor"));
+        writeFile(path("a*b.zys"), "x");
+        // A file name holding "*" does not count as modified.
+        doc_->OpenMacroFile(path("a*b.zys"));
+        QCOMPARE(doc_->title(), QStringLiteral("a*b.zys - ZYSEditor"));
+        QVERIFY(!doc_->modified());
+        QCOMPARE(TitleText("/gone/x.zys", false), QStringLiteral("/gone/x.zys - ZYSEditor"));
+        QCOMPARE(CaretText(3, 7), QStringLiteral("Ln. 3   Col. 7"));
+    }
+
+    void newAskedCancelChangesNothing() {
+        type("keep me");
+        box_test::answer(BoxResult::Cancel);
+        QVERIFY(!doc_->New());
+        QCOMPARE(text_.value, QStringLiteral("keep me"));
+        QVERIFY(doc_->modified());
+        const auto box = box_test::last();
+        QCOMPARE(box.text, QStringLiteral("Do you want to save the changes made to Noname.ZYS?"));
+        QCOMPARE(box.kind, BoxKind::Warning);
+        QCOMPARE(box.buttons, platform::BoxButtons::YesNoCancel);
+    }
+
+    void newAnsweredNoDropsTheText() {
+        type("gone");
+        doc_->setEncoding(Encoding::Utf8);
+        box_test::answer(BoxResult::No);
+        QVERIFY(doc_->New());
+        QVERIFY(text_.value.isEmpty());
+        QVERIFY(!doc_->modified());
+        QCOMPARE(doc_->encoding(), Encoding::Utf8); // New keeps the encoding
+    }
+
+    void unmodifiedDocumentIsNotAsked() {
+        QCOMPARE(doc_->AskSaveChanges(), BoxResult::No);
+        QVERIFY(doc_->CanCloseDocument());
+        QVERIFY(box_test::records().isEmpty());
+    }
+
+    void closeQuestion_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("saveAs");
+        QTest::addColumn<bool>("mayClose");
+        QTest::newRow("cancel") << int(BoxResult::Cancel) << QString() << false;
+        QTest::newRow("no") << int(BoxResult::No) << QString() << true;
+        QTest::newRow("yes, saved") << int(BoxResult::Yes) << "saved.zys" << true;
+        QTest::newRow("yes, save as cancelled") << int(BoxResult::Yes) << QString() << false;
+    }
+    void closeQuestion() {
+        QFETCH(int, answer);
+        QFETCH(QString, saveAs);
+        QFETCH(bool, mayClose);
+        type("text");
+        box_test::answer(BoxResult(answer));
+        if (!saveAs.isEmpty())
+            saveAnswers_ << path(saveAs);
+        QCOMPARE(doc_->CanCloseDocument(), mayClose);
+        if (!saveAs.isEmpty())
+            QCOMPARE(readAll(path(saveAs)), QByteArray("text"));
+    }
+
+    void openCancelledAtThePromptKeepsTheText() {
+        writeFile(path("other.zys"), "other");
+        type("mine");
+        box_test::answer(BoxResult::Cancel);
+        QVERIFY(!doc_->OpenMacroFile(path("other.zys")));
+        QCOMPARE(text_.value, QStringLiteral("mine"));
+        QVERIFY(doc_->recent().isEmpty());
+    }
+
+    void openDetectsTheEncodingAndRecordsTheFile() {
+        writeFile(path("u16.zys"), QByteArray("\xFF\xFE"
+                                              "a\0b\0",
+                                              6));
+        openAnswers_ << path("u16.zys");
+        QVERIFY(doc_->Open());
+        QCOMPARE(text_.value, QStringLiteral("ab"));
+        QCOMPARE(doc_->encoding(), Encoding::Ucs2LittleEndian);
+        QCOMPARE(doc_->currentFile(), path("u16.zys"));
+        QVERIFY(!doc_->modified());
+        QCOMPARE(doc_->recent().at(0).text, path("u16.zys"));
+        platform::RegistryKey key(EditorKeyPath, false);
+        QCOMPARE(*key.readString("MRU"), (path("u16.zys") + "\r\n").toUtf8());
+        // The dialog starts in the current file's folder.
+        openAnswers_ << QString();
+        QVERIFY(!doc_->Open());
+        QCOMPARE(asked_.last(), "open:" + dir_.path());
+    }
+
+    void unreadableFileLeavesAnEmptyDocument() {
+        type("old");
+        box_test::answer(BoxResult::No);
+        QVERIFY(!doc_->OpenMacroFile(path("missing.zys")));
+        QVERIFY(text_.value.isEmpty());
+        QCOMPARE(box_test::last().kind, BoxKind::Error);
+        QVERIFY(box_test::last().text.contains(path("missing.zys")));
+    }
+
+    void saveWritesTheEncodingWithItsSignature() {
+        type("x");
+        saveAnswers_ << path("new.zys");
+        doc_->setEncoding(Encoding::Ucs2BigEndian);
+        QVERIFY(doc_->Save());
+        QCOMPARE(asked_, QStringList{"save:"});
+        QCOMPARE(readAll(path("new.zys")), QByteArray("\xFE\xFF\0x", 4));
+        QVERIFY(!doc_->modified());
+        QCOMPARE(doc_->recent().at(0).text, path("new.zys"));
+    }
+
+    void failedWriteKeepsTheOldFileAndTheMark() {
+        // A name so long that no temporary file fits beside it: the write fails even for
+        // root, and the old file must stay as it was.
+        const QString old = path(QString(250, QLatin1Char('o')));
+        writeFile(old, "old");
+        QVERIFY(doc_->OpenMacroFile(old));
+        type("new");
+        QVERIFY(!doc_->Save());
+        QCOMPARE(readAll(old), QByteArray("old"));
+        QVERIFY(doc_->modified());
+        QCOMPARE(box_test::last().kind, BoxKind::Error);
+    }
+
+    void ansiSaveOfOtherCharactersAsks_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QByteArray>("written");
+        QTest::addColumn<int>("encoding");
+        const QByteArray utf8 = "\xEF\xBB\xBF"
+                                "caf\xC3\xA9";
+        QTest::newRow("yes: UTF-8") << int(BoxResult::Yes) << utf8 << int(Encoding::Utf8);
+        QTest::newRow("no: ANSI") << int(BoxResult::No) << QByteArray("caf?")
+                                  << int(Encoding::Ansi);
+        QTest::newRow("cancel") << int(BoxResult::Cancel) << QByteArray("old")
+                                << int(Encoding::Ansi);
+    }
+    void ansiSaveOfOtherCharactersAsks() {
+        QFETCH(int, answer);
+        QFETCH(QByteArray, written);
+        QFETCH(int, encoding);
+        writeFile(path("a.zys"), "old");
+        QVERIFY(doc_->OpenMacroFile(path("a.zys")));
+        type(QString::fromUtf8("café"));
+        box_test::answer(BoxResult(answer));
+        doc_->Save();
+        QCOMPARE(readAll(path("a.zys")), written);
+        QCOMPARE(int(doc_->encoding()), encoding);
+        QVERIFY(box_test::last().text.contains("UTF-8"));
+        QCOMPARE(doc_->modified(), answer == int(BoxResult::Cancel));
+    }
+
+    void conversions() {
+        // Empty text: only the encoding changes, and the mark is set.
+        doc_->ConvertTo(Encoding::Ucs2LittleEndian);
+        QCOMPARE(doc_->encoding(), Encoding::Ucs2LittleEndian);
+        QVERIFY(doc_->modified());
+        QCOMPARE(text_.loads, 0);
+        // UTF-8 never re-reads the text.
+        type(QString::fromUtf8("é"));
+        doc_->ConvertTo(Encoding::Utf8);
+        QCOMPARE(text_.loads, 0);
+        // ANSI shows the replacement at once.
+        doc_->ConvertTo(Encoding::Ansi);
+        QCOMPARE(text_.value, QStringLiteral("?"));
+        QCOMPARE(doc_->encoding(), Encoding::Ansi);
+        // The temporary file does not stay behind.
+        QDir temp(QDir::homePath() + "/.local/share/ZYSEdit/Temp_ZYS");
+        QVERIFY(temp.exists());
+        QCOMPARE(temp.entryList(QDir::Files), QStringList());
+    }
+
+    void conversionWithoutTemporaryFolderFails() {
+        DocumentServices services;
+        services.conversionFolder = [this] { return path("no/such/folder"); };
+        Document doc(text_, services);
+        text_.value = QString::fromUtf8("é");
+        doc.ConvertTo(Encoding::Ansi);
+        QCOMPARE(box_test::last().text, QStringLiteral("Encoding conversion failed."));
+        QCOMPARE(box_test::last().kind, BoxKind::Error);
+        QCOMPARE(text_.value, QString::fromUtf8("é"));
+        QCOMPARE(doc.encoding(), Encoding::Ansi);
+        QVERIFY(doc.modified());
+    }
+
+    void utf7DocumentReopensAsAnsi() {
+        type("plain text");
+        doc_->setEncoding(Encoding::Utf7);
+        saveAnswers_ << path("seven.zys");
+        QVERIFY(doc_->Save());
+        QVERIFY(doc_->OpenMacroFile(path("seven.zys")));
+        QCOMPARE(doc_->encoding(), Encoding::Ansi);
+        QCOMPARE(text_.value, QStringLiteral("plain text"));
+    }
+
+    void recentEntries() {
+        writeFile(path("one.zys"), "1");
+        QVERIFY(doc_->OpenMacroFile(path("one.zys")));
+        QVERIFY(doc_->OpenMacroFile(path("one.zys")));
+        QCOMPARE(doc_->recent().count(), 1);
+        doc_->recent().insertTop(path("gone.zys"));
+        QVERIFY(!doc_->OpenRecent(0));
+        QCOMPARE(box_test::last().text,
+                 QStringLiteral("The file '%1' does not exist.").arg(path("gone.zys")));
+        QCOMPARE(box_test::last().kind, BoxKind::Warning);
+        QCOMPARE(doc_->recent().count(), 1);
+        QVERIFY(doc_->OpenRecent(0));
+    }
+
+    void dropOpensTheFirstFile() {
+        const QString longName = path(QString(300, QLatin1Char('d')).left(200) + ".zys");
+        writeFile(longName, "long");
+        writeFile(path("second.zys"), "2");
+        QVERIFY(doc_->OpenDropped({longName, path("second.zys"), path("third.zys")}));
+        QCOMPARE(doc_->currentFile(), longName);
+        QCOMPARE(text_.value, QStringLiteral("long"));
+    }
+};
+
+WAYFOLD_TEST(TestDocument)
+#include "tst_document.moc"

@@ -1,0 +1,193 @@
+#include "tests/support/wayfold_test.h"
+
+#include "editor/core/editor_settings.h"
+#include "editor/core/ribbon_rules.h"
+#include "tests/editor/settings_fixture.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+using namespace zysedit;
+using platform::RegistryKey;
+
+class TestEditorSettings : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        editor_test::resetTriggers();
+        RegistryKey::deleteKey(EditorKeyPath);
+    }
+
+    void noKeyLeavesEveryDefault() {
+        EditorSettings s = DefaultEditorSettings();
+        const SettingsReadResult result = ReadEditorSettings(s);
+        QVERIFY(result.keyMissing);
+        QCOMPARE(TabWidthOfIndex(s.SpacePerTAB), 4);
+        QCOMPARE(DecodeRibbonStyle(s.OfficeStyle), RibbonStyle::Office2010);
+        QCOMPARE(DecodeColorScheme(s.ColorSchema), ColorScheme::Blue);
+        QVERIFY(s.WordWrap && s.RibbonForm && s.AppButton && s.QATVisible);
+        QCOMPARE(ZoomList().at(s.PrintPreviewScale), QStringLiteral("100%"));
+        QCOMPARE(s.ParamFromFile, int(ParamDontLoad));
+        QCOMPARE(s.DefaultEncoding, 0);
+        QCOMPARE(s.FontName, QStringLiteral("Courier New"));
+        QCOMPARE(s.FontSize, 11);
+        QCOMPARE(s.EditorActLineColor, 0x00FFFFu);
+        QCOMPARE(s.SCPWidth, 600);
+        QCOMPARE(DefaultQuickAccessShown(),
+                 (QStringList{"dxSaveMacro", "dxQuickPrint", "dxUndo", "dxExecSel", "dxExec"}));
+        QCOMPARE(QuickAccessItems().size(), 22);
+    }
+
+    void guardedReads_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QVariant>("expected");
+        QTest::addColumn<bool>("unusable");
+        const auto row = [](const char* tag, const char* name, QVariant in, QVariant out,
+                            bool bad) { QTest::newRow(tag) << QString(name) << in << out << bad; };
+        row("tab index 30", "SpacePerTAB", 30, 30, false);
+        row("tab index 31 is out of the list", "SpacePerTAB", 31, 2, true);
+        row("tab index -1", "SpacePerTAB", -1, 2, true);
+        row("tab index as text", "SpacePerTAB", QByteArray("8"), 2, true);
+        row("zoom 8", "PrintPreviewScale", 8, 8, false);
+        row("zoom 9", "PrintPreviewScale", 9, 4, true);
+        row("font size 0", "FontSize", 0, 11, true);
+        row("font size 14", "FontSize", 14, 14, false);
+        row("unknown parameter mode is kept", "ParamFromFile", 7, 7, false);
+        row("parameter mode 1", "ParamFromFile", 1, 1, false);
+        row("style 3 stays as stored", "OfficeStyle", 3, 3, false);
+        row("font name", "FontName", QByteArray("DejaVu Sans Mono"), QString("DejaVu Sans Mono"),
+            false);
+        row("empty font name keeps default", "FontName", QByteArray(""), QString("Courier New"),
+            false);
+        row("font name as number", "FontName", 5, QString("Courier New"), true);
+        row("empty template keeps default", "TemplateFile", QByteArray(""), QString("default"),
+            false);
+        row("template", "TemplateFile", QByteArray("/t/z.tpl"), QString("/t/z.tpl"), false);
+        row("word wrap 0", "WordWrap", 0, false, false);
+        row("word wrap as text", "WordWrap", QByteArray("0"), true, true);
+    }
+    void guardedReads() {
+        QFETCH(QString, name);
+        QFETCH(QVariant, stored);
+        QFETCH(QVariant, expected);
+        QFETCH(bool, unusable);
+        RegistryKey key(EditorKeyPath, true);
+        if (stored.typeId() == QMetaType::QByteArray)
+            QVERIFY(key.writeString(name, stored.toByteArray()));
+        else
+            QVERIFY(key.writeInteger(name, stored.toInt()));
+        EditorSettings s;
+        s.TemplateFile = "default";
+        const SettingsReadResult result = ReadEditorSettings(s);
+        QCOMPARE(result.unusable.contains(name), unusable);
+        const QVariant value = name == "SpacePerTAB"         ? QVariant(s.SpacePerTAB)
+                               : name == "PrintPreviewScale" ? QVariant(s.PrintPreviewScale)
+                               : name == "FontSize"          ? QVariant(s.FontSize)
+                               : name == "ParamFromFile"     ? QVariant(s.ParamFromFile)
+                               : name == "OfficeStyle"       ? QVariant(s.OfficeStyle)
+                               : name == "FontName"          ? QVariant(s.FontName)
+                               : name == "TemplateFile"      ? QVariant(s.TemplateFile)
+                                                             : QVariant(s.WordWrap);
+        QCOMPARE(value, expected);
+    }
+
+    void schemesAndStyles_data() {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("scheme");
+        QTest::addColumn<int>("style");
+        QTest::newRow("0") << 0 << int(ColorScheme::Blue) << int(RibbonStyle::Office2007);
+        QTest::newRow("1") << 1 << int(ColorScheme::Blue) << int(RibbonStyle::Office2007);
+        QTest::newRow("2") << 2 << int(ColorScheme::Black) << int(RibbonStyle::Office2010);
+        QTest::newRow("3") << 3 << int(ColorScheme::Blue) << int(RibbonStyle::Office2007);
+        QTest::newRow("4") << 4 << int(ColorScheme::Silver) << int(RibbonStyle::Scenic);
+        QTest::newRow("6") << 6 << int(ColorScheme::Blue) << int(RibbonStyle::Office2007);
+    }
+    void schemesAndStyles() {
+        QFETCH(int, stored);
+        QFETCH(int, scheme);
+        QFETCH(int, style);
+        QCOMPARE(int(DecodeColorScheme(stored)), scheme);
+        QCOMPARE(int(DecodeRibbonStyle(stored)), style);
+        QCOMPARE(EncodeColorScheme(ColorScheme(scheme)), scheme);
+        QCOMPARE(EncodeButtonGroup(true, false, true), 5);
+    }
+
+    void styleTraits() {
+        QVERIFY(StyleTraits(RibbonStyle::Office2010).backstage);
+        QVERIFY(!StyleTraits(RibbonStyle::Office2010).helpTab);
+        QVERIFY(!StyleTraits(RibbonStyle::Scenic).backstage);
+        QCOMPARE(StyleTraits(RibbonStyle::Scenic).ribbonStyle, 2010);
+        QCOMPARE(QByteArray(StyleTraits(RibbonStyle::Office2007).glyph),
+                 QByteArray("RIBBONAPPGLYPH"));
+        QVERIFY(StyleTraits(RibbonStyle::Office2007).glyphStretched);
+    }
+
+    void writesEveryValueInOrder() {
+        QVERIFY(editor_test::logWrites());
+        EditorSettings s;
+        s.TemplateFile = "  /t/z.tpl ";
+        s.LastZYSFile = "/m/last.zys";
+        QVERIFY(WriteEditorSettings(s));
+        QCOMPARE(editor_test::loggedWrites(), SettingsWriteOrder());
+        RegistryKey key(EditorKeyPath, false);
+        QCOMPARE(*key.readString("TemplateFile"), QByteArray("/t/z.tpl"));
+        QCOMPARE(*key.readString("LastZYSFile"), QByteArray("/m/last.zys"));
+        QCOMPARE(*key.readInteger("WordWrap"), 1);
+        QCOMPARE(*key.readInteger("OfficeStyle"), 2);
+    }
+
+    void failingWriteDoesNotStopTheLaterValues() {
+        QVERIFY(editor_test::failWritesOf("ShowSpecial"));
+        EditorSettings s;
+        s.LoadLast = true;
+        const SettingsWriteResult result = WriteEditorSettings(s);
+        QVERIFY(!result.ok);
+        QCOMPARE(result.failed, QStringList{"ShowSpecial"});
+        QVERIFY(!result.error.isEmpty());
+        RegistryKey key(EditorKeyPath, false);
+        QVERIFY(!key.valueExists("ShowSpecial"));
+        QCOMPARE(*key.readInteger("LoadLast"), 1);
+    }
+
+    void uninstallSwitchIsExact() {
+        QVERIFY(IsUninstallCommand({"-uninstall"}));
+        QVERIFY(IsUninstallCommand({"-uninstall", "x"}));
+        QVERIFY(!IsUninstallCommand({"-Uninstall"}));
+        QVERIFY(!IsUninstallCommand({"/x", "-uninstall"}));
+        QVERIFY(!IsUninstallCommand({}));
+    }
+
+    void defaultPlaces() {
+        QTemporaryDir program;
+        QTemporaryDir prefix;
+        DefaultPlaces places{program.path(), prefix.path()};
+        QCOMPARE(DefaultZentyrFile("zyrun.exe", places), QString());
+        // The prefix's folders are found whatever their letter case.
+        const QString x86 = prefix.path() + "/drive_c/program files (x86)/ZENTYR";
+        QVERIFY(QDir().mkpath(x86));
+        QFile(x86 + "/ZYRun.EXE").open(QIODevice::WriteOnly);
+        QCOMPARE(DefaultZentyrFile("zyrun.exe", places), x86 + "/ZYRun.EXE");
+        const QString main = prefix.path() + "/drive_c/Program Files/Zentyr";
+        QVERIFY(QDir().mkpath(main));
+        QFile(main + "/zyrun.exe").open(QIODevice::WriteOnly);
+        QCOMPARE(DefaultZentyrFile("zyrun.exe", places), main + "/zyrun.exe");
+        // Beside the program comes first.
+        QFile(program.path() + "/zyrun.exe").open(QIODevice::WriteOnly);
+        QCOMPARE(DefaultZentyrFile("zyrun.exe", places), program.path() + "/zyrun.exe");
+    }
+
+    void ribbonLayoutRoundTrip() {
+        QCOMPARE(LoadRibbonLayout(), RibbonLayout{});
+        RibbonLayout layout{{"dxExec", "dxFind"}, true};
+        QVERIFY(SaveRibbonLayout(layout));
+        QCOMPARE(LoadRibbonLayout(), layout);
+        // Unknown names (from a later version) are dropped.
+        RegistryKey(EditorKeyPath + "\\Ribbon", true)
+            .writeString("QuickAccessItems", "dxFind,dxNoSuch,dxFind");
+        QCOMPARE(LoadRibbonLayout().quickAccessShown, QStringList{"dxFind"});
+    }
+};
+
+WAYFOLD_TEST(TestEditorSettings)
+#include "tst_editor_settings.moc"

@@ -1,0 +1,105 @@
+#include "tests/support/wayfold_test.h"
+
+#include "editor/core/encodings.h"
+
+#include <QTemporaryDir>
+
+using namespace zysedit;
+
+Q_DECLARE_METATYPE(zysedit::Encoding)
+
+class TestEncodings : public QObject {
+    Q_OBJECT
+private slots:
+    void detection_data() {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<Encoding>("expected");
+        QTest::newRow("empty file") << QByteArray() << Encoding::Ansi;
+        QTest::newRow("one byte") << QByteArray("\xFF") << Encoding::Ansi;
+        QTest::newRow("FF FE") << QByteArray("\xFF\xFE") << Encoding::Ucs2LittleEndian;
+        QTest::newRow("FF FE 00 00")
+            << QByteArray("\xFF\xFE\x00\x00", 4) << Encoding::Ucs2LittleEndian;
+        QTest::newRow("FE FF") << QByteArray("\xFE\xFF") << Encoding::Ucs2BigEndian;
+        QTest::newRow("EF BB BF") << QByteArray("\xEF\xBB\xBFx") << Encoding::Utf8;
+        QTest::newRow("exactly EF BB") << QByteArray("\xEF\xBB") << Encoding::Ansi;
+        QTest::newRow("+/v") << QByteArray("+/v8-") << Encoding::Utf7;
+        QTest::newRow("+/ only") << QByteArray("+/") << Encoding::Ansi;
+        QTest::newRow("plain text") << QByteArray("; macro") << Encoding::Ansi;
+    }
+    void detection() {
+        QFETCH(QByteArray, head);
+        QFETCH(Encoding, expected);
+        QCOMPARE(DetectEncodingOf(head), expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("f.zys");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(head);
+        file.close();
+        QCOMPARE(DetectEncoding(path), std::optional<Encoding>(expected));
+    }
+
+    void unreadableFileHasNoEncoding() {
+        QString error;
+        QVERIFY(!DetectEncoding(QStringLiteral("/nonexistent/x.zys"), &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    void roundTrips_data() {
+        QTest::addColumn<Encoding>("encoding");
+        QTest::addColumn<QString>("text");
+        const QString ascii = QStringLiteral("connect 'host'\r\n; a + b - c\r\n");
+        const QString wide = QString::fromUtf8("Grüße ✓ 日本 😀 +-\r\nline");
+        for (int n = 0; n < EncodingCount; ++n) {
+            const auto e = Encoding(n);
+            QTest::addRow("%s ascii", qPrintable(EncodingName(e))) << e << ascii;
+            QTest::addRow("%s empty", qPrintable(EncodingName(e))) << e << QString();
+            if (e != Encoding::Ansi)
+                QTest::addRow("%s unicode", qPrintable(EncodingName(e))) << e << wide;
+        }
+    }
+    void roundTrips() {
+        QFETCH(Encoding, encoding);
+        QFETCH(QString, text);
+        const QByteArray bytes = EncodeText(text, encoding);
+        QVERIFY(bytes.startsWith(Signature(encoding)));
+        QCOMPARE(DecodeText(bytes, encoding), text);
+        // What is written is detected again, except that UTF-7 has no signature.
+        if (!text.isEmpty() || !Signature(encoding).isEmpty())
+            QCOMPARE(DetectEncodingOf(bytes.left(4)),
+                     encoding == Encoding::Utf7 ? Encoding::Ansi : encoding);
+    }
+
+    void signatures() {
+        QCOMPARE(EncodeText(QStringLiteral("a"), Encoding::Utf8), QByteArray("\xEF\xBB\xBF"
+                                                                             "a"));
+        QCOMPARE(EncodeText(QStringLiteral("a"), Encoding::Ucs2BigEndian), QByteArray("\xFE\xFF\x00"
+                                                                                      "a",
+                                                                                      4));
+        QCOMPARE(EncodeText(QStringLiteral("a"), Encoding::Ucs2LittleEndian), QByteArray("\xFF\xFE"
+                                                                                         "a\x00",
+                                                                                         4));
+        QCOMPARE(EncodeText(QStringLiteral("a"), Encoding::Ansi), QByteArray("a"));
+        // Reading skips the encoding's signature only.
+        QCOMPARE(DecodeText(QByteArray("\xEF\xBB\xBFx"), Encoding::Utf8), QStringLiteral("x"));
+        QCOMPARE(DecodeText(QByteArray("+/v8-x"), Encoding::Utf7), QStringLiteral("x"));
+    }
+
+    void ansiIsUsAscii() {
+        QCOMPARE(EncodeText(QString::fromUtf8("é😀x"), Encoding::Ansi), QByteArray("??x"));
+        QCOMPARE(DecodeText(QByteArray("a\xE9"), Encoding::Ansi), QString::fromUtf8("a\uFFFD"));
+        QVERIFY(EncodingKeeps(QStringLiteral("plain"), Encoding::Ansi));
+        QVERIFY(!EncodingKeeps(QString::fromUtf8("é"), Encoding::Ansi));
+        QVERIFY(EncodingKeeps(QString::fromUtf8("é"), Encoding::Utf7));
+    }
+
+    void names() {
+        QCOMPARE(EncodingName(0), QStringLiteral("ANSI"));
+        QCOMPARE(EncodingName(4), QStringLiteral("UCS-2 Little Endian"));
+        QCOMPARE(EncodingName(5), QStringLiteral("Unknown"));
+        QCOMPARE(EncodingName(-1), QStringLiteral("Unknown"));
+    }
+};
+
+WAYFOLD_TEST(TestEncodings)
+#include "tst_encodings.moc"

@@ -1,0 +1,425 @@
+#include "tests/support/wayfold_test.h"
+
+#include "editor/commands/editor_commands.h"
+#include "editor/commands/memo_events.h"
+#include "editor/commands/status_panels.h"
+#include "editor/core/document.h"
+#include "editor/core/editor_settings.h"
+#include "editor/document/document_commands.h"
+#include "editor/main_form.h"
+#include "editor/options/editor_options.h"
+#include "editor/ribbon/ribbon_bar.h"
+#include "editor/ribbon/ribbon_builder.h"
+#include "organizer/shared-ui/editor_search.h"
+#include "platform/message_box.h"
+#include "platform/registry.h"
+#include "tests/editor/settings_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QMenu>
+#include <QMimeData>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <Qsci/qsciscintilla.h>
+
+using namespace zysedit;
+namespace box_test = platform::box_test;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// The visible quick-access buttons, by command name.
+QStringList quickAccessButtons(RibbonBar* ribbon) {
+    QStringList names;
+    for (auto* button : ribbon->quickAccessToolbar()->findChildren<QToolButton*>()) {
+        if (button->defaultAction() && !button->isHidden())
+            names << button->defaultAction()->objectName();
+    }
+    return names;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    std::unique_ptr<TfrmMain> form_;
+
+    QAction* action(const char* name) { return form_->commands().action(name); }
+    QsciScintilla* memo() { return form_->Memo1(); }
+
+    void start(const QStringList& arguments = {}) {
+        form_ = std::make_unique<TfrmMain>();
+        form_->documentCommands().openDialog = [](const QString&) { return QString(); };
+        form_->documentCommands().saveDialog = [](const QString&) { return QString(); };
+        form_->search().setDialogRunner([](TTextSearchDialog&) { return int(QDialog::Rejected); });
+        form_->show();
+        form_->FinishStartup(arguments);
+        form_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    }
+    // Closes the window as the user does; the document is not modified.
+    void restart(const QStringList& arguments = {}) {
+        QVERIFY(form_->close());
+        form_.reset();
+        start(arguments);
+    }
+
+private slots:
+    void init() {
+        box_test::clear();
+        editor_test::resetTriggers();
+        platform::RegistryKey::deleteKey(EditorKeyPath);
+        qputenv("WAYFOLD_PROGRAM_DIR", QFile::encodeName(dir_.path()));
+    }
+    void cleanup() {
+        if (form_) {
+            form_->document().UpdateTitle(false);
+            form_->close();
+        }
+        form_.reset();
+    }
+
+    void startsWithTheDefaults() {
+        start();
+        QCOMPARE(form_->windowTitle(), QStringLiteral("Noname.ZYS - ZYSEditor"));
+        QVERIFY(form_->minimumWidth() >= 529 && form_->minimumHeight() >= 246);
+        QVERIFY(!form_->document().modified());
+        QVERIFY(form_->dxSBar()->modifiedButton()->isHidden());
+        QCOMPARE(form_->dxSBar()->encodingButton()->text(), QStringLiteral("ANSI"));
+        QCOMPARE(form_->dxSBar()->keyboardText(), QStringLiteral("INS"));
+        QCOMPARE(form_->Ribbon()->currentTab(), QStringLiteral("tabHome"));
+        QCOMPARE(form_->Ribbon()->styleSheetName(), QStringLiteral("Blue2010"));
+        QVERIFY(!form_->Ribbon()->isTabVisible("tabHelp"));
+        QVERIFY(!form_->Ribbon()->isTabVisible("tabPrintPreview"));
+        QVERIFY(action("dxWordWrap")->isChecked());
+        QCOMPARE(memo()->wrapMode(), QsciScintilla::WrapWord);
+        QCOMPARE(memo()->tabWidth(), 4);
+        QVERIFY(action("dxRibbonForm")->isChecked() && action("dxApplicationButton")->isEnabled());
+        QCOMPARE(quickAccessButtons(form_->Ribbon()),
+                 (QStringList{"dxSaveMacro", "dxQuickPrint", "dxUndo", "dxExecSel", "dxExec"}));
+        // The empty editor offers neither New nor Select All nor Find.
+        QVERIFY(!action("dxNewMacro")->isEnabled());
+        QVERIFY(!action("dxSelectAll")->isEnabled());
+        QVERIFY(!action("dxFind")->isEnabled());
+        QVERIFY(!action("dxExec")->isEnabled());
+    }
+
+    void everyCommandHasAPlace() {
+        start();
+        for (QAction* each : form_->commands().actions()) {
+            bool placed = false;
+            for (QObject* holder : each->associatedObjects())
+                placed = placed || holder != form_.get();
+            QVERIFY2(placed, qPrintable(each->objectName()));
+        }
+    }
+
+    void commandsByKey_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QKeySequence>("key");
+        const auto row = [](const char* name, QKeyCombination key) {
+            QTest::newRow(name) << QString(name) << QKeySequence(key);
+        };
+        row("dxNewMacro", Qt::CTRL | Qt::Key_N);
+        row("dxOpenMacro", Qt::CTRL | Qt::Key_O);
+        row("dxSaveMacro", Qt::CTRL | Qt::Key_S);
+        row("dxQuickPrint", Qt::CTRL | Qt::Key_P);
+        row("dxSettings", Qt::ALT | Qt::Key_I);
+        row("dxUndo", Qt::CTRL | Qt::Key_Z);
+        row("dxRedo", Qt::CTRL | Qt::ALT | Qt::Key_Z);
+        row("dxCut", Qt::CTRL | Qt::Key_X);
+        row("dxCopy", Qt::CTRL | Qt::Key_C);
+        row("dxPaste", Qt::CTRL | Qt::Key_V);
+        row("dxSelectAll", Qt::CTRL | Qt::Key_A);
+        row("dxFind", Qt::CTRL | Qt::Key_F);
+        row("dxReplace", Qt::CTRL | Qt::Key_R);
+        row("dxFindNext", QKeyCombination(Qt::Key_F3));
+        row("dxFindPrevious", Qt::CTRL | Qt::Key_F3);
+        row("dxExecSel", QKeyCombination(Qt::Key_F8));
+        row("dxExec", QKeyCombination(Qt::Key_F9));
+    }
+    void commandsByKey() {
+        QFETCH(QString, name);
+        QFETCH(QKeySequence, key);
+        start();
+        memo()->setFocus();
+        QTRY_VERIFY(memo()->hasFocus());
+        QAction* command = form_->commands().action(name);
+        QCOMPARE(command->shortcut(), key);
+        command->setEnabled(true); // whatever the refresh says, the key must reach it
+        QSignalSpy triggered(command, &QAction::triggered);
+        QTest::keySequence(memo(), key);
+        QTRY_COMPARE(triggered.count(), 1);
+    }
+
+    void editingCommandsWork() {
+        start();
+        memo()->setFocus();
+        QTest::keyClicks(memo(), "abc");
+        QVERIFY(form_->document().modified());
+        QVERIFY(form_->windowTitle().startsWith("Noname.ZYS*"));
+        QVERIFY(!form_->dxSBar()->modifiedButton()->isHidden());
+        QVERIFY(action("dxNewMacro")->isEnabled() && action("dxSaveMacro")->isEnabled());
+        QCOMPARE(form_->dxSBar()->caretText(), QStringLiteral("Ln. 1   Col. 4"));
+        QTest::keySequence(memo(), QKeySequence(Qt::CTRL | Qt::Key_A));
+        QCOMPARE(memo()->selectedText(), QStringLiteral("abc"));
+        QVERIFY(!action("dxSelectAll")->isEnabled());
+        QVERIFY(action("dxCopy")->isEnabled());
+        QTest::keySequence(memo(), QKeySequence(Qt::CTRL | Qt::Key_X));
+        QCOMPARE(memo()->text(), QString());
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("abc"));
+        QTRY_VERIFY(action("dxPaste")->isEnabled());
+        QTest::keySequence(memo(), QKeySequence(Qt::CTRL | Qt::Key_V));
+        QCOMPARE(memo()->text(), QStringLiteral("abc"));
+        QTest::keySequence(memo(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+        QCOMPARE(memo()->text(), QString());
+        QTest::keySequence(memo(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z));
+        QCOMPARE(memo()->text(), QStringLiteral("abc"));
+        // New on the modified text: the question, answered No.
+        box_test::answer(platform::BoxResult::No);
+        action("dxNewMacro")->trigger();
+        QCOMPARE(memo()->text(), QString());
+        QVERIFY(!form_->document().modified());
+        QVERIFY(!memo()->isUndoAvailable());
+    }
+
+    void overwriteNeverJoinsLines() {
+        start();
+        memo()->setText("ab\r\ncd");
+        memo()->setFocus();
+        memo()->setCursorPosition(0, 1);
+        QTest::keyClick(memo(), Qt::Key_Insert);
+        QCOMPARE(form_->dxSBar()->keyboardText(), QStringLiteral("OVR"));
+        QVERIFY(!form_->memoEvents().insertState());
+        QTest::keyClicks(memo(), "XY");
+        QCOMPARE(memo()->text(), QStringLiteral("aXY\r\ncd"));
+        // With a selection the typed character replaces the selection.
+        memo()->setSelection(1, 0, 1, 2);
+        QTest::keyClicks(memo(), "Z");
+        QCOMPARE(memo()->text(), QStringLiteral("aXY\r\nZ"));
+        QTest::keyClick(memo(), Qt::Key_Insert);
+        QCOMPARE(form_->dxSBar()->keyboardText(), QStringLiteral("INS"));
+        memo()->setCursorPosition(0, 0);
+        QTest::keyClicks(memo(), "1");
+        QCOMPARE(memo()->text(), QStringLiteral("1aXY\r\nZ"));
+    }
+
+    void stylesSwitch() {
+        start();
+        action("dx2007Scheme")->trigger();
+        QCOMPARE(form_->Ribbon()->styleSheetName(), QStringLiteral("Blue2007"));
+        QVERIFY(form_->Ribbon()->isTabVisible("tabHelp"));
+        QCOMPARE(form_->Ribbon()->applicationButton()->property("glyph").toString(),
+                 QStringLiteral("RIBBONAPPGLYPH"));
+        action("dxSilverColorScheme")->trigger();
+        QCOMPARE(form_->Ribbon()->styleSheetName(), QStringLiteral("Silver2007"));
+        action("dxScenicScheme")->trigger();
+        QCOMPARE(form_->Ribbon()->styleSheetName(), QStringLiteral("Silver2010"));
+        QVERIFY(form_->Ribbon()->isTabVisible("tabHelp"));
+        // Office 2010: the Help tab goes, the application button opens the back stage.
+        action("dx2010Scheme")->trigger();
+        QVERIFY(!form_->Ribbon()->isTabVisible("tabHelp"));
+        QTest::mouseClick(form_->Ribbon()->applicationButton(), Qt::LeftButton);
+        QTRY_VERIFY(form_->backstage()->isVisible());
+        QTest::keyClick(form_->backstage(), Qt::Key_Escape);
+        QVERIFY(!form_->backstage()->isVisible());
+        // The ribbon draws the frame only while Ribbon Form is down.
+        QVERIFY(form_->windowFlags().testFlag(Qt::FramelessWindowHint));
+        action("dxRibbonForm")->trigger();
+        QVERIFY(!form_->windowFlags().testFlag(Qt::FramelessWindowHint));
+        QVERIFY(!action("dxApplicationButton")->isEnabled());
+        action("dxRibbonForm")->trigger();
+        QVERIFY(action("dxApplicationButton")->isEnabled());
+        action("dxApplicationButton")->trigger();
+        QVERIFY(form_->Ribbon()->applicationButton()->isHidden());
+        // The quick access toolbar's position buttons follow its visibility.
+        action("dxQuickAccessVisible")->trigger();
+        QVERIFY(!form_->Ribbon()->quickAccessVisible());
+        QVERIFY(!action("dxQATAboveRibbon")->isEnabled());
+        QVERIFY(!action("dxQATAboveRibbon")->isChecked() &&
+                !action("dxQATBelowRibbon")->isChecked());
+        action("dxQuickAccessVisible")->trigger();
+        QVERIFY(action("dxQATAboveRibbon")->isChecked());
+        action("dxQATBelowRibbon")->trigger();
+        QVERIFY(form_->Ribbon()->quickAccessBelow());
+        QVERIFY(!action("dxQATAboveRibbon")->isChecked());
+        // Key tips select tabs.
+        QTest::keySequence(form_.get(), QKeySequence(Qt::ALT | Qt::Key_A));
+        QCOMPARE(form_->Ribbon()->currentTab(), QStringLiteral("tabAppearance"));
+        QTest::keySequence(form_.get(), QKeySequence(Qt::ALT | Qt::Key_M));
+        QCOMPARE(form_->Ribbon()->currentTab(), QStringLiteral("tabParameters"));
+    }
+
+    void layoutAndSettingsSurviveARestart() {
+        start();
+        QMenu* customize = form_->Ribbon()
+                               ->quickAccessToolbar()
+                               ->findChild<QToolButton*>("quickAccessMore")
+                               ->menu();
+        customize->findChild<QAction*>("qat_dxFind")->trigger();
+        customize->findChild<QAction*>("qat_dxExec")->trigger();
+        action("dxQATBelowRibbon")->trigger();
+        action("dxBlackColorScheme")->trigger();
+        action("dxScenicScheme")->trigger();
+        action("dxWordWrap")->trigger();
+        action("dxShowSpecialChars")->trigger();
+        QCOMPARE(*platform::RegistryKey(EditorKeyPath, false).readInteger("ShowSpecial"), 1);
+        form_->move(40, 50);
+        restart();
+        QCOMPARE(quickAccessButtons(form_->Ribbon()),
+                 (QStringList{"dxSaveMacro", "dxQuickPrint", "dxUndo", "dxFind", "dxExecSel"}));
+        QVERIFY(form_->Ribbon()->quickAccessBelow());
+        QVERIFY(action("dxQATBelowRibbon")->isChecked());
+        QCOMPARE(form_->Ribbon()->styleSheetName(), QStringLiteral("Black2010"));
+        QVERIFY(action("dxScenicScheme")->isChecked());
+        QVERIFY(!action("dxWordWrap")->isChecked());
+        QCOMPARE(memo()->wrapMode(), QsciScintilla::WrapNone);
+        QVERIFY(action("dxShowSpecialChars")->isChecked());
+        QVERIFY(platform::RegistryKey::keyExists(EditorKeyPath + "\\TfrmMain"));
+        platform::RegistryKey key(EditorKeyPath, false);
+        QCOMPARE(*key.readInteger("ColorSchema"), 2);
+        QCOMPARE(*key.readInteger("OfficeStyle"), 4);
+    }
+
+    void encodingMenus() {
+        start();
+        QMenu* menu = form_->documentCommands().encodingMenu();
+        QMetaObject::invokeMethod(menu, "aboutToShow");
+        QVERIFY(!action("dxEncANSI")->isEnabled());
+        QVERIFY(action("dxEncUTF8")->isEnabled());
+        action("dxEncUTF8")->trigger();
+        QCOMPARE(form_->dxSBar()->encodingButton()->text(), QStringLiteral("UTF-8"));
+        QVERIFY(form_->document().modified());
+        QMetaObject::invokeMethod(form_->documentCommands().convertMenu(), "aboutToShow");
+        QVERIFY(!action("dxToUTF8")->isEnabled());
+        QVERIFY(action("dxToANSI")->isEnabled());
+    }
+
+    void defaultEncodingAppliesAtStart() {
+        platform::RegistryKey(EditorKeyPath, true).writeInteger("DefaultEncoding", 3);
+        start();
+        QCOMPARE(form_->document().encoding(), Encoding::Ucs2BigEndian);
+        QVERIFY(!form_->document().modified());
+    }
+
+    void commandLineAndLoadLast() {
+        const QString file = dir_.filePath("start.zys");
+        writeFile(file, "\xEF\xBB\xBF"
+                        "send 'x'\r\n");
+        start({file});
+        QCOMPARE(memo()->text(), QStringLiteral("send 'x'\r\n"));
+        QCOMPARE(form_->windowTitle(), QStringLiteral("start.zys - ZYSEditor"));
+        QCOMPARE(form_->dxSBar()->encodingButton()->text(), QStringLiteral("UTF-8"));
+        QVERIFY(!form_->document().modified());
+        form_->close();
+        QCOMPARE(QString::fromUtf8(
+                     *platform::RegistryKey(EditorKeyPath, false).readString("LastZYSFile")),
+                 file);
+        form_.reset();
+        // "-UNINSTALL" is a file name here, and no such file exists: with LoadLast the most
+        // recent file opens instead.
+        platform::RegistryKey(EditorKeyPath, true).writeInteger("LoadLast", 1);
+        start({"-UNINSTALL"});
+        QCOMPARE(form_->document().currentFile(), file);
+        // Without LoadLast the editor starts empty.
+        QVERIFY(form_->close());
+        form_.reset();
+        platform::RegistryKey(EditorKeyPath, true).writeInteger("LoadLast", 0);
+        start({"-UNINSTALL"});
+        QVERIFY(form_->document().currentFile().isEmpty());
+        QCOMPARE(form_->document().recent().count(), 1);
+    }
+
+    void recentPaneOpensAndPins() {
+        const QString file = dir_.filePath("recent.zys");
+        writeFile(file, "r");
+        platform::RegistryKey(EditorKeyPath, true).writeString("MRU", file.toUtf8() + "\r\n");
+        start();
+        QMenu* menu = form_->ribbonParts().applicationMenu;
+        auto* pin = menu->findChild<QToolButton*>("recentPin0");
+        QVERIFY(pin);
+        pin->click();
+        QCOMPARE(*platform::RegistryKey(EditorKeyPath, false).readString("MRU"),
+                 file.toUtf8() + "::\r\n");
+        menu->findChild<QToolButton*>("recentEntry0")->click();
+        QTRY_COMPARE(form_->document().currentFile(), file);
+        QVERIFY(form_->document().recent().at(0).pin);
+    }
+
+    void dropOpensTheFirstFile() {
+        start();
+        const QString first = dir_.filePath("drop1.zys");
+        writeFile(first, "one");
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(dir_.filePath("x.zys"))});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(form_.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form_.get(), &drop);
+        QVERIFY(box_test::records().isEmpty());
+        QCOMPARE(form_->document().currentFile(), first);
+        QCOMPARE(memo()->text(), QStringLiteral("one"));
+    }
+
+    void ctrlWheelStepsTheFontSize() {
+        start();
+        QComboBox* sizes = form_->options().fontSizeList();
+        if (sizes->count() < 3)
+            QSKIP("no fixed-pitch font with enough sizes on this machine");
+        sizes->setCurrentIndex(1);
+        memo()->setFocus();
+        QTRY_VERIFY(memo()->hasFocus());
+        const auto wheel = [&](int delta, Qt::KeyboardModifiers mods) {
+            QWheelEvent event(QPointF(5, 5), memo()->viewport()->mapToGlobal(QPointF(5, 5)),
+                              QPoint(), QPoint(0, delta), Qt::NoButton, mods, Qt::NoScrollPhase,
+                              false);
+            QApplication::sendEvent(memo()->viewport(), &event);
+        };
+        wheel(120, Qt::ControlModifier);
+        QCOMPARE(sizes->currentIndex(), 0);
+        wheel(-120, Qt::ControlModifier);
+        wheel(-120, Qt::ControlModifier);
+        QCOMPARE(sizes->currentIndex(), 2);
+        QCOMPARE(memo()->font().pointSize(), sizes->currentText().toInt());
+        wheel(-120, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(sizes->currentIndex(), 2);
+    }
+
+    void closeAsksAndStoresEverythingOnce() {
+        start();
+        QTest::keyClicks(memo(), "unsaved");
+        box_test::answer(platform::BoxResult::Cancel);
+        QVERIFY(!form_->close());
+        QVERIFY(form_->isVisible());
+        // A failing value does not keep the later close steps from running.
+        QVERIFY(editor_test::failWritesOf("FontName"));
+        box_test::clear();
+        box_test::answer(platform::BoxResult::No);
+        QVERIFY(form_->close());
+        const auto boxes = box_test::records();
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes.last().kind, platform::BoxKind::Error);
+        QVERIFY(boxes.last().text.contains("FontName"));
+        platform::RegistryKey key(EditorKeyPath, false);
+        QVERIFY(key.valueExists("LoadLast"));
+        QVERIFY(platform::RegistryKey::keyExists(EditorKeyPath + "\\TfrmMain"));
+        QVERIFY(platform::RegistryKey::keyExists(EditorKeyPath + "\\Ribbon"));
+        form_.reset();
+    }
+};
+
+WAYFOLD_TEST(TestMainWindow)
+#include "tst_main_window.moc"

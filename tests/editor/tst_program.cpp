@@ -1,0 +1,93 @@
+#include "tests/support/wayfold_test.h"
+
+#include "editor/core/association.h"
+#include "editor/core/editor_settings.h"
+#include "platform/registry.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace zysedit;
+using platform::RegistryKey;
+
+class TestProgram : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+
+    // The built editor with this test's store and no display at all.
+    int runEditor(const QStringList& arguments) {
+        QProcess editor;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        editor.setProcessEnvironment(env);
+        editor.start(QStringLiteral(WAYFOLD_BINARY_DIR "/bin/ZYSEdit"), arguments);
+        if (!editor.waitForFinished(60000)) {
+            editor.kill();
+            return -1;
+        }
+        return editor.exitStatus() == QProcess::NormalExit ? editor.exitCode() : -2;
+    }
+
+private slots:
+    void init() {
+        RegistryKey::deleteKey(EditorKeyPath);
+        RegistryKey::deleteKey("Software\\Classes\\.zys");
+        RegistryKey::deleteKey("Software\\Classes\\Zentyr.MacroFile");
+    }
+
+    void uninstallDeletesTheKeyWithoutAWindow() {
+        RegistryKey(EditorKeyPath + "\\TfrmMain", true).writeString("Flags", "0");
+        RegistryKey(EditorKeyPath, true).writeInteger("FontSize", 12);
+        WriteAssociation(OpenWithEditor | EditWithEditor, {"/opt/zys/ZYSEdit", "/none"});
+        QCOMPARE(runEditor({"-uninstall"}), 0);
+        QVERIFY(!RegistryKey::keyExists(EditorKeyPath));
+        QVERIFY(!RegistryKey::keyExists("Software\\Classes\\.zys"));
+        QVERIFY(!RegistryKey::keyExists("Software\\Classes\\Zentyr.MacroFile"));
+    }
+
+    void uninstallKeepsTheInterpreterAsOpener() {
+        const QString interpreter = dir_.filePath("zy run.exe");
+        QFile(interpreter).open(QIODevice::WriteOnly);
+        RegistryKey(EditorKeyPath, true).writeString("Path2Zentyr", interpreter.toUtf8());
+        WriteAssociation(OpenWithInterpreter | EditWithEditor, {"/opt/zys/ZYSEdit", {}});
+        QCOMPARE(ReadAssociation({"/opt/zys/ZYSEdit", {}}),
+                 std::uint8_t(OpenWithInterpreter | EditWithEditor));
+        QCOMPARE(runEditor({"-uninstall"}), 0);
+        QVERIFY(!RegistryKey::keyExists(EditorKeyPath));
+        const QString type = "Software\\Classes\\Zentyr.MacroFile";
+        QCOMPARE(QString::fromUtf8(
+                     *RegistryKey(type + "\\shell\\open\\command", false).readString(QString())),
+                 AssociationCommand(interpreter));
+        QCOMPARE(*RegistryKey(type + "\\DefaultIcon", false).readString(QString()),
+                 ('"' + interpreter + "\",0").toUtf8());
+        QVERIFY(!RegistryKey::keyExists(type + "\\shell\\edit"));
+    }
+
+    void associationChoices_data() {
+        QTest::addColumn<int>("choice");
+        for (int choice : {0, 2, 4, 6})
+            QTest::addRow("%d", choice) << choice;
+    }
+    void associationChoices() {
+        QFETCH(int, choice);
+        const QString interpreter = dir_.filePath("zyrun.exe");
+        QFile(interpreter).open(QIODevice::WriteOnly);
+        const AssociationPrograms programs{"/opt/my editor/ZYSEdit", interpreter};
+        WriteAssociation(std::uint8_t(choice), programs);
+        QCOMPARE(int(ReadAssociation(programs)), choice);
+        if (choice & OpenWithEditor)
+            QCOMPARE(
+                *RegistryKey("Software\\Classes\\Zentyr.MacroFile\\shell\\open\\command", false)
+                     .readString(QString()),
+                QByteArray("\"/opt/my editor/ZYSEdit\" \"%1\""));
+        // Another program took the extension: the editor's type key goes.
+        RegistryKey("Software\\Classes\\.zys", true).writeString(QString(), "Other.File");
+        QCOMPARE(int(ReadAssociation(programs)), 0);
+        QVERIFY(!RegistryKey::keyExists("Software\\Classes\\Zentyr.MacroFile"));
+    }
+};
+
+WAYFOLD_TEST(TestProgram)
+#include "tst_program.moc"

@@ -1,0 +1,149 @@
+// The tree view's item model follows the connection tree row by row: Qt's model tester
+// checks every insert, removal, move and data change, and the view keeps its selection,
+// focus and expansion in step with the tree's.
+#include "organizer/config/tree/connection_tree_model.h"
+#include "organizer/config/tree/tree_pane.h"
+#include "organizer/core/connection_file.h"
+#include "organizer/core/tree_window_seams.h"
+#include "tests/support/wayfold_test.h"
+
+#include <QAbstractItemModelTester>
+#include <QItemSelectionModel>
+#include <QSignalSpy>
+#include <QTreeView>
+
+using namespace config;
+using organizer::ConnectionTree;
+using organizer::NodeId;
+
+namespace {
+
+organizer::rVTNodeData named(const QByteArray& name) {
+    organizer::rVTNodeData data;
+    data.Name = name;
+    return data;
+}
+
+QStringList childTexts(const ConnectionTreeModel& model, const QModelIndex& parent) {
+    QStringList texts;
+    for (int row = 0; row < model.rowCount(parent); ++row)
+        texts << model.index(row, 0, parent).data().toString();
+    return texts;
+}
+
+} // namespace
+
+class ConnectionTreeModelTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void followsEveryChangeRowByRow() {
+        ConnectionTree tree;
+        ConnectionTreeModel model(tree);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy moves(&model, &QAbstractItemModel::rowsMoved);
+
+        QCOMPARE(model.rowCount(), 1);
+        const QModelIndex top = model.index(0, 0);
+        QVERIFY(top.data().toString().startsWith(QStringLiteral("This computer (")));
+        const NodeId a = tree.addChild(tree.root(), named("A"));
+        const NodeId b = tree.addChild(tree.root(), named("B"));
+        const NodeId c = tree.insertChild(tree.root(), 0, named("C"));
+        const NodeId a1 = tree.addChild(a, named("A1"));
+        tree.addChild(a, named("A2"));
+        QCOMPARE(inserts.size(), 5);
+        QCOMPARE(childTexts(model, top), (QStringList{"C", "A", "B"}));
+        QCOMPARE(childTexts(model, model.indexOf(a)), (QStringList{"A1", "A2"}));
+
+        // Moves: down, up, into another parent, out again.
+        QVERIFY(tree.moveNode(c, tree.root(), -1));
+        QCOMPARE(childTexts(model, top), (QStringList{"A", "B", "C"}));
+        QVERIFY(tree.moveNode(b, tree.root(), 0));
+        QCOMPARE(childTexts(model, top), (QStringList{"B", "A", "C"}));
+        QVERIFY(tree.moveNode(a1, b, 0));
+        QCOMPARE(childTexts(model, model.indexOf(b)), QStringList{"A1"});
+        QVERIFY(tree.moveNode(b, a, -1));
+        QCOMPARE(childTexts(model, top), (QStringList{"A", "C"}));
+        QCOMPARE(moves.size(), 4);
+        // A move into its own subtree is refused and reaches nobody.
+        QVERIFY(!tree.moveNode(a, a1, 0));
+        QCOMPARE(moves.size(), 4);
+
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        tree.modify(c, [](organizer::rVTNodeData& data) { data.Name = "C renamed"; });
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(model.indexOf(c).data().toString(), QStringLiteral("C renamed"));
+        QCOMPARE(model.nodeOf(model.indexOf(c)), c);
+
+        tree.removeNode(a);
+        QCOMPARE(childTexts(model, top), QStringList{"C renamed"});
+        tree.clear();
+        QCOMPARE(model.rowCount(top), 0);
+        QCOMPARE(resets.size(), 0);
+    }
+
+    void readingAFileInsertsRowsWithoutReset() {
+        ConnectionTree tree;
+        ConnectionTreeModel model(tree);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        organizer::TreeWindowSeams window;
+        QVERIFY(organizer::ReadConnectionFile(
+            tree, QFile::encodeName(wayfold_test::fixturePath(QStringLiteral("wfx/levels.wfx"))),
+            false, window));
+        QVERIFY(tree.nodeCount() > 2);
+        int rows = 0;
+        std::function<void(const QModelIndex&)> count = [&](const QModelIndex& parent) {
+            for (int row = 0; row < model.rowCount(parent); ++row) {
+                ++rows;
+                count(model.index(row, 0, parent));
+            }
+        };
+        count({});
+        QCOMPARE(rows, tree.nodeCount());
+        QCOMPARE(resets.size(), 0);
+    }
+
+    void viewAndTreeKeepOneSelection() {
+        ConnectionTree tree;
+        TreePane pane(tree);
+        QTreeView* view = pane.view();
+        ConnectionTreeModel* model = pane.model();
+        const NodeId a = tree.addChild(tree.root(), named("A"));
+        const NodeId b = tree.addChild(tree.root(), named("B"));
+        const NodeId b1 = tree.addChild(b, named("B1"));
+
+        // The tree's routines change it: the view shows it.
+        tree.setExpanded(tree.root(), true);
+        tree.setExpanded(b, true);
+        QVERIFY(view->isExpanded(model->indexOf(b)));
+        tree.setSelected(a, true);
+        tree.setFocusedNode(a);
+        QVERIFY(view->selectionModel()->isSelected(model->indexOf(a)));
+        QCOMPARE(view->selectionModel()->currentIndex(), model->indexOf(a));
+
+        // The user changes it: the tree takes it.
+        QSignalSpy taken(&pane, &TreePane::viewSelectionTaken);
+        view->selectionModel()->select(model->indexOf(b1), QItemSelectionModel::ClearAndSelect);
+        view->selectionModel()->setCurrentIndex(model->indexOf(b1), QItemSelectionModel::NoUpdate);
+        QCOMPARE(tree.selectedNodes(), QList<NodeId>{b1});
+        QCOMPARE(tree.focusedNode(), b1);
+        QVERIFY(taken.size() >= 1);
+        view->collapse(model->indexOf(b));
+        QVERIFY(!tree.isExpanded(b));
+
+        // A whole-tree sync puts back what was changed behind the view's back.
+        view->selectionModel()->blockSignals(true);
+        view->selectionModel()->clearSelection();
+        view->selectionModel()->blockSignals(false);
+        pane.syncViewFromTree();
+        QVERIFY(view->selectionModel()->isSelected(model->indexOf(b1)));
+    }
+};
+
+WAYFOLD_TEST(ConnectionTreeModelTest)
+#include "tst_connection_tree_model.moc"

@@ -1,0 +1,78 @@
+#pragma once
+// What the main window knows of its worker threads (the serial port thread, the TCP
+// send-file thread and the firmware-upload thread): it can ask one to stop, wait for it,
+// and read the size of the file it sends for the progress labels. The threads report to
+// the window only through posted window messages.
+#include "testterm/links/serial_receive_ring.h"
+
+#include <QByteArray>
+#include <QMutex>
+#include <QThread>
+#include <QWaitCondition>
+
+namespace kestrum {
+
+class WorkerThread : public QThread {
+public:
+    using QThread::QThread;
+    // Asks the thread to finish soon; it must not wait for the window to do so.
+    virtual void requestStop() { requestInterruption(); }
+    // Size of the file the thread sends; 0 when it sends none.
+    virtual qint64 fileSize() const { return 0; }
+    // Stops the thread and waits until it has ended.
+    void stopAndJoin() {
+        requestStop();
+        wait();
+    }
+};
+
+// The serial port thread adds the receive ring that UM_SERIAL_DATA empties.
+class SerialPortWorker : public WorkerThread {
+public:
+    using WorkerThread::WorkerThread;
+    SerialReceiveRing& receiveRing() { return m_ring; }
+
+private:
+    SerialReceiveRing m_ring;
+};
+
+// Bytes handed from the main window to a waiting thread: the latest delivery replaces
+// the previous one, and a waiting thread wakes at once.
+class LatestBytesHandOver {
+public:
+    void deliver(const QByteArray& bytes) {
+        QMutexLocker lock(&m_lock);
+        m_bytes = bytes;
+        m_pending = true;
+        m_event.wakeAll();
+    }
+    // Waits up to `ms` milliseconds for a delivery and takes it.
+    bool take(QByteArray* bytes, int ms) {
+        QMutexLocker lock(&m_lock);
+        if (!m_pending)
+            m_event.wait(&m_lock, QDeadlineTimer(ms));
+        if (!m_pending)
+            return false;
+        m_pending = false;
+        *bytes = m_bytes;
+        return true;
+    }
+
+private:
+    QMutex m_lock;
+    QWaitCondition m_event;
+    QByteArray m_bytes;
+    bool m_pending = false;
+};
+
+// The firmware-upload thread takes the bytes the serial port received.
+class UploadWorker : public WorkerThread {
+public:
+    using WorkerThread::WorkerThread;
+    LatestBytesHandOver& received() { return m_received; }
+
+private:
+    LatestBytesHandOver m_received;
+};
+
+} // namespace kestrum

@@ -1,0 +1,60 @@
+#include "testterm/panes/pane_set.h"
+
+#include "testterm/panes/qt_terminal_view.h"
+
+namespace kestrum {
+
+const PaneRow& paneRow(int pane) {
+    static const PaneRow rows[PaneCount] = {{"Serial", true, true},
+                                            {"TCPClient", true, true},
+                                            {"TCPServer", false, true},
+                                            {"UDPServer", false, true},
+                                            {"Test", false, false}};
+    return rows[pane];
+}
+
+PaneSet::PaneSet() = default;
+
+PaneSet::~PaneSet() {
+    destroy();
+}
+
+TTerminal* PaneSet::create(int pane, const PaneWidgets& widgets, TTerminalConfig config) {
+    if (pane < 0 || pane >= PaneCount)
+        return nullptr;
+    m_views.push_back(std::make_unique<QtTerminalView>(widgets.received));
+    QtTerminalView* received = m_views.back().get();
+    QtTerminalView* sent = received;
+    if (widgets.sent != widgets.received) {
+        m_views.push_back(std::make_unique<QtTerminalView>(widgets.sent));
+        sent = m_views.back().get();
+    }
+    m_timers[pane] = std::make_unique<QtTimerService>();
+
+    const PaneRow& row = paneRow(pane);
+    config.Prefix = QString::fromLatin1(row.prefix);
+    config.LocalEchoItem = row.localEchoItem;
+    config.NVTEnableItem = row.nvtEnableItem;
+    config.ReceivedWindow = received;
+    config.SentWindow = sent;
+    config.SentTimerProc = m_timers[pane].get();
+    config.ReceivedTimerProc = m_timers[pane].get();
+    config.LogPanel = widgets.logPanel;
+    config.LogBytesLabel = widgets.logBytes;
+    m_panes[pane] = std::make_unique<TTerminal>(config);
+    return m_panes[pane].get();
+}
+
+void PaneSet::destroy() {
+    for (auto& pane : m_panes)
+        pane.reset();
+    m_views.clear();
+    for (auto& timers : m_timers)
+        timers.reset();
+}
+
+TTerminal* PaneSet::operator[](int pane) const {
+    return pane >= 0 && pane < PaneCount ? m_panes[pane].get() : nullptr;
+}
+
+} // namespace kestrum

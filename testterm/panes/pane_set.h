@@ -1,0 +1,70 @@
+#pragma once
+// The main window's five terminal panes, made from one construction table over the
+// windows their tabs provide. The set owns the panes, their views and their timers, and
+// destroys them together once nothing reports to them any more.
+#include "testterm/panes/terminal.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QPlainTextEdit;
+class QWidget;
+
+namespace kestrum {
+
+// Pane indexes, in the order the panes are made, saved and read.
+enum PaneIndex : int {
+    PaneSerial = 0,
+    PaneTcpClient = 1,
+    PaneTcpServer = 2,
+    PaneUdp = 3,
+    PaneTest = 4,
+    PaneCount = 5
+};
+
+// The widgets a tab gives its pane: the received and the sent window (the same window on
+// one-window panes) and the log panel with its byte count.
+struct PaneWidgets {
+    QPlainTextEdit* received = nullptr;
+    QPlainTextEdit* sent = nullptr;
+    QWidget* logPanel = nullptr;
+    QLabel* logBytes = nullptr;
+};
+
+// A row of the construction table.
+struct PaneRow {
+    const char* prefix; // of the pane's stored values
+    bool localEchoItem; // offers "Local Echo"
+    bool nvtEnableItem; // offers "NVT Enable"
+};
+const PaneRow& paneRow(int pane);
+
+class QtTerminalView;
+class QtTimerService;
+
+class PaneSet {
+public:
+    PaneSet();
+    ~PaneSet();
+    PaneSet(const PaneSet&) = delete;
+    PaneSet& operator=(const PaneSet&) = delete;
+
+    // Makes pane `pane` over `widgets`. `config` brings the tab's callbacks; the row's
+    // prefix and items, the views, timers and log panel are filled in here.
+    TTerminal* create(int pane, const PaneWidgets& widgets, TTerminalConfig config);
+    // Destroys every pane, then their views and timers.
+    void destroy();
+
+    // The pane, or null before it is made and after the set was destroyed.
+    TTerminal* operator[](int pane) const;
+    const std::array<std::unique_ptr<TTerminal>, PaneCount>& terminals() const { return m_panes; }
+
+private:
+    std::array<std::unique_ptr<TTerminal>, PaneCount> m_panes;
+    std::vector<std::unique_ptr<QtTerminalView>> m_views;
+    std::array<std::unique_ptr<QtTimerService>, PaneCount> m_timers;
+};
+
+} // namespace kestrum

@@ -1,0 +1,21 @@
+#pragma once
+// The About tab: the help text and the licence button.
+#include "testterm/tabs/tab.h"
+
+class QPushButton;
+class QTextBrowser;
+
+namespace kestrum {
+
+class AboutTab : public Tab {
+public:
+    AboutTab(TabHost& host, QWidget* page);
+
+    QTextBrowser* HelpRichEdit = nullptr;
+    QPushButton* ShowLicenseButton = nullptr;
+
+    // Loads the help text.
+    void windowShown() override;
+};
+
+} // namespace kestrum

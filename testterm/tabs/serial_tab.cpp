@@ -1,0 +1,251 @@
+#include "testterm/tabs/serial_tab.h"
+
+#include "testterm/pictures.h"
+#include "testterm/window_messages.h"
+
+#include "platform/message_box.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <climits>
+
+namespace kestrum {
+
+namespace {
+constexpr int kPortNameCount = 100;  // "COM1" to "COM100"
+constexpr int kDefaultBaudIndex = 4; // 9600
+} // namespace
+
+SerialTab::SerialTab(TabHost& host, QWidget* page) : Tab(host, page) {
+    buildPage(page);
+    storeControl(QStringLiteral("Serial_ComPortName"), ComPortNameComboBox);
+    storeControl(QStringLiteral("Serial_ComPortBaud"), ComPortBaudComboBox);
+    storeControl(QStringLiteral("Serial_ComPortParity"), ComPortParityComboBox);
+    storeControl(QStringLiteral("Serial_ComPortHandshake"), ComPortHandshakeComboBox);
+    storeControl(QStringLiteral("Serial_ComPortMode"), ComPortModeComboBox);
+    storeControl(QStringLiteral("Serial_ComPortDataSize"), ComPortDataSizeComboBox);
+    storeSendLines(QStringLiteral("Serial"));
+    installMessageHandlers();
+    for (int i = 1; i <= kPortNameCount; ++i)
+        ComPortNameComboBox->addItem(QStringLiteral("COM") + QString::number(i));
+    ComPortNameComboBox->setCurrentIndex(-1);
+    ComPortNameComboBox->setEditText(QString());
+}
+
+SerialTab::~SerialTab() {
+    close(CloseStep::Transfers);
+    close(CloseStep::Connections);
+}
+
+void SerialTab::buildPage(QWidget* page) {
+    auto* grid = new QGridLayout(page);
+    auto* settings = new QGroupBox(QStringLiteral(" Serial port "), page);
+    auto* form = new QGridLayout(settings);
+    ComPortNameComboBox = makeList(settings, QStringLiteral("ComPortNameComboBox"), {}, -1, true);
+    ComPortBaudComboBox = makeList(settings, QStringLiteral("ComPortBaudComboBox"),
+                                   {"600", "1200", "2400", "4800", "9600", "14400", "19200",
+                                    "38400", "56000", "57600", "115200"},
+                                   kDefaultBaudIndex);
+    ComPortDataSizeComboBox =
+        makeList(settings, QStringLiteral("ComPortDataSizeComboBox"), {"7", "8"}, 1);
+    ComPortParityComboBox = makeList(settings, QStringLiteral("ComPortParityComboBox"),
+                                     {"none", "even", "odd", "mark"}, 0);
+    ComPortHandshakeComboBox = makeList(settings, QStringLiteral("ComPortHandshakeComboBox"),
+                                        {"OFF", "RTS/CTS", "Xon/Xoff"}, 0);
+    ComPortModeComboBox = makeList(settings, QStringLiteral("ComPortModeComboBox"),
+                                   {"Free", "Kelvane test", "Data", "Setup"}, 0);
+    const QStringList captions = {"Baud", "Parity", "Handshake", "Mode", "Name"};
+    QComboBox* const lists[5] = {ComPortBaudComboBox, ComPortParityComboBox,
+                                 ComPortHandshakeComboBox, ComPortModeComboBox,
+                                 ComPortNameComboBox};
+    for (int i = 0; i < 5; ++i) {
+        SerialSettingLabels[i] = makeLabel(settings, captions[i]);
+        form->addWidget(SerialSettingLabels[i], 0, i);
+        form->addWidget(lists[i], 1, i);
+    }
+    form->addWidget(makeLabel(settings, QStringLiteral("Data size")), 0, 5);
+    form->addWidget(ComPortDataSizeComboBox, 1, 5);
+    SerialOpenCloseBitBtn = makeButton(settings, QStringLiteral("SerialOpenCloseBitBtn"),
+                                       QStringLiteral("Open"), openPicture());
+    form->addWidget(SerialOpenCloseBitBtn, 1, 6);
+    grid->addWidget(settings, 0, 0, 1, -1);
+
+    auto* lines = new QWidget(page);
+    auto* lineLayout = new QHBoxLayout(lines);
+    lineLayout->setContentsMargins(0, 0, 0, 0);
+    DTRCheck = makeCheck(lines, QStringLiteral("DTRCheck"), QStringLiteral("DTR"));
+    RTSCheck = makeCheck(lines, QStringLiteral("RTSCheck"), QStringLiteral("RTS"));
+    DTRCheck->setEnabled(false);
+    RTSCheck->setEnabled(false);
+    lineLayout->addWidget(DTRCheck);
+    lineLayout->addWidget(RTSCheck);
+    static const char* const lampNames[4] = {"CTS", "DSR", "RI", "RLSD"};
+    for (int i = 0; i < 4; ++i) {
+        ModemLamps[i] =
+            makeLabel(lines, QString(), QString::fromLatin1(lampNames[i]) + QStringLiteral("Lamp"));
+        ModemLamps[i]->setPixmap(lampPicture(false));
+        ModemLamps[i]->setProperty("lit", false);
+        lineLayout->addWidget(ModemLamps[i]);
+        lineLayout->addWidget(makeLabel(lines, QString::fromLatin1(lampNames[i])));
+    }
+    lineLayout->addStretch(1);
+    NVKFWUpdateButton =
+        makeButton(lines, QStringLiteral("NVKFWUpdateButton"), QStringLiteral("FW update"));
+    lineLayout->addWidget(NVKFWUpdateButton);
+    grid->addWidget(lines, 1, 0, 1, -1);
+
+    SerialRichEdit = makeWindow(page, QStringLiteral("SerialRichEdit"), false);
+    grid->addWidget(makeLabel(page, QStringLiteral("Received/Sent data")), 2, 0);
+    grid->addWidget(SerialRichEdit, 3, 0, 1, -1);
+    grid->setRowStretch(3, 1);
+    m_send = makeSendGroup(page, grid, 4, QStringLiteral("Serial"), 3);
+    SerialSendFilePanel = makeProgressPanel(page, grid, 5, QStringLiteral("SerialSendFilePanel"),
+                                            QStringLiteral("Sending file:"));
+    FirmwarePanel = makeProgressPanel(page, grid, 6, QStringLiteral("NVKFWUpdatePanel"),
+                                      QStringLiteral("Firmware update:"));
+    NVKFWUpdateTryAgainBitBtn =
+        makeButton(FirmwarePanel.panel, QStringLiteral("NVKFWUpdateTryAgainBitBtn"),
+                   QStringLiteral("Try again"));
+    NVKFWUpdateTryAgainBitBtn->setEnabled(false);
+    FirmwarePanel.panel->layout()->addWidget(NVKFWUpdateTryAgainBitBtn);
+    Log = makeLogPanel(page, grid, 7, QStringLiteral("Serial"));
+}
+
+PaneWidgets SerialTab::paneWidgets() const {
+    return {SerialRichEdit, SerialRichEdit, Log.panel, Log.bytes};
+}
+
+void SerialTab::configurePane(TTerminalConfig& config) {
+    Tab::configurePane(config);
+    config.OnSendFile = forwardTo(FileCommands[0]);
+    config.OnSendFileAgain = forwardTo(FileCommands[1]);
+    config.OnAbort = forwardTo(FileCommands[2]);
+    config.OnTestFileGenerator = forwardTo(FileCommands[3]);
+}
+
+void SerialTab::close(CloseStep step) {
+    WorkerThread* thread = nullptr;
+    if (step == CloseStep::Transfers)
+        thread = UploadThread.get();
+    else if (step == CloseStep::Connections)
+        thread = SerialThread.get();
+    if (thread)
+        thread->stopAndJoin();
+    if (step == CloseStep::Transfers)
+        UploadThread.reset();
+    else if (step == CloseStep::Connections)
+        SerialThread.reset();
+}
+
+void SerialTab::installMessageHandlers() {
+    MessageDispatcher& m = host().messages();
+    m.setHandler(UM_SERIAL_DATA, [this](std::uintptr_t) { serialData(); });
+    m.setHandler(UM_SERIAL_OPEN_FAILED, [this](std::uintptr_t) { serialOpenFailed(); });
+    m.setHandler(UM_SERIAL_OPENED, [this](std::uintptr_t) { serialOpened(); });
+    m.setHandler(UM_MODEM_STATUS, [this](std::uintptr_t bits) { modemStatus(bits); });
+    m.setHandler(UM_SERIAL_SEND_PROGRESS,
+                 [this](std::uintptr_t sent) { serialSendProgress(sent); });
+    m.setHandler(UM_SERIAL_SEND_DONE,
+                 [this](std::uintptr_t) { SerialSendFilePanel.panel->hide(); });
+    m.setHandler(UM_XMODEM_END, [this](std::uintptr_t how) { xmodemEnd(how); });
+    m.setHandler(UM_XMODEM_PROGRESS, [this](std::uintptr_t sent) { xmodemProgress(sent); });
+}
+
+void SerialTab::setSettingsEnabled(bool enabled) {
+    for (QLabel* label : SerialSettingLabels)
+        label->setEnabled(enabled);
+    for (QComboBox* list : {ComPortNameComboBox, ComPortBaudComboBox, ComPortParityComboBox,
+                            ComPortHandshakeComboBox, ComPortModeComboBox, ComPortDataSizeComboBox})
+        list->setEnabled(enabled);
+    NVKFWUpdateButton->setEnabled(enabled);
+}
+
+void SerialTab::serialData() {
+    if (!SerialThread)
+        return;
+    const QByteArray bytes = SerialThread->receiveRing().takeNew();
+    if (bytes.isEmpty())
+        return;
+    if (TTerminal* terminal = pane())
+        terminal->ShowReceived(bytes);
+    if (UploadThread)
+        UploadThread->received().deliver(bytes);
+}
+
+void SerialTab::serialOpenFailed() {
+    if (SerialThread) {
+        SerialThread->stopAndJoin();
+        SerialThread.reset();
+    }
+    if (TTerminal* terminal = pane())
+        terminal->AddErrorLine(QStringLiteral("Serial port ") + SerialPortName +
+                               QStringLiteral(" opening error"));
+    setSettingsEnabled(true);
+    modemStatus(0);
+    SerialOpenCloseBitBtn->setText(QStringLiteral("Open"));
+    SerialOpenCloseBitBtn->setIcon(openPicture());
+}
+
+void SerialTab::serialOpened() {
+    if (TTerminal* terminal = pane())
+        terminal->AddMessageLine(QStringLiteral("Serial port ") + SerialPortName +
+                                 QStringLiteral(" opened"));
+    if (SerialOpenCloseBitBtn->isEnabled()) {
+        for (QPushButton* button : m_send.buttons)
+            button->setEnabled(true);
+    }
+    setSettingsEnabled(false);
+    DTRCheck->setEnabled(true);
+    RTSCheck->setEnabled(true);
+    SerialOpenCloseBitBtn->setText(QStringLiteral("Close"));
+    SerialOpenCloseBitBtn->setIcon(closePicture());
+}
+
+void SerialTab::modemStatus(std::uintptr_t bits) {
+    const std::uintptr_t masks[4] = {ModemCts, ModemDsr, ModemRi, ModemRlsd};
+    for (int i = 0; i < 4; ++i) {
+        const bool lit = (bits & masks[i]) != 0;
+        if (ModemLamps[i]->property("lit").toBool() == lit)
+            continue;
+        ModemLamps[i]->setProperty("lit", lit);
+        ModemLamps[i]->setPixmap(lampPicture(lit));
+    }
+}
+
+void SerialTab::serialSendProgress(std::uintptr_t sent) {
+    const qint64 shown = qint64(qMin<std::uintptr_t>(sent, INT_MAX));
+    showProgress(SerialSendFilePanel, sent, SerialSendFileSize >= 0 ? SerialSendFileSize : shown);
+}
+
+void SerialTab::xmodemEnd(std::uintptr_t how) {
+    if (UploadThread) {
+        UploadThread->stopAndJoin();
+        UploadThread.reset();
+    }
+    if (how == 1) {
+        platform::messageBox(host().hostWindow(),
+                             QStringLiteral("Timeout error. Firmware not updated."),
+                             QStringLiteral("NVK FW update"), platform::BoxKind::Error);
+        NVKFWUpdateTryAgainBitBtn->setEnabled(true);
+        return;
+    }
+    SerialRichEdit->setEnabled(true);
+    FirmwarePanel.panel->hide();
+    SerialOpenCloseBitBtn->setEnabled(true);
+    SerialOpenCloseBitBtn->click();
+    if (QuitAfterUpload)
+        host().closeWindow();
+}
+
+void SerialTab::xmodemProgress(std::uintptr_t sent) {
+    showProgress(FirmwarePanel, sent, UploadThread ? UploadThread->fileSize() : 0);
+}
+
+} // namespace kestrum

@@ -1,0 +1,102 @@
+#include "testterm/tabs/tab.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace kestrum {
+
+int sendLinePane(int page) {
+    switch (page) {
+    case PageSerial:
+        return PaneSerial;
+    case PageTcpClient:
+        return PaneTcpClient;
+    case PageTcpServer:
+        return PaneTcpServer;
+    case PageUdp:
+        return PaneUdp;
+    case PageTestMode:
+        return PaneTest;
+    default:
+        return -1;
+    }
+}
+
+Tab::Tab(TabHost& host, QWidget* page) : m_host(host), m_page(page) {}
+
+Tab::~Tab() = default;
+
+void Tab::configurePane(TTerminalConfig& config) {
+    config.OnSend = [this](QByteArrayView bytes) {
+        if (PaneSend)
+            PaneSend(bytes);
+    };
+}
+
+TTerminal* Tab::pane() const {
+    return m_host.pane(paneIndex());
+}
+
+int Tab::sendLine(int index) {
+    const PaneWidgets windows = paneWidgets();
+    SendLineTarget target;
+    target.owner = m_host.hostWindow();
+    target.group = sendGroup();
+    target.pane = pane();
+    target.sentWindow = windows.sent;
+    target.receivedWindow = windows.received;
+    target.connection = &Connection;
+    target.focus = sendFocus();
+    return kestrum::sendLine(target, index);
+}
+
+void Tab::storeControl(const QString& name, QWidget* control) {
+    m_stored.insert(name, control);
+}
+
+void Tab::storeSendLines(const QString& stem) {
+    for (int i = 0; i < 3 && m_send.edits[i]; ++i) {
+        const QString n = QString::number(i + 1);
+        storeControl(stem + QStringLiteral("_Send") + n, m_send.edits[i]);
+        storeControl(stem + QStringLiteral("_SendHex") + n, m_send.hexBoxes[i]);
+    }
+}
+
+QVariant Tab::storedValue(const QString& name) const {
+    QWidget* control = m_stored.value(name);
+    if (auto* list = qobject_cast<QComboBox*>(control)) {
+        // An editable list (the port name) stores its text, the others their choice.
+        if (list->isEditable())
+            return list->currentText();
+        return list->currentIndex();
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        return edit->text();
+    if (auto* box = qobject_cast<QCheckBox*>(control))
+        return box->isChecked();
+    return {};
+}
+
+void Tab::setStoredValue(const QString& name, const QVariant& value) {
+    QWidget* control = m_stored.value(name);
+    if (auto* list = qobject_cast<QComboBox*>(control)) {
+        if (list->isEditable()) {
+            const int index = list->findText(value.toString());
+            list->setCurrentIndex(index);
+            if (index < 0)
+                list->setEditText(value.toString());
+        } else {
+            // An index the list does not have keeps the list's choice.
+            const int index = value.toInt();
+            if (index >= 0 && index < list->count())
+                list->setCurrentIndex(index);
+        }
+    } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        edit->setText(value.toString());
+    } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
+        box->setChecked(value.toBool());
+    }
+}
+
+} // namespace kestrum

@@ -1,0 +1,127 @@
+#pragma once
+// One page of the main window: its controls, the pane it shows, its send lines, the
+// stored values of its controls and what it ends when the window closes. The window
+// holds the tabs in page order and asks them through this interface only.
+#include "testterm/panes/pane_set.h"
+#include "testterm/send/send_lines.h"
+
+#include <QHash>
+#include <QList>
+#include <QPlainTextEdit>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+namespace kestrum {
+
+class MessageDispatcher;
+class TTerminal;
+
+// Page indexes, used everywhere a page is named.
+enum Page : int {
+    PageUdpSetup = 0,
+    PageSerial = 1,
+    PageTcpClient = 2,
+    PageTcpServer = 3,
+    PageUdp = 4,
+    PageTestMode = 5,
+    PageAbout = 6,
+    PageCount = 7
+};
+
+// The pane whose sent window shows what `page`'s send lines send; -1 for pages without
+// send lines.
+int sendLinePane(int page);
+
+// A callback that runs `hook` when the hook is set at the time of the call.
+inline std::function<void()> forwardTo(const std::function<void()>& hook) {
+    return [&hook] {
+        if (hook)
+            hook();
+    };
+}
+
+// What a tab may ask of the window that holds it.
+class TabHost {
+public:
+    virtual ~TabHost() = default;
+    // The window: parent of the tab's boxes and target of the messages posted to it.
+    virtual QWidget* hostWindow() = 0;
+    // The window's message table; a tab adds the handlers of its messages.
+    virtual MessageDispatcher& messages() = 0;
+    // A pane of the window (null before the panes are made and after they are destroyed).
+    virtual TTerminal* pane(int index) const = 0;
+    // Runs a modal dialog (tests make it return at once).
+    virtual int runDialog(QDialog& dialog) = 0;
+    virtual void showLicenseWindow() = 0;
+    virtual void closeWindow() = 0;
+};
+
+// The steps of the window's close, in order: timers stop so that nothing new starts,
+// transfers end before the connections that carry them (an upload reads what the serial
+// port receives), then the connections close.
+enum class CloseStep { Timers, Transfers, Connections };
+
+class Tab {
+public:
+    Tab(TabHost& host, QWidget* page);
+    virtual ~Tab();
+    Tab(const Tab&) = delete;
+    Tab& operator=(const Tab&) = delete;
+
+    QWidget* page() const { return m_page; }
+
+    // The pane the tab shows, -1 for none, and the windows it gives that pane.
+    virtual int paneIndex() const { return -1; }
+    virtual PaneWidgets paneWidgets() const { return {}; }
+    // Adds the tab's callbacks to its pane's construction record; by default the pane
+    // sends its typed bytes through PaneSend.
+    virtual void configurePane(TTerminalConfig& config);
+    TTerminal* pane() const;
+    // Where the pane's typed bytes go (the tab's connection).
+    PaneBytesCallback PaneSend;
+
+    // The tab's send lines (null for tabs without) and their connection: the tab sets
+    // `transmit` to its write. sendLine is what Send button `index` does.
+    const SendGroup* sendGroup() const { return m_send.edits[0] ? &m_send : nullptr; }
+    SendConnection Connection;
+    virtual int sendLine(int index);
+
+    // The control that takes the focus when the page is chosen.
+    virtual QWidget* focusTarget() const { return nullptr; }
+    // The windows "Clear All Windows" empties.
+    virtual QList<QPlainTextEdit*> clearableWindows() const { return {}; }
+
+    // The stored values of the tab's controls, by value name: QString for texts and
+    // editable lists, int for list choices, bool for check boxes.
+    bool hasStoredValue(const QString& name) const { return m_stored.contains(name); }
+    QVariant storedValue(const QString& name) const;
+    void setStoredValue(const QString& name, const QVariant& value);
+
+    // The window's first showing, after its own steps and before the settings are read.
+    virtual void windowShown() {}
+    // One step of the window's close.
+    virtual void close(CloseStep) {}
+
+protected:
+    TabHost& host() const { return m_host; }
+    // Makes `control` hold the stored value `name`.
+    void storeControl(const QString& name, QWidget* control);
+    // The send lines' values: `stem` + "_Send1" and "_SendHex1" and so on.
+    void storeSendLines(const QString& stem);
+    // Where the send lines leave the focus.
+    virtual SendFocus sendFocus() const { return SendFocus::SentWindow; }
+
+    SendGroup m_send;
+
+private:
+    TabHost& m_host;
+    QWidget* m_page;
+    QHash<QString, QWidget*> m_stored;
+};
+
+} // namespace kestrum

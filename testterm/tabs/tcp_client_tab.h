@@ -1,0 +1,53 @@
+#pragma once
+// The TCP Client tab: the module's address and port, the pane, the send lines, the
+// redirection to UDP and the file send over the connection.
+#include "testterm/links/worker_thread.h"
+#include "testterm/tabs/tab.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+namespace kestrum {
+
+class TcpClientTab : public Tab {
+public:
+    TcpClientTab(TabHost& host, QWidget* page);
+    ~TcpClientTab() override;
+
+    QPlainTextEdit* TCPClientRichEdit = nullptr;
+    QLineEdit* TCPClientIPAddressEdit = nullptr;
+    QLineEdit* TCPClientPortEdit = nullptr;
+    QPushButton* TCPClientConnectDisconnectBitBtn = nullptr;
+    QCheckBox* RedirectC2UDPCheckBox = nullptr;
+    ProgressPanel TCPSendFilePanel;
+    LogPanel Log;
+
+    const SendGroup& TCPClientSend = m_send;
+
+    // The file-sending thread; absent until a file is sent.
+    std::unique_ptr<WorkerThread> TcpSendFileThread;
+
+    // Whether the connection is open (for the echo answer of the pane).
+    std::function<bool()> TcpClientConnected;
+    // The pane's file-sending menu commands: Send File..., Send File Again and Abort.
+    std::array<std::function<void()>, 3> FileCommands;
+
+    int paneIndex() const override { return PaneTcpClient; }
+    PaneWidgets paneWidgets() const override;
+    void configurePane(TTerminalConfig& config) override;
+    QWidget* focusTarget() const override { return TCPClientRichEdit; }
+    QList<QPlainTextEdit*> clearableWindows() const override { return {TCPClientRichEdit}; }
+    void close(CloseStep step) override;
+
+private:
+    void nvtCommand(QByteArrayView command);
+    void tcpSendEnd(std::uintptr_t how);
+    void tcpSendProgress(std::uintptr_t sent);
+};
+
+} // namespace kestrum

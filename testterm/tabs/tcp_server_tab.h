@@ -1,0 +1,37 @@
+#pragma once
+// The TCP Server tab: the listening port, the server settings, the received and sent
+// windows, the client status window and the one send line.
+#include "testterm/tabs/tab.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+namespace kestrum {
+
+class TcpServerTab : public Tab {
+public:
+    TcpServerTab(TabHost& host, QWidget* page);
+
+    QPlainTextEdit* TCPServerRecievedRichEdit = nullptr;
+    QPlainTextEdit* TCPServerSentRichEdit = nullptr;
+    QPlainTextEdit* TCPServerStatusRichEdit = nullptr;
+    QLineEdit* TCPServerPortEdit = nullptr;
+    QPushButton* TCPServerListenCloseBitBtn = nullptr;
+    QCheckBox* TCPServerAuthCheckBox = nullptr;
+    QCheckBox* TCPServerEchoCheckBox = nullptr;
+    QCheckBox* RedirectS2UDPCheckBox = nullptr;
+    LogPanel Log;
+
+    const SendGroup& TCPServerSend = m_send; // one line only
+
+    int paneIndex() const override { return PaneTcpServer; }
+    PaneWidgets paneWidgets() const override;
+    QWidget* focusTarget() const override { return TCPServerSentRichEdit; }
+    QList<QPlainTextEdit*> clearableWindows() const override;
+
+protected:
+    SendFocus sendFocus() const override { return SendFocus::ReceivedWindowAfterSend; }
+};
+
+} // namespace kestrum

@@ -1,0 +1,60 @@
+#include "testterm/tabs/test_mode_tab.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+
+namespace kestrum {
+
+TestModeTab::TestModeTab(TabHost& host, QWidget* page) : Tab(host, page) {
+    auto* grid = new QGridLayout(page);
+    const AddressRow row = makeAddressRow(
+        page, {QStringLiteral(" TCP "), QStringLiteral("TestIPAddressEdit"),
+               QStringLiteral("TestPortEdit"), QStringLiteral("TestConnectDisconnectBitBtn"),
+               QStringLiteral("Connect"), QStringLiteral("Connect to module")});
+    TestIPAddressEdit = row.address;
+    TestPortEdit = row.port;
+    TestConnectDisconnectBitBtn = row.button;
+    TestKeepConCheckBox = makeCheck(row.group, QStringLiteral("TestKeepConCheckBox"),
+                                    QStringLiteral("Keep Connection"));
+    row.layout->addWidget(TestKeepConCheckBox);
+    grid->addWidget(row.group, 0, 0, 1, -1);
+
+    auto* splitter = new QSplitter(Qt::Vertical, page);
+    TestRecievedRichEdit = makeWindow(splitter, QStringLiteral("TestRecievedRichEdit"), true);
+    TestSentRichEdit = makeWindow(splitter, QStringLiteral("TestSentRichEdit"), false);
+    splitter->addWidget(TestRecievedRichEdit);
+    splitter->addWidget(TestSentRichEdit);
+    grid->addWidget(splitter, 1, 0, 1, -1);
+    grid->setRowStretch(1, 1);
+    m_send = makeSendGroup(page, grid, 2, QStringLiteral("Test"), 3);
+    Log = makeLogPanel(page, grid, 3, QStringLiteral("Test"));
+
+    storeSendLines(QStringLiteral("Test"));
+    storeControl(QStringLiteral("Test_IPAddress"), TestIPAddressEdit);
+    storeControl(QStringLiteral("Test_Port"), TestPortEdit);
+    storeControl(QStringLiteral("Test_KeepCon"), TestKeepConCheckBox);
+}
+
+PaneWidgets TestModeTab::paneWidgets() const {
+    return {TestRecievedRichEdit, TestSentRichEdit, Log.panel, Log.bytes};
+}
+
+void TestModeTab::configurePane(TTerminalConfig& config) {
+    Tab::configurePane(config);
+    config.OnNVTCommand = [this](QByteArrayView command) {
+        if (TestNVTCommand)
+            TestNVTCommand(command);
+    };
+}
+
+void TestModeTab::windowShown() {
+    // Command 50 (read or write a pin) with value 0 until an I/O action sets them.
+    IOFrame = QByteArray::fromHex("FFFA2C3200FFF0");
+}
+
+} // namespace kestrum

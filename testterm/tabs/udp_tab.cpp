@@ -1,0 +1,72 @@
+#include "testterm/tabs/udp_tab.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+
+namespace kestrum {
+
+namespace {
+const QString kLocalPortDefault = QStringLiteral("4023");
+} // namespace
+
+UdpTab::UdpTab(TabHost& host, QWidget* page) : Tab(host, page) {
+    auto* grid = new QGridLayout(page);
+    const AddressRow row =
+        makeAddressRow(page, {QStringLiteral(" UDP "), QStringLiteral("UDPServerIPAddressEdit"),
+                              QStringLiteral("UDPServerModulePortEdit"),
+                              QStringLiteral("UDPServerOpenCloseBitBtn"), QStringLiteral("Listen"),
+                              QStringLiteral("Open UDP connection")});
+    UDPServerIPAddressEdit = row.address;
+    UDPServerModulePortEdit = row.port;
+    UDPServerOpenCloseBitBtn = row.button;
+    // The local port comes first in the row.
+    UDPServerLocalPortEdit =
+        makeEdit(row.group, QStringLiteral("UDPServerLocalPortEdit"), kLocalPortDefault);
+    row.layout->insertWidget(0, makeLabel(row.group, QStringLiteral("Local port")));
+    row.layout->insertWidget(1, UDPServerLocalPortEdit, 1);
+    grid->addWidget(row.group, 0, 0, 1, -1);
+
+    auto* splitter = new QSplitter(Qt::Vertical, page);
+    UDPServerRecievedRichEdit =
+        makeWindow(splitter, QStringLiteral("UDPServerRecievedRichEdit"), true);
+    UDPServerSentRichEdit = makeWindow(splitter, QStringLiteral("UDPServerSentRichEdit"), false);
+    splitter->addWidget(UDPServerRecievedRichEdit);
+    splitter->addWidget(UDPServerSentRichEdit);
+    grid->addWidget(splitter, 1, 0, 1, 3);
+    grid->setRowStretch(1, 1);
+    m_send = makeSendGroup(page, grid, 2, QStringLiteral("UDPServer"), 3);
+    auto* settings = new QGroupBox(QStringLiteral(" Server settings "), page);
+    auto* settingsLayout = new QHBoxLayout(settings);
+    UDPServerEchoCheckBox =
+        makeCheck(settings, QStringLiteral("UDPServerEchoCheckBox"), QStringLiteral("Server echo"));
+    TCPServerRedirectCheckBox = makeCheck(settings, QStringLiteral("TCPServerRedirectCheckBox"),
+                                          QStringLiteral("Redirect to TCP Server"));
+    TCPClientRedirectCheckBox = makeCheck(settings, QStringLiteral("TCPClientRedirectCheckBox"),
+                                          QStringLiteral("Redirect to TCP Client"));
+    settingsLayout->addWidget(UDPServerEchoCheckBox);
+    settingsLayout->addWidget(TCPServerRedirectCheckBox);
+    settingsLayout->addWidget(TCPClientRedirectCheckBox);
+    grid->addWidget(settings, 3, 0, 1, -1);
+    Log = makeLogPanel(page, grid, 4, QStringLiteral("UDPServer"));
+
+    storeSendLines(QStringLiteral("UDPServer"));
+    storeControl(QStringLiteral("UDPServer_IPAddress"), UDPServerIPAddressEdit);
+    storeControl(QStringLiteral("UDPServer_ModulePort"), UDPServerModulePortEdit);
+    storeControl(QStringLiteral("UDPServer_LocalPort"), UDPServerLocalPortEdit);
+    storeControl(QStringLiteral("UDPServer_Echo"), UDPServerEchoCheckBox);
+    storeControl(QStringLiteral("UDPServer_RedirectToTCPS"), TCPServerRedirectCheckBox);
+    storeControl(QStringLiteral("UDPServer_RedirectToTCPC"), TCPClientRedirectCheckBox);
+}
+
+PaneWidgets UdpTab::paneWidgets() const {
+    return {UDPServerRecievedRichEdit, UDPServerSentRichEdit, Log.panel, Log.bytes};
+}
+
+} // namespace kestrum
