@@ -15,6 +15,7 @@
 #include "platform/folders.h"
 #include "platform/message_box.h"
 #include "platform/named_semaphore.h"
+#include "platform/printers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,7 +25,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
-#include <QPrinterInfo>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -55,6 +55,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     parts_ = std::make_unique<RibbonParts>(
         BuildRibbon(ribbon_, *commands_, this, options_->fontNameList(), options_->fontSizeList(),
                     documentCommands_->convertMenu()));
+    options_->setZoomList(parts_->zoomList);
     backstage_ = new BackstageView(*commands_, this);
     ribbon_->setBackstage(backstage_);
     documentCommands_->setRecentMenu(parts_->applicationMenu);
@@ -104,6 +105,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
 
     search_ = new EditorSearchCommands(this, memo1_);
     search_->setBeforeSearch([this] { status_->setMessage(QString()); });
+    search_->setDialogFont(ribbon_->font());
     commands_->setHandler("dxFind", [this] {
         search_->OpenSearchDialog(false);
         UpdateCommands();
@@ -128,6 +130,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
         document().UpdateTitle(true);
         memo1_->ensureCursorVisible();
     });
+    // Without the desktop's frame the window is resized by the status bar's grip.
+    connect(ribbon_, &RibbonBar::frameChanged, status_, &QStatusBar::setSizeGripEnabled);
     connect(ribbon_, &RibbonBar::tabChanged, this, [this](const QString& tab) {
         if (tab == QLatin1String("tabAppearance"))
             options_->applyQuickAccess();
@@ -211,10 +215,9 @@ void TfrmMain::documentStateChanged() {
 }
 
 void TfrmMain::refreshPrinters() {
-    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
-    printerAvailable_ = !printer.isNull();
-    printerName_ = printer.printerName();
-    printerInstalled_ = !QPrinterInfo::availablePrinterNames().isEmpty();
+    printerAvailable_ = platform::PrinterAvailable();
+    printerName_ = platform::SelectedPrinterName();
+    printerInstalled_ = !platform::printerBackend().printerNames().isEmpty();
 }
 
 CommandSnapshot TfrmMain::snapshot() const {
@@ -278,6 +281,10 @@ void TfrmMain::FinishStartup(const QStringList& arguments) {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
+    if (closing_) { // everything was stored by the first close
+        event->accept();
+        return;
+    }
     if (!document().CanCloseDocument()) {
         event->ignore();
         return;

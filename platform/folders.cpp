@@ -129,6 +129,12 @@ QString findFileNoCase(const QString& folder, const QString& name) {
     return dir.filePath(name);
 }
 
+QString findPathNoCase(QString folder, const QStringList& parts) {
+    for (const QString& part : parts)
+        folder = findFileNoCase(folder, part);
+    return folder;
+}
+
 bool fileExistsNoCase(const QString& folder, const QString& name) {
     return QFileInfo(findFileNoCase(folder, name)).isFile();
 }

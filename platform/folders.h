@@ -3,6 +3,7 @@
 // from HOME and the XDG variables (or an override variable), so that a test can point
 // all of them at a temporary folder.
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 
@@ -35,5 +36,8 @@ QString computerName();
 QString findFileNoCase(const QString& folder, const QString& name);
 // True when findFileNoCase finds an existing file.
 bool fileExistsNoCase(const QString& folder, const QString& name);
+// The path of `parts` below `folder`, each part matched as findFileNoCase does (Windows
+// finds "C:\Program Files\Zentyr\zyrun.exe" whatever the case of its parts).
+QString findPathNoCase(QString folder, const QStringList& parts);
 
 } // namespace platform

@@ -9,7 +9,7 @@ packages=(
   libqscintilla2-qt6-dev
   libssl-dev libsqlite3-dev
   libxcb1-dev libxcb-keysyms1-dev
-  socat xvfb xauth trayer x11-utils
+  socat xvfb xauth trayer x11-utils tinyproxy
   clang libclang-rt-14-dev
   fonts-dejavu-core
 )

@@ -24,6 +24,8 @@ enum WindowMessageNumber : int {
     UM_SERIAL_SEND_FILE = 1037,
     UM_SERIAL_SEND_PROGRESS = 1038,
     UM_SERIAL_SEND_DONE = 1039,
+    UM_SERIAL_TRANSMIT_LOST = 1042, // wParam = bytes the port did not take in time
+    UM_SERIAL_LINE_ERROR = 1043,    // wParam = the SerialLineError that failed
     UM_TCP_SEND_END = 1044,
     UM_TCP_SEND_PROGRESS = 1045,
     UM_XMODEM_END = 1046,
@@ -33,6 +35,15 @@ enum WindowMessageNumber : int {
 
 // Results carried by UM_TCP_SEND_END.
 enum TcpSendEnd : int { TcpSendEndOfFile = 0, TcpSendConnectionClosed = 1, TcpSendStopped = 2 };
+
+// Line settings the serial port refused, carried by UM_SERIAL_LINE_ERROR.
+enum SerialLineError : std::uintptr_t {
+    SerialBaudRateRefused = 1,
+    SerialDataBitsRefused = 2,
+    SerialParityRefused = 3,
+    SerialStopBitsRefused = 4,
+    SerialFlowControlRefused = 5,
+};
 
 // Modem status bits carried by UM_MODEM_STATUS.
 enum ModemStatusBit : std::uintptr_t {

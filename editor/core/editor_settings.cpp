@@ -72,14 +72,6 @@ QStringList ZoomList() {
 
 namespace {
 
-// Windows finds "C:\Program Files\Zentyr\zyrun.exe" whatever the case of its parts; the
-// prefix's folders keep the case the installer gave them.
-QString findPathNoCase(QString folder, const QStringList& parts) {
-    for (const QString& part : parts)
-        folder = platform::findFileNoCase(folder, part);
-    return folder;
-}
-
 std::uint32_t windowsColour(const QColor& colour) {
     return std::uint32_t(colour.red()) | (std::uint32_t(colour.green()) << 8) |
            (std::uint32_t(colour.blue()) << 16);
@@ -156,8 +148,8 @@ QString DefaultZentyrFile(const QString& name, const DefaultPlaces& places) {
     const QString zentyr = QStringLiteral("Zentyr");
     const QStringList candidates = {
         platform::findFileNoCase(programFolder, name),
-        findPathNoCase(driveC, {QStringLiteral("Program Files"), zentyr, name}),
-        findPathNoCase(driveC, {QStringLiteral("Program Files (x86)"), zentyr, name})};
+        platform::findPathNoCase(driveC, {QStringLiteral("Program Files"), zentyr, name}),
+        platform::findPathNoCase(driveC, {QStringLiteral("Program Files (x86)"), zentyr, name})};
     for (const QString& candidate : candidates) {
         if (QFileInfo(candidate).isFile())
             return candidate;

@@ -251,6 +251,8 @@ void EditorOptions::LoadSettings() {
 
     if (const auto encoding = encodingFromNumber(settings_.DefaultEncoding))
         document_.ConvertTo(*encoding);
+    if (zoom_)
+        zoom_->setCurrentIndex(settings_.PrintPreviewScale);
     ready_ = true;
 }
 
@@ -258,6 +260,8 @@ SettingsWriteResult EditorOptions::SaveSettings() {
     if (!ready_)
         return {};
     settings_.LastZYSFile = document_.currentFile();
+    if (zoom_ && zoom_->currentIndex() >= 0)
+        settings_.PrintPreviewScale = zoom_->currentIndex();
     settings_.RibbonForm = commands_.action("dxRibbonForm")->isChecked();
     settings_.AppButton = commands_.action("dxApplicationButton")->isChecked();
     settings_.QATVisible = commands_.action("dxQuickAccessVisible")->isChecked();

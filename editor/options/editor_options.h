@@ -33,6 +33,8 @@ public:
     QComboBox* fontSizeList() const { return fontSize_; }
     // The fixed-pitch families with more than five sizes, each with its sizes.
     void FillFontLists();
+    // The print preview's zoom list, which keeps "PrintPreviewScale".
+    void setZoomList(QComboBox* zoom) { zoom_ = zoom; }
 
     void ApplyDefaultSettings();
     void LoadSettings();
@@ -63,6 +65,7 @@ private:
     EditorSettings settings_;
     QComboBox* fontName_;
     QComboBox* fontSize_;
+    QComboBox* zoom_ = nullptr;
     QStringList fontSizeLists_; // parallel to the font names: blank-separated sizes
     bool fontSyncGuard_ = false;
     bool ready_ = false;

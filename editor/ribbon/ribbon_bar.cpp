@@ -1,7 +1,9 @@
 #include "editor/ribbon/ribbon_bar.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -131,6 +133,7 @@ RibbonBar::RibbonBar(QWidget* window) : QWidget(window), window_(window) {
 
     // Tab row: application button and tabs.
     auto* tabRowWidget = new QWidget(this);
+    tabRowWidget->setObjectName(QStringLiteral("ribbonTabRow"));
     tabRow_ = new QHBoxLayout(tabRowWidget);
     tabRow_->setContentsMargins(0, 0, 0, 0);
     tabRow_->setSpacing(2);
@@ -170,6 +173,28 @@ RibbonBar::RibbonBar(QWidget* window) : QWidget(window), window_(window) {
     setDrawsFrame(false);
     placeQuickAccess();
     applyStyle();
+    qApp->installEventFilter(this);
+}
+
+void RibbonBar::showKeyTips(bool show) {
+    qDeleteAll(keyTipLabels_);
+    keyTipLabels_.clear();
+    if (!show)
+        return;
+    for (int i = 0; i < tabPages_.size(); ++i) {
+        if (!tabs_->isTabVisible(i))
+            continue;
+        auto* tip = new QLabel(keyTips_.value(tabPages_.at(i).first), tabs_);
+        tip->setObjectName(QStringLiteral("keyTip_") + tabPages_.at(i).first);
+        tip->setStyleSheet(QStringLiteral("background: #ffffe1; color: black; border: 1px solid "
+                                          "#767676; padding: 0 3px;"));
+        tip->adjustSize();
+        const QRect tab = tabs_->tabRect(i);
+        tip->move(tab.center().x() - tip->width() / 2, tab.bottom() - tip->height() / 2);
+        tip->show();
+        tip->raise();
+        keyTipLabels_ << tip;
+    }
 }
 
 RibbonPage* RibbonBar::addTab(const QString& objectName, const QString& title,
@@ -382,6 +407,7 @@ void RibbonBar::setDrawsFrame(bool on) {
             window_->show();
     }
     placeQuickAccess();
+    emit frameChanged(on);
 }
 
 void RibbonBar::setDocumentName(const QString& name) {
@@ -394,6 +420,37 @@ void RibbonBar::setWindowTitleText(const QString& title) {
 }
 
 bool RibbonBar::eventFilter(QObject* watched, QEvent* event) {
+    const auto type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease ||
+        type == QEvent::MouseButtonPress) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->window() != window_)
+            return QWidget::eventFilter(watched, event);
+    }
+    if (type == QEvent::MouseButtonPress && keyTipsShown()) {
+        showKeyTips(false);
+    } else if (type == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->isAutoRepeat())
+            return QWidget::eventFilter(watched, event);
+        altAlone_ = key->key() == Qt::Key_Alt;
+        if (keyTipsShown() && key->key() != Qt::Key_Alt) {
+            const QString typed = key->text();
+            showKeyTips(false);
+            for (const auto& [name, page] : tabPages_) {
+                if (!typed.isEmpty() && isTabVisible(name) &&
+                    keyTips_.value(name).compare(typed, Qt::CaseInsensitive) == 0)
+                    setCurrentTab(name);
+            }
+            return true; // the key served the tips, not the editor
+        }
+    } else if (type == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Alt && altAlone_ && !key->isAutoRepeat()) {
+            altAlone_ = false;
+            showKeyTips(!keyTipsShown());
+        }
+    }
     // The caption strip moves and maximises the frameless window as a title bar does.
     if (drawsFrame_ && (watched == caption_ || watched == title_)) {
         if (event->type() == QEvent::MouseButtonPress &&

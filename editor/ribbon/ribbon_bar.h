@@ -67,6 +67,10 @@ public:
     QString currentTab() const;
     QTabBar* tabBar() const { return tabs_; }
     QString keyTip(const QString& objectName) const { return keyTips_.value(objectName); }
+    // Alt pressed and released alone shows each tab's key tip; typing a tip selects its
+    // tab, Escape or a click hides them.
+    void showKeyTips(bool show);
+    bool keyTipsShown() const { return !keyTipLabels_.isEmpty(); }
 
     void setApplicationMenu(QMenu* menu) { applicationMenu_ = menu; }
     void setBackstage(QWidget* backstage) { backstage_ = backstage; }
@@ -104,6 +108,7 @@ public:
 signals:
     void tabChanged(const QString& objectName);
     void quickAccessChanged();
+    void frameChanged(bool ribbonDrawsFrame);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -131,6 +136,8 @@ private:
     QHash<QString, QString> keyTips_;
     QHash<QString, QString> titles_;
     QList<QAction*> qatItems_;
+    QList<QWidget*> keyTipLabels_;
+    bool altAlone_ = false;
     QStringList qatShown_ = DefaultQuickAccessShown();
     bool qatVisible_ = true;
     bool qatBelow_ = false;

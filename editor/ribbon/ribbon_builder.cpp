@@ -136,7 +136,9 @@ RibbonParts BuildRibbon(RibbonBar* ribbon, EditorCommands& commands, QWidget* wi
         auto* edit = new QLineEdit;
         edit->setObjectName(QStringLiteral("dxEdParam%1").arg(n));
         edit->setPlaceholderText(QStringLiteral("param%1").arg(n));
-        edit->setToolTip(QStringLiteral("Macro parameter param%1. (P%1)").arg(n));
+        edit->setToolTip(QStringLiteral("param%1").arg(n));
+        edit->setWhatsThis(QStringLiteral("Macro parameter param%1.").arg(n));
+        edit->setProperty("keyTip", QStringLiteral("P%1").arg(n));
         edit->setMinimumWidth(120);
         values->addWidget(edit);
         parts.parameters << edit;

@@ -46,7 +46,7 @@ QString RibbonStyleSheet(ColorScheme scheme, int look) {
                               " min-height: 24px; }")
                    .arg(QLatin1String(c.accent), QLatin1String(c.pageEdge));
     return QStringLiteral("zysedit--RibbonBar, #Ribbon { background: %1; }"
-                          "QWidget#ribbonCaption { background: %1; }"
+                          "QWidget#ribbonCaption, QWidget#ribbonTabRow { background: %1; }"
                           "QLabel#ribbonTitle { color: %5; }"
                           "QStackedWidget#ribbonPages { background: %2; border-top: 1px solid %3;"
                           " border-bottom: 1px solid %3; }"

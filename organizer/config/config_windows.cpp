@@ -1,6 +1,7 @@
 #include "organizer/config/config_windows.h"
 
 #include "organizer/config/dialogs/about_form.h"
+#include "organizer/config/dialogs/help_info_commands.h"
 #include "organizer/config/dialogs/info_form.h"
 #include "organizer/config/dialogs/print_preview_form.h"
 #include "organizer/config/dialogs/splash.h"
@@ -36,6 +37,7 @@ std::unique_ptr<ConfigWindows> CreateConfigWindows(organizer::OrganizerMessages&
     windows->InfoForm = std::make_unique<TInfoForm>(windows->MainForm.get());
     windows->AboutForm = std::make_unique<TAboutForm>(windows->MainForm.get());
     windows->PrintPreviewDlgForm = std::make_unique<TPrintPreviewDlgForm>(windows->MainForm.get());
+    new HelpInfoCommands(*windows->MainForm, *windows->InfoForm, *windows->AboutForm);
     windows->MainForm->setSplash(nullptr);
     splash->hide();
     return windows;

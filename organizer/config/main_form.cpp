@@ -1,10 +1,12 @@
 #include "organizer/config/main_form.h"
 
 #include "organizer/config/dialogs/splash.h"
+#include "organizer/config/file/emulator_config_commands.h"
 #include "organizer/config/file/file_commands.h"
 #include "organizer/config/macro/run_commands.h"
 #include "organizer/config/macro/search_commands.h"
 #include "organizer/config/pages/node_pages_panel.h"
+#include "organizer/config/pages/page_commands.h"
 #include "organizer/config/settings/settings_form.h"
 #include "organizer/config/tree/tree_pane.h"
 #include "organizer/core/instances.h"
@@ -101,8 +103,10 @@ void TMainForm::FormCreate() {
     buildPanes();
     buildStatusBar();
     fileCommands_ = new FileCommands(*this);
+    emulatorConfig_ = new EmulatorConfigCommands(*this);
     runCommands_ = new RunCommands(*this);
     searchCommands_ = new SearchCommands(*this);
+    attachNodePages();
     if (!services_.searchFromCaret)
         services_.searchFromCaret = [this] {
             searchCommands_->search().options().fromCaret = true;
@@ -113,6 +117,8 @@ void TMainForm::FormCreate() {
     connect(&document_, &DocumentState::modifiedChanged, this, &TMainForm::showTitle);
     connect(&document_, &DocumentState::nodeEditsPendingChanged, this, [this](bool pending) {
         panels_[kNodeModifiedPanel]->setText(pending ? QStringLiteral("Modified") : QString());
+        if (pageCommands_)
+            pageCommands_->UpdateEnabling();
     });
     // The first showing restores the stored placement.
     setProperty("Tag", 1);
@@ -121,7 +127,9 @@ void TMainForm::FormCreate() {
         list.clear();
     workListsFreed_ = false;
 
-    restoreConfigItem_->setEnabled(services_.configBackupExists && services_.configBackupExists());
+    if (!services_.configBackupExists)
+        services_.configBackupExists = organizer::EmulatorConfigBackupExists;
+    restoreConfigItem_->setEnabled(services_.configBackupExists());
 
     resize(700, 440);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -228,6 +236,38 @@ void TMainForm::buildPanes() {
     setCentralWidget(splitter_);
 }
 
+void TMainForm::attachNodePages() {
+    NodePagesWiring wiring;
+    wiring.tree = &tree_;
+    wiring.window = this;
+    wiring.shownNode = [this] { return singleSelectedConnection(); };
+    wiring.treeBusy = [this] { return TreeBusy; };
+    wiring.editsPending = [this] { return NodeEditsPending(); };
+    wiring.insertMode = [this] { return InsertMode; };
+    nodePages_->attach(std::move(wiring));
+    if (!services_.showFocusedNode)
+        services_.showFocusedNode = [this] { nodePages_->controller().ShowFocusedNode(); };
+    if (!services_.applyNodeEdits)
+        services_.applyNodeEdits = [this] { nodePages_->controller().ApplyEdits(); };
+    pageCommands_ = new PageCommands(*this);
+}
+
+organizer::NodeId TMainForm::singleSelectedConnection() const {
+    const QList<organizer::NodeId> selected = tree_.selectedNodes();
+    if (selected.size() != 1 || tree_.isRoot(selected.first()) ||
+        tree_.data(selected.first()).isSeparator())
+        return organizer::NoNode;
+    return selected.first();
+}
+
+void TMainForm::scheduleChecked(const organizer::ScheduleCheck& check) {
+    nodePages_->controller().ShowCheckedSchedule(check);
+}
+
+void TMainForm::applyEditorColors() {
+    nodePages_->controller().ApplyEditorColors();
+}
+
 void TMainForm::buildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("SBar"));
@@ -324,6 +364,8 @@ void TMainForm::RequestCommandUpdate() {
         runCommands_->UpdateEnabling();
     if (searchCommands_)
         searchCommands_->UpdateEnabling();
+    if (pageCommands_)
+        pageCommands_->UpdateEnabling();
 }
 
 void TMainForm::ShowFocusedNode() {

@@ -38,8 +38,10 @@ class TSynZYMacroSyn;
 
 namespace config {
 
+class EmulatorConfigCommands;
 class FileCommands;
 class NodePagesPanel;
+class PageCommands;
 class RunCommands;
 class SearchCommands;
 class TreePane;
@@ -106,8 +108,12 @@ public:
     DocumentState& document() { return document_; }
     // The Actions menu's run commands and File > Export macro.
     RunCommands& runCommands() const { return *runCommands_; }
+    // Apply changes, Show popup and the editor toolbar's toggles.
+    PageCommands& pageCommands() const { return *pageCommands_; }
     // The File menu's file commands and the save questions.
     FileCommands& fileCommands() const { return *fileCommands_; }
+    // File > Zentyr configuration > Backup and Restore.
+    EmulatorConfigCommands& emulatorConfigCommands() const { return *emulatorConfig_; }
     // The Search menu on the macro editor.
     SearchCommands& searchCommands() const { return *searchCommands_; }
     const MainFormServices& services() const { return services_; }
@@ -177,6 +183,8 @@ public:
     void storeSettingsAndNotifyLauncher() override { SaveSettings(); }
     QByteArray statusPanelText() override;
     void setStatusPanelText(const QByteArray& text) override;
+    void scheduleChecked(const organizer::ScheduleCheck& check) override;
+    void applyEditorColors() override;
 
 signals:
     void broughtToFront();
@@ -193,6 +201,10 @@ private:
     void buildToolbars();
     void buildPanes();
     void buildStatusBar();
+    // The node pages get the window's tree and state; their commands join the menus.
+    void attachNodePages();
+    // The node the pages show: the one selected connection node, else NoNode.
+    organizer::NodeId singleSelectedConnection() const;
     void showTitle();
     bool FormCloseQuery();
     void FormClose();
@@ -213,8 +225,10 @@ private:
     TreePane* treePane_ = nullptr;
     NodePagesPanel* nodePages_ = nullptr;
     FileCommands* fileCommands_ = nullptr;
+    EmulatorConfigCommands* emulatorConfig_ = nullptr;
     RunCommands* runCommands_ = nullptr;
     SearchCommands* searchCommands_ = nullptr;
+    PageCommands* pageCommands_ = nullptr;
     QSplitter* splitter_ = nullptr;
     QAction* restoreConfigItem_ = nullptr;
     std::array<QMenu*, organizer::MenuCount> menus_{};

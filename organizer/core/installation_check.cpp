@@ -33,16 +33,6 @@ Program programOf(InstallationVariant variant) {
 
 } // namespace
 
-bool SiblingDelivered(const char* executableName) {
-#ifdef WAYFOLD_DELIVERS_VIEWER
-    Q_UNUSED(executableName);
-    return true;
-#else
-    return !platform::sameExecutableName(QString::fromLatin1(executableName),
-                                         QString::fromLatin1(kViewerExe));
-#endif
-}
-
 const InstallationRule& installationRule(InstallationVariant variant) {
     switch (variant) {
     case InstallationVariant::ConfigUtility:
@@ -61,12 +51,9 @@ bool InstallationComplete(InstallationVariant variant, const QString& programPat
     if (!platform::sameExecutableName(self.fileName(), QString::fromLatin1(rule.expectedName)))
         return false;
     const QString folder = self.absolutePath();
-    for (const char* sibling : rule.siblings) {
-        if (!SiblingDelivered(sibling))
-            continue;
+    for (const char* sibling : rule.siblings)
         if (platform::findExecutable(folder, QString::fromLatin1(sibling)).isEmpty())
             return false;
-    }
     return true;
 }
 

@@ -24,10 +24,6 @@ struct InstallationRule {
 // required beside the programs.
 const InstallationRule& installationRule(InstallationVariant variant);
 
-// Whether this build delivers the sibling program: the version viewer is not built yet,
-// so no program requires it beside itself.
-bool SiblingDelivered(const char* executableName);
-
 // True when `programPath` has the variant's name and every sibling lies beside it.
 bool InstallationComplete(InstallationVariant variant, const QString& programPath);
 

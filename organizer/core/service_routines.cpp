@@ -110,15 +110,42 @@ bool findStamp(const QByteArray& data, qsizetype from, FileVersion& version) {
 
 } // namespace
 
-FileVersion ReadExeVersion(const QByteArray& path) {
-    FileVersion version;
+// A Windows executable's version resource: the fixed file information begins with this
+// signature, then the structure version and the file version's two 32-bit halves.
+constexpr char kFixedInfoSignature[] = "\xBD\x04\xEF\xFE";
+constexpr qsizetype kFixedInfoBytes = 16;
+
+namespace {
+
+quint32 littleEndian32(const char* p) {
+    const auto* b = reinterpret_cast<const unsigned char*>(p);
+    return quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 | quint32(b[3]) << 24;
+}
+
+bool findFixedInfo(const QByteArray& data, FileVersion& version) {
+    const QByteArray signature(kFixedInfoSignature, 4);
+    for (qsizetype at = data.indexOf(signature); at >= 0; at = data.indexOf(signature, at + 1)) {
+        if (at + kFixedInfoBytes > data.size())
+            return false; // the rest comes with the next block
+        const quint32 high = littleEndian32(data.constData() + at + 8);
+        const quint32 low = littleEndian32(data.constData() + at + 12);
+        version = {int(high >> 16), int(high & 0xFFFF), int(low >> 16), int(low & 0xFFFF)};
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<FileVersion> FindFileVersion(const QByteArray& path) {
     QFile file(nativePath(path));
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return version;
+        return std::nullopt;
+    const bool windowsProgram = file.peek(2) == "MZ";
     // Read in blocks; each block keeps the end of the previous one so that a stamp
     // across a block boundary is still found whole.
     constexpr qsizetype block = 1 << 20;
-    const qsizetype overlap = qsizetype(sizeof stampPrefix) + stampTail;
+    const qsizetype overlap = qMax(qsizetype(sizeof stampPrefix) + stampTail, kFixedInfoBytes);
     QByteArray window;
     while (!file.atEnd()) {
         const QByteArray chunk = file.read(block);
@@ -126,10 +153,14 @@ FileVersion ReadExeVersion(const QByteArray& path) {
             break;
         window = window.right(overlap) + chunk;
         FileVersion found;
-        if (findStamp(window, 0, found))
+        if (findStamp(window, 0, found) || (windowsProgram && findFixedInfo(window, found)))
             return found;
     }
-    return version;
+    return std::nullopt;
+}
+
+FileVersion ReadExeVersion(const QByteArray& path) {
+    return FindFileVersion(path).value_or(FileVersion{});
 }
 
 QByteArray ExpandCRTags(const QByteArray& text) {

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace organizer {
 
 // Shell folder numbers understood by SpecialFolderPath.
@@ -48,6 +50,9 @@ struct FileVersion {
 // the file's bytes without running it. 99999.99999.0.0 for a missing file or a file
 // without a stamp.
 FileVersion ReadExeVersion(const QByteArray& path);
+// The version stamp, or the fixed file information of a Windows program's version
+// resource; nothing for a missing file or a file with neither.
+std::optional<FileVersion> FindFileVersion(const QByteArray& path);
 
 // Every "<CR>" (exact case) becomes CR LF.
 QByteArray ExpandCRTags(const QByteArray& text);

@@ -4,6 +4,7 @@
 #include "organizer/core/text_coding.h"
 
 #include "platform/codec.h"
+#include "platform/exe_names.h"
 #include "platform/folders.h"
 #include "platform/process_starter.h"
 #include "platform/registry.h"
@@ -40,21 +41,13 @@ std::optional<int> decimal(const QByteArray& text) {
     return ok ? std::optional<int>(number) : std::nullopt;
 }
 
-// Windows finds "C:\Program Files\Zentyr\zyview.exe" whatever the case of its parts
-// ("ZYView.exe" included); the prefix's folders keep the case the installer gave them,
-// so each part is matched without regard to case.
-QString findPathNoCase(QString folder, const QStringList& parts) {
-    for (const QString& part : parts)
-        folder = platform::findFileNoCase(folder, part);
-    return folder;
-}
-
 QByteArray firstExistingProgram(const QString& folder, const QString& exe) {
     const QString driveC = platform::winePrefix() + QStringLiteral("/drive_c");
     const QStringList candidates = {
-        findPathNoCase(driveC, {QStringLiteral("Program Files"), folder, exe}),
-        findPathNoCase(driveC, {QStringLiteral("Program Files (x86)"), folder, exe}),
-        platform::findFileNoCase(platform::programFolder(), exe)};
+        platform::findPathNoCase(driveC, {QStringLiteral("Program Files"), folder, exe}),
+        platform::findPathNoCase(driveC, {QStringLiteral("Program Files (x86)"), folder, exe}),
+        // Beside the program a native build has no ".exe".
+        platform::findExecutable(platform::programFolder(), exe)};
     for (const QString& candidate : candidates) {
         if (QFileInfo(candidate).isFile())
             return platform::toCodePage(candidate);
@@ -428,7 +421,12 @@ bool IsValidProgramPath(const QByteArray& path, const QByteArray& exeName) {
     if (!IsExistingFile(path))
         return false;
     const qsizetype at = path.toLower().indexOf(exeName.toLower());
-    return at >= 0 && at + exeName.size() == path.size();
+    if (at >= 0 && at + exeName.size() == path.size())
+        return true;
+    // A native build of the suite's own program ("ZYSEdit" for "zysedit.exe").
+    const QString name = QFileInfo(nativePath(path)).fileName();
+    return !name.contains(QLatin1Char('.')) &&
+           platform::sameExecutableName(name, QString::fromLatin1(exeName));
 }
 
 void SetOrganizerDefaults(OrganizerSettings& settings) {

@@ -241,6 +241,7 @@ void LauncherMainForm::handleMessage(Message message, qint64 lParam) {
         close();
         break;
     case Message::Check4Updates:
+        ManualCheck = true;
         ShowBalloon(CheckingUpdatesBalloonText, false);
         timers.updateRetry.setProperty("tag", 2);
         if (onUpdateCheck)

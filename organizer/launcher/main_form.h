@@ -91,6 +91,9 @@ public:
 
     LauncherScheduler& scheduler() { return scheduler_; }
 
+    // The version check in progress was asked for by "WayfoldCheck4Updates".
+    bool ManualCheck = false;
+
     // Seams of the version check and the network pop-up.
     std::function<void()> onUpdateCheck;  // the update retry timer's handler
     std::function<void()> onUpgradeClick; // the viewer: balloon click, "New Version Details"

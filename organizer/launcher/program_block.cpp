@@ -8,6 +8,7 @@
 #include "organizer/launcher/launcher_settings.h"
 #include "organizer/launcher/main_form.h"
 #include "organizer/launcher/startup.h"
+#include "organizer/launcher/update/update_checker.h"
 #include "platform/codec.h"
 #include "platform/desktop_actions.h"
 #include "platform/folders.h"
@@ -91,9 +92,12 @@ int RunLauncher(const QStringList& args) {
     start.editAfterStart = plan.editAfterStart;
     start.showLoadedBalloon = plan.showLoadedBalloon;
     LauncherMainForm form(services, start);
+    UpdateChecker updates(form, services, std::make_unique<NetworkHttpGetter>());
     QObject::connect(&form, &LauncherMainForm::closed, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     form.FormCreate();
+    if (!form.isClosed())
+        updates.FormCreate();
     const int code = form.isClosed() ? 0 : QApplication::exec();
     // The semaphore is released with the form, after the end-of-life broadcast.
     semaphore.reset();

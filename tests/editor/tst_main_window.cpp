@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QTabBar>
@@ -104,6 +106,7 @@ private slots:
         QVERIFY(!form_->Ribbon()->isTabVisible("tabPrintPreview"));
         QVERIFY(action("dxWordWrap")->isChecked());
         QCOMPARE(memo()->wrapMode(), QsciScintilla::WrapWord);
+        QCOMPARE(form_->ribbonParts().zoomList->currentText(), QStringLiteral("100%"));
         QCOMPARE(memo()->tabWidth(), 4);
         QVERIFY(action("dxRibbonForm")->isChecked() && action("dxApplicationButton")->isEnabled());
         QCOMPARE(quickAccessButtons(form_->Ribbon()),
@@ -113,6 +116,32 @@ private slots:
         QVERIFY(!action("dxSelectAll")->isEnabled());
         QVERIFY(!action("dxFind")->isEnabled());
         QVERIFY(!action("dxExec")->isEnabled());
+    }
+
+    void tabsAndGroupsInTheirOrder() {
+        start();
+        action("dx2007Scheme")->trigger(); // every normal tab shown
+        QTabBar* tabs = form_->Ribbon()->tabBar();
+        QStringList titles;
+        for (int i = 0; i < tabs->count(); ++i)
+            titles << tabs->tabText(i);
+        QCOMPARE(titles,
+                 (QStringList{"Home", "Macro Parameters", "Appearance", "Help", "Print Preview"}));
+        const auto groups = [this](const char* tab) {
+            QStringList names;
+            auto* page = form_->Ribbon()->findChild<QWidget*>(tab);
+            for (auto* group : page->findChildren<RibbonGroup*>(Qt::FindDirectChildrenOnly))
+                names << group->findChild<QLabel*>()->text();
+            return names;
+        };
+        QCOMPARE(groups("tabHome"), (QStringList{"File", "Edit", "Search", "Run Macro"}));
+        QCOMPARE(groups("tabAppearance"), (QStringList{"Editor", "Color Scheme and Style",
+                                                       "Ribbon Options", "Quick Access Toolbar"}));
+        QCOMPARE(groups("tabPrintPreview"), (QStringList{"Print", "Zoom", "Preview"}));
+        QCOMPARE(form_->Ribbon()->keyTip("tabHelp"), QStringLiteral("?"));
+        QCOMPARE(form_->ribbonParts().parameters.size(), 8);
+        QCOMPARE(form_->ribbonParts().parameters.last()->objectName(),
+                 QStringLiteral("dxEdParam9"));
     }
 
     void everyCommandHasAPlace() {
@@ -261,6 +290,26 @@ private slots:
         QCOMPARE(form_->Ribbon()->currentTab(), QStringLiteral("tabParameters"));
     }
 
+    void keyTipsSelectTabs() {
+        start();
+        memo()->setFocus();
+        QTest::keyPress(memo(), Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(memo(), Qt::Key_Alt);
+        QVERIFY(form_->Ribbon()->keyTipsShown());
+        QVERIFY(form_->Ribbon()->findChild<QLabel*>("keyTip_tabAppearance"));
+        // The Help tab is hidden in the Office 2010 style: no tip for it.
+        QVERIFY(!form_->Ribbon()->findChild<QLabel*>("keyTip_tabHelp"));
+        QTest::keyClick(memo(), Qt::Key_A);
+        QCOMPARE(form_->Ribbon()->currentTab(), QStringLiteral("tabAppearance"));
+        QVERIFY(!form_->Ribbon()->keyTipsShown());
+        QCOMPARE(memo()->text(), QString()); // the key did not reach the editor
+        QTest::keyPress(memo(), Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(memo(), Qt::Key_Alt);
+        QTest::keyClick(memo(), Qt::Key_Escape);
+        QVERIFY(!form_->Ribbon()->keyTipsShown());
+        QCOMPARE(form_->Ribbon()->currentTab(), QStringLiteral("tabAppearance"));
+    }
+
     void layoutAndSettingsSurviveARestart() {
         start();
         QMenu* customize = form_->Ribbon()
@@ -275,8 +324,10 @@ private slots:
         action("dxWordWrap")->trigger();
         action("dxShowSpecialChars")->trigger();
         QCOMPARE(*platform::RegistryKey(EditorKeyPath, false).readInteger("ShowSpecial"), 1);
+        form_->ribbonParts().zoomList->setCurrentIndex(7);
         form_->move(40, 50);
         restart();
+        QCOMPARE(form_->ribbonParts().zoomList->currentText(), QStringLiteral("300%"));
         QCOMPARE(quickAccessButtons(form_->Ribbon()),
                  (QStringList{"dxSaveMacro", "dxQuickPrint", "dxUndo", "dxFind", "dxExecSel"}));
         QVERIFY(form_->Ribbon()->quickAccessBelow());
@@ -396,6 +447,26 @@ private slots:
         QCOMPARE(memo()->font().pointSize(), sizes->currentText().toInt());
         wheel(-120, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(sizes->currentIndex(), 2);
+    }
+
+    void contextMenuOpensAtItsPlaces() {
+        start();
+        QMenu* menu = form_->ribbonParts().contextMenu;
+        QVERIFY(menu->actions().contains(action("dxUndo")));
+        QVERIFY(menu->actions().contains(form_->documentCommands().convertMenu()->menuAction()));
+        memo()->setFocus();
+        QTest::mouseClick(memo()->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(30, 20));
+        QTRY_VERIFY(menu->isVisible());
+        const QPoint editorAt = memo()->mapTo(form_.get(), QPoint(0, 0));
+        const QPoint inEditor = memo()->viewport()->mapTo(memo(), QPoint(30, 20));
+        QCOMPARE(ContextMenuPoint(form_.get(), memo(), inEditor),
+                 form_->frameGeometry().topLeft() + editorAt + inEditor);
+        menu->close();
+        // The conversion items follow the encoding when the menu opens.
+        QVERIFY(!action("dxToANSI")->isEnabled());
+        QTest::keyClick(memo(), Qt::Key_Menu);
+        QTRY_VERIFY(menu->isVisible());
+        menu->close();
     }
 
     void closeAsksAndStoresEverythingOnce() {

@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSerialPortInfo>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -111,7 +112,9 @@ private slots:
         for (int i = 0; i < 7; ++i)
             QCOMPARE(form->PageControl->tabText(i), captions[i]);
         QCOMPARE(form->PageControl->widget(3)->objectName(), QString("TabSheet5"));
-        QCOMPARE(form->serialTab().ComPortNameComboBox->count(), 100);
+        // COM1..COM100, then the serial devices this machine has.
+        QCOMPARE(form->serialTab().ComPortNameComboBox->count(),
+                 100 + int(QSerialPortInfo::availablePorts().size()));
         QCOMPARE(form->serialTab().ComPortNameComboBox->itemText(99), QString("COM100"));
         QVERIFY(form->CountersTimer->isActive());
         QCOMPARE(form->VersionLabel->text(), QString("3.2.8"));

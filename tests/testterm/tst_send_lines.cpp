@@ -44,7 +44,10 @@ const SendGroup& groupOf(TForm1& form, int page) {
 }
 
 // Connects `page`'s send lines to a recorder of what they transmit.
+// (The serial tab's own connection counts as open only while its port is; the recorder
+// stands in for an open connection.)
 void record(TForm1& form, int page, QList<QByteArray>& wire) {
+    form.tab(page).Connection.isOpen = {};
     form.tab(page).Connection.transmit = [&wire](const QByteArray& bytes) { wire.append(bytes); };
 }
 
@@ -118,7 +121,7 @@ private slots:
         QVERIFY(box_test::records().isEmpty());
         // The other lines of the page and the other pages' connections stay untouched.
         for (int other = 0; other < PageCount; ++other)
-            QVERIFY(other == page || !form->tab(other).Connection.transmit);
+            QVERIFY(other == page || other == PageSerial || !form->tab(other).Connection.transmit);
     }
 
     void sentDataIsShownWhateverTheLocalEcho() {

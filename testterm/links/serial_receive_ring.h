@@ -1,8 +1,8 @@
 #pragma once
-// The serial thread's receive ring: the thread appends bytes and moves the write
-// position under the lock; the main window owns the read position and takes everything
-// between the two when UM_SERIAL_DATA arrives. The lock is held only while a position is
-// read or moved, never while bytes are shown.
+// The serial thread's receive ring: the thread appends bytes under the lock; the main
+// window takes every unread byte when UM_SERIAL_DATA arrives. When the window falls a
+// full turn behind, the oldest unread bytes are overwritten and counted, so that the
+// window can say how many were lost. The lock is never held while bytes are shown.
 #include <QByteArray>
 #include <QMutex>
 
@@ -14,23 +14,30 @@ class SerialReceiveRing {
 public:
     static constexpr int Size = 2048;
 
-    // Serial thread: stores one byte and moves the write position on. Bytes the window
-    // has not taken yet are overwritten when the ring runs a full turn ahead.
+    // Serial thread: stores bytes and moves the write position on. Bytes the window has
+    // not taken yet are overwritten when the ring runs a full turn ahead.
     void put(char byte);
     void put(const QByteArray& bytes);
 
-    // Main window: every byte from the read position up to the write position, in
-    // arrival order; the read position then equals the write position.
-    QByteArray takeNew();
+    // Main window: the unread bytes in arrival order (the newest Size bytes when more
+    // arrived); the read position then equals the write position. `dropped` receives the
+    // number of bytes overwritten since the last take.
+    QByteArray takeNew(qint64* dropped = nullptr);
 
     int writePosition() const;
-    int readPosition() const { return m_read; }
+    bool hasUnread() const;
+    // Bytes that can be put without overwriting unread ones.
+    int room() const;
+    int readPosition() const;
 
 private:
     std::array<char, Size> m_bytes{};
     mutable QMutex m_lock;
-    int m_write = 0; // guarded by m_lock; moved by the serial thread only
-    int m_read = 0;  // main thread only
+    // Guarded by m_lock.
+    int m_write = 0;
+    int m_read = 0;
+    int m_unread = 0;
+    qint64 m_dropped = 0;
 };
 
 } // namespace kestrum

@@ -3,7 +3,10 @@
 // send-file thread and the firmware-upload thread): it can ask one to stop, wait for it,
 // and read the size of the file it sends for the progress labels. The threads report to
 // the window only through posted window messages.
+#include "testterm/links/serial_commands.h"
 #include "testterm/links/serial_receive_ring.h"
+#include "testterm/links/serial_transmit_buffer.h"
+#include "testterm/transfer/send_file_reader.h"
 
 #include <QByteArray>
 #include <QMutex>
@@ -26,14 +29,36 @@ public:
     }
 };
 
-// The serial port thread adds the receive ring that UM_SERIAL_DATA empties.
+// The serial port thread adds the receive ring that UM_SERIAL_DATA empties, the
+// transmit buffer that UM_SERIAL_WRITE empties, the window's commands and the file that
+// UM_SERIAL_SEND_FILE pumps out.
 class SerialPortWorker : public WorkerThread {
 public:
     using WorkerThread::WorkerThread;
     SerialReceiveRing& receiveRing() { return m_ring; }
+    SerialTransmitBuffer& transmitBuffer() { return m_transmit; }
+
+    // A message from the window to the thread, with its value.
+    void postCommand(int number, std::uintptr_t value = 0) { m_commands.post(number, value); }
+    // Window: appends `bytes` to the transmit buffer and asks the thread to write them;
+    // false (nothing appended) when they do not fit.
+    bool writeSerial(QByteArrayView bytes);
+
+    // Window: hands the thread the file to send (its first block read) and starts it.
+    void startFileSend(std::unique_ptr<FileChunkPump> pump);
+    // Window: drops the file being sent; the thread stops after the chunk in progress,
+    // whose bytes it holds. Returns whether a file was being sent.
+    bool abortFileSend();
+    bool fileSendRunning() const;
+
+protected:
+    SerialCommandQueue m_commands;
+    mutable QMutex m_fileLock; // guards m_pump
+    std::unique_ptr<FileChunkPump> m_pump;
 
 private:
     SerialReceiveRing m_ring;
+    SerialTransmitBuffer m_transmit;
 };
 
 // Bytes handed from the main window to a waiting thread: the latest delivery replaces

@@ -1,18 +1,22 @@
 #include "testterm/tabs/serial_tab.h"
 
+#include "testterm/links/serial_port_thread.h"
 #include "testterm/pictures.h"
+#include "testterm/widgets/mode_notice_dialog.h"
 #include "testterm/window_messages.h"
 
 #include "platform/message_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSerialPortInfo>
 
 #include <climits>
 
@@ -33,8 +37,74 @@ SerialTab::SerialTab(TabHost& host, QWidget* page) : Tab(host, page) {
     storeControl(QStringLiteral("Serial_ComPortDataSize"), ComPortDataSizeComboBox);
     storeSendLines(QStringLiteral("Serial"));
     installMessageHandlers();
+    fillPortNames();
+
+    QObject::connect(SerialOpenCloseBitBtn, &QPushButton::clicked, page,
+                     [this] { SerialOpenCloseBitBtnClick(); });
+    // Only the user's choice runs the mode: the settings load sets the box quietly.
+    QObject::connect(ComPortModeComboBox, &QComboBox::activated, page,
+                     [this] { ComPortModeComboBoxChange(); });
+    QObject::connect(DTRCheck, &QCheckBox::clicked, page, [this] { DTRCheckClick(); });
+    QObject::connect(RTSCheck, &QCheckBox::clicked, page, [this] { RTSCheckClick(); });
+    Connection.isOpen = [this] { return SerialThread != nullptr; };
+    Connection.transmit = [this](const QByteArray& bytes) { WriteSerial(bytes); };
+    PaneSend = [this](QByteArrayView bytes) { WriteSerial(bytes); };
+    FileCommands[0] = [this] { SendFileClick(); };
+    FileCommands[1] = [this] { SendAgainToSerial(); };
+    FileCommands[2] = [this] { AbortSendFile(); };
+    ChooseSendFile = [this] {
+        return QFileDialog::getOpenFileName(this->host().hostWindow(), QString(), QString(),
+                                            QStringLiteral("All files (*)"));
+    };
+}
+
+void SerialTab::SendFileClick() {
+    if (!SerialThread || !pane() || !ChooseSendFile)
+        return;
+    const QString path = ChooseSendFile();
+    if (path.isEmpty())
+        return;
+    pane()->SendFileName = path;
+    SendAgainToSerial();
+}
+
+void SerialTab::SendAgainToSerial() {
+    TTerminal* terminal = pane();
+    if (!SerialThread || !terminal || terminal->SendFileName.isEmpty() ||
+        SerialThread->fileSendRunning())
+        return;
+    constexpr int kBlockSize = 1024;
+    auto reader = std::make_unique<SendFileReader>(terminal->DoubleEnable, kBlockSize);
+    if (!reader->open(terminal->SendFileName)) {
+        platform::messageBox(host().hostWindow(), QStringLiteral("Can't open file"),
+                             QStringLiteral("Pellor Setup"), platform::BoxKind::Error);
+        return;
+    }
+    SerialSendFileSize = reader->fileSize();
+    SerialSendFilePanel.panel->setToolTip(terminal->SendFileName);
+    showProgress(SerialSendFilePanel, 0, SerialSendFileSize);
+    SerialSendFilePanel.panel->show();
+    reader->readBlock();
+    SerialThread->startFileSend(std::make_unique<FileChunkPump>(std::move(reader)));
+}
+
+void SerialTab::AbortSendFile() {
+    SerialSendFilePanel.panel->hide();
+    if (SerialThread)
+        SerialThread->abortFileSend();
+    SerialSendFileSize = -1;
+}
+
+// "COM1" to "COM100", then the serial devices present on this machine.
+void SerialTab::fillPortNames() {
     for (int i = 1; i <= kPortNameCount; ++i)
         ComPortNameComboBox->addItem(QStringLiteral("COM") + QString::number(i));
+    QStringList present;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        present.append(info.systemLocation());
+    present.sort();
+    present.removeDuplicates();
+    ComPortNameComboBox->addItems(present);
     ComPortNameComboBox->setCurrentIndex(-1);
     ComPortNameComboBox->setEditText(QString());
 }
@@ -152,10 +222,146 @@ void SerialTab::installMessageHandlers() {
     m.setHandler(UM_MODEM_STATUS, [this](std::uintptr_t bits) { modemStatus(bits); });
     m.setHandler(UM_SERIAL_SEND_PROGRESS,
                  [this](std::uintptr_t sent) { serialSendProgress(sent); });
-    m.setHandler(UM_SERIAL_SEND_DONE,
-                 [this](std::uintptr_t) { SerialSendFilePanel.panel->hide(); });
+    m.setHandler(UM_SERIAL_SEND_DONE, [this](std::uintptr_t) {
+        SerialSendFilePanel.panel->hide();
+        SerialSendFileSize = -1;
+    });
     m.setHandler(UM_XMODEM_END, [this](std::uintptr_t how) { xmodemEnd(how); });
     m.setHandler(UM_XMODEM_PROGRESS, [this](std::uintptr_t sent) { xmodemProgress(sent); });
+    m.setHandler(UM_SERIAL_TRANSMIT_LOST, [this](std::uintptr_t bytes) { transmitLost(bytes); });
+    m.setHandler(UM_SERIAL_LINE_ERROR, [this](std::uintptr_t which) { lineError(which); });
+}
+
+SerialLineIndexes SerialTab::lineIndexes() const {
+    return {ComPortBaudComboBox->currentIndex(), ComPortParityComboBox->currentIndex(),
+            ComPortHandshakeComboBox->currentIndex(), ComPortDataSizeComboBox->currentIndex()};
+}
+
+void SerialTab::paneError(const QString& text) {
+    if (TTerminal* terminal = pane())
+        terminal->AddErrorLine(text);
+}
+
+bool SerialTab::WriteSerial(QByteArrayView bytes) {
+    if (!SerialThread)
+        return false;
+    if (SerialThread->writeSerial(bytes))
+        return true;
+    paneError(QStringLiteral("Transmit buffer full: %1 bytes not sent").arg(bytes.size()));
+    return false;
+}
+
+void SerialTab::SerialOpenCloseBitBtnClick() {
+    if (SerialThread)
+        closePort();
+    else
+        openPort();
+}
+
+void SerialTab::openPort() {
+    const QString name = ComPortNameComboBox->currentText();
+    const QString path = resolveSerialPortPath(name, storedPortMapping);
+    // The pane lines name the device actually opened.
+    SerialPortName = path.isEmpty() ? name : path;
+    SerialOpenRequest request;
+    request.path = path;
+    request.line = lineSettingsFromIndexes(lineIndexes());
+    request.dtr = DTRCheck->isChecked();
+    request.rts = RTSCheck->isChecked();
+    RTSCheck->setVisible(!handshakeHidesRts(ComPortHandshakeComboBox->currentIndex()));
+    SerialThread = std::make_unique<SerialPortThread>(host().hostWindow(), request);
+    SerialThread->start();
+    SerialRichEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void SerialTab::closePort() {
+    QWidget* window = host().hostWindow();
+    if (SerialThread->abortFileSend()) {
+        SerialSendFilePanel.panel->hide();
+        SerialSendFileSize = -1;
+        platform::messageBox(window, QStringLiteral("Serial port was closed. File not send"),
+                             QStringLiteral("Send file"), platform::BoxKind::Error);
+    }
+    if (UploadThread) {
+        UploadThread->requestStop();
+        platform::messageBox(window, QStringLiteral("Serial port was closed. File not send"),
+                             QStringLiteral("Xmodem "), platform::BoxKind::Error);
+    }
+    SerialThread->stopAndJoin();
+    SerialThread.reset();
+    if (TTerminal* terminal = pane())
+        terminal->AddMessageLine(QStringLiteral("Serial port ") + SerialPortName +
+                                 QStringLiteral(" closed"));
+    modemStatus(0);
+    setSettingsEnabled(true);
+    RTSCheck->setEnabled(false);
+    DTRCheck->setEnabled(false);
+    for (QPushButton* button : m_send.buttons)
+        button->setEnabled(false);
+    SerialOpenCloseBitBtn->setText(QStringLiteral("Open"));
+    SerialOpenCloseBitBtn->setIcon(openPicture());
+}
+
+void SerialTab::ComPortModeComboBoxChange() {
+    const auto mode = static_cast<SerialMode>(qBound(0, ComPortModeComboBox->currentIndex(), 3));
+    const SerialModeOutcome outcome = m_presets.choose(mode, lineIndexes());
+    ComPortBaudComboBox->setCurrentIndex(outcome.indexes.baud);
+    ComPortParityComboBox->setCurrentIndex(outcome.indexes.parity);
+    ComPortHandshakeComboBox->setCurrentIndex(outcome.indexes.handshake);
+    ComPortDataSizeComboBox->setCurrentIndex(outcome.indexes.dataSize);
+    if (outcome.dtr)
+        DTRCheck->setChecked(*outcome.dtr);
+    m_dtrLockedByMode = !outcome.dtrEnabled;
+    // The box is usable only while the port is open and the mode leaves DTR to the user.
+    DTRCheck->setEnabled(SerialThread && !m_dtrLockedByMode);
+    if (SerialThread)
+        SerialThread->postCommand(UM_SERIAL_SET_DTR, DTRCheck->isChecked());
+    if (outcome.notice && !m_noticeSuppressed) {
+        TTMessageForm notice(host().hostWindow());
+        host().runDialog(notice);
+        m_noticeSuppressed = notice.dontShowAgainBox()->isChecked();
+    }
+}
+
+void SerialTab::DTRCheckClick() {
+    if (SerialThread)
+        SerialThread->postCommand(UM_SERIAL_SET_DTR, DTRCheck->isChecked());
+}
+
+void SerialTab::RTSCheckClick() {
+    if (SerialThread)
+        SerialThread->postCommand(UM_SERIAL_SET_RTS, RTSCheck->isChecked());
+}
+
+void SerialTab::transmitLost(std::uintptr_t bytes) {
+    paneError(QStringLiteral("Serial port did not take %1 bytes in time; they were not sent")
+                  .arg(qulonglong(bytes)));
+}
+
+void SerialTab::lineError(std::uintptr_t which) {
+    QString setting;
+    switch (which) {
+    case SerialBaudRateRefused:
+        setting = QStringLiteral("the baud rate ") + ComPortBaudComboBox->currentText();
+        break;
+    case SerialDataBitsRefused:
+        setting = QStringLiteral("the data size ") + ComPortDataSizeComboBox->currentText();
+        break;
+    case SerialParityRefused:
+        setting = QStringLiteral("the parity ") + ComPortParityComboBox->currentText();
+        break;
+    case SerialStopBitsRefused:
+        setting = QStringLiteral("one stop bit");
+        break;
+    case SerialFlowControlRefused:
+        setting = QStringLiteral("the handshake ") + ComPortHandshakeComboBox->currentText();
+        break;
+    default:
+        setting = QStringLiteral("a line setting");
+        break;
+    }
+    paneError(QStringLiteral("Serial port ") + SerialPortName + QStringLiteral(" refused ") +
+              setting);
 }
 
 void SerialTab::setSettingsEnabled(bool enabled) {
@@ -170,7 +376,10 @@ void SerialTab::setSettingsEnabled(bool enabled) {
 void SerialTab::serialData() {
     if (!SerialThread)
         return;
-    const QByteArray bytes = SerialThread->receiveRing().takeNew();
+    qint64 dropped = 0;
+    const QByteArray bytes = SerialThread->receiveRing().takeNew(&dropped);
+    if (dropped > 0)
+        paneError(QStringLiteral("Receive buffer overrun: %1 bytes lost").arg(dropped));
     if (bytes.isEmpty())
         return;
     if (TTerminal* terminal = pane())
@@ -202,7 +411,7 @@ void SerialTab::serialOpened() {
             button->setEnabled(true);
     }
     setSettingsEnabled(false);
-    DTRCheck->setEnabled(true);
+    DTRCheck->setEnabled(!m_dtrLockedByMode);
     RTSCheck->setEnabled(true);
     SerialOpenCloseBitBtn->setText(QStringLiteral("Close"));
     SerialOpenCloseBitBtn->setIcon(closePicture());

@@ -1,6 +1,7 @@
 #pragma once
 // The Serial tab: the port settings, the modem lines, the pane, the send lines, the file
 // send and the firmware upload, and the serial thread that owns the port.
+#include "testterm/links/serial_mode_presets.h"
 #include "testterm/links/worker_thread.h"
 #include "testterm/tabs/tab.h"
 
@@ -52,8 +53,27 @@ public:
     std::unique_ptr<UploadWorker> UploadThread;
 
     // The pane's file-sending menu commands: Send File..., Send File Again, Abort and
-    // Test File Generator...
+    // Test File Generator...; the first three send files over the port.
     std::array<std::function<void()>, 4> FileCommands;
+    // Asks for the file to send; empty when the user cancels (tests answer directly).
+    std::function<QString()> ChooseSendFile;
+    void SendFileClick();
+    void SendAgainToSerial();
+    void AbortSendFile();
+
+    // Open/Close: opens the port named in the Name box, or closes the open one.
+    void SerialOpenCloseBitBtnClick();
+    // A mode chosen in the Mode box.
+    void ComPortModeComboBoxChange();
+    void DTRCheckClick();
+    void RTSCheckClick();
+    // Hands bytes to the open port (typed keys, send lines, uploads); false when no port
+    // is open or the transmit buffer cannot take them (a pane error line says so).
+    bool WriteSerial(QByteArrayView bytes);
+    // The list choices of the four line boxes.
+    SerialLineIndexes lineIndexes() const;
+    // The notice of the "Data" and "Setup" modes is shown until its box is ticked.
+    bool modeNoticeSuppressed() const { return m_noticeSuppressed; }
 
     int paneIndex() const override { return PaneSerial; }
     PaneWidgets paneWidgets() const override;
@@ -66,6 +86,10 @@ private:
     void buildPage(QWidget* page);
     void installMessageHandlers();
     void setSettingsEnabled(bool enabled);
+    void fillPortNames();
+    void openPort();
+    void closePort();
+    void paneError(const QString& text);
 
     // Message handlers
     void serialData();
@@ -75,6 +99,12 @@ private:
     void serialSendProgress(std::uintptr_t sent);
     void xmodemEnd(std::uintptr_t how);
     void xmodemProgress(std::uintptr_t sent);
+    void transmitLost(std::uintptr_t bytes);
+    void lineError(std::uintptr_t which);
+
+    SerialModePresets m_presets;
+    bool m_dtrLockedByMode = false;
+    bool m_noticeSuppressed = false;
 };
 
 } // namespace kestrum

@@ -1,11 +1,14 @@
 #include "organizer/config/pages/node_pages_panel.h"
 
-#include "organizer/core/colors.h"
+#include "organizer/config/pages/colors_page.h"
+#include "organizer/config/pages/option_boxes.h"
+#include "organizer/config/pages/popup_page.h"
+#include "organizer/config/pages/schedule_page.h"
 #include "organizer/shared-ui/zymacro_highlighter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHBoxLayout>
+#include <QLabel>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -13,24 +16,35 @@
 
 namespace config {
 
-NodePagesPanel::NodePagesPanel(TSynZYMacroSyn* highlighter, QWidget* parent) : QWidget(parent) {
+NodePagesPanel::NodePagesPanel(TSynZYMacroSyn* highlighter, QWidget* parent)
+    : QWidget(parent), highlighter_(highlighter) {
     setObjectName(QStringLiteral("Panel1"));
     pages_ = new QTabWidget(this);
     pages_->setObjectName(QStringLiteral("PG"));
     buildMacroPage(highlighter);
-    for (const auto& [name, title] :
-         {std::pair{"TS2", "Popup"}, std::pair{"TS3", "Colors"}, std::pair{"TS4", "Schedule"}}) {
-        auto* page = new QWidget;
-        page->setObjectName(QString::fromLatin1(name));
-        pages_->addTab(page, QString::fromLatin1(title));
-    }
-    buildColorsPage();
-    buildOptions();
+    popupPage_ = new PopupPage;
+    popupPage_->setObjectName(QStringLiteral("TS2"));
+    pages_->addTab(popupPage_, QStringLiteral("Popup"));
+    colorsPage_ = new ColorsPage;
+    colorsPage_->setObjectName(QStringLiteral("TS3"));
+    pages_->addTab(colorsPage_, QStringLiteral("Colors"));
+    schedulePage_ = new SchedulePage;
+    schedulePage_->setObjectName(QStringLiteral("TS4"));
+    pages_->addTab(schedulePage_, QStringLiteral("Schedule"));
+    optionBoxes_ = new OptionBoxes(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pages_, 1);
-    layout->addWidget(optionsPanel_);
+    layout->addWidget(optionBoxes_);
+}
+
+NodePagesPanel::~NodePagesPanel() = default;
+
+void NodePagesPanel::attach(NodePagesWiring wiring) {
+    delete controller_;
+    controller_ = new NodePages(pages_, macroEditor_, highlighter_, popupPage_, colorsPage_,
+                                schedulePage_, optionBoxes_, std::move(wiring), this);
 }
 
 void NodePagesPanel::buildMacroPage(TSynZYMacroSyn* highlighter) {
@@ -40,6 +54,7 @@ void NodePagesPanel::buildMacroPage(TSynZYMacroSyn* highlighter) {
     macroEditor_ = new QsciScintilla(macroPage_);
     macroEditor_->setObjectName(QStringLiteral("Memo1"));
     macroEditor_->setUtf8(true);
+    macroEditor_->setEolMode(QsciScintilla::EolWindows);
     QFont courier(QStringLiteral("Courier New"), 9);
     courier.setStyleHint(QFont::TypeWriter);
     macroEditor_->setFont(courier);
@@ -52,47 +67,31 @@ void NodePagesPanel::buildMacroPage(TSynZYMacroSyn* highlighter) {
     macroEditor_->setCaretLineVisible(true);
     macroEditor_->setCaretLineBackgroundColor(Qt::yellow);
     macroEditor_->setWrapMode(QsciScintilla::WrapWord);
+    // The hint floats over the editor; it shows only for a moment after a Ctrl+click.
+    hintLabel_ = new QLabel(macroEditor_);
+    hintLabel_->setObjectName(QStringLiteral("stLabel"));
+    hintLabel_->setAutoFillBackground(true);
+    QPalette info = hintLabel_->palette();
+    info.setColor(QPalette::Window, info.color(QPalette::ToolTipBase));
+    info.setColor(QPalette::WindowText, info.color(QPalette::ToolTipText));
+    hintLabel_->setPalette(info);
+    hintLabel_->hide();
     auto* layout = new QVBoxLayout(macroPage_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(macroEditor_);
 }
 
-void NodePagesPanel::buildColorsPage() {
-    QWidget* colors = pages_->widget(2);
-    schemaBox_ = new QComboBox(colors);
-    schemaBox_->setObjectName(QStringLiteral("cbSchema"));
-    colorElementBox_ = new QComboBox(colors);
-    colorElementBox_->setObjectName(QStringLiteral("CB"));
-    // The nine schema names, then the five colour elements.
-    for (const organizer::ColorSchema& schema : organizer::BuiltInSchemas)
-        schemaBox_->addItem(QString::fromLatin1(schema.name));
-    schemaBox_->addItem(QString::fromLatin1(organizer::EmulatorSchemaName));
-    schemaBox_->setMaxVisibleItems(schemaBox_->count());
-    schemaBox_->setCurrentIndex(0);
-    for (const char* element : {"Normal", "Bold", "Blink", "Reverse", "URL"})
-        colorElementBox_->addItem(QString::fromLatin1(element));
-    colorElementBox_->setCurrentIndex(0);
-    auto* layout = new QHBoxLayout(colors);
-    layout->addWidget(schemaBox_);
-    layout->addWidget(colorElementBox_);
-    layout->addStretch(1);
+QComboBox* NodePagesPanel::schemaBox() const {
+    return colorsPage_->schemaBox();
 }
-
-void NodePagesPanel::buildOptions() {
-    optionsPanel_ = new QWidget(this);
-    optionsPanel_->setObjectName(QStringLiteral("pnOptions"));
-    auto* layout = new QHBoxLayout(optionsPanel_);
-    for (const auto& [name, caption] :
-         {std::pair{"cbSnippet", "Snippet"}, std::pair{"cbOrphan", "Orphan"},
-          std::pair{"cbLogSession", "Log session"}, std::pair{"cbSchedule", "Scheduled execution"},
-          std::pair{"cbHide", "Hide from Popup menu"}}) {
-        auto* box = new QCheckBox(QString::fromLatin1(caption), optionsPanel_);
-        box->setObjectName(QString::fromLatin1(name));
-        layout->addWidget(box);
-        if (qstrcmp(name, "cbLogSession") == 0)
-            logSessionBox_ = box;
-    }
-    layout->addStretch(1);
+QComboBox* NodePagesPanel::colorElementBox() const {
+    return colorsPage_->attributeBox();
+}
+QWidget* NodePagesPanel::optionsPanel() const {
+    return optionBoxes_;
+}
+QCheckBox* NodePagesPanel::logSessionBox() const {
+    return optionBoxes_->logSession();
 }
 
 } // namespace config

@@ -222,10 +222,8 @@ private slots:
         QTest::newRow("renamed utility")
             << u << "Wayfoldc-copy" << all + QStringList{"Wayfoldc-copy"} << false;
         QTest::newRow("launcher under the utility's name") << l << "Wayfoldc" << all << false;
-        // The viewer is required exactly when this build delivers it.
         QTest::newRow("utility without viewer")
-            << u << "Wayfoldc" << QStringList{"Wayfoldc", "Wayfold"}
-            << !organizer::SiblingDelivered("wayfoldv.exe");
+            << u << "Wayfoldc" << QStringList{"Wayfoldc", "Wayfold"} << false;
         QTest::newRow("launcher without utility")
             << l << "Wayfold" << QStringList{"Wayfold", "Wayfoldv"} << false;
         QTest::newRow("viewer without launcher")

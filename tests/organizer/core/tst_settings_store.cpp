@@ -340,6 +340,10 @@ private slots:
                                 << "zysedit.exe" << true;
         QTest::newRow("other program") << "zyview.exe"
                                        << "zysedit.exe" << false;
+        QTest::newRow("native editor build") << "ZYSEdit"
+                                             << "zysedit.exe" << true;
+        QTest::newRow("native name with another extension") << "ZYSEdit.sh"
+                                                            << "zysedit.exe" << false;
     }
 
     void programPaths() {
@@ -355,6 +359,16 @@ private slots:
         QCOMPARE(IsValidProgramPath(QFile::encodeName(path), exe.toLatin1()), valid);
         QVERIFY(!IsValidProgramPath(QFile::encodeName(dir.filePath("missing/zyview.exe")),
                                     "zyview.exe"));
+    }
+
+    void nativeEditorBesideTheProgramIsFound() {
+        QTemporaryDir program;
+        QFile(program.filePath("ZYSEdit")).open(QIODevice::WriteOnly);
+        qputenv("WAYFOLD_PROGRAM_DIR", QFile::encodeName(program.path()));
+        const QByteArray found = DefaultEditorPath();
+        qunsetenv("WAYFOLD_PROGRAM_DIR");
+        QCOMPARE(found, QFile::encodeName(program.filePath("ZYSEdit")));
+        QVERIFY(IsValidProgramPath(found, "zysedit.exe"));
     }
 
     void defaultProgramPaths_data() {

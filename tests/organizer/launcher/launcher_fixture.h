@@ -67,9 +67,11 @@ public:
         };
         s.programFolder = programFolder;
         s.programPath = programFolder + QStringLiteral("/Wayfold");
+        services_ = s;
         form = std::make_unique<launcher::LauncherMainForm>(s, start);
     }
 
+    const launcher::LauncherServices& services() const { return services_; }
     QAction* item(const QString& name) const { return form->menu()->findChild<QAction*>(name); }
 
     std::shared_ptr<platform::FakeBusNetwork> network;
@@ -83,6 +85,9 @@ public:
     QList<Started> started;
     QString programFolder;
     std::unique_ptr<launcher::LauncherMainForm> form;
+
+private:
+    launcher::LauncherServices services_;
 };
 
 inline platform::RegistryKey organizerKey() {

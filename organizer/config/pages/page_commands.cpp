@@ -1,0 +1,77 @@
+#include "organizer/config/pages/page_commands.h"
+
+#include "organizer/config/main_form.h"
+#include "organizer/config/pages/node_pages_panel.h"
+#include "organizer/core/settings_store.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QToolBar>
+
+#include <Qsci/qsciscintilla.h>
+
+namespace config {
+
+using organizer::Command;
+
+PageCommands::PageCommands(TMainForm& form) : QObject(&form), form_(form) {
+    QMenu* connection = form_.menu(organizer::MenuId::Connection);
+    apply_ = connection->addAction(QStringLiteral("Apply changes"));
+    apply_->setObjectName(QStringLiteral("MnApply"));
+    apply_->setShortcut(QKeySequence(Qt::Key_F12));
+    apply_->setShortcutContext(Qt::WindowShortcut);
+    apply_->setToolTip(QStringLiteral("Apply changes (F12)"));
+    form_.toolBar(organizer::ToolBarId::Tree)->addAction(apply_);
+    form_.commands().add(Command::Apply, apply_);
+    connect(apply_, &QAction::triggered, this, &PageCommands::BtnApplyClick);
+
+    showPopup_ = form_.menu(organizer::MenuId::Actions)->addAction(QStringLiteral("Show popup"));
+    showPopup_->setObjectName(QStringLiteral("MnShowPopup"));
+    form_.commands().add(Command::ShowPopup, showPopup_);
+    connect(showPopup_, &QAction::triggered, this,
+            [this] { form_.nodePagesPanel().controller().ShowPopup(); });
+
+    connect(form_.commands().action(Command::WordWrap), &QAction::triggered, this,
+            &PageCommands::wordWrapClick);
+    connect(form_.commands().action(Command::SpecialChars), &QAction::triggered, this,
+            &PageCommands::specialCharsClick);
+    UpdateEnabling();
+}
+
+void PageCommands::BtnApplyClick() {
+    if (!form_.NodeEditsPending())
+        return;
+    apply_->setEnabled(false);
+    if (form_.services().applyNodeEdits)
+        form_.services().applyNodeEdits();
+    form_.RequestCommandUpdate();
+}
+
+void PageCommands::UpdateEnabling() {
+    const bool pending = form_.NodeEditsPending();
+    if (apply_->isEnabled() != pending)
+        apply_->setEnabled(pending);
+    const bool shownNode = form_.nodePagesPanel().attached() &&
+                           form_.nodePagesPanel().controller().shownNode() != organizer::NoNode;
+    if (showPopup_->isEnabled() != shownNode)
+        showPopup_->setEnabled(shownNode);
+}
+
+void PageCommands::wordWrapClick(bool checked) {
+    form_.macroEditor()->setWrapMode(checked ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+    organizer::organizerSettings().WordWrap = checked;
+    organizer::StoreWordWrap(checked);
+    form_.RequestCommandUpdate();
+}
+
+void PageCommands::specialCharsClick(bool checked) {
+    QsciScintilla* editor = form_.macroEditor();
+    editor->setWhitespaceVisibility(checked ? QsciScintilla::WsVisible
+                                            : QsciScintilla::WsInvisible);
+    editor->setEolVisibility(checked);
+    organizer::organizerSettings().ShowSpecial = checked;
+    organizer::StoreShowSpecial(checked);
+    form_.RequestCommandUpdate();
+}
+
+} // namespace config

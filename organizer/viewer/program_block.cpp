@@ -1,0 +1,87 @@
+#include "organizer/viewer/program_block.h"
+
+#include "organizer/core/installation_check.h"
+#include "organizer/core/instances.h"
+#include "organizer/core/user_messages.h"
+#include "organizer/viewer/version_details.h"
+#include "platform/folders.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+
+namespace viewer {
+
+bool HasLauncherArguments(const QStringList& arguments) {
+    return arguments.size() == 1 && arguments.first() == QLatin1String("-show");
+}
+
+ViewerProgramResult RunViewerProgramBlock(const QStringList& arguments,
+                                          const ViewerProgramServices& services) {
+    using organizer::Message;
+    const QString user =
+        services.userName.isEmpty() ? organizer::CurrentUserName() : services.userName;
+    // Registers the viewer's names before anything can be broadcast.
+    organizer::OrganizerMessages messages(*services.bus, organizer::Program::Viewer, user);
+
+    const bool installed =
+        services.checkInstallation
+            ? services.checkInstallation(messages)
+            : organizer::CheckInstallation(organizer::InstallationVariant::Viewer,
+                                           {QString(), user, &messages, {}, {}});
+    if (!installed)
+        return {StartOutcome::InstallationIncomplete, 1};
+
+    std::unique_ptr<platform::SemaphoreHandle> held;
+    if (!organizer::CreateInstanceSemaphore(user + QString::fromLatin1(organizer::kViewerSemaphore),
+                                            held)) {
+        messages.broadcast(Message::Ver, organizer::VerComeToFront);
+        return {StartOutcome::HandedOver, 0};
+    }
+
+    const bool launcherRuns = services.launcherRunning
+                                  ? services.launcherRunning(user)
+                                  : organizer::IsProcessRunning(
+                                        QString::fromLatin1(organizer::kLauncherExe), user,
+                                        organizer::NameTest::Equal, organizer::OwnerTest::SameUser);
+    if (!HasLauncherArguments(arguments) || !launcherRuns) {
+        organizer::showMessage(nullptr, platform::BoxKind::Error, kStandaloneErrorText);
+        return {StartOutcome::Standalone, 1};
+    }
+
+    const int code = services.runFirstInstance ? services.runFirstInstance(messages) : 0;
+    held.reset();
+    return {StartOutcome::Ran, code};
+}
+
+int RunViewer(const QStringList& arguments) {
+    QApplication::setApplicationName(QStringLiteral("Wayfoldv"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Wayfold: Version Details "));
+    platform::SocketMessageBus bus;
+    ViewerProgramServices services;
+    services.bus = &bus;
+    services.runFirstInstance = [](organizer::OrganizerMessages& messages) {
+        const QString user = organizer::CurrentUserName();
+        VersionDetailsServices s;
+        s.messages = &messages;
+        s.programFolder = platform::programFolder();
+        s.install.isRunning = [user](const QString& exe, platform::NameTest name,
+                                     platform::OwnerTest owner) {
+            return organizer::IsProcessRunning(exe, user, name, owner);
+        };
+        s.install.ask = [](platform::BoxKind kind, const QByteArray& text,
+                           platform::BoxButtons buttons) {
+            return organizer::showMessage(nullptr, kind, text, buttons);
+        };
+        s.install.broadcastShutdown = [&messages] {
+            messages.broadcast(organizer::Message::Shutdown);
+        };
+        s.install.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+        TVersionDetails window(s);
+        window.FormCreate();
+        window.BringToFront();
+        return QApplication::exec();
+    };
+    return RunViewerProgramBlock(arguments, services).exitCode;
+}
+
+} // namespace viewer

@@ -1,0 +1,44 @@
+#pragma once
+// How the version viewer starts: once per user (a second start brings the first to the
+// front and ends), and only as the launcher's extension, started by it with "-show"
+// while it runs for the same user.
+#include "organizer/core/messages.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace viewer {
+
+inline constexpr char kStandaloneErrorText[] =
+    "ERROR: Wayfoldv.exe is extension of Wayfold.exe and cannot run as standalone program.";
+
+// Exactly one argument, "-show".
+bool HasLauncherArguments(const QStringList& arguments);
+
+enum class StartOutcome { InstallationIncomplete, HandedOver, Standalone, Ran };
+
+struct ViewerProgramServices {
+    platform::MessageBus* bus = nullptr; // required
+    QString userName;                    // empty: CurrentUserName()
+    // The installation check; empty: CheckInstallation, viewer variant.
+    std::function<bool(organizer::OrganizerMessages&)> checkInstallation;
+    // Whether the launcher runs for `user`; empty: the process finder.
+    std::function<bool(const QString& user)> launcherRunning;
+    // The window and its message loop, while the instance semaphore is held.
+    std::function<int(organizer::OrganizerMessages&)> runFirstInstance;
+};
+
+struct ViewerProgramResult {
+    StartOutcome outcome = StartOutcome::Standalone;
+    int exitCode = 0;
+};
+
+ViewerProgramResult RunViewerProgramBlock(const QStringList& arguments,
+                                          const ViewerProgramServices& services);
+
+// The program: the block above with the real bus, process finder and window.
+int RunViewer(const QStringList& arguments);
+
+} // namespace viewer

@@ -1,0 +1,90 @@
+#pragma once
+// The version viewer's rules, below its window: what it reads from the settings, how it
+// shows installed and latest versions, when a row offers to install, and the checks
+// before a download page opens.
+#include "organizer/core/version_info.h"
+#include "platform/message_box.h"
+#include "platform/process_finder.h"
+
+#include <QByteArray>
+#include <QRect>
+#include <QSize>
+#include <QUrl>
+
+#include <functional>
+
+namespace viewer {
+
+struct ViewerSettings {
+    bool ZYSEditNotInstalled = false;
+    QByteArray Path2ZYSEditor; // only an existing file whose name ends in "zysedit.exe"
+    QByteArray Path2Zentyr;    // likewise with "zyview.exe"
+    QByteArray VersionInfo;
+};
+
+// Reads the organizer's key without creating it; missing values keep their defaults.
+ViewerSettings ReadViewerSettings();
+// "VersionInfo", empty when missing.
+QByteArray ReadStoredVersionInfo();
+
+// Installed versions as the viewer shows them ("Unknown" for none): the emulator from
+// its path, the organizer from "wayfold.exe" in `programFolder`, the editor from its
+// path, or "Unknown" when it is marked as not installed.
+void SetInstalledVersions(organizer::ProductList& products, const ViewerSettings& settings,
+                          const QString& programFolder);
+
+inline constexpr char kChangeLogHint[] =
+    "Click on \"Show details\" links to read about the latest changes.";
+inline constexpr char kUnknownVersion[] = "Unknown";
+
+// How one row of the latest versions looks.
+struct RowState {
+    QByteArray latest;   // the latest-version label's text
+    bool installedBold;  // the installed version is the newer one
+    bool latestBold;     // the latest version is the newer one
+    bool installEnabled; // the Install link: newer and a download id to fetch it by
+};
+RowState ProductRowState(const organizer::rProduct& product);
+
+// The change log for "Show details", or "<name> change log is not available. Please
+// check again later." (the editor is called "ZYSEditor" here).
+QByteArray ChangeLogText(const organizer::ProductList& products, int index);
+
+// Remembers the reply last shown: a different reply empties the change-log view.
+class ShownReply {
+public:
+    // True when `text` differs from the reply shown before (and is now the one shown).
+    bool changes(const QByteArray& text);
+
+private:
+    QByteArray last_;
+    bool any_ = false;
+};
+
+// The status bar's two buttons, 8 pixels left and right of its middle, centred.
+struct StatusButtonPlaces {
+    QRect refresh, close;
+};
+StatusButtonPlaces PlaceStatusButtons(const QSize& bar, const QSize& button);
+
+// What InstallProduct needs from the system.
+struct InstallServices {
+    std::function<bool(const QString& exe, platform::NameTest, platform::OwnerTest)> isRunning;
+    std::function<platform::BoxResult(platform::BoxKind, const QByteArray& text,
+                                      platform::BoxButtons)>
+        ask;
+    std::function<void()> broadcastShutdown; // the prefixed "WayfoldShutdownMessage" (0, 0)
+    std::function<bool(const QUrl&)> openUrl;
+};
+
+enum class InstallOutcome { Opened, Refused, Cancelled, NoAddress };
+
+// Product 1 emulator, 2 organizer, 3 editor. Refuses while another user runs the product,
+// waits while this user does (OK / Cancel), for the organizer asks before closing it; then
+// opens the download page, and for the organizer only then tells the organizer programs
+// to close (so the viewer's own close cannot come first). The caller closes the viewer
+// after Opened.
+InstallOutcome InstallProduct(int product, const organizer::ProductList& products, const QUrl& site,
+                              const InstallServices& services);
+
+} // namespace viewer

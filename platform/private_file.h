@@ -1,0 +1,20 @@
+#pragma once
+// Files only their owner may read, created whole or not at all.
+#include <QByteArray>
+#include <QString>
+
+namespace platform {
+
+enum class CreateOutcome { Created, Existed, Failed };
+
+// Creates `path` with mode 0600 holding exactly `bytes`, unless a file of that name
+// exists already. The content is written to a private temporary file first and then
+// linked into place, so another process never sees a partial file and two processes
+// creating the same file at once agree on one content.
+CreateOutcome createPrivateFile(const QString& path, const QByteArray& bytes,
+                                QString* error = nullptr);
+
+// True when the file exists and neither its group nor others may read or write it.
+bool isPrivateFile(const QString& path);
+
+} // namespace platform

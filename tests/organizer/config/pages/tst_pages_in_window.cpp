@@ -1,0 +1,98 @@
+// The node pages inside the utility's main window: the selected node is shown, edited
+// and applied with Apply changes (F12).
+#include "organizer/config/config_windows.h"
+#include "organizer/config/main_form.h"
+#include "organizer/config/pages/node_pages_panel.h"
+#include "organizer/config/pages/option_boxes.h"
+#include "organizer/config/pages/page_commands.h"
+#include "organizer/config/pages/schedule_page.h"
+#include "organizer/core/settings_store.h"
+#include "organizer/core/text_coding.h"
+#include "platform/message_box.h"
+#include "tests/support/wayfold_test.h"
+
+#include "tests/organizer/config/config_fixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QTabWidget>
+
+#include <Qsci/qsciscintilla.h>
+
+using namespace config;
+namespace box_test = platform::box_test;
+
+class PagesInWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<config_test::Buses> buses_;
+    std::unique_ptr<ConfigWindows> windows_;
+    TMainForm* form_ = nullptr;
+
+private slots:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+
+    void init() {
+        box_test::clear();
+        config_test::prepareProgramFolder();
+        config_test::clearSettingsKey();
+        buses_ = std::make_unique<config_test::Buses>();
+        MainFormServices services;
+        services.launcherRunning = [] { return true; };
+        windows_ = CreateConfigWindows(buses_->utility, services);
+        form_ = windows_->MainForm.get();
+    }
+    void cleanup() {
+        windows_.reset();
+        buses_.reset();
+    }
+
+    void showEditApply() {
+        organizer::ConnectionTree& tree = form_->tree();
+        organizer::rVTNodeData data;
+        data.Name = "Host";
+        data.Level = 1;
+        data.Macro = organizer::UrlEncodeText("connect host", true);
+        data.Schedule = "0 12 * * 1";
+        data.Flags = organizer::nfScheduled;
+        const organizer::NodeId host = tree.addChild(tree.root(), data);
+        tree.clearSelection();
+        tree.setSelected(host, true);
+        tree.setFocusedNode(host);
+        form_->show();
+        QApplication::setActiveWindow(form_);
+        QVERIFY(QTest::qWaitForWindowActive(form_));
+        form_->ShowFocusedNode();
+
+        NodePagesPanel& panel = form_->nodePagesPanel();
+        QsciScintilla* memo1 = form_->macroEditor();
+        QCOMPARE(memo1->text(), QString("connect host"));
+        QVERIFY(panel.optionBoxes()->scheduled()->isChecked());
+        QAction* apply = form_->pageCommands().applyAction();
+        QVERIFY(!apply->isEnabled());
+
+        memo1->setFocus();
+        QTRY_VERIFY(memo1->hasFocus() || memo1->viewport()->hasFocus());
+        memo1->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
+        QTest::keyClicks(memo1, " now");
+        QTRY_VERIFY(form_->NodeEditsPending());
+        QCOMPARE(form_->statusPanel(2)->text(), QString("Modified"));
+        QVERIFY(apply->isEnabled());
+
+        // A schedule typo: applied with its correction, and the user is told.
+        panel.schedulePage()->setFields({"", "12", "*", "*", "1"});
+        QTest::keyClick(form_, Qt::Key_F12);
+        QTRY_VERIFY(!form_->NodeEditsPending());
+        QCOMPARE(organizer::UrlDecodeText(tree.data(host).Macro), QByteArray("connect host now"));
+        QCOMPARE(tree.data(host).Schedule, QByteArray("59 12 * * 1"));
+        QCOMPARE(panel.schedulePage()->fields().value(0), QByteArray("59"));
+        QVERIFY(form_->FileModified());
+        QVERIFY(!apply->isEnabled());
+        QCOMPARE(box_test::records().size(), 1);
+        QVERIFY(box_test::last().text.startsWith("Schedule: 2 invalid entries corrected."));
+    }
+};
+
+WAYFOLD_TEST(PagesInWindowTest)
+#include "tst_pages_in_window.moc"

@@ -1,0 +1,288 @@
+#include "tests/support/wayfold_test.h"
+#include "tests/testterm/links/socat_pair.h"
+
+#include "testterm/main_form.h"
+#include "testterm/widgets/mode_notice_dialog.h"
+
+#include "platform/message_box.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSerialPort>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using namespace kestrum;
+
+namespace {
+
+std::unique_ptr<TForm1> startedWindow() {
+    auto form = std::make_unique<TForm1>();
+    form->runModal = [](QDialog&) { return 0; };
+    form->SaveSettingsOnClose = false;
+    form->show();
+    return form;
+}
+
+// The far end of the line, read and written by the test.
+class Peer {
+public:
+    explicit Peer(const QString& path) {
+        m_port.setPortName(path);
+        m_open = m_port.open(QIODevice::ReadWrite);
+    }
+    bool open() const { return m_open; }
+    // Waits until `count` bytes have arrived.
+    QByteArray read(int count, int ms = 10000) {
+        QElapsedTimer timer;
+        timer.start();
+        while (m_received.size() < count && timer.elapsed() < ms) {
+            if (m_port.waitForReadyRead(50))
+                m_received += m_port.readAll();
+            QCoreApplication::processEvents();
+        }
+        return m_received;
+    }
+    void write(const QByteArray& bytes) {
+        m_port.write(bytes);
+        m_port.waitForBytesWritten(5000);
+    }
+
+private:
+    QSerialPort m_port;
+    QByteArray m_received;
+    bool m_open = false;
+};
+
+QString paneText(TForm1& form) {
+    return form.serialTab().SerialRichEdit->toPlainText();
+}
+
+void openPort(TForm1& form, const QString& name) {
+    SerialTab& tab = form.serialTab();
+    tab.ComPortNameComboBox->setEditText(name);
+    tab.SerialOpenCloseBitBtn->click();
+}
+
+} // namespace
+
+class SerialTabTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { platform::box_test::clear(); }
+
+    void sendAndReceiveOverAPseudoTerminal() {
+        SocatPair pair;
+        if (!pair.ready())
+            QSKIP("socat is not available");
+        auto form = startedWindow();
+        SerialTab& tab = form->serialTab();
+        tab.ComPortBaudComboBox->setCurrentIndex(5); // 14400, a rate of its own
+        openPort(*form, pair.first());
+        QTRY_VERIFY_WITH_TIMEOUT(paneText(*form).contains(" opened"), 10000);
+        QVERIFY(paneText(*form).contains(QStringLiteral("Serial port ") + pair.first()));
+        QCOMPARE(tab.SerialOpenCloseBitBtn->text(), QString("Close"));
+        QVERIFY(tab.SerialSend.buttons[0]->isEnabled());
+        QVERIFY(!tab.ComPortBaudComboBox->isEnabled());
+
+        Peer peer(pair.second());
+        QVERIFY(peer.open());
+        tab.SerialSend.edits[0]->setText("Hey Y#111u");
+        tab.SerialSend.buttons[0]->click();
+        QCOMPARE(peer.read(7), QByteArray::fromHex("4865792059 6F75"));
+        QTest::qWait(100);
+        QCOMPARE(peer.read(8, 200), QByteArray::fromHex("48657920596F75")); // nothing more
+
+        peer.write("from the device");
+        QTRY_VERIFY_WITH_TIMEOUT(paneText(*form).contains("from the device"), 10000);
+
+        // Modem lines a pseudo-terminal does not have stay silent.
+        tab.DTRCheck->click();
+        tab.RTSCheck->click();
+        QTest::qWait(200);
+        QVERIFY2(!paneText(*form).contains("refused"), qPrintable(paneText(*form)));
+
+        tab.SerialOpenCloseBitBtn->click();
+        QVERIFY(!tab.SerialThread);
+        QVERIFY(paneText(*form).contains(" closed"));
+        QCOMPARE(tab.SerialOpenCloseBitBtn->text(), QString("Open"));
+        QVERIFY(tab.ComPortBaudComboBox->isEnabled());
+        QVERIFY(!tab.SerialSend.buttons[0]->isEnabled());
+        QVERIFY(!tab.DTRCheck->isEnabled());
+    }
+
+    // A stream without pauses arrives whole, also when it is many times the ring.
+    void streamArrivesWhole() {
+        SocatPair pair;
+        if (!pair.ready())
+            QSKIP("socat is not available");
+        auto form = startedWindow();
+        openPort(*form, pair.first());
+        QTRY_VERIFY_WITH_TIMEOUT(paneText(*form).contains(" opened"), 10000);
+        auto log = std::make_unique<QBuffer>();
+        log->open(QIODevice::WriteOnly);
+        QBuffer* received = log.get();
+        TTerminal& pane = *form->Panes[PaneSerial];
+        pane.LogHandle = std::move(log);
+        pane.LogEnable = true;
+
+        QByteArray stream;
+        for (int i = 0; i < 40000; ++i)
+            stream.append(char('A' + i % 26));
+        Peer peer(pair.second());
+        QVERIFY(peer.open());
+        peer.write(stream);
+        QTRY_COMPARE_WITH_TIMEOUT(received->data().size(), stream.size(), 30000);
+        QCOMPARE(received->data(), stream);
+        QVERIFY(!paneText(*form).contains("overrun"));
+    }
+
+    void somethingThatIsNoTerminalIsNotOpened_data() {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("regular file") << false;
+        QTest::newRow("folder") << true;
+    }
+    void somethingThatIsNoTerminalIsNotOpened() {
+        QFETCH(bool, folder);
+        QTemporaryDir dir;
+        const QString path = folder ? dir.path() : dir.filePath("settings.txt");
+        if (!folder) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("keep");
+        }
+        auto form = startedWindow();
+        openPort(*form, path);
+        QTRY_VERIFY_WITH_TIMEOUT(paneText(*form).contains(" opening error"), 10000);
+        QVERIFY(!form->serialTab().SerialThread);
+        QCOMPARE(form->serialTab().SerialOpenCloseBitBtn->text(), QString("Open"));
+        if (!folder) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("keep"));
+        }
+    }
+
+    void overfullTransmitIsRefusedWithALine() {
+        SocatPair pair;
+        if (!pair.ready())
+            QSKIP("socat is not available");
+        auto form = startedWindow();
+        SerialTab& tab = form->serialTab();
+        openPort(*form, pair.first());
+        QTRY_VERIFY_WITH_TIMEOUT(paneText(*form).contains(" opened"), 10000);
+        // More than the transmit buffer holds at once: refused whole, with a line.
+        QVERIFY(!tab.WriteSerial(QByteArray(SerialTransmitBuffer::Size + 1, 'x')));
+        QVERIFY(paneText(*form).contains("Transmit buffer full: 2049 bytes not sent"));
+        QVERIFY(tab.WriteSerial(QByteArray("ok")));
+        Peer peer(pair.second());
+        QVERIFY(peer.open());
+        QCOMPARE(peer.read(2), QByteArray("ok"));
+    }
+
+    void fileGoesOutInChunks() {
+        SocatPair pair;
+        if (!pair.ready())
+            QSKIP("socat is not available");
+        QTemporaryDir dir;
+        QByteArray content;
+        for (int i = 0; i < 3000; ++i)
+            content.append(char(i % 7 == 0 ? 0xFF : 'a' + i % 26));
+        QFile file(dir.filePath("data.bin"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+
+        auto form = startedWindow();
+        SerialTab& tab = form->serialTab();
+        openPort(*form, pair.first());
+        QTRY_VERIFY_WITH_TIMEOUT(paneText(*form).contains(" opened"), 10000);
+        Peer peer(pair.second());
+        QVERIFY(peer.open());
+        form->Panes[PaneSerial]->DoubleEnable = true;
+        tab.ChooseSendFile = [&] { return file.fileName(); };
+        tab.FileCommands[0](); // Send File...
+        QVERIFY(!tab.SerialSendFilePanel.panel->isHidden());
+        QByteArray doubled = content;
+        doubled.replace("\xFF", "\xFF\xFF");
+        const QByteArray arrived = peer.read(int(doubled.size()), 30000);
+        int same = 0;
+        while (same < qMin(arrived.size(), doubled.size()) && arrived[same] == doubled[same])
+            ++same;
+        QVERIFY2(arrived == doubled, qPrintable(QString("%1 of %2 bytes, the same up to %3")
+                                                     .arg(arrived.size())
+                                                     .arg(doubled.size())
+                                                     .arg(same)));
+        QTRY_VERIFY_WITH_TIMEOUT(tab.SerialSendFilePanel.panel->isHidden(), 10000);
+        QCOMPARE(tab.SerialSendFileSize, qint64(-1));
+
+        // A file that cannot be opened sends nothing.
+        form->Panes[PaneSerial]->SendFileName = dir.filePath("missing.bin");
+        tab.FileCommands[1]();
+        QCOMPARE(platform::box_test::last().text, QString("Can't open file"));
+        QVERIFY(tab.SerialSendFilePanel.panel->isHidden());
+    }
+
+    void closingThePortStopsTheFile() {
+        SocatPair pair;
+        if (!pair.ready())
+            QSKIP("socat is not available");
+        QTemporaryDir dir;
+        QFile file(dir.filePath("big.bin"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(200000, 'z'));
+        file.close();
+        auto form = startedWindow();
+        SerialTab& tab = form->serialTab();
+        openPort(*form, pair.first());
+        QTRY_VERIFY_WITH_TIMEOUT(paneText(*form).contains(" opened"), 10000);
+        form->Panes[PaneSerial]->SendFileName = file.fileName();
+        tab.FileCommands[1](); // Send File Again
+        QVERIFY(tab.SerialThread->fileSendRunning());
+        tab.SerialOpenCloseBitBtn->click();
+        QCOMPARE(platform::box_test::last().text, QString("Serial port was closed. File not send"));
+        QCOMPARE(platform::box_test::last().caption, QString("Send file"));
+        QVERIFY(tab.SerialSendFilePanel.panel->isHidden());
+        QVERIFY(!tab.SerialThread);
+    }
+
+    void modeNoticeUntilItsBoxIsTicked() {
+        auto form = startedWindow();
+        SerialTab& tab = form->serialTab();
+        int notices = 0;
+        QString title;
+        form->runModal = [&](QDialog& dialog) -> int {
+            if (auto* notice = qobject_cast<TTMessageForm*>(&dialog)) {
+                ++notices;
+                title = notice->windowTitle();
+                notice->dontShowAgainBox()->setChecked(notices == 2);
+            }
+            return 1;
+        };
+        tab.ComPortBaudComboBox->setCurrentIndex(2);
+        for (int mode : {2, 2, 3, 2}) {
+            tab.ComPortModeComboBox->setCurrentIndex(mode);
+            emit tab.ComPortModeComboBox->activated(mode);
+        }
+        QCOMPARE(notices, 2);
+        QCOMPARE(title, QString("Kestrum Setup"));
+        QVERIFY(tab.modeNoticeSuppressed());
+        QCOMPARE(tab.ComPortBaudComboBox->currentIndex(), 2); // "Data" put the user's rate back
+        QVERIFY(tab.DTRCheck->isChecked());
+        tab.ComPortModeComboBox->setCurrentIndex(3);
+        emit tab.ComPortModeComboBox->activated(3);
+        QCOMPARE(tab.ComPortBaudComboBox->currentIndex(), 4); // "Setup": 9600
+        QVERIFY(!tab.DTRCheck->isChecked());
+        QCOMPARE(notices, 2);
+    }
+};
+
+WAYFOLD_TEST(SerialTabTest)
+#include "tst_serial_tab.moc"

@@ -1,0 +1,193 @@
+#include "testterm/links/serial_port_thread.h"
+
+#include "testterm/window_messages.h"
+
+#include "platform/serial_device.h"
+
+#include <QDeadlineTimer>
+#include <QMutexLocker>
+#include <QSerialPort>
+
+namespace kestrum {
+
+std::uintptr_t modemStatusBits(bool cts, bool dsr, bool ring, bool carrier) {
+    std::uintptr_t bits = 0;
+    if (cts)
+        bits |= ModemCts;
+    if (dsr)
+        bits |= ModemDsr;
+    if (ring)
+        bits |= ModemRi;
+    if (carrier)
+        bits |= ModemRlsd;
+    return bits;
+}
+
+SerialPortThread::SerialPortThread(QObject* window, SerialOpenRequest request)
+    : m_window(window), m_request(std::move(request)) {}
+
+SerialPortThread::~SerialPortThread() {
+    stopAndJoin();
+}
+
+void SerialPortThread::post(int number, std::uintptr_t value) {
+    postWindowMessage(m_window, number, value);
+}
+
+void SerialPortThread::postData() {
+    if (receiveRing().hasUnread())
+        post(UM_SERIAL_DATA);
+}
+
+bool SerialPortThread::openPort(QSerialPort& port) {
+    // Only a terminal device is opened: a typed or stored name must never make the
+    // terminal write into a file.
+    if (!platform::isTerminalDevice(m_request.path))
+        return false;
+    port.setPortName(m_request.path);
+    port.setReadBufferSize(kPortBufferSize);
+    return port.open(QIODevice::ReadWrite);
+}
+
+void SerialPortThread::applyLine(QSerialPort& port, const SerialLineSettings& line) {
+    if (!port.setBaudRate(line.baudRate))
+        post(UM_SERIAL_LINE_ERROR, SerialBaudRateRefused);
+    if (!port.setDataBits(line.dataBits))
+        post(UM_SERIAL_LINE_ERROR, SerialDataBitsRefused);
+    if (!port.setParity(line.parity))
+        post(UM_SERIAL_LINE_ERROR, SerialParityRefused);
+    if (!port.setStopBits(line.stopBits))
+        post(UM_SERIAL_LINE_ERROR, SerialStopBitsRefused);
+    if (!port.setFlowControl(line.flowControl))
+        post(UM_SERIAL_LINE_ERROR, SerialFlowControlRefused);
+    port.clearError();
+}
+
+void SerialPortThread::run() {
+    QSerialPort port;
+    if (!openPort(port)) {
+        post(UM_SERIAL_OPEN_FAILED);
+        return;
+    }
+    post(UM_SERIAL_OPENED);
+    applyLine(port, m_request.line);
+    // Modem lines a device does not have (a pseudo-terminal has none) are not an error.
+    port.setDataTerminalReady(m_request.dtr);
+    if (m_request.line.flowControl != QSerialPort::HardwareControl)
+        port.setRequestToSend(m_request.rts);
+    port.clearError();
+    port.clear(QSerialPort::AllDirections);
+
+    while (!isInterruptionRequested()) {
+        bool active = false;
+        if (m_chunkPending) {
+            if (port.bytesToWrite() > 0)
+                port.waitForBytesWritten(kQuietPassMs);
+            if (port.bytesToWrite() == 0) {
+                m_chunkPending = false;
+                pumpFile(port, true);
+                active = true;
+            }
+        }
+        // The ring takes only what it has room for; the rest waits in the port (and, once
+        // the port's buffer is full, in the device), so nothing is overwritten.
+        const int room = receiveRing().room();
+        if (room == 0) {
+            msleep(1);
+        } else if (port.bytesAvailable() > 0 ||
+                   port.waitForReadyRead(m_chunkPending ? 0 : kQuietPassMs)) {
+            const QByteArray bytes = port.read(room);
+            if (!bytes.isEmpty()) {
+                receiveRing().put(bytes);
+                active = true;
+            }
+        }
+        if (port.error() == QSerialPort::ResourceError) {
+            // The device went away (the other end of a pseudo-terminal closed): the port
+            // stays until the user closes it, without spinning.
+            port.clearError();
+            msleep(kQuietPassMs);
+        }
+        port.clearError();
+        if (!active)
+            quietPass(port);
+        postData();
+    }
+    port.clear(QSerialPort::AllDirections);
+    port.close();
+}
+
+void SerialPortThread::quietPass(QSerialPort& port) {
+    postData();
+    const QSerialPort::PinoutSignals lines = port.pinoutSignals();
+    port.clearError();
+    const std::uintptr_t status = modemStatusBits(
+        lines & QSerialPort::ClearToSendSignal, lines & QSerialPort::DataSetReadySignal,
+        lines & QSerialPort::RingIndicatorSignal, lines & QSerialPort::DataCarrierDetectSignal);
+    if (status != m_lastModemStatus) {
+        m_lastModemStatus = status;
+        post(UM_MODEM_STATUS, status);
+    }
+    if (const std::optional<SerialCommand> command = m_commands.takeOne())
+        runCommand(port, *command);
+}
+
+void SerialPortThread::runCommand(QSerialPort& port, const SerialCommand& command) {
+    switch (command.number) {
+    case UM_SERIAL_WRITE:
+        transmit(port);
+        break;
+    case UM_SERIAL_SET_DTR:
+        port.setDataTerminalReady(command.value != 0);
+        port.clearError();
+        break;
+    case UM_SERIAL_SET_RTS:
+        port.setRequestToSend(command.value != 0);
+        port.clearError();
+        break;
+    case UM_SERIAL_SEND_FILE:
+        // Only what waits to be sent goes; received bytes stay.
+        port.clear(QSerialPort::Output);
+        m_chunkPending = false;
+        pumpFile(port, false);
+        break;
+    default:
+        break;
+    }
+}
+
+void SerialPortThread::transmit(QSerialPort& port) {
+    const QByteArray bytes = transmitBuffer().takeAll();
+    if (bytes.isEmpty())
+        return;
+    port.write(bytes);
+    const QDeadlineTimer deadline(kTransmitTimeoutMs);
+    while (port.bytesToWrite() > 0 && !deadline.hasExpired() && !isInterruptionRequested()) {
+        if (!port.waitForBytesWritten(int(qMax<qint64>(1, deadline.remainingTime()))) &&
+            port.error() != QSerialPort::TimeoutError && port.error() != QSerialPort::NoError)
+            break;
+    }
+    port.clearError();
+    if (const qint64 lost = port.bytesToWrite(); lost > 0) {
+        port.clear(QSerialPort::Output);
+        post(UM_SERIAL_TRANSMIT_LOST, std::uintptr_t(lost));
+    }
+}
+
+void SerialPortThread::pumpFile(QSerialPort& port, bool completed) {
+    QMutexLocker lock(&m_fileLock);
+    if (!m_pump)
+        return; // aborted: the chunk in flight was the last
+    if (completed)
+        post(UM_SERIAL_SEND_PROGRESS, std::uintptr_t(m_pump->total()));
+    const QByteArray chunk = m_pump->nextChunk();
+    if (chunk.isEmpty()) {
+        m_pump.reset();
+        post(UM_SERIAL_SEND_DONE);
+        return;
+    }
+    port.write(chunk);
+    m_chunkPending = true;
+}
+
+} // namespace kestrum
