@@ -1,7 +1,6 @@
 #include "platform/codec.h"
 
 #include <QHash>
-#include <QMutex>
 
 #include <array>
 #include <iconv.h>
@@ -51,10 +50,8 @@ bool buildTable(const QByteArray& name, CodePageTable& table) {
     return true;
 }
 
-QMutex tableMutex;
-
-CodePageTable& currentTable() {
-    static CodePageTable table = [] {
+const CodePageTable& currentTable() {
+    static const CodePageTable table = [] {
         CodePageTable t;
         if (!buildTable("WINDOWS-1252", t)) {
             // iconv without the Windows tables: Latin-1 is the closest identity mapping.
@@ -71,17 +68,7 @@ CodePageTable& currentTable() {
 
 } // namespace
 
-bool setCodePage(const QByteArray& iconvName) {
-    CodePageTable candidate;
-    if (!buildTable(iconvName, candidate))
-        return false;
-    QMutexLocker lock(&tableMutex);
-    currentTable() = std::move(candidate);
-    return true;
-}
-
 QByteArray codePage() {
-    QMutexLocker lock(&tableMutex);
     return currentTable().name;
 }
 

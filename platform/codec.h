@@ -6,10 +6,8 @@
 
 namespace platform {
 
-// Selects the process-wide single-byte code page by its iconv name (default
-// "WINDOWS-1252"). Returns false, keeping the current one, when iconv does not know it
-// or it is not a single-byte code page.
-bool setCodePage(const QByteArray& iconvName);
+// The iconv name of the process-wide single-byte code page: "WINDOWS-1252", or
+// "ISO-8859-1" where iconv lacks the Windows tables.
 QByteArray codePage();
 
 // Bytes of the code page to text. Bytes the code page leaves undefined map to the

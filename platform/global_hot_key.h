@@ -38,21 +38,4 @@ signals:
 // The X11 backend on an X11 display, else one that grabs nothing.
 std::unique_ptr<GlobalHotKey> createGlobalHotKey(QObject* parent = nullptr);
 
-class FakeGlobalHotKey final : public GlobalHotKey {
-    Q_OBJECT
-public:
-    using GlobalHotKey::GlobalHotKey;
-    bool setHotKey(std::uint32_t shortcut) override {
-        ++registrations;
-        key_ = shortcut;
-        return true;
-    }
-    std::uint32_t hotKey() const override { return key_; }
-    void press() { emit pressed(); }
-    int registrations = 0;
-
-private:
-    std::uint32_t key_ = 0;
-};
-
 } // namespace platform

@@ -33,12 +33,6 @@ private:
     QString root_;
 };
 
-class FakeProcessList final : public ProcessList {
-public:
-    QList<ProcessEntry> processes() const override { return entries; }
-    QList<ProcessEntry> entries;
-};
-
 // How a process name is compared with the wanted one, and whose process counts. The
 // numbers are the ones the callers pass.
 enum class NameTest { Equal = 0, BeginsWith = 1, Contains = 2 };

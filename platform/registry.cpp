@@ -3,9 +3,11 @@
 #include "platform/folders.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QThread>
 
 #include <sqlite3.h>
 
@@ -72,7 +74,7 @@ QString sqliteError(sqlite3* db, const char* what) {
 
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) : m_db(db) {
+    Statement(sqlite3* db, const char* sql) {
         if (db)
             m_ok = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) == SQLITE_OK;
     }
@@ -116,7 +118,6 @@ public:
     }
 
 private:
-    sqlite3* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
     bool m_ok = false;
     int m_index = 0;
@@ -156,6 +157,25 @@ struct Connections {
     }
 };
 
+// WAL: readers never block the writer and see each commit at once. synchronous=NORMAL
+// keeps every commit across a crash of the program (the OS still holds the pages).
+// Two programs opening a fresh store at once: switching it to WAL needs the file to
+// itself, and SQLite answers "database is locked" at once rather than through the busy
+// handler, so the preparation is retried for as long as the busy timeout.
+bool prepareStore(sqlite3* db) {
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        if (exec(db, "PRAGMA journal_mode=WAL") && exec(db, "PRAGMA synchronous=NORMAL") &&
+            exec(db, kSchema))
+            return true;
+        const int code = sqlite3_errcode(db) & 0xff;
+        if ((code != SQLITE_BUSY && code != SQLITE_LOCKED) || clock.elapsed() > kBusyTimeoutMs)
+            return false;
+        QThread::msleep(10);
+    }
+}
+
 sqlite3* connect(QString* error) {
     thread_local Connections connections;
     const QString file = RegistryKey::storeFile();
@@ -187,10 +207,7 @@ sqlite3* connect(QString* error) {
         return fail(why);
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    // WAL: readers never block the writer and see each commit at once. synchronous=NORMAL
-    // keeps every commit across a crash of the program (the OS still holds the pages).
-    if (!exec(db, "PRAGMA journal_mode=WAL") || !exec(db, "PRAGMA synchronous=NORMAL") ||
-        !exec(db, kSchema)) {
+    if (!prepareStore(db)) {
         const QString why = sqliteError(db, "prepare");
         sqlite3_close_v2(db);
         return fail(why);

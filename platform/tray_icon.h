@@ -1,8 +1,7 @@
 #pragma once
 // The notification-area icon with its pop-up menu and balloons. The Qt backend wraps
 // QSystemTrayIcon; a desktop without a tray (the offscreen platform, an X11 session
-// without a tray host) accepts every call and shows nothing. The fake records the calls
-// for tests.
+// without a tray host) accepts every call and shows nothing.
 #include <QIcon>
 #include <QList>
 #include <QObject>
@@ -66,48 +65,6 @@ public:
 
 private:
     QSystemTrayIcon* icon_;
-};
-
-class FakeTrayIcon final : public TrayIcon {
-    Q_OBJECT
-public:
-    using TrayIcon::TrayIcon;
-
-    struct Balloon {
-        QString title;
-        QString body;
-        BalloonIcon icon;
-        int timeoutMs;
-    };
-
-    bool trayAvailable() const override { return true; }
-    void setIcon(const QIcon& icon) override {
-        icon_ = icon;
-        ++iconChanges;
-    }
-    void setToolTip(const QString& text) override { toolTip = text; }
-    void setContextMenu(QMenu* menu) override { menu_ = menu; }
-    void setVisible(bool visible) override { visible_ = visible; }
-    bool isVisible() const override { return visible_; }
-    void showBalloon(const QString& title, const QString& body, BalloonIcon icon,
-                     int timeoutMs) override {
-        balloons.append({title, body, icon, timeoutMs});
-        balloonShown = true;
-    }
-    void hideBalloon() override { balloonShown = false; }
-
-    QIcon icon() const { return icon_; }
-    QMenu* contextMenu() const { return menu_; }
-
-    QString toolTip;
-    QList<Balloon> balloons;
-    bool balloonShown = false;
-    int iconChanges = 0;
-
-private:
-    QIcon icon_;
-    QMenu* menu_ = nullptr;
-    bool visible_ = false;
 };
 
 } // namespace platform

@@ -1,14 +1,33 @@
 #!/usr/bin/env bash
 # Configures and builds the suite into build/ (or $WAYFOLD_BUILD_DIR).
+#   WAYFOLD_CXX=clang++      build with clang (into build-clang/ unless WAYFOLD_BUILD_DIR)
+#   WAYFOLD_SANITIZE=1       AddressSanitizer and UndefinedBehaviorSanitizer
+#                            (into build-asan/, or build-clang-asan/ with clang)
+#   WAYFOLD_JOBS=N           parallel compile jobs (4 by default)
+# Arguments name the targets to build (all when none), e.g. `build.sh Wayfold Wayfoldc`.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${WAYFOLD_BUILD_DIR:-$root/build}
+cxx=${WAYFOLD_CXX:-}
+sanitize=${WAYFOLD_SANITIZE:-0}
+source "$root/scripts/build_dir.sh"
 if [ ! -f "$build/build.ninja" ]; then
-  launcher=()
+  options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
   # ccache, where installed, lets several checkouts share their compiled objects.
   if command -v ccache >/dev/null 2>&1; then
-    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+    options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
   fi
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+  if [ -n "$cxx" ]; then
+    cc=${cxx/clang++/clang}
+    cc=${cc/g++/gcc}
+    options+=(-DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_C_COMPILER="$cc")
+  fi
+  if [ "$sanitize" != 0 ]; then
+    options+=(-DWAYFOLD_SANITIZE=ON)
+  fi
+  cmake -S "$root" -B "$build" -G Ninja "${options[@]}" >/dev/null
 fi
-cmake --build "$build" --parallel "$(nproc)"
+targets=()
+for target in "$@"; do
+  targets+=(--target "$target")
+done
+cmake --build "$build" --parallel "${WAYFOLD_JOBS:-4}" "${targets[@]}"

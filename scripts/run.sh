@@ -6,7 +6,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
 bash "$root/scripts/build.sh"
-build=${WAYFOLD_BUILD_DIR:-$root/build}
+source "$root/scripts/build_dir.sh"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display: the programs are built in $build/bin; start $build/bin/Wayfold on a desktop." >&2
   exit 0

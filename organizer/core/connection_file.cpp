@@ -74,6 +74,11 @@ void showFileMessage(TreeWindowSeams& window, BoxKind kind, const QByteArray& te
 
 } // namespace
 
+ConnectionFileSaveSteps& connectionFileSaveSteps() {
+    static ConnectionFileSaveSteps steps;
+    return steps;
+}
+
 bool writeNodeRecord(QIODevice& device, const rVTNodeData& data) {
     return writeAll(device, encodeRecord(data, data.Name));
 }
@@ -118,26 +123,45 @@ bool WriteConnectionFile(ConnectionTree& tree, const QByteArray& fileName, bool 
     tree.setSelected(tree.root(), false);
 
     const QList<NodeId> nodes = wholeTree ? tree.preOrder().mid(1) : tree.selectedNodes();
-    // Everything goes to a temporary file first; the old file is replaced only when the
-    // whole new one is on disk.
+    // Everything goes to a temporary file beside the old one; the old file is replaced
+    // only when the whole new one is on disk. Where no temporary file can be made the
+    // file is not written in place: a failing write there would leave a fragment.
     QSaveFile file(nativePath(fileName));
-    // Where the folder takes no new file but the file itself is writable, write it in
-    // place rather than refuse the save.
-    file.setDirectWriteFallback(true);
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok) {
-        QByteArray buffer(ConnectionFileMagic);
-        appendInt32(buffer, static_cast<qint32>(nodes.size()));
-        for (NodeId id : nodes) {
-            const rVTNodeData& data = tree.data(id);
-            buffer.append(encodeRecord(data, EscapeNodeName(data.Name)));
-            if (buffer.size() >= 256 * 1024) {
-                ok = ok && writeAll(file, buffer);
-                buffer.clear();
-            }
+    ConnectionFileSaveSteps& steps = connectionFileSaveSteps();
+    const bool opened = steps.open ? steps.open(file) : file.open(QIODevice::WriteOnly);
+    if (!opened) {
+        window.restoreCursor();
+        const QFileInfo target(nativePath(fileName));
+        if (target.exists() && target.isWritable()) {
+            const platform::BoxResult answer =
+                showMessage(window.messageParent(), BoxKind::Confirmation,
+                            "The file " + FileDisplayName(fileName) +
+                                " cannot be saved in its folder: no new file can be made "
+                                "there.\r\rSave it under another name?",
+                            platform::BoxButtons::YesNo);
+            if (answer == platform::BoxResult::Yes)
+                window.saveConnectionFileAs();
+        } else {
+            showFileMessage(window, BoxKind::Error,
+                            "Error writing file " + FileDisplayName(fileName) + ".");
         }
-        ok = ok && writeAll(file, buffer) && file.commit();
+        return false;
     }
+    const auto write = [&](const QByteArray& bytes) {
+        return steps.write ? steps.write(file, bytes) : writeAll(file, bytes);
+    };
+    QByteArray buffer(ConnectionFileMagic);
+    appendInt32(buffer, static_cast<qint32>(nodes.size()));
+    bool ok = true;
+    for (NodeId id : nodes) {
+        const rVTNodeData& data = tree.data(id);
+        buffer.append(encodeRecord(data, EscapeNodeName(data.Name)));
+        if (buffer.size() >= 256 * 1024) {
+            ok = ok && write(buffer);
+            buffer.clear();
+        }
+    }
+    ok = ok && write(buffer) && file.commit();
     if (!ok) {
         file.cancelWriting();
         window.restoreCursor();

@@ -12,7 +12,10 @@
 
 #include <QByteArray>
 
+#include <functional>
+
 class QIODevice;
+class QSaveFile;
 
 namespace organizer {
 
@@ -36,9 +39,19 @@ inline bool VTLoadNode(QIODevice& stream, rVTNodeData& data) {
 // macro become flags, a schedule beginning with "=" becomes nfScheduled.
 void ConvertLegacyMarkers(rVTNodeData& record);
 
+// The save's steps, replaceable by tests: opening the temporary file beside the target
+// (false as in a folder that takes no new file) and each write (false as on a full
+// disk). Empty steps do the real thing.
+struct ConnectionFileSaveSteps {
+    std::function<bool(QSaveFile&)> open;
+    std::function<bool(QSaveFile&, const QByteArray&)> write;
+};
+ConnectionFileSaveSteps& connectionFileSaveSteps();
+
 // Save (wholeTree: every node below RootNode) or Export (the selected nodes only).
-// The file is replaced only when everything was written. Failures are reported to
-// the user; returns true on success.
+// The file is replaced only when everything was written; it is never written in place.
+// Where the folder takes no new file beside a writable file the user is offered Save
+// As. Failures are reported to the user; returns true on success.
 bool WriteConnectionFile(ConnectionTree& tree, const QByteArray& fileName, bool wholeTree,
                          TreeWindowSeams& window);
 

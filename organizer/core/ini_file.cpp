@@ -90,10 +90,6 @@ int IniText::findKey(int header, const QByteArray& key) const {
     return -1;
 }
 
-bool IniText::hasSection(const QByteArray& section) const {
-    return findSection(section) >= 0;
-}
-
 std::optional<QByteArray> IniText::value(const QByteArray& section, const QByteArray& key) const {
     const int header = findSection(section);
     if (header < 0)

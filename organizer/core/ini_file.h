@@ -31,7 +31,6 @@ public:
     std::optional<QByteArray> value(const QByteArray& section, const QByteArray& key) const;
     QByteArray value(const QByteArray& section, const QByteArray& key,
                      const QByteArray& fallback) const;
-    bool hasSection(const QByteArray& section) const;
 
     // Writes `key`=`value` into `section` the way the Windows profile writer does: the
     // first line of that key in the first such section is replaced (the stored spelling

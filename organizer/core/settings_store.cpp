@@ -16,6 +16,7 @@
 #include <QPalette>
 
 #include <optional>
+#include <variant>
 
 namespace organizer {
 
@@ -65,286 +66,342 @@ bool fontInstalled(const QString& family) {
     return QFontDatabase::families().contains(family, Qt::CaseInsensitive);
 }
 
-// Reads values one at a time; every value that cannot be used as stored raises the
-// write-back flag.
-class Reader {
-public:
-    Reader(const platform::RegistryKey& key, bool& flag) : m_key(key), m_flag(flag) {}
+// The settings table: one row per stored value, in the order the full write stores them.
+// The defaults are those of OrganizerSettings' members; a row names how the value is
+// stored and what a read does with a value it cannot use as stored.
 
-    void boolean(const QString& name, bool& target) {
-        const auto value = m_key.readInteger(name);
-        if (value)
-            target = *value != 0;
-        else
-            m_flag = true;
+using Settings = OrganizerSettings;
+template <class T> using Field = T& (*)(Settings&);
+
+template <auto Member> auto& field(Settings& s) {
+    return s.*Member;
+}
+template <auto Outer, auto Inner> auto& nested(Settings& s) {
+    return (s.*Outer).*Inner;
+}
+
+enum class ReadRule {
+    Plain,
+    // Taken only when it names an existing file; the default stays otherwise.
+    ExistingFile,
+    // Cleared when it does not name an existing file.
+    ClearUnlessFile,
+    // Taken when it names the program `exeName`; an unusable path is replaced by a
+    // non-empty default in the key.
+    ProgramPath,
+    // Decimal text, clamped to [low, high].
+    ClampedDecimalText,
+    // Decimal text; outside [low, high] it reads as the default.
+    BoundedDecimalText,
+    // Clamped to [low, high], missing or not.
+    Clamp,
+    // Outside [low, high] the default replaces it in the key too.
+    ResetOutside,
+    // A font family, taken when installed.
+    InstalledFont,
+    // Snapped to the nearest size the menu font offers.
+    MenuFontSize,
+    // Stored true or the default's true.
+    OrDefault,
+    // Read only when DoNotTile is off; false when it is on.
+    UnlessDoNotTile,
+};
+
+enum class WriteRule {
+    Plain,
+    Trimmed,       // leading and trailing blanks dropped
+    ClampCharSet,  // 0..255
+    SeparateValue, // stored on its own (StoreShowSpecial, StoreWordWrap), not by the full write
+};
+
+struct Setting {
+    const char* name;
+    std::variant<Field<QByteArray>, Field<QString>, Field<int>, Field<bool>, Field<std::uint32_t>>
+        value;
+    ReadRule read = ReadRule::Plain;
+    WriteRule write = WriteRule::Plain;
+    int low = 0;
+    int high = 0;
+    const char* exeName = nullptr;
+};
+
+// The menu font's family is a QString of the font database; the other texts are bytes.
+// Numbers stored as decimal text are marked by their read rule.
+bool storedAsText(const Setting& row) {
+    return std::holds_alternative<Field<QByteArray>>(row.value) ||
+           std::holds_alternative<Field<QString>>(row.value) ||
+           row.read == ReadRule::ClampedDecimalText || row.read == ReadRule::BoundedDecimalText;
+}
+
+// clang-format off
+const Setting kSettings[] = {
+    {"VarName", &field<&Settings::VarName>},
+    {"VarEmail", &field<&Settings::VarEmail>},
+    {"VarPhone", &field<&Settings::VarPhone>},
+    {"VarMobile", &field<&Settings::VarMobile>},
+    {"VarPager", &field<&Settings::VarPager>},
+    {"TemplateFile", &field<&Settings::TemplateFile>, ReadRule::ExistingFile, WriteRule::Trimmed},
+    {"Path2Zentyr", &field<&Settings::Path2Zentyr>, ReadRule::ProgramPath, WriteRule::Trimmed, 0, 0, "zyview.exe"},
+    {"Path2ZYSEditor", &field<&Settings::Path2ZYSEditor>, ReadRule::ProgramPath, WriteRule::Trimmed, 0, 0, "zysedit.exe"},
+    {"MultiStartInterval", &field<&Settings::MultiStartInterval>, ReadRule::ClampedDecimalText, WriteRule::Plain, 0, 30},
+    {"StartupDelay", &field<&Settings::StartupDelay>, ReadRule::BoundedDecimalText, WriteRule::Plain, 0, 13},
+    {"ProxyHostName", &field<&Settings::ProxyHostName>},
+    {"ProxyPort", &field<&Settings::ProxyPort>, ReadRule::ResetOutside, WriteRule::Plain, 1, 65535},
+    {"ProxyUserName", &field<&Settings::ProxyUserName>},
+    {"ProxyPwd", &field<&Settings::ProxyPwd>},
+    {"ProxyType", &field<&Settings::ProxyType>, ReadRule::ResetOutside, WriteRule::Plain, 0, 2},
+    {"PrintPreviewScale", &field<&Settings::PrintPreviewScale>},
+    {"SelectedNodeIndex", &field<&Settings::SelectedNodeIndex>},
+    {"SelectLast", &field<&Settings::SelectLast>},
+    {"UseColorsInEditor", &field<&Settings::UseColorsInEditor>},
+    {"UseSameBackGround", &field<&Settings::UseSameBackGround>},
+    {"AutoSave", &field<&Settings::AutoSave>},
+    {"NoPopups", &field<&Settings::NoPopups>},
+    {"HotKeyValue", &field<&Settings::HotKeyValue>},
+    {"ShowNICs", &field<&Settings::ShowNICs>},
+    {"HideIcons", &field<&Settings::HideIcons>},
+    {"EditorOnNodeChange", &field<&Settings::EditorOnNodeChange>},
+    {"ZYSEditNotInstalled", &field<&Settings::ZYSEditNotInstalled>},
+    {"PrintBranch", &field<&Settings::PrintBranch>},
+    {"LastWFXFile", &field<&Settings::LastWFXFile>, ReadRule::ClearUnlessFile},
+    {"TreeWidth", &field<&Settings::TreeWidth>},
+    {"MRU", &field<&Settings::MRU>},
+    {"DoNotTile", &field<&Settings::DoNotTile>},
+    {"SmartTile", &field<&Settings::SmartTile>, ReadRule::UnlessDoNotTile},
+    {"DoNotPrompt", &field<&Settings::DoNotPrompt>},
+    {"NoColors", &field<&Settings::NoColors>},
+    {"Kill2ndInstance", &field<&Settings::Kill2ndInstance>},
+    {"SCPWidth", &field<&Settings::SCPWidth>},
+    {"DblClickActionStr", &field<&Settings::DblClickActionStr>},
+    {"AllowTAB", &field<&Settings::AllowTAB>},
+    {"TAB2Space", &field<&Settings::TAB2Space>},
+    {"SmartTabs", &field<&Settings::SmartTabs>},
+    {"UseAsZYFont", &field<&Settings::UseAsZYFont>},
+    {"FullPathMRU", &field<&Settings::FullPathMRU>},
+    {"ShowLineNumbers", &field<&Settings::ShowLineNumbers>},
+    // The settings window offers widths 2..32.
+    {"SpacePerTAB", &field<&Settings::SpacePerTAB>, ReadRule::Clamp, WriteRule::Plain, 2, 32},
+    {"Font1Name", &field<&Settings::Font1Name>},
+    {"Font1CharSet", &field<&Settings::Font1CharSet>, ReadRule::Plain, WriteRule::ClampCharSet},
+    {"Font1Size", &field<&Settings::Font1Size>},
+    {"Font2Name", &nested<&Settings::menuFont, &MenuFontSettings::name>, ReadRule::InstalledFont},
+    {"Font2Size100", &nested<&Settings::menuFont, &MenuFontSettings::sizePercent>, ReadRule::MenuFontSize},
+    {"Font2Bold", &nested<&Settings::menuFont, &MenuFontSettings::bold>, ReadRule::OrDefault},
+    {"Font2Italic", &nested<&Settings::menuFont, &MenuFontSettings::italic>, ReadRule::OrDefault},
+    {"CheckUpdates", &field<&Settings::CheckUpdates>},
+    {"EditorBgColor", &field<&Settings::EditorBgColor>},
+    {"EditorActLineColor", &field<&Settings::EditorActLineColor>},
+    {"EditorSelectionForeground", &field<&Settings::EditorSelectionForeground>},
+    {"EditorSelectionBackground", &field<&Settings::EditorSelectionBackground>},
+    {"TBFileVisible", &nested<&Settings::TBarFile, &ToolbarPlace::visible>},
+    {"TBarFileDockRow", &nested<&Settings::TBarFile, &ToolbarPlace::dockRow>},
+    {"TBarFileDockPos", &nested<&Settings::TBarFile, &ToolbarPlace::dockPos>},
+    {"TBTreeVisible", &nested<&Settings::TBarTree, &ToolbarPlace::visible>},
+    {"TBarTreeDockRow", &nested<&Settings::TBarTree, &ToolbarPlace::dockRow>},
+    {"TBarTreeDockPos", &nested<&Settings::TBarTree, &ToolbarPlace::dockPos>},
+    {"TBEditVisible", &nested<&Settings::TBarEdit, &ToolbarPlace::visible>},
+    {"TBarEditDockRow", &nested<&Settings::TBarEdit, &ToolbarPlace::dockRow>},
+    {"TBarEditDockPos", &nested<&Settings::TBarEdit, &ToolbarPlace::dockPos>},
+    {"TBActionVisible", &nested<&Settings::TBarAction, &ToolbarPlace::visible>},
+    {"TBarActionDockRow", &nested<&Settings::TBarAction, &ToolbarPlace::dockRow>},
+    {"TBarActionDockPos", &nested<&Settings::TBarAction, &ToolbarPlace::dockPos>},
+    {"MainMenuDockRow", &field<&Settings::MainMenuDockRow>},
+    {"MainMenuDockPos", &field<&Settings::MainMenuDockPos>},
+    {"ShowSpecial", &field<&Settings::ShowSpecial>, ReadRule::Plain, WriteRule::SeparateValue},
+    {"WordWrap", &field<&Settings::WordWrap>, ReadRule::Plain, WriteRule::SeparateValue},
+};
+// clang-format on
+
+int defaultValue(const Setting& row) {
+    static const Settings defaults;
+    return std::get<Field<int>>(row.value)(const_cast<Settings&>(defaults));
+}
+
+// Reads one row into `s`; a value that cannot be used as stored raises `writeBack`.
+class RowReader {
+public:
+    RowReader(const platform::RegistryKey& key, Settings& s, bool& writeBack)
+        : m_key(key), m_settings(s), m_writeBack(writeBack) {}
+
+    void read(const Setting& row) {
+        m_row = &row;
+        std::visit([this](auto get) { take(get(m_settings)); }, row.value);
     }
-    void integer(const QString& name, int& target) {
-        const auto value = m_key.readInteger(name);
-        if (value)
-            target = *value;
-        else
-            m_flag = true;
-    }
-    void colour(const QString& name, std::uint32_t& target) {
-        const auto value = m_key.readInteger(name);
-        if (value)
-            target = std::uint32_t(*value);
-        else
-            m_flag = true;
-    }
+
+private:
+    QString name() const { return QString::fromLatin1(m_row->name); }
+
     // A missing string reads as empty text; a value of another type keeps the default.
-    std::optional<QByteArray> text(const QString& name) {
-        const auto value = m_key.readString(name);
+    std::optional<QByteArray> text() {
+        const auto value = m_key.readString(name());
         if (value)
             return *value;
         if (value.status == platform::ReadStatus::Missing)
             return QByteArray();
-        m_flag = true;
+        m_writeBack = true;
         return std::nullopt;
     }
-    void text(const QString& name, QByteArray& target) {
-        if (const auto value = text(name))
-            target = *value;
+    std::optional<std::int32_t> number() {
+        const auto value = m_key.readInteger(name());
+        if (value)
+            return *value;
+        m_writeBack = true;
+        return std::nullopt;
     }
-    void flag() { m_flag = true; }
 
-private:
+    void take(QByteArray& target) {
+        const auto value = text();
+        switch (m_row->read) {
+        case ReadRule::ExistingFile:
+            if (value && IsExistingFile(*value))
+                target = *value;
+            break;
+        case ReadRule::ProgramPath:
+            if (!value)
+                break;
+            if (IsValidProgramPath(*value, m_row->exeName))
+                target = *value;
+            else if (!target.isEmpty())
+                m_writeBack = true;
+            break;
+        case ReadRule::ClearUnlessFile:
+            if (value)
+                target = *value;
+            if (!IsExistingFile(target))
+                target.clear();
+            break;
+        default:
+            if (value)
+                target = *value;
+        }
+    }
+
+    void take(QString& family) {
+        if (const auto value = text()) {
+            const QString name = nativePath(*value);
+            if (!name.isEmpty() && fontInstalled(name))
+                family = name;
+        }
+    }
+
+    void take(int& target) {
+        const Setting& row = *m_row;
+        if (storedAsText(row)) {
+            const auto stored = text();
+            if (!stored)
+                return;
+            const auto value = decimal(*stored);
+            if (!value)
+                m_writeBack = true;
+            else if (row.read == ReadRule::ClampedDecimalText)
+                target = qBound(row.low, *value, row.high);
+            else
+                target = (*value < row.low || *value > row.high) ? defaultValue(row) : *value;
+            return;
+        }
+        if (const auto value = number())
+            target = *value;
+        switch (row.read) {
+        case ReadRule::Clamp:
+            target = qBound(row.low, target, row.high);
+            break;
+        case ReadRule::ResetOutside:
+            if (target < row.low || target > row.high) {
+                target = defaultValue(row);
+                m_writeBack = true;
+            }
+            break;
+        case ReadRule::MenuFontSize:
+            target = MenuFontPercentAt(MenuFontSizePosition(target));
+            break;
+        default:
+            break;
+        }
+    }
+
+    void take(bool& target) {
+        if (m_row->read == ReadRule::UnlessDoNotTile && m_settings.DoNotTile) {
+            target = false;
+            return;
+        }
+        const auto value = number();
+        if (m_row->read == ReadRule::OrDefault)
+            target = target || (value && *value != 0);
+        else if (value)
+            target = *value != 0;
+    }
+
+    void take(std::uint32_t& target) {
+        if (const auto value = number())
+            target = std::uint32_t(*value);
+    }
+
     const platform::RegistryKey& m_key;
-    bool& m_flag;
+    Settings& m_settings;
+    bool& m_writeBack;
+    const Setting* m_row = nullptr;
 };
 
-void readProgramPath(Reader& reader, const QString& name, const char* exeName, QByteArray& target) {
-    const auto value = reader.text(name);
-    if (!value)
-        return;
-    if (IsValidProgramPath(*value, exeName))
-        target = *value;
-    else if (!target.isEmpty())
-        reader.flag(); // the default replaces the unusable path in the key
+void readValues(const platform::RegistryKey& key, Settings& settings, bool& writeBack) {
+    RowReader reader(key, settings, writeBack);
+    for (const Setting& row : kSettings)
+        reader.read(row);
 }
 
-void readToolbar(Reader& reader, const QString& visibleName, ToolbarPlace& place) {
-    reader.boolean(visibleName, place.visible);
-}
-
-void readDockPlace(Reader& reader, const QString& bar, ToolbarPlace& place) {
-    reader.integer(bar + QStringLiteral("DockRow"), place.dockRow);
-    reader.integer(bar + QStringLiteral("DockPos"), place.dockPos);
-}
-
-void readValues(const platform::RegistryKey& key, OrganizerSettings& s, bool& flag) {
-    Reader r(key, flag);
-    r.boolean(QStringLiteral("ShowSpecial"), s.ShowSpecial);
-    r.boolean(QStringLiteral("WordWrap"), s.WordWrap);
-    if (const auto tpl = r.text(QStringLiteral("TemplateFile")); tpl && IsExistingFile(*tpl))
-        s.TemplateFile = *tpl;
-    readProgramPath(r, QStringLiteral("Path2Zentyr"), "zyview.exe", s.Path2Zentyr);
-    readProgramPath(r, QStringLiteral("Path2ZYSEditor"), "zysedit.exe", s.Path2ZYSEditor);
-    r.boolean(QStringLiteral("SelectLast"), s.SelectLast);
-    r.integer(QStringLiteral("SelectedNodeIndex"), s.SelectedNodeIndex);
-    r.integer(QStringLiteral("TreeWidth"), s.TreeWidth);
-    r.boolean(QStringLiteral("NoColors"), s.NoColors);
-    r.text(QStringLiteral("VarName"), s.VarName);
-    r.text(QStringLiteral("VarEmail"), s.VarEmail);
-    r.text(QStringLiteral("VarPhone"), s.VarPhone);
-    r.text(QStringLiteral("VarMobile"), s.VarMobile);
-    r.text(QStringLiteral("VarPager"), s.VarPager);
-    r.text(QStringLiteral("ProxyHostName"), s.ProxyHostName);
-    r.integer(QStringLiteral("ProxyPort"), s.ProxyPort);
-    if (s.ProxyPort < 1 || s.ProxyPort > 65535) {
-        s.ProxyPort = 8080;
-        r.flag();
-    }
-    r.text(QStringLiteral("ProxyUserName"), s.ProxyUserName);
-    r.text(QStringLiteral("ProxyPwd"), s.ProxyPwd);
-    r.integer(QStringLiteral("ProxyType"), s.ProxyType);
-    if (s.ProxyType < 0 || s.ProxyType > 2) {
-        s.ProxyType = 0;
-        r.flag();
-    }
-    if (const auto text = r.text(QStringLiteral("MultiStartInterval"))) {
-        if (const auto number = decimal(*text))
-            s.MultiStartInterval = qBound(0, *number, 30);
-        else
-            r.flag();
-    }
-    if (const auto text = r.text(QStringLiteral("StartupDelay"))) {
-        if (const auto number = decimal(*text))
-            s.StartupDelay = (*number < 0 || *number > 13) ? 0 : *number;
-        else
-            r.flag();
-    }
-    // The settings window offers widths 2..32.
-    r.integer(QStringLiteral("SpacePerTAB"), s.SpacePerTAB);
-    s.SpacePerTAB = qBound(2, s.SpacePerTAB, 32);
-    r.integer(QStringLiteral("PrintPreviewScale"), s.PrintPreviewScale);
-    r.text(QStringLiteral("LastWFXFile"), s.LastWFXFile);
-    if (!IsExistingFile(s.LastWFXFile))
-        s.LastWFXFile.clear();
-    r.boolean(QStringLiteral("UseColorsInEditor"), s.UseColorsInEditor);
-    r.boolean(QStringLiteral("Kill2ndInstance"), s.Kill2ndInstance);
-    r.boolean(QStringLiteral("UseSameBackground"), s.UseSameBackGround);
-    r.boolean(QStringLiteral("AutoSave"), s.AutoSave);
-    r.boolean(QStringLiteral("NoPopups"), s.NoPopups);
-    r.integer(QStringLiteral("HotKeyValue"), s.HotKeyValue);
-    r.boolean(QStringLiteral("ShowNICs"), s.ShowNICs);
-    r.boolean(QStringLiteral("HideIcons"), s.HideIcons);
-    r.boolean(QStringLiteral("EditorOnNodeChange"), s.EditorOnNodeChange);
-    r.boolean(QStringLiteral("ZYSEditNotInstalled"), s.ZYSEditNotInstalled);
-    r.boolean(QStringLiteral("PrintBranch"), s.PrintBranch);
-    r.boolean(QStringLiteral("ShowLineNumbers"), s.ShowLineNumbers);
-    r.boolean(QStringLiteral("DoNotTile"), s.DoNotTile);
-    if (s.DoNotTile)
-        s.SmartTile = false;
-    else
-        r.boolean(QStringLiteral("SmartTile"), s.SmartTile);
-    r.boolean(QStringLiteral("DoNotPrompt"), s.DoNotPrompt);
-    r.text(QStringLiteral("DblClickActionStr"), s.DblClickActionStr);
-    r.boolean(QStringLiteral("AllowTAB"), s.AllowTAB);
-    r.boolean(QStringLiteral("TAB2Space"), s.TAB2Space);
-    r.boolean(QStringLiteral("SmartTabs"), s.SmartTabs);
-    r.boolean(QStringLiteral("UseAsZYFont"), s.UseAsZYFont);
-    r.boolean(QStringLiteral("FullPathMRU"), s.FullPathMRU);
-    r.text(QStringLiteral("Font1Name"), s.Font1Name);
-    r.integer(QStringLiteral("Font1CharSet"), s.Font1CharSet);
-    r.integer(QStringLiteral("Font1Size"), s.Font1Size);
-    r.colour(QStringLiteral("EditorBgColor"), s.EditorBgColor);
-    r.colour(QStringLiteral("EditorActLineColor"), s.EditorActLineColor);
-    r.colour(QStringLiteral("EditorSelectionForeground"), s.EditorSelectionForeground);
-    r.colour(QStringLiteral("EditorSelectionBackground"), s.EditorSelectionBackground);
-    if (const auto name = r.text(QStringLiteral("Font2Name"))) {
-        const QString family = nativePath(*name);
-        if (!family.isEmpty() && fontInstalled(family))
-            s.menuFont.name = family;
-    }
-    int percent = s.menuFont.sizePercent;
-    r.integer(QStringLiteral("Font2Size100"), percent);
-    s.menuFont.sizePercent = MenuFontPercentAt(MenuFontSizePosition(percent));
-    bool bold = false;
-    bool italic = false;
-    r.boolean(QStringLiteral("Font2Bold"), bold);
-    r.boolean(QStringLiteral("Font2Italic"), italic);
-    s.menuFont.bold = s.menuFont.bold || bold;
-    s.menuFont.italic = s.menuFont.italic || italic;
-    r.boolean(QStringLiteral("CheckUpdates"), s.CheckUpdates);
-    r.integer(QStringLiteral("SCPWidth"), s.SCPWidth);
-    r.text(QStringLiteral("MRU"), s.MRU);
-    r.integer(QStringLiteral("MainMenuDockRow"), s.MainMenuDockRow);
-    r.integer(QStringLiteral("MainMenuDockPos"), s.MainMenuDockPos);
-    readToolbar(r, QStringLiteral("TBFileVisible"), s.TBarFile);
-    readToolbar(r, QStringLiteral("TBTreeVisible"), s.TBarTree);
-    readToolbar(r, QStringLiteral("TBEditVisible"), s.TBarEdit);
-    readToolbar(r, QStringLiteral("TBActionVisible"), s.TBarAction);
-    readDockPlace(r, QStringLiteral("TBarFile"), s.TBarFile);
-    readDockPlace(r, QStringLiteral("TBarTree"), s.TBarTree);
-    readDockPlace(r, QStringLiteral("TBarEdit"), s.TBarEdit);
-    readDockPlace(r, QStringLiteral("TBarAction"), s.TBarAction);
-}
-
-// Writes values in order until the first failure, which it records.
-class Writer {
+// Writes the rows in order until the first failure, which it records.
+class RowWriter {
 public:
-    Writer(platform::RegistryKey& key, SettingsWriteResult& result)
+    RowWriter(platform::RegistryKey& key, SettingsWriteResult& result)
         : m_key(key), m_result(result) {}
 
-    void text(const QString& name, const QByteArray& value) {
-        if (m_result.ok)
-            check(name, m_key.writeString(name, value));
-    }
-    void integer(const QString& name, std::int32_t value) {
-        if (m_result.ok)
-            check(name, m_key.writeInteger(name, value));
-    }
-    void boolean(const QString& name, bool value) { integer(name, value ? 1 : 0); }
-    void toolbar(const QString& bar, const QString& visibleName, const ToolbarPlace& place) {
-        boolean(visibleName, place.visible);
-        integer(bar + QStringLiteral("DockRow"), place.dockRow);
-        integer(bar + QStringLiteral("DockPos"), place.dockPos);
+    void write(const Setting& row, Settings& settings) {
+        if (!m_result.ok || row.write == WriteRule::SeparateValue)
+            return;
+        m_row = &row;
+        std::visit([&](auto get) { store(get(settings)); }, row.value);
     }
 
 private:
-    void check(const QString& name, bool written) {
+    QString name() const { return QString::fromLatin1(m_row->name); }
+
+    void store(const QByteArray& value) {
+        check(m_key.writeString(name(),
+                                m_row->write == WriteRule::Trimmed ? TrimText(value) : value));
+    }
+    void store(const QString& family) {
+        check(m_key.writeString(name(), platform::toCodePage(family)));
+    }
+    void store(int value) {
+        if (storedAsText(*m_row))
+            check(m_key.writeString(name(), QByteArray::number(value)));
+        else
+            check(m_key.writeInteger(
+                name(), m_row->write == WriteRule::ClampCharSet ? qBound(0, value, 255) : value));
+    }
+    void store(bool value) { check(m_key.writeInteger(name(), value ? 1 : 0)); }
+    void store(std::uint32_t value) { check(m_key.writeInteger(name(), std::int32_t(value))); }
+
+    void check(bool written) {
         if (written)
             return;
         m_result.ok = false;
-        m_result.failedValue = name;
+        m_result.failedValue = name();
         m_result.error = m_key.lastError();
     }
 
     platform::RegistryKey& m_key;
     SettingsWriteResult& m_result;
+    const Setting* m_row = nullptr;
 };
 
-void writeValues(platform::RegistryKey& key, const OrganizerSettings& s,
+void writeValues(platform::RegistryKey& key, const Settings& settings,
                  SettingsWriteResult& result) {
-    Writer w(key, result);
-    w.text(QStringLiteral("VarName"), s.VarName);
-    w.text(QStringLiteral("VarEmail"), s.VarEmail);
-    w.text(QStringLiteral("VarPhone"), s.VarPhone);
-    w.text(QStringLiteral("VarMobile"), s.VarMobile);
-    w.text(QStringLiteral("VarPager"), s.VarPager);
-    w.text(QStringLiteral("TemplateFile"), TrimText(s.TemplateFile));
-    w.text(QStringLiteral("Path2Zentyr"), TrimText(s.Path2Zentyr));
-    w.text(QStringLiteral("Path2ZYSEditor"), TrimText(s.Path2ZYSEditor));
-    w.text(QStringLiteral("MultiStartInterval"), QByteArray::number(s.MultiStartInterval));
-    w.text(QStringLiteral("StartupDelay"), QByteArray::number(s.StartupDelay));
-    w.text(QStringLiteral("ProxyHostName"), s.ProxyHostName);
-    w.integer(QStringLiteral("ProxyPort"), s.ProxyPort);
-    w.text(QStringLiteral("ProxyUserName"), s.ProxyUserName);
-    w.text(QStringLiteral("ProxyPwd"), s.ProxyPwd);
-    w.integer(QStringLiteral("ProxyType"), s.ProxyType);
-    w.integer(QStringLiteral("PrintPreviewScale"), s.PrintPreviewScale);
-    w.integer(QStringLiteral("SelectedNodeIndex"), s.SelectedNodeIndex);
-    w.boolean(QStringLiteral("SelectLast"), s.SelectLast);
-    w.boolean(QStringLiteral("UseColorsInEditor"), s.UseColorsInEditor);
-    w.boolean(QStringLiteral("UseSameBackGround"), s.UseSameBackGround);
-    w.boolean(QStringLiteral("AutoSave"), s.AutoSave);
-    w.boolean(QStringLiteral("NoPopups"), s.NoPopups);
-    w.integer(QStringLiteral("HotKeyValue"), s.HotKeyValue);
-    w.boolean(QStringLiteral("ShowNICs"), s.ShowNICs);
-    w.boolean(QStringLiteral("HideIcons"), s.HideIcons);
-    w.boolean(QStringLiteral("EditorOnNodeChange"), s.EditorOnNodeChange);
-    w.boolean(QStringLiteral("ZYSEditNotInstalled"), s.ZYSEditNotInstalled);
-    w.boolean(QStringLiteral("PrintBranch"), s.PrintBranch);
-    w.text(QStringLiteral("LastWFXFile"), s.LastWFXFile);
-    w.integer(QStringLiteral("TreeWidth"), s.TreeWidth);
-    w.text(QStringLiteral("MRU"), s.MRU);
-    w.boolean(QStringLiteral("DoNotTile"), s.DoNotTile);
-    w.boolean(QStringLiteral("SmartTile"), s.SmartTile);
-    w.boolean(QStringLiteral("DoNotPrompt"), s.DoNotPrompt);
-    w.boolean(QStringLiteral("NoColors"), s.NoColors);
-    w.boolean(QStringLiteral("Kill2ndInstance"), s.Kill2ndInstance);
-    w.integer(QStringLiteral("SCPWidth"), s.SCPWidth);
-    w.text(QStringLiteral("DblClickActionStr"), s.DblClickActionStr);
-    w.boolean(QStringLiteral("AllowTAB"), s.AllowTAB);
-    w.boolean(QStringLiteral("TAB2Space"), s.TAB2Space);
-    w.boolean(QStringLiteral("SmartTabs"), s.SmartTabs);
-    w.boolean(QStringLiteral("UseAsZYFont"), s.UseAsZYFont);
-    w.boolean(QStringLiteral("FullPathMRU"), s.FullPathMRU);
-    w.boolean(QStringLiteral("ShowLineNumbers"), s.ShowLineNumbers);
-    w.integer(QStringLiteral("SpacePerTAB"), s.SpacePerTAB);
-    w.text(QStringLiteral("Font1Name"), s.Font1Name);
-    w.integer(QStringLiteral("Font1CharSet"), qBound(0, s.Font1CharSet, 255));
-    w.integer(QStringLiteral("Font1Size"), s.Font1Size);
-    w.text(QStringLiteral("Font2Name"), platform::toCodePage(s.menuFont.name));
-    w.integer(QStringLiteral("Font2Size100"), s.menuFont.sizePercent);
-    w.boolean(QStringLiteral("Font2Bold"), s.menuFont.bold);
-    w.boolean(QStringLiteral("Font2Italic"), s.menuFont.italic);
-    w.boolean(QStringLiteral("CheckUpdates"), s.CheckUpdates);
-    w.integer(QStringLiteral("EditorBgColor"), std::int32_t(s.EditorBgColor));
-    w.integer(QStringLiteral("EditorActLineColor"), std::int32_t(s.EditorActLineColor));
-    w.integer(QStringLiteral("EditorSelectionForeground"),
-              std::int32_t(s.EditorSelectionForeground));
-    w.integer(QStringLiteral("EditorSelectionBackground"),
-              std::int32_t(s.EditorSelectionBackground));
-    w.toolbar(QStringLiteral("TBarFile"), QStringLiteral("TBFileVisible"), s.TBarFile);
-    w.toolbar(QStringLiteral("TBarTree"), QStringLiteral("TBTreeVisible"), s.TBarTree);
-    w.toolbar(QStringLiteral("TBarEdit"), QStringLiteral("TBEditVisible"), s.TBarEdit);
-    w.toolbar(QStringLiteral("TBarAction"), QStringLiteral("TBActionVisible"), s.TBarAction);
-    w.integer(QStringLiteral("MainMenuDockRow"), s.MainMenuDockRow);
-    w.integer(QStringLiteral("MainMenuDockPos"), s.MainMenuDockPos);
+    // The rows reach a value through a mutable reference; the writer only reads it.
+    Settings values = settings;
+    RowWriter writer(key, result);
+    for (const Setting& row : kSettings)
+        writer.write(row, values);
 }
-
 bool writeOneBoolean(const QString& name, bool value) {
     platform::RegistryKey key;
     return key.open(OrganizerKeyPath, true) && key.writeInteger(name, value ? 1 : 0);

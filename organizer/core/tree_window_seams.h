@@ -52,6 +52,8 @@ public:
     virtual void setTreeRowHeight() {}
     // After a file was written: store the settings and tell the launcher to re-read.
     virtual void storeSettingsAndNotifyLauncher() {}
+    // The file cannot be saved where it is: the Save As command.
+    virtual void saveConnectionFileAs() {}
 
     // Node pages: status panel 0, the checked schedule fields to show, the editor colours.
     virtual QByteArray statusPanelText() { return {}; }

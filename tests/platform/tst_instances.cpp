@@ -4,6 +4,8 @@
 #include "platform/folders.h"
 #include "platform/named_semaphore.h"
 #include "platform/process_finder.h"
+#include "tests/support/fakes/fake_process_list.h"
+#include "tests/support/fakes/fake_semaphores.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,6 +3,7 @@
 
 #include "platform/folders.h"
 #include "platform/message_bus.h"
+#include "tests/support/fakes/fake_message_bus.h"
 
 #include <QFile>
 #include <QSignalSpy>

@@ -7,6 +7,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <memory>
+#include <vector>
+
 #include <sys/stat.h>
 
 using namespace platform;
@@ -199,6 +202,27 @@ private slots:
         for (const char* prefix : {"A", "B", "C"}) {
             for (int i = 0; i < count; i += 37)
                 QCOMPARE(*key.readInteger(QString("%1%2").arg(prefix).arg(i)), i);
+        }
+    }
+
+    void programsOpeningOneFreshStoreAtOnceAllOpenIt() {
+        // Each round a fresh file that every process creates and switches to WAL at the
+        // same moment; none may fail to open it and lose its writes.
+        for (int round = 0; round < 4; ++round) {
+            QTemporaryDir dir;
+            StoreFile store(dir.filePath("store.db"));
+            std::vector<std::unique_ptr<QProcess>> writers;
+            for (int i = 0; i < 6; ++i) {
+                writers.push_back(std::make_unique<QProcess>());
+                writers.back()->start(writerRig(),
+                                      {"write", "Software\\Wayfold", QString("P%1_").arg(i), "1"});
+            }
+            for (auto& writer : writers) {
+                QVERIFY(writer->waitForFinished(60000));
+                QVERIFY2(writer->exitCode() == 0, writer->readAllStandardError().constData());
+            }
+            RegistryKey key("Software\\Wayfold", false);
+            QCOMPARE(key.valueNames().size(), 6);
         }
     }
 

@@ -7,6 +7,7 @@
 #include "platform/message_bus.h"
 #include "platform/registry.h"
 #include "tests/support/wayfold_test.h"
+#include "tests/support/fakes/fake_message_bus.h"
 
 #include <QDir>
 #include <QFile>

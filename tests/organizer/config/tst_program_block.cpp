@@ -4,6 +4,7 @@
 #include "platform/message_box.h"
 #include "platform/named_semaphore.h"
 #include "tests/support/wayfold_test.h"
+#include "tests/support/fakes/fake_semaphores.h"
 
 #include "tests/organizer/config/config_fixture.h"
 

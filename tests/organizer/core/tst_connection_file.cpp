@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -263,6 +264,69 @@ private slots:
         QCOMPARE(box_test::last().text, QString("Error writing file keep.wfx."));
         QVERIFY(window.steps.isEmpty()); // settings not stored, launcher not told
         QCOMPARE(window.hourglassDepth, 0);
+        QCOMPARE(QDir(own.path()).entryList(QDir::Files), QStringList{"keep.wfx"});
+    }
+
+    void folderWithoutRoomForANewFileKeepsTheOldFile_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("saveAsOffered");
+        QTest::newRow("save as") << int(platform::BoxResult::Yes) << true;
+        QTest::newRow("not now") << int(platform::BoxResult::No) << false;
+    }
+
+    void folderWithoutRoomForANewFileKeepsTheOldFile() {
+        // The folder takes no temporary file beside a writable .WFX: the file must not
+        // be written in place, where a failing write would truncate it.
+        QFETCH(int, answer);
+        QFETCH(bool, saveAsOffered);
+        QTemporaryDir own;
+        const QString path = own.filePath("keep.wfx");
+        QVERIFY(QFile::copy(wayfold_test::fixturePath("wfx/levels.wfx"), path));
+        QVERIFY(QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+        connectionFileSaveSteps().open = [](QSaveFile&) { return false; };
+        int writes = 0;
+        connectionFileSaveSteps().write = [&writes](QSaveFile&, const QByteArray&) {
+            ++writes;
+            return false;
+        };
+        struct SaveAsWindow : RecordingWindow {
+            int saveAs = 0;
+            void saveConnectionFileAs() override { ++saveAs; }
+        } window;
+        ConnectionTree tree;
+        tree.addChild(tree.root(), node(1, "New"));
+        box_test::answer(platform::BoxResult(answer));
+        const bool written = WriteConnectionFile(tree, organizerPath(path), true, window);
+        connectionFileSaveSteps() = {};
+        QVERIFY(!written);
+        QCOMPARE(writes, 0);
+        QCOMPARE(fileBytes(path), fileBytes(wayfold_test::fixturePath("wfx/levels.wfx")));
+        QCOMPARE(box_test::last().kind, BoxKind::Confirmation);
+        QCOMPARE(box_test::last().buttons, platform::BoxButtons::YesNo);
+        QVERIFY(
+            box_test::last().text.startsWith("The file keep.wfx cannot be saved in its folder"));
+        QCOMPARE(window.saveAs, saveAsOffered ? 1 : 0);
+        QVERIFY(window.steps.isEmpty());
+        QCOMPARE(window.hourglassDepth, 0);
+    }
+
+    void fullDiskThroughTheWriteStepKeepsTheOldFile() {
+        QTemporaryDir own;
+        const QString path = own.filePath("keep.wfx");
+        QVERIFY(QFile::copy(wayfold_test::fixturePath("wfx/levels.wfx"), path));
+        connectionFileSaveSteps().write = [](QSaveFile& file, const QByteArray& bytes) {
+            // Half of the block reaches the disk, then it is full.
+            file.write(bytes.left(bytes.size() / 2));
+            return false;
+        };
+        ConnectionTree tree;
+        tree.addChild(tree.root(), node(1, "New"));
+        RecordingWindow window;
+        const bool written = WriteConnectionFile(tree, organizerPath(path), true, window);
+        connectionFileSaveSteps() = {};
+        QVERIFY(!written);
+        QCOMPARE(fileBytes(path), fileBytes(wayfold_test::fixturePath("wfx/levels.wfx")));
+        QCOMPARE(box_test::last().text, QString("Error writing file keep.wfx."));
         QCOMPARE(QDir(own.path()).entryList(QDir::Files), QStringList{"keep.wfx"});
     }
 

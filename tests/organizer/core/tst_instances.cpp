@@ -7,6 +7,9 @@
 #include "organizer/core/settings_store.h"
 #include "platform/folders.h"
 #include "platform/message_box.h"
+#include "tests/support/fakes/fake_message_bus.h"
+#include "tests/support/fakes/fake_process_list.h"
+#include "tests/support/fakes/fake_semaphores.h"
 
 #include <QFile>
 #include <QSignalSpy>

@@ -108,7 +108,8 @@ private slots:
             const auto boxes = box_test::records();
             if (ok) {
                 ++succeeded;
-                QVERIFY2(boxes.isEmpty(), qPrintable(boxes.first().text));
+                // The message is built even when the check passes: never from an empty list.
+                QVERIFY2(boxes.isEmpty(), boxes.isEmpty() ? "" : qPrintable(boxes.first().text));
             } else {
                 QCOMPARE(boxes.size(), 1);
                 const bool badHeader = !input.startsWith(ConnectionFileMagic);

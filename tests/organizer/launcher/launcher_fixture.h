@@ -12,6 +12,9 @@
 #include "platform/registry.h"
 #include "platform/tray_icon.h"
 #include "tests/support/wayfold_test.h"
+#include "tests/support/fakes/fake_global_hot_key.h"
+#include "tests/support/fakes/fake_message_bus.h"
+#include "tests/support/fakes/fake_tray_icon.h"
 
 #include <QAction>
 #include <QDir>

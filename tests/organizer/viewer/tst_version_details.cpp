@@ -6,6 +6,7 @@
 #include "organizer/core/settings_store.h"
 #include "platform/message_box.h"
 #include "platform/registry.h"
+#include "tests/support/fakes/fake_message_bus.h"
 
 #include <QApplication>
 #include <QClipboard>
