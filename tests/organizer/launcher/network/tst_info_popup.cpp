@@ -1,6 +1,7 @@
 #include "organizer/core/network_info.h"
 #include "organizer/launcher/network/info_popup.h"
 #include "platform/tray_icon.h"
+#include "tests/support/fakes/fake_tray_icon.h"
 #include "tests/support/wayfold_test.h"
 
 #include <QLabel>

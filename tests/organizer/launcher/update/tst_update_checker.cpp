@@ -1,5 +1,6 @@
 #include "organizer/launcher/update/update_checker.h"
 #include "tests/organizer/launcher/launcher_fixture.h"
+#include "tests/support/fakes/fake_message_bus.h"
 
 #include "organizer/core/version_info.h"
 
