@@ -106,6 +106,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     };
     connect(memoEvents_, &MemoEvents::insertStateChanged, status_, &StatusPanels::setInsertState);
     memoEvents_->setInsertState(true);
+    connect(memoEvents_, &MemoEvents::keyReleased, status_, &StatusPanels::refreshLockKeys);
+    status_->refreshLockKeys();
 
     search_ = new EditorSearchCommands(this, memo1_);
     search_->setBeforeSearch([this] { status_->setMessage(QString()); });

@@ -64,6 +64,9 @@ bool MemoEvents::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     case QEvent::KeyRelease:
+        // A lock key may have changed the keyboard's indicators.
+        emit keyReleased();
+        [[fallthrough]];
     case QEvent::FocusIn:
         if (watched == memo_ && refresh)
             refresh();

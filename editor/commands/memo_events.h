@@ -49,6 +49,7 @@ protected:
 
 signals:
     void insertStateChanged(bool insert);
+    void keyReleased();
 
 private:
     QWidget* window_;

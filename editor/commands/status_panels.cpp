@@ -1,5 +1,7 @@
 #include "editor/commands/status_panels.h"
 
+#include <QStringList>
+
 #include <QLabel>
 #include <QToolButton>
 
@@ -60,7 +62,29 @@ void StatusPanels::setEncodingName(const QString& name) {
 }
 
 void StatusPanels::setInsertState(bool insert) {
-    keyboard_->setText(insert ? QStringLiteral("INS") : QStringLiteral("OVR"));
+    insert_ = insert;
+    showKeyboardState();
+}
+
+void StatusPanels::setLockKeys(const platform::LockKeys& keys) {
+    locks_ = keys;
+    showKeyboardState();
+}
+
+void StatusPanels::refreshLockKeys() {
+    setLockKeys(platform::readLockKeys().value_or(platform::LockKeys{}));
+}
+
+void StatusPanels::showKeyboardState() {
+    QStringList parts;
+    if (locks_.caps)
+        parts << QStringLiteral("CAPS");
+    if (locks_.num)
+        parts << QStringLiteral("NUM");
+    if (locks_.scroll)
+        parts << QStringLiteral("SCRL");
+    parts << (insert_ ? QStringLiteral("INS") : QStringLiteral("OVR"));
+    keyboard_->setText(parts.join(QStringLiteral("  ")));
 }
 
 QString StatusPanels::keyboardText() const {

@@ -1,6 +1,8 @@
 #pragma once
 // The editor's status bar "dxSBar": 0 messages, 1 caret position (or page), 2 the
 // "  Modified" button, 3 the encoding sub-menu, 4 the keyboard state.
+#include "platform/keyboard_indicators.h"
+
 #include <QStatusBar>
 
 class QLabel;
@@ -23,12 +25,19 @@ public:
     QToolButton* modifiedButton() const { return modified_; }
     QToolButton* encodingButton() const { return encoding_; }
     void setEncodingName(const QString& name);
-    // "CAPS", "NUM" and "SCRL" need the keyboard's lock state, which this build does not
-    // read yet: those stay empty. "INS" or "OVR" follows the editor's insert state.
+    // "CAPS", "NUM" and "SCRL" while those locks are on (nothing where the keyboard's
+    // state cannot be read), then "INS" or "OVR" for the editor's insert state.
     void setInsertState(bool insert);
+    void setLockKeys(const platform::LockKeys& keys);
+    // Reads the keyboard's lock state again.
+    void refreshLockKeys();
     QString keyboardText() const;
 
 private:
+    void showKeyboardState();
+
+    bool insert_ = true;
+    platform::LockKeys locks_;
     QLabel* message_;
     QLabel* caret_;
     QToolButton* modified_;

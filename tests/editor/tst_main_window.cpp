@@ -100,6 +100,10 @@ private slots:
         QVERIFY(form_->dxSBar()->modifiedButton()->isHidden());
         QCOMPARE(form_->dxSBar()->encodingButton()->text(), QStringLiteral("ANSI"));
         QCOMPARE(form_->dxSBar()->keyboardText(), QStringLiteral("INS"));
+        // Lock keys that are on come before the insert state.
+        form_->dxSBar()->setLockKeys({true, true, false});
+        QCOMPARE(form_->dxSBar()->keyboardText(), QStringLiteral("CAPS  NUM  INS"));
+        form_->dxSBar()->setLockKeys({});
         QCOMPARE(form_->Ribbon()->currentTab(), QStringLiteral("tabHome"));
         QCOMPARE(form_->Ribbon()->styleSheetName(), QStringLiteral("Blue2010"));
         QVERIFY(!form_->Ribbon()->isTabVisible("tabHelp"));
