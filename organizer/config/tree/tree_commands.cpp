@@ -432,20 +432,26 @@ void TreeCommands::EditUndo() {
     form_.RequestCommandUpdate();
 }
 
+// The selected subtrees as the tree's clipboard record stream; the focused node is
+// where they came from.
+void TreeCommands::putSelectionOnClipboard(bool cut) {
+    organizer::ConnectionTree& tree = form_.tree();
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(ConnectionTreeModel::TreeDataMimeType),
+                  organizer::SaveSubtrees(tree, organizer::SelectedSubtreeTops(tree)));
+    QGuiApplication::clipboard()->setMimeData(data);
+    setCutPending(cut);
+    clipSource_ = tree.focusedNode();
+}
+
 void TreeCommands::EditCut() {
     QWidget* focus = QApplication::focusWidget();
     const int area = FocusedArea();
     clipSource_ = NoNode;
     form_.tree().cancelClipboardMarks();
     if (area == 0) {
-        organizer::ConnectionTree& tree = form_.tree();
-        organizer::MarkSelectionForClipboard(tree);
-        auto* data = new QMimeData;
-        data->setData(QString::fromLatin1(ConnectionTreeModel::TreeDataMimeType),
-                      organizer::SaveSubtrees(tree, organizer::SelectedSubtreeTops(tree)));
-        QGuiApplication::clipboard()->setMimeData(data);
-        setCutPending(true);
-        clipSource_ = tree.focusedNode();
+        organizer::MarkSelectionForClipboard(form_.tree());
+        putSelectionOnClipboard(true);
     } else if (QsciScintilla* editor = editorOf(focus); editor && (area == 1 || area == 2)) {
         editor->cut();
         form_.SetNodeModified(true);
@@ -462,13 +468,7 @@ void TreeCommands::EditCopy() {
     clipSource_ = NoNode;
     form_.tree().cancelClipboardMarks();
     if (area == 0) {
-        organizer::ConnectionTree& tree = form_.tree();
-        auto* data = new QMimeData;
-        data->setData(QString::fromLatin1(ConnectionTreeModel::TreeDataMimeType),
-                      organizer::SaveSubtrees(tree, organizer::SelectedSubtreeTops(tree)));
-        QGuiApplication::clipboard()->setMimeData(data);
-        setCutPending(false);
-        clipSource_ = tree.focusedNode();
+        putSelectionOnClipboard(false);
     } else if (QsciScintilla* editor = editorOf(focus); editor && (area == 1 || area == 2)) {
         editor->copy();
     } else if (auto* edit = qobject_cast<QLineEdit*>(focus); edit && area >= 6 && area <= 11) {

@@ -62,6 +62,7 @@ private:
     void buildActions();
     void afterTreeChange();
     void setCutPending(bool pending);
+    void putSelectionOnClipboard(bool cut);
     QByteArray emulatorColors() const;
 
     TMainForm& form_;
