@@ -8,6 +8,7 @@
 #include "editor/dialogs/about_form.h"
 #include "editor/document/document_commands.h"
 #include "editor/options/editor_options.h"
+#include "editor/options/settings_dialog.h"
 #include "editor/print/editor_printing.h"
 #include "editor/ribbon/ribbon_bar.h"
 #include "editor/ribbon/ribbon_builder.h"
@@ -174,6 +175,11 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     about_ = new TfrmAbout(this, ribbon_->font(), backstage_->versionLabel()->text(),
                            backstage_->buildLabel()->text());
     commands_->setHandler("dxAbout", [this] { dxAboutClick(); });
+
+    frmSettings_ = new TfrmSettings(*options_, memo1_, zym_, *commands_, this);
+    frmSettings_->setFont(ribbon_->font());
+    frmSettings_->applied = [this] { UpdateCommands(); };
+    commands_->setHandler("dxSettings", [this] { frmSettings_->dxSettingsClick(); });
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -292,8 +298,10 @@ void TfrmMain::FinishStartup(const QStringList& arguments) {
     options_->LoadSettings();
     const QString keyFile =
         platform::findFileNoCase(platform::programFolder(), QStringLiteral("KeyFile.ini"));
-    if (QFileInfo(keyFile).isFile())
+    if (QFileInfo(keyFile).isFile()) {
         zym_->LoadKeyFileFrom(keyFile);
+        frmSettings_->loadKeyFile(keyFile);
+    }
     document().UpdateTitle(false);
     // Hints stay long enough to be read.
     for (QWidget* child : findChildren<QWidget*>())

@@ -30,6 +30,7 @@ class MemoEvents;
 class RibbonBar;
 class StatusPanels;
 class TfrmAbout;
+class TfrmSettings;
 struct RibbonParts;
 
 inline constexpr char kEditorMutexName[] = "ZYSEditorMutex";
@@ -59,6 +60,7 @@ public:
     const RibbonParts& ribbonParts() const { return *parts_; }
     TfrmAbout& frmAbout() const { return *about_; }
     EditorPrinting& printing() const { return *printing_; }
+    TfrmSettings& frmSettings() const { return *frmSettings_; }
 
     // Recomputes every command state and the caret panel.
     void UpdateCommands();
@@ -92,6 +94,7 @@ private:
     EditorSearchCommands* search_;
     BackstageView* backstage_;
     TfrmAbout* about_ = nullptr;
+    TfrmSettings* frmSettings_ = nullptr;
     std::unique_ptr<platform::SemaphoreHandle> mutex_;
     bool printerAvailable_ = false;
     bool printerInstalled_ = false;
