@@ -25,6 +25,8 @@ class Document;
 class DocumentCommands;
 class EditorCommands;
 class EditorOptions;
+class MacroParameters;
+class MacroRunner;
 class MemoEvents;
 class RibbonBar;
 class StatusPanels;
@@ -57,6 +59,8 @@ public:
     BackstageView* backstage() const { return backstage_; }
     const RibbonParts& ribbonParts() const { return *parts_; }
     TfrmAbout& frmAbout() const { return *about_; }
+    MacroRunner& runner() const { return *runner_; }
+    MacroParameters& parameters() const { return *parameters_; }
 
     // Recomputes every command state and the caret panel.
     void UpdateCommands();
@@ -76,6 +80,7 @@ private:
     void ShowCaretPosition(bool show);
     void FormClose();
     void dxAboutClick();
+    void wireMacroRun();
 
     QsciScintilla* memo1_;
     TSynZYMacroSyn* zym_;
@@ -89,6 +94,8 @@ private:
     EditorSearchCommands* search_;
     BackstageView* backstage_;
     TfrmAbout* about_ = nullptr;
+    MacroRunner* runner_ = nullptr;
+    MacroParameters* parameters_ = nullptr;
     std::unique_ptr<platform::SemaphoreHandle> mutex_;
     bool printerAvailable_ = false;
     bool printerInstalled_ = false;
