@@ -25,6 +25,7 @@ class Document;
 class DocumentCommands;
 class EditorCommands;
 class EditorOptions;
+class EditorPrinting;
 class MacroParameters;
 class MacroRunner;
 class MemoEvents;
@@ -61,6 +62,7 @@ public:
     TfrmAbout& frmAbout() const { return *about_; }
     MacroRunner& runner() const { return *runner_; }
     MacroParameters& parameters() const { return *parameters_; }
+    EditorPrinting& printing() const { return *printing_; }
 
     // Recomputes every command state and the caret panel.
     void UpdateCommands();
@@ -90,6 +92,7 @@ private:
     std::unique_ptr<RibbonParts> parts_;
     DocumentCommands* documentCommands_;
     EditorOptions* options_;
+    EditorPrinting* printing_ = nullptr;
     MemoEvents* memoEvents_;
     EditorSearchCommands* search_;
     BackstageView* backstage_;
