@@ -3,6 +3,7 @@
 #include "editor/commands/editor_commands.h"
 #include "editor/core/association.h"
 #include "editor/core/editor_settings.h"
+#include "editor/core/macro_run.h"
 #include "editor/core/settings_dialog_rules.h"
 #include "editor/options/editor_options.h"
 #include "organizer/shared-ui/font_lists.h"
@@ -687,7 +688,7 @@ void TfrmSettings::browseInterpreter() {
 
 void TfrmSettings::btnApplyClick() {
     if (applyEnabled() && !QFileInfo(interpreterPath()).isFile())
-        platform::messageBox(this, InterpreterMissingWarning(), windowTitle(),
+        platform::messageBox(this, InterpreterMissingText(), windowTitle(),
                              platform::BoxKind::Warning);
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
