@@ -95,4 +95,5 @@ QString ResetFontFamily(const QStringList& families, const QString& systemFixed)
         return systemFixed;
     return families.first();
 }
+
 } // namespace zysedit
