@@ -4,18 +4,14 @@
 #include "tests/bench/bench_support.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const wayfold_bench::Options o = wayfold_bench::parseOptions(argc, argv);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("bench.wfx"));
-    const QByteArray bytes = wayfold_bench::connectionFileBytes(o.spec);
-    if (!wayfold_bench::writeBytes(path, bytes))
+    const QString path = wayfold_bench::generateFile(dir, o.spec);
+    if (path.isEmpty())
         return 1;
-    std::printf("file: %d records, %s, %.1f MB\n", o.spec.records,
-                wayfold_bench::shapeName(o.spec.shape), bytes.size() / 1e6);
 
     const double raw = wayfold_bench::rawReadMs(path, o.runs);
     const QByteArray name = QFile::encodeName(path);

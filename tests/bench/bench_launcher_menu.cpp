@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QMenu>
-#include <QTemporaryDir>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -22,14 +21,9 @@ int main(int argc, char** argv) {
     const double idleMb = wayfold_bench::residentMb();
 
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("bench.wfx"));
-    {
-        const QByteArray bytes = wayfold_bench::connectionFileBytes(o.spec);
-        if (!wayfold_bench::writeBytes(path, bytes))
-            return 1;
-        std::printf("file: %d records, %s, %.1f MB\n", o.spec.records,
-                    wayfold_bench::shapeName(o.spec.shape), bytes.size() / 1e6);
-    }
+    const QString path = wayfold_bench::generateFile(dir, o.spec);
+    if (path.isEmpty())
+        return 1;
     const QByteArray name = QFile::encodeName(path);
     const double raw = wayfold_bench::rawReadMs(path, o.runs);
 

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <QtEndian>
 
 #include <cstdio>
@@ -189,6 +190,18 @@ inline Options parseOptions(int argc, char** argv) {
 
 inline const char* shapeName(Shape s) {
     return s == Shape::Flat ? "flat" : s == Shape::Deep ? "deep" : "tree";
+}
+
+// Writes the file `spec` describes into `dir` and says what it holds; its path, or an
+// empty one when it cannot be written.
+inline QString generateFile(const QTemporaryDir& dir, const FileSpec& spec) {
+    const QString path = dir.filePath(QStringLiteral("bench.wfx"));
+    const QByteArray bytes = connectionFileBytes(spec);
+    if (!writeBytes(path, bytes))
+        return {};
+    std::printf("file: %d records, %s, %.1f MB\n", spec.records, shapeName(spec.shape),
+                bytes.size() / 1e6);
+    return path;
 }
 
 } // namespace wayfold_bench
