@@ -99,6 +99,16 @@ private slots:
         QCOMPARE(templateItem("MnTemplate2")->text(), QStringLiteral("Gr\u00FC\u00DFe"));
         QCOMPARE(services().templateBodies(),
                  (QStringList{"connect 'host'\r\n", "sendln 'hi'\r\nwait 1\r\n", ""}));
+
+        // In the application menu the item's text opens the template file itself.
+        auto* menu = qobject_cast<platform::SplitMenu*>(form_->ribbonParts().applicationMenu);
+        QVERIFY(menu);
+        menu->popup(form_->mapToGlobal(QPoint(20, 20)));
+        QTRY_VERIFY(menu->isVisible());
+        const QRect item = menu->actionGeometry(action("dxTemplates"));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(item.left() + 10, item.center().y()));
+        QTRY_COMPARE(form_->document().currentFile(), templates_);
+        QVERIFY(!menu->isVisible());
     }
 
     void insertsAtTheCaret() {
