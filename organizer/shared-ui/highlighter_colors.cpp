@@ -28,7 +28,8 @@ void ResetHighlighterColors(TSynZYMacroSyn& highlighter, const QColor& windowCol
     for (int index = 0; index < TSynZYMacroSyn::AttributeCount; ++index) {
         const ElementDefault reset = HighlighterResetColour(index);
         highlighter.setAttributeForeground(
-            index, reset.foreground ? TSynZYMacroSyn::colorFromStored(*reset.foreground) : QColor());
+            index,
+            reset.foreground ? TSynZYMacroSyn::colorFromStored(*reset.foreground) : QColor());
         highlighter.setAttributeStyle(index, reset.style);
         if (index == TSynZYMacroSyn::SpaceAttri)
             highlighter.setAttributeBackground(index, windowColour);

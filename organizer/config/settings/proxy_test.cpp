@@ -80,9 +80,9 @@ void ProxyTest::finish() {
     reply_ = nullptr;
     bodyBytes_ += reply->readAll().size();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const bool success = organizer::ProxyTestSucceeded(
-        status, reply->error() == QNetworkReply::NoError,
-        bodyBytes_ > 0 ? QByteArray(1, 'x') : QByteArray());
+    const bool success =
+        organizer::ProxyTestSucceeded(status, reply->error() == QNetworkReply::NoError,
+                                      bodyBytes_ > 0 ? QByteArray(1, 'x') : QByteArray());
     reply->deleteLater();
     if (auto done = std::move(done_))
         done(success);

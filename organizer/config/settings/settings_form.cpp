@@ -57,11 +57,11 @@ struct PageRow {
 };
 
 constexpr PageRow kPages[] = {
-    {"General", 1, 6120, false},       {"Configuration utility", 11, 6130, true},
+    {"General", 1, 6120, false},          {"Configuration utility", 11, 6130, true},
     {"Tray application", 12, 6140, true}, {"Macro editor", 2, 6150, false},
-    {"Highlighter", 21, 6160, true},   {"Templates", 22, 6170, true},
-    {"Updates", 3, 6180, false},       {"Zentyr", 31, 6190, true},
-    {"ZYSEditor", 32, 6200, true},     {"User data", 4, 6210, false},
+    {"Highlighter", 21, 6160, true},      {"Templates", 22, 6170, true},
+    {"Updates", 3, 6180, false},          {"Zentyr", 31, 6190, true},
+    {"ZYSEditor", 32, 6200, true},        {"User data", 4, 6210, false},
 };
 
 constexpr int kImageRole = Qt::UserRole;
@@ -168,11 +168,16 @@ void TSettingsForm::buildPages() {
     pSettingsPage_->setPalette(white);
     highlighter_ = new HighlighterPanel(zym4_);
     const std::pair<int, QWidget*> panels[] = {
-        {1, BuildGeneralPanel(c_)},    {11, BuildConfigUtilityPanel(c_)},
-        {12, BuildTrayPanel(c_)},      {2, BuildMacroPanel(c_)},
-        {21, highlighter_},            {22, BuildTemplatesPanel(c_)},
-        {3, BuildUpdatesPanel(c_)},    {31, BuildZentyrPanel(c_)},
-        {32, BuildEditorPathPanel(c_)}, {4, BuildUserDataPanel(c_)},
+        {1, BuildGeneralPanel(c_)},
+        {11, BuildConfigUtilityPanel(c_)},
+        {12, BuildTrayPanel(c_)},
+        {2, BuildMacroPanel(c_)},
+        {21, highlighter_},
+        {22, BuildTemplatesPanel(c_)},
+        {3, BuildUpdatesPanel(c_)},
+        {31, BuildZentyrPanel(c_)},
+        {32, BuildEditorPathPanel(c_)},
+        {4, BuildUserDataPanel(c_)},
     };
     for (const auto& [image, panel] : panels) {
         pSettingsPage_->addWidget(panel);

@@ -54,11 +54,10 @@ QStringList nameFilters(const char* filter) {
 void TSettingsForm::connectHandlers() {
     const auto changed = [this] { userChanged(); };
     // Check boxes whose click only enables Apply.
-    for (QCheckBox* box :
-         {c_.cbHideIcons, c_.cbSelectlast, c_.cbAutoSave, c_.cbFullPathMRU, c_.cbNodeChange,
-          c_.cbPrintBranch, c_.cbDoNotPrompt, c_.cbSmartTile, c_.cbShowNICs, c_.cbDisablePopups,
-          c_.cbSameBkgr, c_.cbShowLineNumbers, c_.cbTAB2Space, c_.cbSmartTAB, c_.cbUseAsZYFont,
-          c_.cbAssociateExt})
+    for (QCheckBox* box : {c_.cbHideIcons, c_.cbSelectlast, c_.cbAutoSave, c_.cbFullPathMRU,
+                           c_.cbNodeChange, c_.cbPrintBranch, c_.cbDoNotPrompt, c_.cbSmartTile,
+                           c_.cbShowNICs, c_.cbDisablePopups, c_.cbSameBkgr, c_.cbShowLineNumbers,
+                           c_.cbTAB2Space, c_.cbSmartTAB, c_.cbUseAsZYFont, c_.cbAssociateExt})
         connect(box, &QCheckBox::clicked, this, changed);
     for (QCheckBox* box : {c_.cbAllowTAB, c_.cbRunOnStart})
         connect(box, &QCheckBox::clicked, this, [this] {
@@ -74,16 +73,16 @@ void TSettingsForm::connectHandlers() {
     });
     // Radio pairs: the partner unchecks itself (each pair has a parent of its own, except
     // the colouring pair, which shares its group with other controls).
-    for (QRadioButton* button : {c_.rbKillInstance, c_.rbSwitchToInstance, c_.rbUpdatesAuto,
-                                 c_.rbUpdatesManual})
+    for (QRadioButton* button :
+         {c_.rbKillInstance, c_.rbSwitchToInstance, c_.rbUpdatesAuto, c_.rbUpdatesManual})
         connect(button, &QRadioButton::clicked, this, changed);
     for (QRadioButton* button : {c_.rbSyntax, c_.rbUseColorInEditor})
         connect(button, &QRadioButton::clicked, this, [this] {
             updateDependencies();
             userChanged();
         });
-    for (QComboBox* box : {c_.cbDelay, c_.cbStartupDelay, c_.cbDoubleClickAction, c_.cbHotKey,
-                           c_.cbSpacePerTAB})
+    for (QComboBox* box :
+         {c_.cbDelay, c_.cbStartupDelay, c_.cbDoubleClickAction, c_.cbHotKey, c_.cbSpacePerTAB})
         connect(box, &QComboBox::activated, this, changed);
     connect(c_.cbProxyType, &QComboBox::activated, this, [this] {
         updateDependencies();
@@ -131,12 +130,10 @@ void TSettingsForm::connectHandlers() {
         });
     connect(c_.btnResetMenuFont, &QPushButton::clicked, this,
             &TSettingsForm::btnResetMenuFontClick);
-    connect(c_.cbMacroFontName, &QComboBox::activated, this,
-            &TSettingsForm::cbMacroFontNameChange);
+    connect(c_.cbMacroFontName, &QComboBox::activated, this, &TSettingsForm::cbMacroFontNameChange);
     connect(c_.cbMacroFontScript, &QComboBox::activated, this,
             &TSettingsForm::cbMacroFontScriptChange);
-    connect(c_.cbMacroFontSize, &QComboBox::activated, this,
-            &TSettingsForm::cbMacroFontSizeChange);
+    connect(c_.cbMacroFontSize, &QComboBox::activated, this, &TSettingsForm::cbMacroFontSizeChange);
     connect(c_.btnResetEditorFont, &QPushButton::clicked, this,
             &TSettingsForm::btnResetEditorFontClick);
 
@@ -173,9 +170,9 @@ void TSettingsForm::updateDependencies() {
     for (QWidget* w :
          std::initializer_list<QWidget*>{c_.rbSyntax, c_.rbUseColorInEditor, c_.cbSameBkgr})
         w->setEnabled(state.colourChoice);
-    for (QWidget* w : std::initializer_list<QWidget*>{c_.edtProxyHostName, c_.edtProxyPort,
-                                                      c_.udProxyPort.box, c_.edtProxyUserName,
-                                                      c_.edtProxyPwd})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{c_.edtProxyHostName, c_.edtProxyPort, c_.udProxyPort.box,
+                                         c_.edtProxyUserName, c_.edtProxyPwd})
         w->setEnabled(state.proxyFields);
     for (QLabel* caption : c_.proxyLabels)
         caption->setEnabled(state.proxyFields);
@@ -213,7 +210,8 @@ void TSettingsForm::cbDoNotTileClick() {
 }
 
 void TSettingsForm::showPathMarkers() {
-    c_.lbInvalidTPLPath->setVisible(!organizer::IsExistingFile(bytes(c_.edtPath2Templates->text())));
+    c_.lbInvalidTPLPath->setVisible(
+        !organizer::IsExistingFile(bytes(c_.edtPath2Templates->text())));
     c_.lbInvalidZentyrPath->setVisible(
         !organizer::IsValidProgramPath(bytes(c_.edtPath2Zentyr->text()), "zyview.exe"));
     c_.lbInvalidZYSEditorPath->setVisible(
@@ -280,8 +278,7 @@ bool TSettingsForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TSettingsForm::udProxyPortClick(int step) {
-    const std::optional<QString> next =
-        organizer::SteppedProxyPort(c_.edtProxyPort->text(), step);
+    const std::optional<QString> next = organizer::SteppedProxyPort(c_.edtProxyPort->text(), step);
     if (!next)
         return;
     c_.edtProxyPort->setText(*next);
@@ -324,8 +321,8 @@ void TSettingsForm::fillEditorFontLists() {
     c_.cbMacroFontScript->clear();
     if (nameAt >= 0) {
         QStringList sizes;
-        const int sizeAt =
-            organizer::FillFontSizes(sizes, c_.cbMacroFontName->currentText(), sampleFont_.pointSize());
+        const int sizeAt = organizer::FillFontSizes(sizes, c_.cbMacroFontName->currentText(),
+                                                    sampleFont_.pointSize());
         c_.cbMacroFontSize->addItems(sizes);
         c_.cbMacroFontSize->setCurrentIndex(sizeAt);
         QStringList scripts;
