@@ -2,26 +2,14 @@
 
 #include "organizer/core/proxy_password.h"
 #include "organizer/core/settings_rules.h"
+#include "platform/system_proxy.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
-#include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
 namespace config {
-
-namespace {
-
-// The system's proxy configuration, asked for each request.
-class SystemProxyFactory final : public QNetworkProxyFactory {
-public:
-    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override {
-        return systemProxyForQuery(query);
-    }
-};
-
-} // namespace
 
 ProxyTest::ProxyTest(QObject* parent)
     : QObject(parent), manager_(new QNetworkAccessManager(this)) {}
@@ -44,7 +32,7 @@ bool ProxyTest::start(ProxyTestRequest request, std::function<void(bool)> done) 
     manager_ = new QNetworkAccessManager(this);
     switch (request.type) {
     case 1:
-        manager_->setProxyFactory(new SystemProxyFactory);
+        platform::useSystemProxy(*manager_);
         break;
     case 2:
         manager_->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, request.host,
