@@ -639,6 +639,10 @@ void TMainForm::nodeChanged(organizer::NodeId node) {
     ShowFocusedNode();
 }
 
+void TMainForm::saveConnectionFileAs() {
+    fileCommands_->SaveElsewhere();
+}
+
 void TMainForm::setCurrentConnectionFile(const QByteArray& fileName) {
     organizer::organizerSettings().LastWFXFile = fileName;
 }

@@ -196,6 +196,7 @@ public:
     void setNodeModified(bool modified) override { SetNodeModified(modified); }
     void requestCommandUpdate() override { RequestCommandUpdate(); }
     void storeSettingsAndNotifyLauncher() override { SaveSettings(); }
+    void saveConnectionFileAs() override;
     QByteArray statusPanelText() override;
     void setStatusPanelText(const QByteArray& text) override;
     void scheduleChecked(const organizer::ScheduleCheck& check) override;
