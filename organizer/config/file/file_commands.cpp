@@ -3,11 +3,16 @@
 #include "organizer/config/main_form.h"
 #include "organizer/config/pages/node_pages_panel.h"
 #include "organizer/core/connection_file.h"
+#include "organizer/core/file_association.h"
 #include "organizer/core/node_rules.h"
 #include "organizer/core/service_routines.h"
 #include "organizer/core/settings_store.h"
 #include "organizer/core/user_messages.h"
 #include "platform/codec.h"
+#include "platform/desktop_integration.h"
+#include "platform/exe_names.h"
+#include "platform/folders.h"
+#include "platform/recent_documents.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -43,6 +48,19 @@ void emptyEditor(QsciScintilla* editor) {
         return;
     editor->clear();
     editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+}
+
+// The desktop's recent documents, opened again through the launcher.
+void addToDesktopRecents(const QByteArray& fileName) {
+    QString launcher = platform::findExecutable(platform::programFolder(),
+                                                QString::fromLatin1(organizer::kLauncherProgram));
+    if (launcher.isEmpty())
+        launcher = QString::fromLatin1(organizer::kLauncherProgram);
+    platform::addRecentDocument(
+        {QFileInfo(organizer::nativePath(fileName)).absoluteFilePath(),
+         organizer::AssociationMimeType(organizer::kConnectionFileExtension),
+         QString::fromLatin1(organizer::kLauncherProgram),
+         platform::DesktopExecLine({launcher, {QStringLiteral("-open")}, QStringLiteral("%f")})});
 }
 
 } // namespace
@@ -237,8 +255,10 @@ void FileCommands::BtnOpenTableClick() {
 }
 
 void FileCommands::openAfterPrompt(const QByteArray& fileName) {
-    if (organizer::ReadConnectionFile(form_.tree(), fileName, false, form_))
+    if (organizer::ReadConnectionFile(form_.tree(), fileName, false, form_)) {
         AddRecentFile(fileName);
+        addToDesktopRecents(fileName);
+    }
     form_.repaintTree();
     form_.SaveSettings();
     form_.UpdateWindowTitle(false);

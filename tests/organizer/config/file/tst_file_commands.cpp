@@ -6,6 +6,7 @@
 #include "organizer/core/connection_file.h"
 #include "organizer/core/settings_store.h"
 #include "platform/message_box.h"
+#include "platform/recent_documents.h"
 #include "tests/support/wayfold_test.h"
 
 #include "tests/organizer/config/config_fixture.h"
@@ -18,6 +19,7 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QUrl>
 
 #include <Qsci/qsciscintilla.h>
 
@@ -137,6 +139,9 @@ private slots:
         QCOMPARE(form_->windowTitle(), QStringLiteral("Wayfold Configuration - [servers.wfx]"));
         QCOMPARE(organizer::organizerSettings().MRU, QFile::encodeName(file));
         QVERIFY(commands().recentItem(0)->isVisible());
+        // The desktop's recent documents list it too.
+        QVERIFY(readAll(platform::recentDocumentsPath())
+                    .contains(QUrl::fromLocalFile(file).toEncoded()));
 
         change();
         QCOMPARE(form_->windowTitle(), QStringLiteral("Wayfold Configuration - [servers.wfx*]"));
