@@ -74,6 +74,14 @@ QByteArray versionReply() {
 class ViewerProcessTest : public QObject {
     Q_OBJECT
 private slots:
+    // A viewer the launcher started is detached from the test: when a check fails before
+    // the shutdown, end it here, or it would count as a running viewer for later runs.
+    void cleanup() {
+        const QString viewerLock = platform::LockFileSemaphores().lockFilePath(
+            organizer::CurrentUserName() + QLatin1String(organizer::kViewerSemaphore));
+        if (const qint64 pid = holderOf(viewerLock))
+            ::kill(pid_t(pid), SIGKILL);
+    }
     void launcherStartsTheViewer();
     void showsHandsOverAndClosesOnShutdown() {
         const QString folder = wayfold_test::sandboxFolder() + QStringLiteral("/viewer-installed");
