@@ -62,6 +62,7 @@ SimDevice::SimDevice(const char* address) {
 }
 
 SimDevice::~SimDevice() {
+    stopping_ = true;
     const char stop = 0;
     (void)!write(wakeWrite_, &stop, 1);
     thread_.join();
@@ -101,13 +102,16 @@ void SimDevice::sendReplies(const void* to) {
         replies = replies_;
     }
     int sent = 0;
-    for (const Bytes& reply : replies) {
-        sendto(udp_, reply.data(), reply.size(), 0, static_cast<const sockaddr*>(to),
-               sizeof(sockaddr_in));
-        // Pace long runs so that the searcher's receive queue never overflows.
-        if (++sent % 50 == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    do {
+        for (const Bytes& reply : replies) {
+            sendto(udp_, reply.data(), reply.size(), 0, static_cast<const sockaddr*>(to),
+                   sizeof(sockaddr_in));
+            // Pace long runs so that the searcher's receive queue rarely overflows; a
+            // busy searcher may still drop some, which only repeated replies make up for.
+            if (++sent % 50 == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    } while (repeat_ && !stopping_);
 }
 
 void SimDevice::run() {
