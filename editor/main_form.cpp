@@ -8,6 +8,7 @@
 #include "editor/dialogs/about_form.h"
 #include "editor/document/document_commands.h"
 #include "editor/options/editor_options.h"
+#include "editor/print/editor_printing.h"
 #include "editor/ribbon/ribbon_bar.h"
 #include "editor/ribbon/ribbon_builder.h"
 #include "organizer/core/service_routines.h"
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPrintPreviewWidget>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -72,6 +74,16 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     column->setSpacing(0);
     column->addWidget(ribbon_);
     column->addWidget(memo1_, 1);
+    printing_ = new EditorPrinting(this, memo1_, ribbon_, status_, *commands_, document(),
+                                   *options_, parts_->zoomList);
+    printing_->printersChanged = [this] {
+        refreshPrinters();
+        UpdateCommands();
+    };
+    column->addWidget(printing_->preview(), 1);
+    // A new document closes the preview.
+    connect(commands_->action("dxNewMacro"), &QAction::triggered, printing_,
+            &EditorPrinting::btnClosePrintPreviewClick);
     column->addWidget(status_);
 
     memoEvents_ = new MemoEvents(this, memo1_, parts_->contextMenu);
@@ -263,6 +275,8 @@ void TfrmMain::UpdateCommands() {
 }
 
 void TfrmMain::ShowCaretPosition(bool show) {
+    if (printing_ && printing_->previewShown()) // the panel shows the preview's pages
+        return;
     if (!show) {
         status_->setCaretText(QString());
         return;
@@ -303,6 +317,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    printing_->btnClosePrintPreviewClick();
     FormClose();
     event->accept();
 }

@@ -25,6 +25,7 @@ class Document;
 class DocumentCommands;
 class EditorCommands;
 class EditorOptions;
+class EditorPrinting;
 class MemoEvents;
 class RibbonBar;
 class StatusPanels;
@@ -57,6 +58,7 @@ public:
     BackstageView* backstage() const { return backstage_; }
     const RibbonParts& ribbonParts() const { return *parts_; }
     TfrmAbout& frmAbout() const { return *about_; }
+    EditorPrinting& printing() const { return *printing_; }
 
     // Recomputes every command state and the caret panel.
     void UpdateCommands();
@@ -85,6 +87,7 @@ private:
     std::unique_ptr<RibbonParts> parts_;
     DocumentCommands* documentCommands_;
     EditorOptions* options_;
+    EditorPrinting* printing_ = nullptr;
     MemoEvents* memoEvents_;
     EditorSearchCommands* search_;
     BackstageView* backstage_;

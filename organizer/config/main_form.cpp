@@ -1,31 +1,27 @@
 #include "organizer/config/main_form.h"
 
 #include "organizer/config/command_update.h"
-#include "organizer/config/dialogs/splash.h"
 #include "organizer/config/file/emulator_config_commands.h"
 #include "organizer/config/file/file_commands.h"
+#include "organizer/config/frame/close_questions.h"
+#include "organizer/config/frame/message_reactions.h"
 #include "organizer/config/macro/macro_services.h"
 #include "organizer/config/macro/run_commands.h"
 #include "organizer/config/macro/search_commands.h"
 #include "organizer/config/pages/node_pages_panel.h"
 #include "organizer/config/pages/page_commands.h"
-#include "organizer/config/settings/settings_form.h"
 #include "organizer/config/tree/connection_tree_model.h"
 #include "organizer/config/tree/tree_commands.h"
 #include "organizer/config/tree/tree_pane.h"
-#include "organizer/core/instances.h"
 #include "organizer/core/run_files.h"
 #include "organizer/core/service_routines.h"
 #include "organizer/core/settings_store.h"
 #include "organizer/core/user_messages.h"
-#include "organizer/shared-ui/menu_font_widgets.h"
 #include "organizer/shared-ui/window_placement.h"
 #include "organizer/shared-ui/zymacro_highlighter.h"
 #include "platform/codec.h"
-#include "platform/exe_names.h"
 #include "platform/folders.h"
 #include "platform/keyboard_indicators.h"
-#include "platform/process_starter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,18 +29,11 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
 #include <QScreen>
-#include <QSplitter>
-#include <QStatusBar>
 #include <QTabWidget>
-#include <QToolBar>
 #include <QTreeView>
 
 #include <Qsci/qsciscintilla.h>
-
-#include <cmath>
 
 namespace config {
 
@@ -53,20 +42,6 @@ using organizer::Message;
 namespace {
 
 constexpr char kNoname[] = "Noname.WFX";
-// Status panels.
-constexpr int kNodeModifiedPanel = 2;
-constexpr int kSelectionPanel = 0;
-// Interval at which a shutdown waits for an open modal box.
-constexpr int kModalWatchMs = 50;
-
-// The point size of a font, also for one given in pixels.
-int pointSizeOf(const QFont& font) {
-    if (font.pointSize() > 0)
-        return font.pointSize();
-    if (font.pixelSize() > 0)
-        return static_cast<int>(std::nearbyint(font.pixelSize() * 72.0 / 96.0));
-    return 0;
-}
 
 } // namespace
 
@@ -87,9 +62,10 @@ TMainForm::TMainForm(organizer::OrganizerMessages* messages, MainFormServices se
 
 void TMainForm::FormCreate() {
     // The suite's messages; the program block registered their names already.
+    reactions_ = new MessageReactions(*this);
     if (messages_) {
-        connect(messages_, &organizer::OrganizerMessages::received, this,
-                &TMainForm::DefaultHandler);
+        connect(messages_, &organizer::OrganizerMessages::received, reactions_,
+                &MessageReactions::DefaultHandler);
         organizer::InstallRereadBroadcast(*messages_);
     }
     // Every full settings write ends with the highlighter's attributes.
@@ -104,10 +80,9 @@ void TMainForm::FormCreate() {
 
     setWindowTitle(QStringLiteral("Wayfold configuration"));
     setMinimumSize(409, 259);
-    buildMenus();
-    buildToolbars();
+    BuildFrameBars(*this, commands_, layout_);
+    connect(layout_.checkForUpdates, &QAction::triggered, this, &TMainForm::mnCheckForUpdatesClick);
     buildPanes();
-    buildStatusBar();
     treeCommands_ = new TreeCommands(*this);
     commandUpdate_ = new config::CommandUpdate(*this);
     fileCommands_ = new FileCommands(*this);
@@ -124,7 +99,8 @@ void TMainForm::FormCreate() {
     commands_.action(organizer::Command::WordWrap)->setChecked(false);
     connect(&document_, &DocumentState::modifiedChanged, this, &TMainForm::showTitle);
     connect(&document_, &DocumentState::nodeEditsPendingChanged, this, [this](bool pending) {
-        panels_[kNodeModifiedPanel]->setText(pending ? QStringLiteral("Modified") : QString());
+        layout_.panels[kNodeModifiedPanel]->setText(pending ? QStringLiteral("Modified")
+                                                            : QString());
         if (pageCommands_)
             pageCommands_->UpdateEnabling();
     });
@@ -137,7 +113,7 @@ void TMainForm::FormCreate() {
 
     if (!services_.configBackupExists)
         services_.configBackupExists = organizer::EmulatorConfigBackupExists;
-    restoreConfigItem_->setEnabled(services_.configBackupExists());
+    layout_.restoreConfigItem->setEnabled(services_.configBackupExists());
 
     resize(700, 440);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -147,16 +123,13 @@ void TMainForm::FormCreate() {
 
     const QFont font = iconTitleFont();
     setFont(font);
-    baseFontSize_ = pointSizeOf(font);
+    baseFontSize_ = PointSizeOf(font);
 
-    modalWatch_.setInterval(kModalWatchMs);
     qApp->installEventFilter(this);
-    connect(&modalWatch_, &QTimer::timeout, this, &TMainForm::runPendingShutdown);
 }
 
 TMainForm::~TMainForm() {
     // FormDestroy: the last full write, then the launcher re-reads.
-    modalWatch_.stop();
     // A name editor still open commits when the window goes; nothing may take it now.
     TreeBusy = true;
     treePane_->model()->onRename = nullptr;
@@ -172,81 +145,11 @@ TMainForm::~TMainForm() {
         organizer::settingsHooks().broadcastReread = nullptr;
 }
 
-void TMainForm::buildMenus() {
-    using organizer::MenuId;
-    QMenuBar* bar = menuBar();
-    bar->setObjectName(QStringLiteral("MainMenu"));
-    const auto keep = [&](MenuId id, QMenu* menu, const char* name) {
-        menu->setObjectName(QString::fromLatin1(name));
-        menus_[std::size_t(id)] = menu;
-        return menu;
-    };
-    const auto addMenu = [&](MenuId id, const char* name, const char* title) {
-        return keep(id, bar->addMenu(QString::fromLatin1(title)), name);
-    };
-    QMenu* file = addMenu(MenuId::File, "mnFile", "&File");
-    QMenu* zentyr = keep(MenuId::ZentyrConfig,
-                         file->addMenu(QStringLiteral("Zentyr configuration")), "mnZentyrConfig");
-    restoreConfigItem_ = zentyr->addAction(QStringLiteral("Restore"));
-    restoreConfigItem_->setObjectName(QStringLiteral("mnRestoreConfig"));
-    addMenu(MenuId::Edit, "mnEdit", "&Edit");
-    addMenu(MenuId::Search, "mnSearch", "&Search");
-    QMenu* view = addMenu(MenuId::View, "mnView", "&View");
-    keep(MenuId::Toolbars, view->addMenu(QStringLiteral("Toolbars")), "mnToolbars");
-    addMenu(MenuId::Connection, "mnConnection", "&Connection");
-    addMenu(MenuId::Actions, "mnActions", "&Actions");
-    QMenu* help = addMenu(MenuId::Help, "mnHelp", "&Help");
-    QAction* checkForUpdates = help->addAction(QStringLiteral("Check for updates"));
-    checkForUpdates->setObjectName(QStringLiteral("mnCheckForUpdates"));
-    commands_.add(organizer::Command::CheckForUpdates, checkForUpdates);
-    connect(checkForUpdates, &QAction::triggered, this, &TMainForm::mnCheckForUpdatesClick);
-}
-
-void TMainForm::buildToolbars() {
-    using organizer::ToolBarId;
-    QMenu* toolbarsMenu = menu(organizer::MenuId::Toolbars);
-    const auto addBar = [&](ToolBarId id, const char* name, const char* title) {
-        QToolBar* bar = addToolBar(QString::fromLatin1(title));
-        bar->setObjectName(QString::fromLatin1(name));
-        toolbarsMenu->addAction(bar->toggleViewAction());
-        toolBars_[std::size_t(id)] = bar;
-        return bar;
-    };
-    addBar(ToolBarId::File, "TBarFile", "File Commands");
-    addBar(ToolBarId::Tree, "TBarTree", "Tree Commands");
-    QToolBar* edit = addBar(ToolBarId::Edit, "TBarEdit", "Editor Commands");
-    addBar(ToolBarId::Action, "TBarAction", "Action Commands");
-
-    const auto addToggle = [&](organizer::Command command, const char* name, const QString& text,
-                               const char* hint) {
-        QAction* action = edit->addAction(text);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setCheckable(true);
-        action->setToolTip(QString::fromLatin1(hint));
-        commands_.add(command, action);
-    };
-    addToggle(organizer::Command::SpecialChars, "BtnShowSpecialChars", QStringLiteral("\u00B6"),
-              "Show special characters");
-    addToggle(organizer::Command::WordWrap, "btnWordWrap", QStringLiteral("Wrap"),
-              "Turn wordwrap on");
-}
-
 void TMainForm::buildPanes() {
     treePane_ = new TreePane(tree_);
     connect(treePane_, &TreePane::viewSelectionTaken, this, &TMainForm::RequestCommandUpdate);
     nodePages_ = new NodePagesPanel(macroHighlighter_);
-
-    splitter_ = new QSplitter(Qt::Horizontal, this);
-    splitter_->setObjectName(QStringLiteral("Splitter"));
-    splitter_->setHandleWidth(3);
-    splitter_->addWidget(treePane_);
-    splitter_->addWidget(nodePages_);
-    splitter_->setStretchFactor(1, 1);
-    splitter_->setSizes({200, 500});
-    QPalette face = splitter_->palette();
-    face.setColor(QPalette::Window, face.color(QPalette::Button));
-    splitter_->setPalette(face);
-    setCentralWidget(splitter_);
+    BuildFramePanes(*this, treePane_, nodePages_, layout_);
 }
 
 void TMainForm::attachNodePages() {
@@ -284,20 +187,6 @@ void TMainForm::scheduleChecked(const organizer::ScheduleCheck& check) {
 
 void TMainForm::applyEditorColors() {
     nodePages_->controller().ApplyEditorColors();
-}
-
-void TMainForm::buildStatusBar() {
-    QStatusBar* bar = statusBar();
-    bar->setObjectName(QStringLiteral("SBar"));
-    constexpr std::array<int, 8> widths{330, 120, 80, 40, 40, 40, 60, 0};
-    for (int i = 0; i < 8; ++i) {
-        auto* panel = new QLabel(bar);
-        panel->setObjectName(QStringLiteral("SBarPanel%1").arg(i));
-        if (widths[i] > 0)
-            panel->setMinimumWidth(widths[i]);
-        bar->addWidget(panel, i == 6 ? 1 : 0);
-        panels_[i] = panel;
-    }
 }
 
 QTreeView* TMainForm::treeView() const {
@@ -418,8 +307,8 @@ void TMainForm::ShowSelectionState() {
 }
 
 void TMainForm::setPanelText(int panel, const QString& text) {
-    if (panels_.at(panel)->text() != text)
-        panels_.at(panel)->setText(text);
+    if (layout_.panels.at(panel)->text() != text)
+        layout_.panels.at(panel)->setText(text);
 }
 
 void TMainForm::ShowFocusedNode() {
@@ -442,60 +331,11 @@ void TMainForm::SaveSettings() {
 // --- messages ---
 
 void TMainForm::DefaultHandler(Message message, qint64 lParam) {
-    switch (message) {
-    case Message::ShutdownBare:
-    case Message::Shutdown:
-        ShutdownRequested();
-        break;
-    case Message::Config:
-        if (lParam == organizer::ConfigComeToFront) {
-            BringToFront();
-        } else if (lParam == organizer::ConfigOpenFile2Edit) {
-            BringToFront();
-            fileCommands_->OpenFile2Edit();
-        }
-        break;
-    default:
-        break;
-    }
-}
-
-void TMainForm::ShutdownRequested() {
-    // A close that is asking its questions already answers this shutdown.
-    if (closed_ || closing_)
-        return;
-    // Never close under an open modal box: wait until it has returned.
-    if (QApplication::activeModalWidget()) {
-        shutdownPending_ = true;
-        modalWatch_.start();
-        return;
-    }
-    if (NodeEditsPending() || FileModified())
-        BringToFront();
-    close();
-}
-
-void TMainForm::runPendingShutdown() {
-    if (QApplication::activeModalWidget())
-        return;
-    modalWatch_.stop();
-    if (!shutdownPending_)
-        return;
-    shutdownPending_ = false;
-    ShutdownRequested();
+    reactions_->DefaultHandler(message, lParam);
 }
 
 void TMainForm::ThemeChanged() {
-    const QFont font = iconTitleFont();
-    setFont(font);
-    const int size = pointSizeOf(font);
-    if (baseFontSize_ > 0 && size > 0) {
-        // Halves go to the even neighbour.
-        const int percent = static_cast<int>(std::nearbyint(size * 100.0 / baseFontSize_));
-        organizer::SetMenuFontPercent(this, percent);
-    }
-    if (settingsForm_ && settingsForm_->isVisible())
-        settingsForm_->selectMenuFontSize(size);
+    reactions_->ThemeChanged();
 }
 
 void TMainForm::mnCheckForUpdatesClick() {
@@ -554,30 +394,11 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 bool TMainForm::FormCloseQuery() {
     closing_ = true;
-    const bool mayClose = fileCommands_->CanCloseFile();
+    const bool mayClose = AskCloseQuestions(*this);
     closing_ = false;
-    if (mayClose) {
+    if (mayClose)
         TreeBusy = true;
-        return true;
-    }
-    // The utility stays: it needs the launcher beside it.
-    const bool launcherRuns =
-        services_.launcherRunning
-            ? services_.launcherRunning()
-            : organizer::IsProcessRunning(QString::fromLatin1(organizer::kLauncherExe),
-                                          organizer::CurrentUserName(), organizer::NameTest::Equal,
-                                          organizer::OwnerTest::SameUser);
-    if (!launcherRuns) {
-        if (services_.startLauncher) {
-            services_.startLauncher();
-        } else {
-            const QString launcher = platform::findExecutable(
-                platform::programFolder(), QString::fromLatin1(organizer::kLauncherExe));
-            if (!launcher.isEmpty())
-                platform::startProgram(launcher, {});
-        }
-    }
-    return false;
+    return mayClose;
 }
 
 void TMainForm::FormClose() {
@@ -589,68 +410,6 @@ void TMainForm::FormClose() {
     workListsFreed_ = true;
     closed_ = true;
     emit formClosed();
-}
-
-// --- connection file seams ---
-
-void TMainForm::showHourglass() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    ++overrideCursors_;
-}
-
-void TMainForm::restoreCursor() {
-    if (overrideCursors_ > 0) {
-        --overrideCursors_;
-        QApplication::restoreOverrideCursor();
-    }
-}
-
-void TMainForm::processPendingMessages() {
-    // Paint only: no input and no suite message may run in the middle of a file read.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
-                                    QEventLoop::ExcludeSocketNotifiers);
-}
-
-void TMainForm::setSplashMaximum(int maximum) {
-    if (splash_)
-        splash_->setMaximum(maximum);
-}
-
-void TMainForm::setSplashProgress(int position) {
-    if (splash_)
-        splash_->setPosition(position);
-}
-
-void TMainForm::setSplashProgressToMaximum() {
-    if (splash_)
-        splash_->setPositionToMaximum();
-}
-
-int TMainForm::selectedNodeIndex() {
-    return organizer::organizerSettings().SelectedNodeIndex;
-}
-
-void TMainForm::setSelectedNodeIndex(int index) {
-    organizer::organizerSettings().SelectedNodeIndex = index;
-}
-
-void TMainForm::nodeChanged(organizer::NodeId node) {
-    CurrentNode = node;
-    ShowFocusedNode();
-}
-
-void TMainForm::setCurrentConnectionFile(const QByteArray& fileName) {
-    organizer::organizerSettings().LastWFXFile = fileName;
-}
-
-QByteArray TMainForm::statusPanelText() {
-    return platform::toCodePage(panels_[kSelectionPanel]->text());
-}
-
-void TMainForm::setStatusPanelText(const QByteArray& text) {
-    const QString shown = platform::fromCodePage(text);
-    if (panels_[kSelectionPanel]->text() != shown)
-        panels_[kSelectionPanel]->setText(shown);
 }
 
 } // namespace config

@@ -1,13 +1,14 @@
 #pragma once
 // The configuration utility's main window, a frame that wires its units together: the
 // menu bar and four toolbars in the dock, the tree pane on the left, the splitter, the
-// node pages on the right and the eight-panel status bar. The frame itself holds the
-// window's creation, the file's document state with the title and the status panels,
-// its reactions to the suite's messages and to theme changes, coming to the front, and
-// the close order.
+// node pages on the right and the eight-panel status bar (built in frame/). The frame
+// itself holds the window's creation, the file's document state with the title and the
+// status panels, coming to the front and the close order; its reactions to the suite's
+// messages and the close questions have units of their own in frame/.
 #include "organizer/config/command_table.h"
 #include "organizer/config/dialogs/splash.h"
 #include "organizer/config/file/document_state.h"
+#include "organizer/config/frame/frame_layout.h"
 #include "organizer/config/launcher_values.h"
 #include "organizer/config/settings/settings_form.h"
 #include "organizer/core/command_states.h"
@@ -21,7 +22,6 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
-#include <QTimer>
 
 #include <array>
 #include <functional>
@@ -30,7 +30,6 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QMenu;
-class QSplitter;
 class QTabWidget;
 class QToolBar;
 class QTreeView;
@@ -45,6 +44,7 @@ class FileCommands;
 class NodePagesPanel;
 class PageCommands;
 class MacroServices;
+class MessageReactions;
 class RunCommands;
 class SearchCommands;
 class TreeCommands;
@@ -99,15 +99,15 @@ public:
     QsciScintilla* macroEditor() const;
     QComboBox* schemaBox() const;
     QComboBox* colorElementBox() const;
-    QLabel* statusPanel(int index) const { return panels_.at(index); }
-    QAction* restoreConfigItem() const { return restoreConfigItem_; }
+    QLabel* statusPanel(int index) const { return layout_.panels.at(index); }
+    QAction* restoreConfigItem() const { return layout_.restoreConfigItem; }
     // The macro editor's highlighter.
     TSynZYMacroSyn* macroHighlighter() const { return macroHighlighter_; }
     // Every command's action, by command.
     CommandTable& commands() { return commands_; }
     const CommandTable& commands() const { return commands_; }
-    QMenu* menu(organizer::MenuId id) const { return menus_.at(std::size_t(id)); }
-    QToolBar* toolBar(organizer::ToolBarId id) const { return toolBars_.at(std::size_t(id)); }
+    QMenu* menu(organizer::MenuId id) const { return layout_.menu(id); }
+    QToolBar* toolBar(organizer::ToolBarId id) const { return layout_.toolBar(id); }
     // The file's two levels of unsaved state.
     DocumentState& document() { return document_; }
     // The Actions menu's run commands and File > Export macro.
@@ -131,6 +131,12 @@ public:
     bool workListsFreed() const { return workListsFreed_; }
 
     void setSettingsForm(TSettingsForm* form) { settingsForm_ = form; }
+    TSettingsForm* settingsForm() const { return settingsForm_; }
+    // The desktop's icon-title font, the font of the utility's windows.
+    QFont iconTitleFont() const;
+    // The close questions are being asked / the window has closed.
+    bool isClosing() const { return closing_; }
+    bool isClosed() const { return closed_; }
     void setSplash(TSplashScreen* splash) { splash_ = splash; }
 
     // --- window state ---
@@ -213,10 +219,7 @@ protected:
 
 private:
     void FormCreate();
-    void buildMenus();
-    void buildToolbars();
     void buildPanes();
-    void buildStatusBar();
     // The node pages get the window's tree and state; their commands join the menus.
     void attachNodePages();
     // The node the pages show: the one selected connection node, else NoNode.
@@ -224,9 +227,6 @@ private:
     void showTitle();
     bool FormCloseQuery();
     void FormClose();
-    void ShutdownRequested();
-    void runPendingShutdown();
-    QFont iconTitleFont() const;
 
     organizer::OrganizerMessages* messages_;
     MainFormServices services_;
@@ -248,19 +248,14 @@ private:
     SearchCommands* searchCommands_ = nullptr;
     PageCommands* pageCommands_ = nullptr;
     MacroServices* macroServices_ = nullptr;
-    QSplitter* splitter_ = nullptr;
-    QAction* restoreConfigItem_ = nullptr;
-    std::array<QMenu*, organizer::MenuCount> menus_{};
-    std::array<QToolBar*, organizer::ToolBarCount> toolBars_{};
-    std::array<QLabel*, 8> panels_{};
+    MessageReactions* reactions_ = nullptr;
+    FrameLayout layout_;
 
     int baseFontSize_ = 0;
     std::array<QStringList, 5> workLists_;
     bool workListsFreed_ = false;
     bool closing_ = false; // a close runs its questions now
     bool closed_ = false;  // FormClose ran
-    bool shutdownPending_ = false;
-    QTimer modalWatch_; // waits for an open modal box to return
     int overrideCursors_ = 0;
 };
 

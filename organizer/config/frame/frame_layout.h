@@ -1,0 +1,48 @@
+#pragma once
+// The fixed parts of the configuration utility's main window: the menu bar with its
+// top-level menus, the four toolbars with their View > Toolbars rows, the splitter
+// between the tree pane and the node pages, and the eight-panel status bar. The command
+// units fill the menus and toolbars later; the frame keeps what is built here.
+#include "organizer/config/command_table.h"
+#include "organizer/core/window_commands.h"
+
+#include <array>
+#include <cstddef>
+
+class QAction;
+class QLabel;
+class QMainWindow;
+class QMenu;
+class QSplitter;
+class QToolBar;
+class QWidget;
+
+namespace config {
+
+// Status bar panels with a fixed use.
+inline constexpr int kSelectionPanel = 0;
+inline constexpr int kNodeModifiedPanel = 2;
+inline constexpr int kStatusPanelCount = 8;
+
+struct FrameLayout {
+    std::array<QMenu*, organizer::MenuCount> menus{};
+    std::array<QToolBar*, organizer::ToolBarCount> toolBars{};
+    std::array<QLabel*, kStatusPanelCount> panels{};
+    QSplitter* splitter = nullptr;
+    // File > Zentyr configuration > Restore.
+    QAction* restoreConfigItem = nullptr;
+    // Help > Check for updates.
+    QAction* checkForUpdates = nullptr;
+
+    QMenu* menu(organizer::MenuId id) const { return menus.at(std::size_t(id)); }
+    QToolBar* toolBar(organizer::ToolBarId id) const { return toolBars.at(std::size_t(id)); }
+};
+
+// Menus, toolbars (with the editor toolbar's two toggles registered in `commands`) and
+// the status bar of `window`.
+void BuildFrameBars(QMainWindow& window, CommandTable& commands, FrameLayout& layout);
+// The splitter with the tree pane left and the node pages right, as the central widget.
+void BuildFramePanes(QMainWindow& window, QWidget* treePane, QWidget* nodePages,
+                     FrameLayout& layout);
+
+} // namespace config

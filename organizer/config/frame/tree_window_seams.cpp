@@ -1,0 +1,73 @@
+// The main window's side of the connection file's reads and writes: the hourglass, the
+// splash progress, painting during a long read, the stored selection, the current file
+// and the selection status panel.
+#include "organizer/config/main_form.h"
+#include "organizer/core/settings_store.h"
+#include "platform/codec.h"
+
+#include <QApplication>
+#include <QLabel>
+
+namespace config {
+
+void TMainForm::showHourglass() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ++overrideCursors_;
+}
+
+void TMainForm::restoreCursor() {
+    if (overrideCursors_ > 0) {
+        --overrideCursors_;
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void TMainForm::processPendingMessages() {
+    // Paint only: no input and no suite message may run in the middle of a file read.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                    QEventLoop::ExcludeSocketNotifiers);
+}
+
+void TMainForm::setSplashMaximum(int maximum) {
+    if (splash_)
+        splash_->setMaximum(maximum);
+}
+
+void TMainForm::setSplashProgress(int position) {
+    if (splash_)
+        splash_->setPosition(position);
+}
+
+void TMainForm::setSplashProgressToMaximum() {
+    if (splash_)
+        splash_->setPositionToMaximum();
+}
+
+int TMainForm::selectedNodeIndex() {
+    return organizer::organizerSettings().SelectedNodeIndex;
+}
+
+void TMainForm::setSelectedNodeIndex(int index) {
+    organizer::organizerSettings().SelectedNodeIndex = index;
+}
+
+void TMainForm::nodeChanged(organizer::NodeId node) {
+    CurrentNode = node;
+    ShowFocusedNode();
+}
+
+void TMainForm::setCurrentConnectionFile(const QByteArray& fileName) {
+    organizer::organizerSettings().LastWFXFile = fileName;
+}
+
+QByteArray TMainForm::statusPanelText() {
+    return platform::toCodePage(layout_.panels[kSelectionPanel]->text());
+}
+
+void TMainForm::setStatusPanelText(const QByteArray& text) {
+    const QString shown = platform::fromCodePage(text);
+    if (layout_.panels[kSelectionPanel]->text() != shown)
+        layout_.panels[kSelectionPanel]->setText(shown);
+}
+
+} // namespace config
