@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -376,10 +377,19 @@ private slots:
             return address == 0xC0A80207 ? 1 : 0; // 192.168.2.7 is silent
         };
         QString asked;
+        QColor lastNumbers;
+        bool deviceBold = false;
         int answer = QDialog::Rejected;
         form->runModal = [&](QDialog& dialog) {
-            if (auto* confirm = qobject_cast<TConfirmForm*>(&dialog))
+            if (auto* confirm = qobject_cast<TConfirmForm*>(&dialog)) {
                 asked = confirm->textBox()->toPlainText();
+                // The format of a character is the one of the position after it.
+                QTextCursor cursor(confirm->textBox()->document());
+                cursor.setPosition(int(asked.indexOf("2.7")) + 1);
+                lastNumbers = cursor.charFormat().foreground().color();
+                cursor.setPosition(int(asked.indexOf("192.168.2")) + 1);
+                deviceBold = cursor.charFormat().fontWeight() == QFont::Bold;
+            }
             return answer;
         };
         TcpClientTab& client = form->tcpClientTab();
@@ -387,6 +397,8 @@ private slots:
         client.TCPClientConnectDisconnectBitBtn->click();
         QVERIFY(asked.startsWith("IP address 192.168.2.7 is out of your local network range "
                                  "192.168.1.X !"));
+        QCOMPARE(lastNumbers, QColor(Qt::red));
+        QVERIFY(deviceBold);
         QVERIFY(!network_test::text(client.TCPClientRichEdit).contains("Connecting"));
         QCOMPARE(pings, 1);
 
