@@ -11,6 +11,8 @@
 #include "editor/print/editor_printing.h"
 #include "editor/ribbon/ribbon_bar.h"
 #include "editor/ribbon/ribbon_builder.h"
+#include "editor/run/macro_parameters.h"
+#include "editor/run/macro_runner.h"
 #include "organizer/core/service_routines.h"
 #include "organizer/shared-ui/editor_search.h"
 #include "organizer/shared-ui/window_placement.h"
@@ -141,6 +143,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
         UpdateCommands();
     });
     wireEditCommands();
+    wireMacroRun();
 
     documentCommands_->stateChanged = [this] { documentStateChanged(); };
     options_->changed = [this] { UpdateCommands(); };
@@ -153,6 +156,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     connect(ribbon_, &RibbonBar::tabChanged, this, [this](const QString& tab) {
         if (tab == QLatin1String("tabAppearance"))
             options_->applyQuickAccess();
+        parameters_->tabChanged(tab == QLatin1String("tabParameters"));
     });
 
     refreshPrinters();
@@ -229,6 +233,17 @@ void TfrmMain::wireEditCommands() {
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &TfrmMain::UpdateCommands);
 }
 
+void TfrmMain::wireMacroRun() {
+    parameters_ = new MacroParameters(memo1_, parts_->parameters, *commands_, document(), this);
+    parameters_->refresh = [this] { UpdateCommands(); };
+    documentCommands_->opened = [this](const QString&) {
+        parameters_->fileOpened(options_->settings().ParamFromFile);
+    };
+    runner_ = new MacroRunner(this, memo1_, *commands_);
+    runner_->interpreterPath = [this] { return options_->settings().Path2Zentyr; };
+    runner_->parameterValues = [this] { return parameters_->values(); };
+}
+
 void TfrmMain::documentStateChanged() {
     const Document& doc = document();
     const QString title = doc.title();
@@ -290,6 +305,9 @@ void TfrmMain::ShowCaretPosition(bool show) {
 void TfrmMain::FinishStartup(const QStringList& arguments) {
     options_->FillFontLists();
     options_->LoadSettings();
+    parameters_->LoadRegistryParams(options_->settings().ParamFromFile);
+    if (DefaultZentyrFile(QString::fromLatin1(kInterpreterName)).isEmpty())
+        runner_->warningTimer().start();
     const QString keyFile =
         platform::findFileNoCase(platform::programFolder(), QStringLiteral("KeyFile.ini"));
     if (QFileInfo(keyFile).isFile())
@@ -325,6 +343,8 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 void TfrmMain::FormClose() {
     // Every step runs even when one fails; the failures are reported once.
     QStringList failures;
+    if (options_->ready())
+        parameters_->SaveRegistryParams(options_->settings().ParamFromFile);
     const SettingsWriteResult settings = options_->SaveSettings();
     if (!settings)
         failures << QStringLiteral("settings (%1): %2")
@@ -333,6 +353,7 @@ void TfrmMain::FormClose() {
         failures << QStringLiteral("recent files");
     if (!organizer::StorePlacement(this, EditorKeyPath))
         failures << QStringLiteral("window placement");
+    runner_->DeleteRunFiles();
     closing_ = true;
     if (!failures.isEmpty())
         platform::messageBox(this,

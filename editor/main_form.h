@@ -26,6 +26,8 @@ class DocumentCommands;
 class EditorCommands;
 class EditorOptions;
 class EditorPrinting;
+class MacroParameters;
+class MacroRunner;
 class MemoEvents;
 class RibbonBar;
 class StatusPanels;
@@ -58,6 +60,8 @@ public:
     BackstageView* backstage() const { return backstage_; }
     const RibbonParts& ribbonParts() const { return *parts_; }
     TfrmAbout& frmAbout() const { return *about_; }
+    MacroRunner& runner() const { return *runner_; }
+    MacroParameters& parameters() const { return *parameters_; }
     EditorPrinting& printing() const { return *printing_; }
 
     // Recomputes every command state and the caret panel.
@@ -78,6 +82,7 @@ private:
     void ShowCaretPosition(bool show);
     void FormClose();
     void dxAboutClick();
+    void wireMacroRun();
 
     QsciScintilla* memo1_;
     TSynZYMacroSyn* zym_;
@@ -92,6 +97,8 @@ private:
     EditorSearchCommands* search_;
     BackstageView* backstage_;
     TfrmAbout* about_ = nullptr;
+    MacroRunner* runner_ = nullptr;
+    MacroParameters* parameters_ = nullptr;
     std::unique_ptr<platform::SemaphoreHandle> mutex_;
     bool printerAvailable_ = false;
     bool printerInstalled_ = false;
