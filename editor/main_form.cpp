@@ -8,11 +8,13 @@
 #include "editor/dialogs/about_form.h"
 #include "editor/document/document_commands.h"
 #include "editor/options/editor_options.h"
+#include "editor/options/settings_dialog.h"
 #include "editor/print/editor_printing.h"
 #include "editor/ribbon/ribbon_bar.h"
 #include "editor/ribbon/ribbon_builder.h"
 #include "editor/run/macro_parameters.h"
 #include "editor/run/macro_runner.h"
+#include "editor/services/macro_services.h"
 #include "organizer/core/service_routines.h"
 #include "organizer/shared-ui/editor_search.h"
 #include "organizer/shared-ui/window_placement.h"
@@ -144,6 +146,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     });
     wireEditCommands();
     wireMacroRun();
+    wireMacroServices();
 
     documentCommands_->stateChanged = [this] { documentStateChanged(); };
     options_->changed = [this] { UpdateCommands(); };
@@ -178,6 +181,12 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     about_ = new TfrmAbout(this, ribbon_->font(), backstage_->versionLabel()->text(),
                            backstage_->buildLabel()->text());
     commands_->setHandler("dxAbout", [this] { dxAboutClick(); });
+
+    frmSettings_ = new TfrmSettings(*options_, memo1_, zym_, *commands_, this);
+    frmSettings_->setFont(ribbon_->font());
+    frmSettings_->applied = [this] { UpdateCommands(); };
+    frmSettings_->templatePathApplied = [this] { services_->LoadTemplateMenu(); };
+    commands_->setHandler("dxSettings", [this] { frmSettings_->dxSettingsClick(); });
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -242,6 +251,25 @@ void TfrmMain::wireMacroRun() {
     runner_ = new MacroRunner(this, memo1_, *commands_);
     runner_->interpreterPath = [this] { return options_->settings().Path2Zentyr; };
     runner_->parameterValues = [this] { return parameters_->values(); };
+}
+
+void TfrmMain::wireMacroServices() {
+    services_ = new MacroServices(this, memo1_, zym_, *commands_, document());
+    services_->templateFile = [this] { return options_->settings().TemplateFile; };
+    services_->interpreterPath = [this] { return options_->settings().Path2Zentyr; };
+    services_->completionWidth = [this] { return options_->settings().SCPWidth; };
+    services_->refresh = [this] { UpdateCommands(); };
+    documentCommands_->templateFile = services_->templateFile;
+    documentCommands_->templateSaved = [this] { services_->LoadTemplateMenu(); };
+    const auto link = [this](const char* name, const char* text, const QUrl& page) {
+        connect(backstage_->addHelpLink(QString::fromLatin1(name), QString::fromLatin1(text)),
+                &QToolButton::clicked, this, [this, page] { services_->openLink(page); });
+    };
+    link("lbWebSite", "Wayfold Web Site", MakerPage(WebPage::Home));
+    link("lbProducts", "Products", MakerPage(WebPage::ProductList));
+    link("lbZentyrMacroHelp", "Online Zentyr Macro Help",
+         EmulatorProjectPage(EmulatorPage::MacroCommandHelp));
+    link("lbZentyrProject", "Zentyr Project Page", EmulatorProjectPage(EmulatorPage::ProjectPage));
 }
 
 void TfrmMain::documentStateChanged() {
@@ -310,8 +338,12 @@ void TfrmMain::FinishStartup(const QStringList& arguments) {
         runner_->warningTimer().start();
     const QString keyFile =
         platform::findFileNoCase(platform::programFolder(), QStringLiteral("KeyFile.ini"));
-    if (QFileInfo(keyFile).isFile())
+    if (QFileInfo(keyFile).isFile()) {
         zym_->LoadKeyFileFrom(keyFile);
+        frmSettings_->loadKeyFile(keyFile);
+    }
+    services_->LoadCompletionList();
+    services_->LoadTemplateMenu();
     document().UpdateTitle(false);
     // Hints stay long enough to be read.
     for (QWidget* child : findChildren<QWidget*>())

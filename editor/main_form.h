@@ -28,10 +28,12 @@ class EditorOptions;
 class EditorPrinting;
 class MacroParameters;
 class MacroRunner;
+class MacroServices;
 class MemoEvents;
 class RibbonBar;
 class StatusPanels;
 class TfrmAbout;
+class TfrmSettings;
 struct RibbonParts;
 
 inline constexpr char kEditorMutexName[] = "ZYSEditorMutex";
@@ -62,7 +64,9 @@ public:
     TfrmAbout& frmAbout() const { return *about_; }
     MacroRunner& runner() const { return *runner_; }
     MacroParameters& parameters() const { return *parameters_; }
+    MacroServices& macroServices() const { return *services_; }
     EditorPrinting& printing() const { return *printing_; }
+    TfrmSettings& frmSettings() const { return *frmSettings_; }
 
     // Recomputes every command state and the caret panel.
     void UpdateCommands();
@@ -83,6 +87,7 @@ private:
     void FormClose();
     void dxAboutClick();
     void wireMacroRun();
+    void wireMacroServices();
 
     QsciScintilla* memo1_;
     TSynZYMacroSyn* zym_;
@@ -97,8 +102,10 @@ private:
     EditorSearchCommands* search_;
     BackstageView* backstage_;
     TfrmAbout* about_ = nullptr;
+    TfrmSettings* frmSettings_ = nullptr;
     MacroRunner* runner_ = nullptr;
     MacroParameters* parameters_ = nullptr;
+    MacroServices* services_ = nullptr;
     std::unique_ptr<platform::SemaphoreHandle> mutex_;
     bool printerAvailable_ = false;
     bool printerInstalled_ = false;
