@@ -88,6 +88,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     m_tabs[PageTestMode] = std::make_unique<TestModeTab>(*this, TabSheets[PageTestMode]);
     m_tabs[PageAbout] = std::make_unique<AboutTab>(*this, TabSheets[PageAbout]);
     wireNetworkTabs(serialTab(), tcpClientTab(), tcpServerTab(), udpTab());
+    ReadCommandLine = [this] {
+        serialTab().ReadCommandLine([this] { PageControl->setCurrentIndex(PageSerial); });
+    };
 
     buildCorner(layout);
     buildMenuAndActions();
