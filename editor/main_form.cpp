@@ -11,6 +11,9 @@
 #include "editor/print/editor_printing.h"
 #include "editor/ribbon/ribbon_bar.h"
 #include "editor/ribbon/ribbon_builder.h"
+#include "editor/run/macro_parameters.h"
+#include "editor/run/macro_runner.h"
+#include "editor/services/macro_services.h"
 #include "organizer/core/service_routines.h"
 #include "organizer/shared-ui/editor_search.h"
 #include "organizer/shared-ui/window_placement.h"
@@ -141,6 +144,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
         UpdateCommands();
     });
     wireEditCommands();
+    wireMacroRun();
+    wireMacroServices();
 
     documentCommands_->stateChanged = [this] { documentStateChanged(); };
     options_->changed = [this] { UpdateCommands(); };
@@ -153,6 +158,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     connect(ribbon_, &RibbonBar::tabChanged, this, [this](const QString& tab) {
         if (tab == QLatin1String("tabAppearance"))
             options_->applyQuickAccess();
+        parameters_->tabChanged(tab == QLatin1String("tabParameters"));
     });
 
     refreshPrinters();
@@ -229,6 +235,36 @@ void TfrmMain::wireEditCommands() {
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &TfrmMain::UpdateCommands);
 }
 
+void TfrmMain::wireMacroRun() {
+    parameters_ = new MacroParameters(memo1_, parts_->parameters, *commands_, document(), this);
+    parameters_->refresh = [this] { UpdateCommands(); };
+    documentCommands_->opened = [this](const QString&) {
+        parameters_->fileOpened(options_->settings().ParamFromFile);
+    };
+    runner_ = new MacroRunner(this, memo1_, *commands_);
+    runner_->interpreterPath = [this] { return options_->settings().Path2Zentyr; };
+    runner_->parameterValues = [this] { return parameters_->values(); };
+}
+
+void TfrmMain::wireMacroServices() {
+    services_ = new MacroServices(this, memo1_, zym_, *commands_, document());
+    services_->templateFile = [this] { return options_->settings().TemplateFile; };
+    services_->interpreterPath = [this] { return options_->settings().Path2Zentyr; };
+    services_->completionWidth = [this] { return options_->settings().SCPWidth; };
+    services_->refresh = [this] { UpdateCommands(); };
+    documentCommands_->templateFile = services_->templateFile;
+    documentCommands_->templateSaved = [this] { services_->LoadTemplateMenu(); };
+    const auto link = [this](const char* name, const char* text, const QUrl& page) {
+        connect(backstage_->addHelpLink(QString::fromLatin1(name), QString::fromLatin1(text)),
+                &QToolButton::clicked, this, [this, page] { services_->openLink(page); });
+    };
+    link("lbWebSite", "Wayfold Web Site", MakerPage(WebPage::Home));
+    link("lbProducts", "Products", MakerPage(WebPage::ProductList));
+    link("lbZentyrMacroHelp", "Online Zentyr Macro Help",
+         EmulatorProjectPage(EmulatorPage::MacroCommandHelp));
+    link("lbZentyrProject", "Zentyr Project Page", EmulatorProjectPage(EmulatorPage::ProjectPage));
+}
+
 void TfrmMain::documentStateChanged() {
     const Document& doc = document();
     const QString title = doc.title();
@@ -290,10 +326,15 @@ void TfrmMain::ShowCaretPosition(bool show) {
 void TfrmMain::FinishStartup(const QStringList& arguments) {
     options_->FillFontLists();
     options_->LoadSettings();
+    parameters_->LoadRegistryParams(options_->settings().ParamFromFile);
+    if (DefaultZentyrFile(QString::fromLatin1(kInterpreterName)).isEmpty())
+        runner_->warningTimer().start();
     const QString keyFile =
         platform::findFileNoCase(platform::programFolder(), QStringLiteral("KeyFile.ini"));
     if (QFileInfo(keyFile).isFile())
         zym_->LoadKeyFileFrom(keyFile);
+    services_->LoadCompletionList();
+    services_->LoadTemplateMenu();
     document().UpdateTitle(false);
     // Hints stay long enough to be read.
     for (QWidget* child : findChildren<QWidget*>())
@@ -325,6 +366,8 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 void TfrmMain::FormClose() {
     // Every step runs even when one fails; the failures are reported once.
     QStringList failures;
+    if (options_->ready())
+        parameters_->SaveRegistryParams(options_->settings().ParamFromFile);
     const SettingsWriteResult settings = options_->SaveSettings();
     if (!settings)
         failures << QStringLiteral("settings (%1): %2")
@@ -333,6 +376,7 @@ void TfrmMain::FormClose() {
         failures << QStringLiteral("recent files");
     if (!organizer::StorePlacement(this, EditorKeyPath))
         failures << QStringLiteral("window placement");
+    runner_->DeleteRunFiles();
     closing_ = true;
     if (!failures.isEmpty())
         platform::messageBox(this,

@@ -26,6 +26,9 @@ class DocumentCommands;
 class EditorCommands;
 class EditorOptions;
 class EditorPrinting;
+class MacroParameters;
+class MacroRunner;
+class MacroServices;
 class MemoEvents;
 class RibbonBar;
 class StatusPanels;
@@ -58,6 +61,9 @@ public:
     BackstageView* backstage() const { return backstage_; }
     const RibbonParts& ribbonParts() const { return *parts_; }
     TfrmAbout& frmAbout() const { return *about_; }
+    MacroRunner& runner() const { return *runner_; }
+    MacroParameters& parameters() const { return *parameters_; }
+    MacroServices& macroServices() const { return *services_; }
     EditorPrinting& printing() const { return *printing_; }
 
     // Recomputes every command state and the caret panel.
@@ -78,6 +84,8 @@ private:
     void ShowCaretPosition(bool show);
     void FormClose();
     void dxAboutClick();
+    void wireMacroRun();
+    void wireMacroServices();
 
     QsciScintilla* memo1_;
     TSynZYMacroSyn* zym_;
@@ -92,6 +100,9 @@ private:
     EditorSearchCommands* search_;
     BackstageView* backstage_;
     TfrmAbout* about_ = nullptr;
+    MacroRunner* runner_ = nullptr;
+    MacroParameters* parameters_ = nullptr;
+    MacroServices* services_ = nullptr;
     std::unique_ptr<platform::SemaphoreHandle> mutex_;
     bool printerAvailable_ = false;
     bool printerInstalled_ = false;
