@@ -1,5 +1,6 @@
 #include "testterm/main_form.h"
 
+#include "testterm/panes/pane_options.h"
 #include "testterm/pictures.h"
 #include "testterm/resources.h"
 #include "testterm/widgets/form_builders.h"
@@ -191,6 +192,13 @@ void TForm1::createPanes() {
         TTerminalConfig config;
         tab->configurePane(config);
         Panes.create(pane, tab->paneWidgets(), std::move(config));
+        PaneSave[pane] = [this, pane](platform::RegistryKey& key) {
+            if (Panes[pane])
+                SaveSettings(*Panes[pane], key);
+        };
+        PaneLoad[pane] = [this, pane](platform::RegistryKey& key) {
+            return Panes[pane] ? LoadSettings(*Panes[pane], key) : QString();
+        };
     }
 }
 
