@@ -259,6 +259,33 @@ private slots:
         QVERIFY(box_test::last().text.startsWith("ZYSEditor cannot find \"zyrun.exe\"."));
     }
 
+    // A template path takes effect on Apply only: the template menu is loaded from it.
+    void templatePathReloadsTheMenu() {
+        const QString file = dir_.filePath("mine.tpl");
+        QFile tpl(file);
+        QVERIFY(tpl.open(QIODevice::WriteOnly));
+        tpl.write("[MACRO_TEMPLATE Login][HINT Logs in]\r\nconnect 'host'\r\n");
+        tpl.close();
+        start();
+        QVERIFY(!action("dxTemplates")->isEnabled());
+        open();
+        auto* path = control<QLineEdit>("edtPath2Templates");
+        QVERIFY(!control<QLabel>("lbInvalidTPL")->isHidden());
+        path->clear();
+        QTest::keyClicks(path, file);
+        QVERIFY(control<QLabel>("lbInvalidTPL")->isHidden());
+        control<QPushButton>("btnCancel")->click();
+        QVERIFY(!action("dxTemplates")->isEnabled());
+        QVERIFY(form_->options().settings().TemplateFile != file);
+
+        open();
+        path->clear();
+        QTest::keyClicks(path, file);
+        control<QPushButton>("btnApply")->click();
+        QCOMPARE(form_->options().settings().TemplateFile, file);
+        QVERIFY(action("dxTemplates")->isEnabled());
+    }
+
     // The colour chosen shows in the preview at once and in the editor after Apply; the
     // identifier's colour carries to the organizer variables; white space has no colour.
     void previewFollowsTheColourChoice() {
