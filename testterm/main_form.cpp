@@ -1,5 +1,6 @@
 #include "testterm/main_form.h"
 
+#include "testterm/panes/pane_options.h"
 #include "testterm/pictures.h"
 #include "testterm/resources.h"
 #include "testterm/widgets/form_builders.h"
@@ -90,6 +91,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     wireDeviceSetup(udpSetupTab(), tcpClientTab(), udpTab(), testModeTab(), *PageControl);
     ProxyServiceRunning = [] {
         return platform::ServiceRunning(QStringLiteral("NVK_Config_Service")) > 0;
+    };
+    ReadCommandLine = [this] {
+        serialTab().ReadCommandLine([this] { PageControl->setCurrentIndex(PageSerial); });
     };
 
     buildCorner(layout);
@@ -191,6 +195,13 @@ void TForm1::createPanes() {
         TTerminalConfig config;
         tab->configurePane(config);
         Panes.create(pane, tab->paneWidgets(), std::move(config));
+        PaneSave[pane] = [this, pane](platform::RegistryKey& key) {
+            if (Panes[pane])
+                SaveSettings(*Panes[pane], key);
+        };
+        PaneLoad[pane] = [this, pane](platform::RegistryKey& key) {
+            return Panes[pane] ? LoadSettings(*Panes[pane], key) : QString();
+        };
     }
 }
 
