@@ -104,7 +104,9 @@ void CommandUpdate::run() {
         if (command == Command::PrinterSetup || command == Command::PrintPreview ||
             command == Command::Print || command == Command::Run ||
             command == Command::RunToCursor || command == Command::RunBranch ||
-            command == Command::RunBranchToCursor || command == Command::ExportMacro)
+            command == Command::RunBranchToCursor || command == Command::ExportMacro ||
+            command == Command::TreeHide || command == Command::TreeMaximize ||
+            command == Command::TreeRestore)
             continue;
         QAction* action = form_.commands().action(command);
         if (!action)
