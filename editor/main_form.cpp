@@ -8,8 +8,11 @@
 #include "editor/dialogs/about_form.h"
 #include "editor/document/document_commands.h"
 #include "editor/options/editor_options.h"
+#include "editor/print/editor_printing.h"
 #include "editor/ribbon/ribbon_bar.h"
 #include "editor/ribbon/ribbon_builder.h"
+#include "editor/run/macro_parameters.h"
+#include "editor/run/macro_runner.h"
 #include "organizer/core/service_routines.h"
 #include "organizer/shared-ui/editor_search.h"
 #include "organizer/shared-ui/window_placement.h"
@@ -28,6 +31,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPrintPreviewWidget>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -72,6 +76,16 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     column->setSpacing(0);
     column->addWidget(ribbon_);
     column->addWidget(memo1_, 1);
+    printing_ = new EditorPrinting(this, memo1_, ribbon_, status_, *commands_, document(),
+                                   *options_, parts_->zoomList);
+    printing_->printersChanged = [this] {
+        refreshPrinters();
+        UpdateCommands();
+    };
+    column->addWidget(printing_->preview(), 1);
+    // A new document closes the preview.
+    connect(commands_->action("dxNewMacro"), &QAction::triggered, printing_,
+            &EditorPrinting::btnClosePrintPreviewClick);
     column->addWidget(status_);
 
     memoEvents_ = new MemoEvents(this, memo1_, parts_->contextMenu);
@@ -129,6 +143,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
         UpdateCommands();
     });
     wireEditCommands();
+    wireMacroRun();
 
     documentCommands_->stateChanged = [this] { documentStateChanged(); };
     options_->changed = [this] { UpdateCommands(); };
@@ -141,6 +156,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     connect(ribbon_, &RibbonBar::tabChanged, this, [this](const QString& tab) {
         if (tab == QLatin1String("tabAppearance"))
             options_->applyQuickAccess();
+        parameters_->tabChanged(tab == QLatin1String("tabParameters"));
     });
 
     refreshPrinters();
@@ -217,6 +233,17 @@ void TfrmMain::wireEditCommands() {
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &TfrmMain::UpdateCommands);
 }
 
+void TfrmMain::wireMacroRun() {
+    parameters_ = new MacroParameters(memo1_, parts_->parameters, *commands_, document(), this);
+    parameters_->refresh = [this] { UpdateCommands(); };
+    documentCommands_->opened = [this](const QString&) {
+        parameters_->fileOpened(options_->settings().ParamFromFile);
+    };
+    runner_ = new MacroRunner(this, memo1_, *commands_);
+    runner_->interpreterPath = [this] { return options_->settings().Path2Zentyr; };
+    runner_->parameterValues = [this] { return parameters_->values(); };
+}
+
 void TfrmMain::documentStateChanged() {
     const Document& doc = document();
     const QString title = doc.title();
@@ -263,6 +290,8 @@ void TfrmMain::UpdateCommands() {
 }
 
 void TfrmMain::ShowCaretPosition(bool show) {
+    if (printing_ && printing_->previewShown()) // the panel shows the preview's pages
+        return;
     if (!show) {
         status_->setCaretText(QString());
         return;
@@ -276,6 +305,9 @@ void TfrmMain::ShowCaretPosition(bool show) {
 void TfrmMain::FinishStartup(const QStringList& arguments) {
     options_->FillFontLists();
     options_->LoadSettings();
+    parameters_->LoadRegistryParams(options_->settings().ParamFromFile);
+    if (DefaultZentyrFile(QString::fromLatin1(kInterpreterName)).isEmpty())
+        runner_->warningTimer().start();
     const QString keyFile =
         platform::findFileNoCase(platform::programFolder(), QStringLiteral("KeyFile.ini"));
     if (QFileInfo(keyFile).isFile())
@@ -303,6 +335,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    printing_->btnClosePrintPreviewClick();
     FormClose();
     event->accept();
 }
@@ -310,6 +343,8 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 void TfrmMain::FormClose() {
     // Every step runs even when one fails; the failures are reported once.
     QStringList failures;
+    if (options_->ready())
+        parameters_->SaveRegistryParams(options_->settings().ParamFromFile);
     const SettingsWriteResult settings = options_->SaveSettings();
     if (!settings)
         failures << QStringLiteral("settings (%1): %2")
@@ -318,6 +353,7 @@ void TfrmMain::FormClose() {
         failures << QStringLiteral("recent files");
     if (!organizer::StorePlacement(this, EditorKeyPath))
         failures << QStringLiteral("window placement");
+    runner_->DeleteRunFiles();
     closing_ = true;
     if (!failures.isEmpty())
         platform::messageBox(this,

@@ -25,6 +25,9 @@ class Document;
 class DocumentCommands;
 class EditorCommands;
 class EditorOptions;
+class EditorPrinting;
+class MacroParameters;
+class MacroRunner;
 class MemoEvents;
 class RibbonBar;
 class StatusPanels;
@@ -57,6 +60,9 @@ public:
     BackstageView* backstage() const { return backstage_; }
     const RibbonParts& ribbonParts() const { return *parts_; }
     TfrmAbout& frmAbout() const { return *about_; }
+    MacroRunner& runner() const { return *runner_; }
+    MacroParameters& parameters() const { return *parameters_; }
+    EditorPrinting& printing() const { return *printing_; }
 
     // Recomputes every command state and the caret panel.
     void UpdateCommands();
@@ -76,6 +82,7 @@ private:
     void ShowCaretPosition(bool show);
     void FormClose();
     void dxAboutClick();
+    void wireMacroRun();
 
     QsciScintilla* memo1_;
     TSynZYMacroSyn* zym_;
@@ -85,10 +92,13 @@ private:
     std::unique_ptr<RibbonParts> parts_;
     DocumentCommands* documentCommands_;
     EditorOptions* options_;
+    EditorPrinting* printing_ = nullptr;
     MemoEvents* memoEvents_;
     EditorSearchCommands* search_;
     BackstageView* backstage_;
     TfrmAbout* about_ = nullptr;
+    MacroRunner* runner_ = nullptr;
+    MacroParameters* parameters_ = nullptr;
     std::unique_ptr<platform::SemaphoreHandle> mutex_;
     bool printerAvailable_ = false;
     bool printerInstalled_ = false;

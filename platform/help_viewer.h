@@ -1,21 +1,37 @@
 #pragma once
 // The programs' HTML help: the current help file and the topic asked for, shown by the
-// desktop's viewer for the file. The viewer opens the file as a whole; the topic is kept
-// for it. A test mode records what would be shown instead of starting a viewer.
+// desktop's help viewer. xCHM opens a compiled help file at a topic; without it the file
+// opens as a whole in whatever the desktop has for it. A test mode records what would be
+// shown instead of starting a viewer.
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace platform {
 
+// The name of a page of the suite's own help files: "topic<N>.html".
+QString helpTopicPage(int topic);
+
+// The arguments that open `file` (an absolute path) at `topic` in xCHM. A help file of the
+// suite's own (`ownTopics` not null) is opened at the page of the topic when it has one,
+// else at its contents; any other file is opened at the topic's context number (0: its
+// contents).
+QStringList helpViewerArguments(const QString& file, int topic, const QList<int>* ownTopics);
+
 class HelpViewer {
 public:
     void setHelpFile(const QString& path) { helpFile_ = path; }
     QString helpFile() const { return helpFile_; }
+    // Makes the help file called `fileName` (any case, in any folder) one of the suite's
+    // own, whose pages for `topics` are named by helpTopicPage.
+    void setOwnTopics(const QString& fileName, const QList<int>& topics);
     // Shows the help file at a topic; false when there is no file or no viewer.
     bool showTopic(int topic);
 
 private:
     QString helpFile_;
+    QHash<QString, QList<int>> ownTopics_; // by lower-case file name
 };
 
 // The one help viewer of a program.

@@ -92,11 +92,49 @@ QStringList splitWindowsParameters(const QString& parameters) {
     return result;
 }
 
+bool localeIsUtf8(const QString& locale) {
+    const qsizetype dot = locale.indexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return false;
+    QString codeset = locale.mid(dot + 1);
+    const qsizetype modifier = codeset.indexOf(QLatin1Char('@'));
+    if (modifier >= 0)
+        codeset.truncate(modifier);
+    codeset.remove(QLatin1Char('-'));
+    return codeset.compare(QLatin1String("utf8"), Qt::CaseInsensitive) == 0;
+}
+
+QProcessEnvironment wineEnvironment(const QProcessEnvironment& base) {
+    static const QString kAll = QStringLiteral("LC_ALL");
+    static const QString kCtype = QStringLiteral("LC_CTYPE");
+    const QString all = base.value(kAll);
+    QString ctype = all;
+    if (ctype.isEmpty())
+        ctype = base.value(kCtype);
+    if (ctype.isEmpty())
+        ctype = base.value(QStringLiteral("LANG"));
+    if (localeIsUtf8(ctype))
+        return base;
+
+    QProcessEnvironment env = base;
+    if (!all.isEmpty()) {
+        // LC_ALL outranks LC_CTYPE: hand its value to every other category instead.
+        env.remove(kAll);
+        for (const char* category :
+             {"LC_COLLATE", "LC_MESSAGES", "LC_MONETARY", "LC_NUMERIC", "LC_TIME", "LC_PAPER",
+              "LC_NAME", "LC_ADDRESS", "LC_TELEPHONE", "LC_MEASUREMENT", "LC_IDENTIFICATION"})
+            env.insert(QString::fromLatin1(category), all);
+    }
+    env.insert(kCtype, QStringLiteral("C.UTF-8"));
+    return env;
+}
+
 StartResult startProgram(const QString& program, const QStringList& arguments,
                          const QString& folder) {
     StartResult result;
     QString command = program;
     QStringList list = arguments;
+    QProcessEnvironment environment; // empty: the child inherits ours
     switch (executableKind(program)) {
     case ExecutableKind::Missing:
         result.error = QStringLiteral("The program %1 does not exist.").arg(program);
@@ -111,6 +149,7 @@ StartResult startProgram(const QString& program, const QStringList& arguments,
             return result;
         }
         list.prepend(program);
+        environment = wineEnvironment(QProcessEnvironment::systemEnvironment());
         break;
     case ExecutableKind::Native:
         break;
@@ -121,6 +160,8 @@ StartResult startProgram(const QString& program, const QStringList& arguments,
     if (!folder.isEmpty())
         process.setWorkingDirectory(folder);
     process.setStandardInputFile(QProcess::nullDevice());
+    if (!environment.isEmpty())
+        process.setProcessEnvironment(environment);
     result.started = process.startDetached(&result.processId);
     if (!result.started)
         result.error = QStringLiteral("Cannot start %1: %2").arg(program, process.errorString());

@@ -3,6 +3,7 @@
 // executable (a file beginning with the "MZ" signature) is started through wine when
 // wine is installed, and the paths it is handed must be in wine's form (drive Z: is the
 // Linux root); a native executable is started directly and gets native paths.
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,16 @@ QString pathForProgram(const QString& program, const QString& path);
 // before a quote give n backslashes, 2n+1 give n and a literal quote, and a doubled
 // quote inside quotes is a literal quote.
 QStringList splitWindowsParameters(const QString& parameters);
+
+// True when a locale name ("de_DE.UTF-8", "C.utf8") names the UTF-8 character set.
+bool localeIsUtf8(const QString& locale);
+
+// The environment wine is started with. Wine decodes the program's arguments and the
+// paths it is handed in the character type of its locale: outside a UTF-8 locale a
+// non-ASCII path would reach the Windows program mangled. So when the character type in
+// effect (LC_ALL, else LC_CTYPE, else LANG) is not UTF-8, it becomes "C.UTF-8"; every
+// other category keeps the value it had.
+QProcessEnvironment wineEnvironment(const QProcessEnvironment& base);
 
 struct StartResult {
     bool started = false;

@@ -5,7 +5,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
-bash "$root/scripts/build.sh"
+# Only the programs (with the data files beside them); the test command builds the rest.
+bash "$root/scripts/build.sh" Wayfold Wayfoldc Wayfoldv ZYSEdit Kestrum
 source "$root/scripts/build_dir.sh"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display: the programs are built in $build/bin; start $build/bin/Wayfold on a desktop." >&2

@@ -11,6 +11,7 @@ packages=(
   libxcb1-dev libxcb-keysyms1-dev libxcb-xkb-dev
   socat xvfb xauth trayer x11-utils tinyproxy
   clang libclang-rt-14-dev
+  fp-utils xchm
   fonts-dejavu-core
 )
 

@@ -7,7 +7,4 @@ bash "$root/scripts/build.sh"
 source "$root/scripts/build_dir.sh"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
-# A test that fails is run once more before the run counts as failed: the serial file
-# send still loses its last bytes now and then under full parallel load (an open fault
-# of the file pump, kept visible by its test).
-ctest --output-on-failure --parallel "${WAYFOLD_JOBS:-4}" --repeat until-pass:2 "$@"
+ctest --output-on-failure --parallel "${WAYFOLD_JOBS:-4}" "$@"

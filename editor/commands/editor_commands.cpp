@@ -48,8 +48,8 @@ EditorCommands::EditorCommands(QWidget* window) : QObject(window), window_(windo
     add("dxExecSel", "Run to Cursor", keys(Qt::Key_F8), "Run the macro up to the caret's line");
     add("dxExec", "Run", keys(Qt::Key_F9), "Run the macro");
     add("dxClearParams", "Clear All", {}, "Clear all parameters");
-    add("dxLoadParams", "Load from Macro", {}, "Load the parameters from the macro");
-    add("dxSaveParams", "Save in Macro", {}, "Save the parameters in the macro");
+    add("dxLoadParamsFromZYS", "Load from Macro");
+    add("dxSaveParamsInZYS", "Save in Macro");
     addCheck("dxShowSpecialChars", "Special Characters");
     addCheck("dxWordWrap", "Word Wrap");
     auto* schemes = new QActionGroup(this);

@@ -151,11 +151,10 @@ AssociationResult WriteAssociation(std::uint8_t choice, const AssociationProgram
 std::uint8_t ReadAssociation(const AssociationPrograms& programs) {
     if (!platform::RegistryKey::keyExists(kExtensionKey))
         return 0;
-    if (readDefault(kExtensionKey).compare(kTypeName, Qt::CaseInsensitive) != 0) {
-        // The extension belongs to another program now: our type key goes.
-        platform::RegistryKey::deleteKey(kTypeKey);
+    // The extension belongs to another program now. Its type key is left alone: reading
+    // never changes the store (the interpreter's own installation may use that key).
+    if (readDefault(kExtensionKey).compare(kTypeName, Qt::CaseInsensitive) != 0)
         return 0;
-    }
     std::uint8_t result = 0;
     const QString interpreter = interpreterOf(programs);
     const QString open = kTypeKey + QStringLiteral("\\shell\\open\\command");

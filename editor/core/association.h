@@ -40,7 +40,8 @@ inline constexpr const char* kEditorDesktopFile = "zysedit-zys-edit.desktop";
 // Writes the choice (0 removes the association) into the store and the desktop's files;
 // every part is attempted even after one failed.
 AssociationResult WriteAssociation(std::uint8_t choice, const AssociationPrograms& programs = {});
-// Reads the store only; the desktop's files follow it and are never consulted.
+// Reads the store only and never changes it; the desktop's files follow it and are
+// never consulted.
 std::uint8_t ReadAssociation(const AssociationPrograms& programs = {});
 
 } // namespace zysedit

@@ -62,6 +62,15 @@ DocumentCommands::DocumentCommands(QWidget* window, QsciScintilla* memo, EditorC
             stateChanged();
     };
     services.recentChanged = [this] { rebuildRecentPane(); };
+    services.opened = [this](const QString& text) {
+        if (opened)
+            opened(text);
+    };
+    services.templateFile = [this] { return templateFile ? templateFile() : QString(); };
+    services.templateSaved = [this] {
+        if (templateSaved)
+            templateSaved();
+    };
     document_ = std::make_unique<Document>(text_, std::move(services), window);
 
     commands_.setHandler("dxNewMacro", [this] { document_->New(); });

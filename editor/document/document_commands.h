@@ -36,6 +36,11 @@ public:
     std::function<QString(const QString& preset)> saveDialog;
     // Runs whenever the title, the modified mark or the encoding changes.
     std::function<void()> stateChanged;
+    // Runs after a file was read into the editor.
+    std::function<void(const QString& text)> opened;
+    // The template file's path, and what runs after that file was saved.
+    std::function<QString()> templateFile;
+    std::function<void()> templateSaved;
 
     // The "Recent Files" pane lives in this menu, after its fixed items.
     void setRecentMenu(QMenu* menu);

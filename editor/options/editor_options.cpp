@@ -3,6 +3,7 @@
 #include "editor/commands/editor_commands.h"
 #include "editor/core/document.h"
 #include "editor/core/ribbon_rules.h"
+#include "editor/core/settings_dialog_rules.h"
 #include "editor/ribbon/ribbon_bar.h"
 #include "organizer/shared-ui/font_lists.h"
 #include "organizer/shared-ui/zymacro_highlighter.h"
@@ -83,19 +84,15 @@ void EditorOptions::notify() {
 void EditorOptions::FillFontLists() {
     QStringList names;
     organizer::FillFixedFontNames(names, QString());
-    QStringList kept;
-    fontSizeLists_.clear();
-    for (int i = int(names.size()) - 1; i >= 0; --i) {
+    const FontFamilies kept = KeepFontFamilies(names, [](const QString& family) {
         QStringList sizes;
-        organizer::FillFontSizes(sizes, names.at(i), 0);
-        if (sizes.size() > 5) {
-            kept.prepend(names.at(i));
-            fontSizeLists_.prepend(sizes.join(QLatin1Char(' ')));
-        }
-    }
+        organizer::FillFontSizes(sizes, family, 0);
+        return sizes;
+    });
+    fontSizeLists_ = kept.sizeLists;
     fontSyncGuard_ = true;
     fontName_->clear();
-    fontName_->addItems(kept);
+    fontName_->addItems(kept.names);
     fontSyncGuard_ = false;
 }
 

@@ -144,7 +144,7 @@ RibbonParts BuildRibbon(RibbonBar* ribbon, EditorCommands& commands, QWidget* wi
         parts.parameters << edit;
     }
     values->newColumn();
-    small(values, {"dxClearParams", "dxLoadParams", "dxSaveParams"});
+    small(values, {"dxClearParams", "dxLoadParamsFromZYS", "dxSaveParamsInZYS"});
 
     RibbonPage* appearance =
         ribbon->addTab(QStringLiteral("tabAppearance"), QStringLiteral("Appearance"), "A");

@@ -8,6 +8,9 @@
 #include "organizer/config/print/print_commands.h"
 #include "organizer/config/settings/settings_form.h"
 
+#include "organizer/core/macro_help.h"
+#include "platform/help_viewer.h"
+
 #include <QApplication>
 
 namespace config {
@@ -24,6 +27,8 @@ ConfigWindows::~ConfigWindows() {
 
 std::unique_ptr<ConfigWindows> CreateConfigWindows(organizer::OrganizerMessages& messages,
                                                    const MainFormServices& services) {
+    platform::helpViewer().setOwnTopics(QString::fromLatin1(organizer::OrganizerHelpName),
+                                        organizer::OrganizerHelpTopics());
     auto splash = std::make_unique<TSplashScreen>();
     splash->show();
     splash->repaint();

@@ -5,6 +5,7 @@
 #include "organizer/core/text_coding.h"
 #include "organizer/core/user_messages.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -83,6 +84,31 @@ bool writeNodeRecord(QIODevice& device, const rVTNodeData& data) {
     return writeAll(device, encodeRecord(data, data.Name));
 }
 
+bool NodeRecordReader::readInt32(qint32& value) {
+    if (remaining() < 4)
+        return false;
+    value = qFromLittleEndian<qint32>(data_.data() + pos_);
+    pos_ += 4;
+    return true;
+}
+
+bool NodeRecordReader::readString(QByteArray& out) {
+    qint32 size;
+    if (!readInt32(size) || size < 0 || size > remaining())
+        return false;
+    out = QByteArray(data_.data() + pos_, size);
+    pos_ += size;
+    return true;
+}
+
+bool NodeRecordReader::readRecord(rVTNodeData& data) {
+    if (!readInt32(data.Level) || !readInt32(data.ImageIndex) || remaining() < 1)
+        return false;
+    data.Flags = static_cast<quint8>(data_[pos_++]);
+    return readString(data.Name) && readString(data.Macro) && readString(data.PopupText) &&
+           readString(data.Schedule) && readString(data.LastUpdated) && readString(data.Colors);
+}
+
 bool readNodeRecord(QIODevice& device, rVTNodeData& data) {
     char flags;
     if (!readInt32(device, data.Level) || !readInt32(device, data.ImageIndex) ||
@@ -101,13 +127,18 @@ bool readNodeRecord(QIODevice& device, rVTNodeData& data) {
 void ConvertLegacyMarkers(rVTNodeData& record) {
     static const QByteArray snippetMarker("%24SNIPPET%24");
     static const QByteArray logMarker("%24LOGIT%24");
-    if (ContainsNoCase(record.Macro, snippetMarker)) {
-        record.Macro = RemoveNoCase(record.Macro, snippetMarker);
-        record.Flags |= nfSnippet;
-    }
-    if (ContainsNoCase(record.Macro, logMarker)) {
-        record.Macro = RemoveNoCase(record.Macro, logMarker);
-        record.Flags |= nfLogSession;
+    // Both markers begin with an escaped dollar sign; most macros hold none.
+    if (record.Macro.contains("%24")) {
+        const QByteArray withoutSnippet = RemoveNoCase(record.Macro, snippetMarker);
+        if (withoutSnippet.size() != record.Macro.size()) {
+            record.Macro = withoutSnippet;
+            record.Flags |= nfSnippet;
+        }
+        const QByteArray withoutLog = RemoveNoCase(record.Macro, logMarker);
+        if (withoutLog.size() != record.Macro.size()) {
+            record.Macro = withoutLog;
+            record.Flags |= nfLogSession;
+        }
     }
     if (record.Schedule.startsWith('=')) {
         record.Schedule.remove(0, 1);
@@ -176,22 +207,34 @@ bool WriteConnectionFile(ConnectionTree& tree, const QByteArray& fileName, bool 
 
 namespace {
 
-// Parent of the next record, by the stored levels.
+// Parent of the next record, by the stored levels. `parentDepth` is the depth of the
+// current parent (RootNode 0) and becomes that of the returned one.
 NodeId parentForLevel(const ConnectionTree& tree, qint32 level, qint32 previousLevel,
-                      NodeId previousNode, NodeId currentParent) {
+                      NodeId previousNode, NodeId currentParent, int& parentDepth) {
     if (level == previousLevel)
         return currentParent;
-    if (level == 1 || previousNode == NoNode)
+    if (level == 1 || previousNode == NoNode) {
+        parentDepth = 0;
         return tree.root();
-    if (level > previousLevel)
+    }
+    if (level > previousLevel) {
+        ++parentDepth;
         return previousNode;
+    }
     // Lower: previousLevel - level + 1 steps up from the previous node, not past RootNode.
     qint64 steps = qint64(previousLevel) - qint64(level) + 1;
     NodeId p = previousNode;
-    while (steps-- > 0 && p != tree.root())
+    int depth = parentDepth + 1;
+    while (steps-- > 0 && p != tree.root()) {
         p = tree.parent(p);
+        --depth;
+    }
+    parentDepth = depth;
     return p;
 }
+
+// The splash window and pending messages get a turn at most this often, in ms.
+constexpr qint64 kProgressInterval = 50;
 
 } // namespace
 
@@ -220,28 +263,42 @@ bool ReadConnectionFile(ConnectionTree& tree, const QByteArray& fileName, bool a
     window.setTreeBusy(true);
     window.lockTree();
 
+    // One read of the whole rest of the file; the records are parsed from memory.
+    const QByteArray bytes = file.read(qMax<qint64>(0, file.size() - file.pos()));
+    file.close();
+    NodeRecordReader reader(bytes);
     qint32 count = 0;
-    bool ok = readInt32(file, count) && count >= 0;
+    bool ok = reader.readInt32(count) && count >= 0;
     if (ok)
         window.setSplashMaximum(count);
 
     NodeId parent = tree.root();
+    int parentDepth = 0;
     qint32 previousLevel = 1;
     NodeId previous = NoNode;
     NodeId toSelect = NoNode;
     const int selectedIndex = window.selectedNodeIndex();
+    QElapsedTimer sinceProgress;
+    sinceProgress.start();
     for (qint32 i = 1; ok && i <= count; ++i) {
-        window.setSplashProgress(i);
-        window.processPendingMessages();
+        if (i == 1 || sinceProgress.elapsed() >= kProgressInterval) {
+            window.setSplashProgress(i);
+            window.processPendingMessages();
+            sinceProgress.restart();
+        }
         rVTNodeData record;
-        if (!readNodeRecord(file, record)) {
+        if (!reader.readRecord(record)) {
             ok = false;
             break;
         }
         ConvertLegacyMarkers(record);
         if (record.Name.isEmpty())
             continue;
-        parent = parentForLevel(tree, record.Level, previousLevel, previous, parent);
+        parent = parentForLevel(tree, record.Level, previousLevel, previous, parent, parentDepth);
+        if (parentDepth >= MaxNestingDepth) {
+            ok = false;
+            break;
+        }
         previousLevel = record.Level;
 
         rVTNodeData data;
@@ -269,7 +326,6 @@ bool ReadConnectionFile(ConnectionTree& tree, const QByteArray& fileName, bool a
     }
 
     window.unlockTree();
-    file.close();
     if (!ok) {
         if (!append)
             window.setCurrentConnectionFile(fileName);

@@ -11,6 +11,7 @@
 #include "organizer/core/tree_window_seams.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 #include <functional>
 
@@ -20,6 +21,28 @@ class QSaveFile;
 namespace organizer {
 
 inline constexpr char ConnectionFileMagic[] = "WFX21";
+
+// The deepest nesting either reader accepts (a top-level node is 1). Real trees stay
+// within a dozen levels; a deeper file is refused as inconsistent data, so that no
+// program builds a tree or menu deep enough to exhaust the stack.
+inline constexpr int MaxNestingDepth = 10000;
+
+// Reads node records from bytes in memory, such as a whole file read at once. Every
+// count is checked against the bytes left, so nothing beyond the data is allocated.
+class NodeRecordReader {
+public:
+    explicit NodeRecordReader(QByteArrayView data) : data_(data) {}
+    bool readInt32(qint32& value);
+    // As readNodeRecord below.
+    bool readRecord(rVTNodeData& data);
+    qsizetype remaining() const { return data_.size() - pos_; }
+
+private:
+    bool readString(QByteArray& out);
+
+    QByteArrayView data_;
+    qsizetype pos_ = 0;
+};
 
 // One record, name as given. False when the device refuses a write.
 bool writeNodeRecord(QIODevice& device, const rVTNodeData& data);

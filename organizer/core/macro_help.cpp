@@ -9,6 +9,15 @@
 
 namespace organizer {
 
+QList<int> OrganizerHelpTopics() {
+    QList<int> topics{hcOrganizerContents, hcMainWindow,   hcToolbar,           hcTree,
+                      hcMacroPage,         hcPopupPage,    hcColorsPage,        hcSchedulePage,
+                      hcOptionBoxes,       hcPrintPreview, hcOrganizerVariables};
+    for (int settingsPage = 6120; settingsPage <= 6210; settingsPage += 10)
+        topics.append(settingsPage);
+    return topics;
+}
+
 KeywordHelp KeywordHelpTarget(int helpId) {
     if (helpId <= 0)
         return KeywordHelp::MacroPage;

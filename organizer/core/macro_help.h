@@ -2,6 +2,7 @@
 // Context help of the configuration utility: the help contexts of its controls, where
 // its two help files lie, and which file and topic a key word of the macro editor opens.
 #include <QByteArray>
+#include <QList>
 #include <QUrl>
 
 namespace organizer {
@@ -19,9 +20,14 @@ enum HelpContext : int {
     hcSchedulePage = 6080,
     hcPrintPreview = 6100,
     hcOptionBoxes = 9050,
-    hcOrganizerContents = 5000, // Help > Wayfold Help
-    hcEmulatorMacroHelp = 90000 // Help > Zentyr Macro Help
+    hcOrganizerVariables = 6300, // the key-word file's help id of the organizer variables
+    hcOrganizerContents = 5000,  // Help > Wayfold Help
+    hcEmulatorMacroHelp = 90000  // Help > Zentyr Macro Help
 };
+
+// Every topic of "Wayfold.chm" that has a page of its own: the contexts above and those of
+// the settings window's pages (6120 .. 6210). Any other topic opens the contents.
+QList<int> OrganizerHelpTopics();
 
 // Which help a key word's help id leads to: 0 or less is the macro page's topic of the
 // organizer's file; 1..9999 a topic of the organizer's file; above that a topic of the

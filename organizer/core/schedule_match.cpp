@@ -37,7 +37,7 @@ bool ScheduleMatches(quint8 flags, const QByteArray& schedule, const QDateTime& 
 }
 
 bool IsScheduledRun(const rVTNodeData& node, const QDateTime& when) {
-    if (TrimText(node.Macro).isEmpty())
+    if (IsBlankText(node.Macro))
         return false;
     if (node.hasFlag(nfSnippet) || ContainsNoCase(node.Macro, "$SNIPPET$"))
         return false;

@@ -11,6 +11,8 @@ QByteArray EscapeNodeName(const QByteArray& name) {
 }
 
 QByteArray UnescapeNodeName(const QByteArray& name) {
+    if (!name.contains('%'))
+        return name;
     QByteArray s;
     s.reserve(name.size());
     for (qsizetype i = 0; i < name.size(); ++i) {
@@ -55,20 +57,67 @@ QByteArray UrlEncodeText(const QByteArray& text, bool blanksAsPlus) {
     return out;
 }
 
+namespace {
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// HexToInt of the two characters after a "%", without building the text: a trailing
+// "H" (either case) is dropped, any other character makes the value 0.
+char escapedByte(char first, char second) {
+    const int high = hexDigit(first);
+    if (second == 'H' || second == 'h')
+        return static_cast<char>(high < 0 ? 0 : high);
+    const int low = hexDigit(second);
+    return static_cast<char>(high < 0 || low < 0 ? 0 : high * 16 + low);
+}
+
+char upperAscii(char c) {
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
+
+// Position of `what` in `text` from `from` on, letter case not counted; -1 when absent.
+qsizetype indexOfNoCase(const QByteArray& text, const QByteArray& what, qsizetype from) {
+    const qsizetype n = what.size();
+    const char* t = text.constData();
+    const char* w = what.constData();
+    const char first = upperAscii(w[0]);
+    for (qsizetype i = from; i + n <= text.size(); ++i) {
+        if (upperAscii(t[i]) != first)
+            continue;
+        qsizetype k = 1;
+        while (k < n && upperAscii(t[i + k]) == upperAscii(w[k]))
+            ++k;
+        if (k == n)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
 QByteArray UrlDecodeText(const QByteArray& text) {
-    QByteArray out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '%' && i + 2 < text.size()) {
-            out.append(static_cast<char>(HexToInt(text.mid(i + 1, 2))));
+    const qsizetype size = text.size();
+    const char* in = text.constData();
+    QByteArray out(size, Qt::Uninitialized);
+    char* o = out.data();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = in[i];
+        if (c == '%' && i + 2 < size) {
+            *o++ = escapedByte(in[i + 1], in[i + 2]);
             i += 2;
-        } else if (c == '+') {
-            out.append(' ');
         } else {
-            out.append(c);
+            *o++ = c == '+' ? ' ' : c;
         }
     }
+    out.truncate(o - out.constData());
     return out;
 }
 
@@ -91,20 +140,29 @@ int HexToInt(const QByteArray& text) {
 }
 
 bool ContainsNoCase(const QByteArray& text, const QByteArray& what) {
-    return text.toUpper().contains(what.toUpper());
+    return what.isEmpty() || indexOfNoCase(text, what, 0) >= 0;
 }
 
 QByteArray RemoveNoCase(const QByteArray& text, const QByteArray& what) {
     if (what.isEmpty())
         return text;
-    const QByteArray upperText = text.toUpper();
-    const QByteArray upperWhat = what.toUpper();
+    qsizetype at = indexOfNoCase(text, what, 0);
+    if (at < 0)
+        return text;
     QByteArray out;
+    out.reserve(text.size());
     qsizetype from = 0;
-    for (qsizetype at; (at = upperText.indexOf(upperWhat, from)) >= 0; from = at + what.size())
+    for (; at >= 0; from = at + what.size(), at = indexOfNoCase(text, what, from))
         out.append(text.constData() + from, at - from);
     out.append(text.constData() + from, text.size() - from);
     return out;
+}
+
+bool IsBlankText(const QByteArray& text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) > ' ')
+            return false;
+    return true;
 }
 
 QByteArray TrimText(const QByteArray& text) {

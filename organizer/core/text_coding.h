@@ -32,5 +32,7 @@ QByteArray PercentEncode(const QByteArray& text, bool (*keep)(unsigned char byte
 // Trims every byte up to and including the blank from both ends (control characters
 // count, as in the organizer's own Trim).
 QByteArray TrimText(const QByteArray& text);
+// True when TrimText would leave nothing.
+bool IsBlankText(const QByteArray& text);
 
 } // namespace organizer

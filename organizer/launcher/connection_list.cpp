@@ -8,12 +8,26 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <optional>
+
 namespace launcher {
 
 using organizer::rVTNodeData;
 
 bool HidesSubtree(const rVTNodeData& record) {
     return organizer::ContainsNoCase(record.Macro, "$HIDE$") || record.hasFlag(organizer::nfHidden);
+}
+
+int MenuNesting::next(qint32 level) {
+    if (first_ || level == 1)
+        depth_ = 0;
+    else if (level > previousLevel_)
+        ++depth_; // a child of the record before, also across a jump of several levels
+    else if (level < previousLevel_)
+        depth_ = int(qMax<qint64>(0, depth_ - (previousLevel_ - level)));
+    first_ = false;
+    previousLevel_ = level;
+    return depth_;
 }
 
 LoadStatus ReadConnectionArray(const QByteArray& path, VTDataArray& nodes) {
@@ -28,32 +42,46 @@ LoadStatus ReadConnectionArray(const QByteArray& path, VTDataArray& nodes) {
         return LoadStatus::CannotOpen;
     if (file.read(5) != QByteArray(organizer::ConnectionFileMagic))
         return LoadStatus::BadMagic;
-    char countBytes[4];
-    if (file.read(countBytes, 4) != 4)
+    // One read of the whole rest of the file; the records are parsed from memory.
+    const QByteArray bytes = file.read(qMax<qint64>(0, file.size() - file.pos()));
+    file.close();
+    organizer::NodeRecordReader reader(bytes);
+    qint32 count = 0;
+    if (!reader.readInt32(count))
         return LoadStatus::BadCount;
-    const qint32 count = qFromLittleEndian<qint32>(countBytes);
-    if (count < 0 || count > file.bytesAvailable() / MinRecordSize)
+    if (count < 0 || count > reader.remaining() / MinRecordSize)
         return LoadStatus::ReadError;
 
-    qint32 hideLevel = -1;
-    qint32 position = 0;
-    for (qint32 n = 0; n < count; ++n, ++position) {
+    nodes.reserve(count);
+    // Level of the hidden node whose subtree is being left out; none while nothing is
+    // hidden (any stored level, -1 included, can start a hidden subtree).
+    std::optional<qint32> hideLevel;
+    MenuNesting nesting;
+    for (qint32 position = 0; position < count; ++position) {
         rVTNodeData record;
-        if (!organizer::readNodeRecord(file, record)) {
+        if (!reader.readRecord(record)) {
             nodes.clear();
             return LoadStatus::ReadError;
         }
-        if (hideLevel >= record.Level)
-            hideLevel = -1; // the hidden subtree has ended
+        if (hideLevel && *hideLevel >= record.Level)
+            hideLevel.reset(); // the hidden subtree has ended
+        if (hideLevel)
+            continue;
+        record.Macro = organizer::UrlDecodeText(record.Macro);
+        if (HidesSubtree(record)) {
+            hideLevel = record.Level;
+            continue;
+        }
+        if (nesting.next(record.Level) >= organizer::MaxNestingDepth) {
+            nodes.clear();
+            return LoadStatus::ReadError;
+        }
         record.ImageIndex = position;
         record.Name = organizer::UnescapeNodeName(record.Name);
-        record.Macro = organizer::UrlDecodeText(record.Macro);
         record.PopupText = organizer::UrlDecodeText(record.PopupText);
-        if (hideLevel == -1 && HidesSubtree(record))
-            hideLevel = record.Level;
-        if (hideLevel == -1)
-            nodes.append(std::move(record));
+        nodes.append(std::move(record));
     }
+    nodes.squeeze();
     return LoadStatus::Loaded;
 }
 

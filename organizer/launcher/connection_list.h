@@ -25,9 +25,24 @@ enum class LoadStatus {
 // The smallest record: level, image index, flags and six empty strings.
 constexpr qint64 MinRecordSize = 4 + 4 + 1 + 6 * 4;
 
+// Depth in the menu of each record of VTData in turn (0 for the top level), by the
+// configuration utility's reading of the levels: a record deeper than the one before is
+// its child, also across a jump of several levels; a shallower one climbs back by the
+// difference, never above the top.
+class MenuNesting {
+public:
+    int next(qint32 level);
+
+private:
+    bool first_ = true;
+    qint64 previousLevel_ = 0;
+    int depth_ = 0;
+};
+
 // Reads the file at `path` into `nodes` (emptied first). On any failure `nodes` is left
 // empty. A count or length that the file's size cannot hold is a read error, so a file
-// handed over by association never allocates beyond its own size.
+// handed over by association never allocates beyond its own size; a file nesting
+// deeper than MaxNestingDepth is a read error too.
 LoadStatus ReadConnectionArray(const QByteArray& path, VTDataArray& nodes);
 
 // The warning box text of a failure before the records (NotFound, CannotOpen, BadMagic,

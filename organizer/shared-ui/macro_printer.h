@@ -26,6 +26,7 @@ public:
     void setFooter(const MacroPrintLines& lines) { footer_ = lines; }
     // Syntax colours on paper, or black on white.
     void setPrintColors(bool colors) { colors_ = colors; }
+    bool printColors() const { return colors_; }
     // The font of header and footer (Arial 10 pt, black).
     void setHeaderFont(const QFont& font) { headerFont_ = font; }
 

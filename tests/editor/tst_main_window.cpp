@@ -1,3 +1,4 @@
+#include "tests/editor/window_fixture.h"
 #include "tests/support/wayfold_test.h"
 
 #include "editor/commands/editor_commands.h"
@@ -61,14 +62,7 @@ class TestMainWindow : public QObject {
     QsciScintilla* memo() { return form_->Memo1(); }
 
     void start(const QStringList& arguments = {}) {
-        form_ = std::make_unique<TfrmMain>();
-        form_->documentCommands().openDialog = [](const QString&) { return QString(); };
-        form_->documentCommands().saveDialog = [](const QString&) { return QString(); };
-        form_->search().setDialogRunner([](TTextSearchDialog&) { return int(QDialog::Rejected); });
-        form_->show();
-        form_->FinishStartup(arguments);
-        form_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        editor_test::startWindow(form_, arguments, true);
     }
     // Closes the window as the user does; the document is not modified.
     void restart(const QStringList& arguments = {}) {
@@ -84,13 +78,7 @@ private slots:
         platform::RegistryKey::deleteKey(EditorKeyPath);
         qputenv("WAYFOLD_PROGRAM_DIR", QFile::encodeName(dir_.path()));
     }
-    void cleanup() {
-        if (form_) {
-            form_->document().UpdateTitle(false);
-            form_->close();
-        }
-        form_.reset();
-    }
+    void cleanup() { editor_test::closeWindow(form_); }
 
     void startsWithTheDefaults() {
         start();

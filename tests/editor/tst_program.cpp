@@ -134,10 +134,11 @@ private slots:
                 *RegistryKey("Software\\Classes\\Zentyr.MacroFile\\shell\\open\\command", false)
                      .readString(QString()),
                 QByteArray("\"/opt/my editor/ZYSEdit\" \"%1\""));
-        // Another program took the extension: the editor's type key goes.
+        // Another program took the extension: nothing is associated, and reading leaves
+        // the type key as it is.
         RegistryKey("Software\\Classes\\.zys", true).writeString(QString(), "Other.File");
         QCOMPARE(int(ReadAssociation(programs)), 0);
-        QVERIFY(!RegistryKey::keyExists("Software\\Classes\\Zentyr.MacroFile"));
+        QCOMPARE(RegistryKey::keyExists("Software\\Classes\\Zentyr.MacroFile"), choice != 0);
     }
 };
 

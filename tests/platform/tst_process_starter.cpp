@@ -90,6 +90,90 @@ private slots:
         QVERIFY(!failed.error.isEmpty());
     }
 
+    void wineLocale_data() {
+        QTest::addColumn<QStringList>("variables"); // NAME=value pairs of the user's locale
+        QTest::addColumn<QStringList>("expected");  // what wine is started with
+        QTest::newRow("no locale at all") << QStringList{} << QStringList{"LC_CTYPE=C.UTF-8"};
+        QTest::newRow("LANG=C") << QStringList{"LANG=C"}
+                                << QStringList{"LANG=C", "LC_CTYPE=C.UTF-8"};
+        QTest::newRow("Latin-1 LANG, UTF-8 LC_CTYPE kept")
+            << QStringList{"LANG=de_DE.ISO-8859-1", "LC_CTYPE=de_DE.utf8"}
+            << QStringList{"LANG=de_DE.ISO-8859-1", "LC_CTYPE=de_DE.utf8"};
+        QTest::newRow("UTF-8 LANG with modifier kept")
+            << QStringList{"LANG=ca_ES.UTF-8@valencia"} << QStringList{"LANG=ca_ES.UTF-8@valencia"};
+        QTest::newRow("LANG without codeset")
+            << QStringList{"LANG=en_US"} << QStringList{"LANG=en_US", "LC_CTYPE=C.UTF-8"};
+        QTest::newRow("POSIX LC_CTYPE over UTF-8 LANG")
+            << QStringList{"LANG=en_US.UTF-8", "LC_CTYPE=POSIX"}
+            << QStringList{"LANG=en_US.UTF-8", "LC_CTYPE=C.UTF-8"};
+        QTest::newRow("LC_ALL=C spreads to the other categories")
+            << QStringList{"LANG=en_US.UTF-8", "LC_ALL=C", "LC_TIME=de_DE.UTF-8"}
+            << QStringList{"LANG=en_US.UTF-8", "LC_ADDRESS=C",        "LC_COLLATE=C",
+                           "LC_CTYPE=C.UTF-8", "LC_IDENTIFICATION=C", "LC_MEASUREMENT=C",
+                           "LC_MESSAGES=C",    "LC_MONETARY=C",       "LC_NAME=C",
+                           "LC_NUMERIC=C",     "LC_PAPER=C",          "LC_TELEPHONE=C",
+                           "LC_TIME=C"};
+        QTest::newRow("UTF-8 LC_ALL kept") << QStringList{"LANG=C", "LC_ALL=fr_FR.UTF8"}
+                                           << QStringList{"LANG=C", "LC_ALL=fr_FR.UTF8"};
+    }
+    void wineLocale() {
+        QFETCH(QStringList, variables);
+        QFETCH(QStringList, expected);
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin"));
+        for (const QString& pair : variables)
+            env.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
+        QStringList got = platform::wineEnvironment(env).toStringList();
+        got.removeAll(QStringLiteral("PATH=/usr/bin"));
+        got.sort();
+        expected.sort();
+        QCOMPARE(got, expected);
+    }
+
+    // A Windows program started under LANG=C through a recording stand-in for wine: the
+    // character type is UTF-8 and the non-ASCII path arrives as UTF-8.
+    void wineGetsUtf8Paths() {
+        const QString folder = wayfold_test::sandboxFolder() + QStringLiteral("/wine rig");
+        QVERIFY(QDir().mkpath(folder));
+        const QString record = folder + QStringLiteral("/record");
+        QFile script(folder + QStringLiteral("/wine"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        // $1 is the Windows program, $2 its first argument.
+        script.write("#!/bin/sh\nprintf '%s\\n' \"$LC_ALL|$LC_CTYPE\" \"$2\" > \"$0.tmp\"\nmv "
+                     "\"$0.tmp\" \"" +
+                     record.toUtf8() + "\"\n");
+        script.close();
+        QVERIFY(QFile::setPermissions(script.fileName(),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QString windowsExe = folder + QStringLiteral("/zyview.exe");
+        QFile exe(windowsExe);
+        QVERIFY(exe.open(QIODevice::WriteOnly));
+        exe.write("MZ");
+        exe.close();
+
+        const QByteArray savedPath = qgetenv("PATH"), savedLang = qgetenv("LANG");
+        const QByteArray savedAll = qgetenv("LC_ALL"), savedCtype = qgetenv("LC_CTYPE");
+        qputenv("PATH", folder.toUtf8() + ":/usr/bin:/bin");
+        qputenv("LANG", "C");
+        qunsetenv("LC_ALL");
+        qunsetenv("LC_CTYPE");
+        const QString path = QStringLiteral("Z:\\home\\Zo\u00EB's data\\x.ini");
+        const platform::StartResult r = platform::startProgram(windowsExe, {path});
+        qputenv("PATH", savedPath);
+        qputenv("LANG", savedLang);
+        if (!savedAll.isNull())
+            qputenv("LC_ALL", savedAll);
+        if (!savedCtype.isNull())
+            qputenv("LC_CTYPE", savedCtype);
+        QVERIFY2(r.started, qPrintable(r.error));
+
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 30000);
+        QFile result(record);
+        QVERIFY(result.open(QIODevice::ReadOnly));
+        QCOMPARE(result.readLine(), QByteArray("|C.UTF-8\n"));
+        QCOMPARE(result.readLine(), path.toUtf8() + '\n');
+    }
+
     void windowServiceWithoutX11DoesNothing() {
         // The tests run on the offscreen platform: no X11 display, nothing to arrange.
         const auto service = platform::createWindowService();

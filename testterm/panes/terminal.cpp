@@ -146,7 +146,7 @@ TTerminal::ByteClass TTerminal::ClassOf(unsigned char b) const {
 void TTerminal::ShowReceived(QByteArrayView bytes) {
     if (LogEnable && LogHandle) {
         LogHandle->write(bytes.data(), bytes.size());
-        LogBytes += static_cast<std::int32_t>(bytes.size());
+        LogBytes += static_cast<std::int64_t>(bytes.size());
         LogChanged = true;
     }
     if (!HideReceived)
@@ -503,18 +503,19 @@ void TTerminal::TrimWindow() {
     TerminalView* view = received_.view;
     if (!view || trimming_)
         return;
-    const int units = std::max<std::int32_t>(WindowMaxLength, 1);
-    const int limit = units * 1000;
-    const int length = view->length();
+    // Counted in 64 bits: any stored limit times 1000 fits.
+    const std::int64_t units = std::max<std::int64_t>(WindowMaxLength, 1);
+    const std::int64_t limit = units * 1000;
+    const std::int64_t length = view->length();
     if (length <= limit)
         return;
     // Half the limit goes, or more when that would not bring the window back under it
     // (a limit of 1 halves to nothing; one large insertion can pass the limit by far).
-    int remove = units / 2 * 1000;
-    remove = std::max<int>(remove, length - limit + static_cast<int>(kTrimmedLine.size()));
+    std::int64_t remove = units / 2 * 1000;
+    remove = std::max<std::int64_t>(remove, length - limit + kTrimmedLine.size());
     remove = std::min(remove, length);
     trimming_ = true;
-    view->replaceStart(remove, kTrimmedLine, ReceivedColor);
+    view->replaceStart(static_cast<int>(remove), kTrimmedLine, ReceivedColor);
     view->moveCaretToEnd();
     trimming_ = false;
 }

@@ -173,7 +173,8 @@ public:
     bool OverwriteLog = true;
     QString LogFileName;
     QString SendFileName;
-    std::int32_t LogBytes = 0;
+    // Bytes in the log file; counted in 64 bits, as a log may grow past 2 GiB.
+    std::int64_t LogBytes = 0;
     // The open log file while logging; received bytes are written to it raw.
     std::unique_ptr<QIODevice> LogHandle;
     bool DoubleEnable = false;

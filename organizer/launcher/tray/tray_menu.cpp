@@ -19,6 +19,9 @@ struct FixedItem {
     bool visible;
 };
 
+// The slot of a connection sub-menu whose items are still to be made.
+constexpr char kPendingSlot[] = "wayfoldPendingSlot";
+
 constexpr FixedItem kFixedItems[] = {
     {"pmnExit", "Exit", "Exit Wayfold", miExit, true},
     {"pmnConfigure", "Configure ...", "Open Wayfold Configuration Utility", miConfigure, true},
@@ -57,6 +60,7 @@ TrayMenu::TrayMenu(QObject* parent) : QObject(parent) {
         action->setVisible(item.visible);
         fixed_.append(action);
     }
+    connect(menu_.get(), &QMenu::aboutToShow, this, [this] { fillSubmenus(menu_.get()); });
 }
 
 TrayMenu::~TrayMenu() {
@@ -93,12 +97,21 @@ void TrayMenu::rebuild(const VTDataArray& nodes, const MenuOptions& options, con
             a->setFont(font);
     markDefaultAction(dblClickAction, font);
 
-    const QList<MenuEntry> entries = BuildConnectionMenuModel(nodes, options);
+    model_ = ConnectionMenuModel(nodes, options);
+    font_ = font;
     const int before = int(menu_->actions().size());
-    buildEntries(menu_.get(), entries, font);
+    fillMenu(menu_.get(), -1);
     const QList<QAction*> all = menu_->actions();
     for (int i = before; i < all.size(); ++i)
         connectionItems_.append(all[i]);
+    fillSubmenus(menu_.get());
+}
+
+QIcon TrayMenu::iconFor(int image) {
+    auto it = icons_.find(image);
+    if (it == icons_.end())
+        it = icons_.insert(image, MenuImageIcon(image));
+    return *it;
 }
 
 void TrayMenu::markDefaultAction(int dblClickAction, const QFont& font) {
@@ -124,39 +137,60 @@ void TrayMenu::markDefaultAction(int dblClickAction, const QFont& font) {
     mark->setFont(bold);
 }
 
-void TrayMenu::buildEntries(QMenu* parent, const QList<MenuEntry>& entries, const QFont& font) {
+void TrayMenu::fillSubmenus(QMenu* menu) {
+    const QList<QAction*> actions = menu->actions();
+    for (QAction* a : actions) {
+        QMenu* sub = a->menu();
+        if (!sub)
+            continue;
+        const QVariant pending = sub->property(kPendingSlot);
+        if (!pending.isValid())
+            continue;
+        sub->setProperty(kPendingSlot, QVariant());
+        fillMenu(sub, pending.toInt());
+    }
+}
+
+void TrayMenu::fillMenu(QMenu* parent, int parentSlot) {
+    const QList<MenuEntry> entries = model_.entriesBelow(parentSlot);
+    QList<QAction*> actions;
+    actions.reserve(entries.size());
     for (const MenuEntry& e : entries) {
         QAction* action = nullptr;
         const QString caption = platform::fromCodePage(e.caption);
         switch (e.kind) {
         case MenuEntry::Separator:
-            action = parent->addSeparator();
+            action = new QAction(parent);
+            action->setSeparator(true);
             break;
         case MenuEntry::Item:
-            action = parent->addAction(caption);
+            action = new QAction(caption, parent);
             break;
         case MenuEntry::Submenu: {
             auto* sub = new platform::SplitMenu(parent);
             sub->setTitle(caption);
-            sub->setFont(font);
-            action = parent->addMenu(sub);
-            buildEntries(sub, e.children, font);
+            sub->setFont(font_);
+            sub->setProperty(kPendingSlot, e.slot);
+            connect(sub, &QMenu::aboutToShow, this, [this, sub] { fillSubmenus(sub); });
+            action = sub->menuAction();
             platform::SplitMenu::setSplitButton(action, e.splitButton());
             break;
         }
         }
         action->setObjectName(e.objectName());
         action->setData(e.tag);
+        actions.append(action);
         if (e.kind == MenuEntry::Separator)
             continue;
-        action->setFont(font);
-        action->setIcon(MenuImageIcon(e.image));
+        action->setFont(font_);
+        action->setIcon(iconFor(e.image));
         action->setIconVisibleInMenu(e.image != miNone);
         action->setEnabled(e.enabled);
         if (e.runnable)
             connect(action, &QAction::triggered, this,
                     [this, action] { emit connectionItemTriggered(action); });
     }
+    parent->addActions(actions);
 }
 
 } // namespace launcher

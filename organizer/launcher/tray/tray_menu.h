@@ -7,6 +7,8 @@
 #include "organizer/launcher/tray/tray_menu_model.h"
 
 #include <QFont>
+#include <QHash>
+#include <QIcon>
 #include <QList>
 #include <QObject>
 
@@ -34,6 +36,9 @@ public:
     // Frees the connection items and builds them anew from `nodes`. Every fixed item
     // takes `font`; the item of the double-click action (Configure, Zentyr or CygWin)
     // becomes the default item, in the opposite bold state of the font.
+    // The items of a sub-menu are made once the menu above it is about to be shown
+    // (those of the top level's sub-menus at once), so every menu that can open is
+    // complete while a large file costs only what the user looks at.
     void rebuild(const VTDataArray& nodes, const MenuOptions& options, const QFont& font,
                  int dblClickAction);
 
@@ -42,10 +47,18 @@ signals:
 
 private:
     void markDefaultAction(int dblClickAction, const QFont& font);
-    void buildEntries(QMenu* parent, const QList<MenuEntry>& entries, const QFont& font);
+    // Makes the items of `menu`, the sub-menu of `parentSlot` (-1: the top level).
+    void fillMenu(QMenu* menu, int parentSlot);
+    // Fills every connection sub-menu of `menu` that has no items yet.
+    void fillSubmenus(QMenu* menu);
     void clearConnectionItems();
+    // One icon per image, shared by every item that shows it.
+    QIcon iconFor(int image);
 
     std::unique_ptr<platform::SplitMenu> menu_;
+    ConnectionMenuModel model_;
+    QFont font_;
+    QHash<int, QIcon> icons_;
     QList<QAction*> fixed_;
     QList<QAction*> connectionItems_;
 };

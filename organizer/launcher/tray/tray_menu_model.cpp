@@ -12,39 +12,32 @@ NodeLook LookOf(const rVTNodeData& r) {
         return {miSnippet, false};
     if (organizer::ContainsNoCase(r.Macro, "$ORPHAN$") || r.hasFlag(organizer::nfOrphan))
         return {scheduled ? miOrphanScheduled : miOrphan, true};
-    if (!organizer::TrimText(r.Macro).isEmpty())
+    if (!organizer::IsBlankText(r.Macro))
         return {scheduled ? miMacroScheduled : miMacro, true};
     return {miNone, false};
 }
 
-namespace {
-
-// Depth in the menu of each record, by the utility's nesting rule.
-QList<int> menuDepths(const VTDataArray& nodes) {
-    QList<int> depths;
-    depths.reserve(nodes.size());
-    QList<qint32> openLevels; // stored level of each open ancestor, outermost first
-    qint64 previousLevel = 0;
-    for (qsizetype i = 0; i < nodes.size(); ++i) {
-        const qint32 level = nodes[i].Level;
-        if (i == 0 || level == 1) {
-            openLevels.clear();
-        } else if (level > previousLevel) {
-            openLevels.append(qint32(previousLevel)); // child of the record before
-        } else if (level < previousLevel) {
-            qint64 steps = previousLevel - level;
-            while (steps-- > 0 && !openLevels.isEmpty())
-                openLevels.removeLast();
-        }
-        depths.append(int(openLevels.size()));
-        previousLevel = level;
+ConnectionMenuModel::ConnectionMenuModel(const VTDataArray& nodes, const MenuOptions& options)
+    : nodes_(nodes), options_(options) {
+    const int n = int(nodes.size());
+    depths_.resize(n);
+    subtreeEnds_.resize(n);
+    MenuNesting nesting;
+    QList<int> open; // slots whose sub-menu is still being filled, outermost first
+    for (int slot = 0; slot < n; ++slot) {
+        const int depth = nesting.next(nodes[slot].Level);
+        depths_[slot] = depth;
+        while (!open.isEmpty() && depths_[open.last()] >= depth)
+            subtreeEnds_[open.takeLast()] = slot;
+        open.append(slot);
     }
-    return depths;
+    for (int slot : std::as_const(open))
+        subtreeEnds_[slot] = n;
 }
 
-MenuEntry entryFor(const VTDataArray& nodes, int slot, bool hasChildren,
-                   const MenuOptions& options) {
-    const rVTNodeData& r = nodes[slot];
+MenuEntry ConnectionMenuModel::entryAt(int slot) const {
+    const rVTNodeData& r = nodes_[slot];
+    const bool hasChildren = subtreeEnds_[slot] > slot + 1;
     MenuEntry e;
     e.slot = slot;
     e.caption = r.Name;
@@ -54,39 +47,44 @@ MenuEntry entryFor(const VTDataArray& nodes, int slot, bool hasChildren,
         return e;
     }
     const NodeLook look = LookOf(r);
-    e.image = options.hideIcons ? miNone : look.image;
+    e.image = options_.hideIcons ? miNone : look.image;
     e.runnable = look.runnable;
     if (hasChildren) {
         e.kind = MenuEntry::Submenu;
         e.enabled = true; // the sub-menu always opens
     } else {
         e.kind = MenuEntry::Item;
-        e.enabled = look.runnable && options.emulatorExists;
+        e.enabled = look.runnable && options_.emulatorExists;
     }
     return e;
 }
 
-// Appends the records from `slot` on that lie at `depth` to `out`; returns the first
-// slot that does not belong there.
-int build(const VTDataArray& nodes, const QList<int>& depths, int slot, int depth,
-          const MenuOptions& options, QList<MenuEntry>& out) {
-    while (slot < nodes.size() && depths[slot] == depth) {
-        const bool hasChildren = slot + 1 < nodes.size() && depths[slot + 1] > depth;
-        MenuEntry e = entryFor(nodes, slot, hasChildren, options);
-        ++slot;
-        if (hasChildren)
-            slot = build(nodes, depths, slot, depth + 1, options, e.children);
-        out.append(std::move(e));
-    }
-    return slot;
+QList<MenuEntry> ConnectionMenuModel::entriesBelow(int parentSlot) const {
+    QList<MenuEntry> out;
+    const int n = int(nodes_.size());
+    int slot = parentSlot < 0 ? 0 : parentSlot + 1;
+    const int end = parentSlot < 0 ? n : qMin(subtreeEnds_.value(parentSlot, 0), n);
+    for (; slot < end; slot = subtreeEnds_[slot])
+        out.append(entryAt(slot));
+    return out;
 }
 
-} // namespace
-
 QList<MenuEntry> BuildConnectionMenuModel(const VTDataArray& nodes, const MenuOptions& options) {
-    QList<MenuEntry> top;
-    const QList<int> depths = menuDepths(nodes);
-    build(nodes, depths, 0, 0, options, top);
+    const ConnectionMenuModel model(nodes, options);
+    QList<MenuEntry> top = model.entriesBelow(-1);
+    // Filled from a list of the sub-menus still to fill, not by recursion: the depth of a
+    // file must not become the depth of the call stack.
+    QList<MenuEntry*> pending;
+    for (MenuEntry& e : top)
+        pending.append(&e);
+    while (!pending.isEmpty()) {
+        MenuEntry* e = pending.takeLast();
+        if (e->kind != MenuEntry::Submenu)
+            continue;
+        e->children = model.entriesBelow(e->slot);
+        for (MenuEntry& child : e->children)
+            pending.append(&child);
+    }
     return top;
 }
 

@@ -64,6 +64,27 @@ struct NodeLook {
 };
 NodeLook LookOf(const organizer::rVTNodeData& record);
 
+// The menu's structure over VTData, worked out once per rebuild in one pass: any menu's
+// entries are then listed without building the rest, so that a sub-menu is made only
+// when it is about to be shown. Entries come without their children.
+class ConnectionMenuModel {
+public:
+    ConnectionMenuModel() = default;
+    ConnectionMenuModel(const VTDataArray& nodes, const MenuOptions& options);
+
+    // The top level (parentSlot -1) or the sub-menu of the entry at `parentSlot`.
+    QList<MenuEntry> entriesBelow(int parentSlot) const;
+
+private:
+    MenuEntry entryAt(int slot) const;
+
+    VTDataArray nodes_;
+    MenuOptions options_;
+    QList<int> depths_;      // menu depth of each slot, 0 = top level
+    QList<int> subtreeEnds_; // first slot after each slot's sub-menu
+};
+
+// The whole menu with every sub-menu's children filled in.
 QList<MenuEntry> BuildConnectionMenuModel(const VTDataArray& nodes, const MenuOptions& options);
 
 // The slot an item name ("M_" + number) stands for; -1 when the name is not one.

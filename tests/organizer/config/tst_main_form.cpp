@@ -193,6 +193,26 @@ private slots:
         QCOMPARE(windows->MainForm->tree().nodeCount(), 1);
     }
 
+    // With the data files the build places beside the programs, the start shows no box:
+    // the key words load, the help file is there, and so are the completion list and the
+    // templates.
+    void shippedDataFilesGiveAQuietStart() {
+        const QString dir = config_test::programDir();
+        for (const char* name : {"KeyFile.ini", "Wayfold.chm", "SynComp.pro", "zymacro.tpl"}) {
+            const QString target = dir + QLatin1Char('/') + QLatin1String(name);
+            QFile::remove(target);
+            QVERIFY(QFile::copy(QStringLiteral(WAYFOLD_BINARY_DIR "/bin/") + QLatin1String(name),
+                                target));
+        }
+        auto windows = start();
+        QStringList texts;
+        for (const auto& record : box_test::records())
+            texts << record.text;
+        QCOMPARE(texts, QStringList());
+        QVERIFY(windows->SettingsForm->highlightingEnabled());
+        QVERIFY(windows->SettingsForm->btnHelp()->isEnabled());
+    }
+
     void configMessageComesToFront() {
         auto windows = start();
         TMainForm& form = *windows->MainForm;

@@ -45,12 +45,10 @@ private slots:
         QVERIFY(copyExecutable(kUtility, folder + QStringLiteral("/Wayfoldc")));
         QVERIFY(copyExecutable(kBusPeer, folder + QStringLiteral("/Wayfold")));
         QVERIFY(copyExecutable(kBusPeer, folder + QStringLiteral("/Wayfoldv")));
-        for (const char* name : {"KeyFile.ini", "Wayfold.chm"}) {
-            QFile file(folder + QLatin1Char('/') + QLatin1String(name));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("[COMMANDS]\r\nconnect=10\r\nsend=11\r\n[SYSVARS]\r\nresult=20\r\n["
-                       "WFXKEYWORDS]\r\n$USER$=30\r\n[SYMBOLS]\r\n:=40\r\n");
-        }
+        // The data files the build places beside the programs.
+        for (const char* name : {"KeyFile.ini", "Wayfold.chm", "SynComp.pro", "zymacro.tpl"})
+            QVERIFY(QFile::copy(QStringLiteral(WAYFOLD_BINARY_DIR "/bin/") + QLatin1String(name),
+                                folder + QLatin1Char('/') + QLatin1String(name)));
         platform::RegistryKey::deleteKey(organizer::OrganizerKeyPath);
 
         const QString user = organizer::CurrentUserName();

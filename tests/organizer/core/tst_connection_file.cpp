@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -36,6 +37,23 @@ rVTNodeData node(qint32 level, const QByteArray& name) {
     d.Level = level;
     d.Name = name;
     return d;
+}
+
+// A connection file of nodes named "n" with the given levels.
+QByteArray levelsFile(const QList<qint32>& levels) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    buffer.write(ConnectionFileMagic);
+    const qint32 count = qToLittleEndian(qint32(levels.size()));
+    buffer.write(reinterpret_cast<const char*>(&count), 4);
+    for (qint32 level : levels)
+        writeNodeRecord(buffer, node(level, "n"));
+    return buffer.data();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
 // "name(level)" per node in pre-order, children in brackets.
@@ -406,22 +424,15 @@ private slots:
     }
 
     void deepFileRoundTrip() {
-        // Each record one level deeper than the one before: the tree is as deep as the
-        // file is long, and nothing may walk it by recursion.
-        QByteArray bytes(ConnectionFileMagic);
-        const qint32 count = 20000;
-        bytes.append(reinterpret_cast<const char*>(&count), 4); // little-endian host
-        QBuffer records(&bytes);
-        records.open(QIODevice::WriteOnly | QIODevice::Append);
+        // Each record one level deeper than the one before, as deep as the reader takes:
+        // the tree is as deep as the file is long, and nothing may walk it by recursion.
+        const qint32 count = MaxNestingDepth;
+        QList<qint32> levels;
         for (qint32 level = 1; level <= count; ++level)
-            QVERIFY(writeNodeRecord(records, node(level, "n")));
-        records.close();
+            levels << level;
+        const QByteArray bytes = levelsFile(levels);
         const QString path = dir.filePath("deep.wfx");
-        {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(bytes);
-        }
+        QVERIFY(writeFile(path, bytes));
         ConnectionTree tree;
         RecordingWindow window;
         ImportConnectionFile(tree, organizerPath(path), window);
@@ -431,6 +442,50 @@ private slots:
         const QString again = dir.filePath("deep-again.wfx");
         QVERIFY(WriteConnectionFile(tree, organizerPath(again), true, window));
         QCOMPARE(fileBytes(again), bytes);
+    }
+
+    void nestingBound_data() {
+        QTest::addColumn<QList<qint32>>("levels");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<int>("depth"); // of the deepest node read
+        QList<qint32> chain;
+        for (qint32 level = 1; level <= MaxNestingDepth + 1; ++level)
+            chain << level;
+        QTest::newRow("one level too deep") << chain << false << MaxNestingDepth;
+        // Stored levels far apart are one step of nesting each.
+        QTest::newRow("level jumps") << QList<qint32>{1, 1000000, 2000000000, 1} << true << 3;
+        // Chains that climb back to the top before the bound is reached.
+        QList<qint32> chains;
+        for (int c = 0; c < 3; ++c)
+            for (qint32 level = 1; level <= MaxNestingDepth; ++level)
+                chains << level;
+        QTest::newRow("chains at the bound") << chains << true << MaxNestingDepth;
+    }
+    void nestingBound() {
+        QFETCH(QList<qint32>, levels);
+        QFETCH(bool, accepted);
+        QFETCH(int, depth);
+        const QString path = dir.filePath("nesting.wfx");
+        QVERIFY(writeFile(path, levelsFile(levels)));
+        ConnectionTree tree;
+        RecordingWindow window;
+        QCOMPARE(ReadConnectionFile(tree, organizerPath(path), false, window), accepted);
+        int deepest = 0;
+        for (NodeId id : tree.preOrder())
+            deepest = qMax(deepest, tree.depth(id));
+        QCOMPARE(deepest, depth);
+        if (!accepted) {
+            // The file is refused like any other inconsistent one; what was read stays.
+            QCOMPARE(box_test::records().size(), 1);
+            QCOMPARE(box_test::last().text,
+                     QString("Error reading the file. It contains inconsistent data."));
+            QCOMPARE(tree.nodeCount(), MaxNestingDepth + 1);
+            QVERIFY(!window.busy);
+            QCOMPARE(window.lockDepth, 0);
+        } else {
+            QVERIFY(box_test::records().isEmpty());
+            QCOMPARE(tree.nodeCount(), int(levels.size()) + 1);
+        }
     }
 
     void clipboardStreamKeepsNamesAsTheyAre() {

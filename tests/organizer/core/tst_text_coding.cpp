@@ -76,6 +76,45 @@ private slots:
         QCOMPARE(UrlDecodeText(text), decoded);
     }
 
+    void urlDecodingReadsEscapesAsHexToIntDoes() {
+        // Every pair of characters after a "%" decodes to the byte HexToInt gives for the
+        // pair, letter case, a trailing H and characters that are no digits included.
+        const QByteArray chars("09afAFgGhH%+ z\xe9");
+        for (char a : chars)
+            for (char b : chars) {
+                const QByteArray pair = QByteArray(1, a) + b;
+                const QByteArray decoded = UrlDecodeText("x%" + pair + "y");
+                QCOMPARE(decoded, "x" + QByteArray(1, char(HexToInt(pair))) + "y");
+            }
+    }
+
+    void noCaseSearch_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("what");
+        QTest::addColumn<bool>("contains");
+        QTest::addColumn<QByteArray>("removed");
+        QTest::newRow("mixed case")
+            << QByteArray("a$HiDe$b") << QByteArray("$hide$") << true << QByteArray("ab");
+        QTest::newRow("absent") << QByteArray("a$HID$b") << QByteArray("$HIDE$") << false
+                                << QByteArray("a$HID$b");
+        QTest::newRow("at the end, cut short")
+            << QByteArray("x$HID") << QByteArray("$HIDE$") << false << QByteArray("x$HID");
+        QTest::newRow("adjacent") << QByteArray("%24LOGIT%24%24logit%24")
+                                  << QByteArray("%24LOGIT%24") << true << QByteArray();
+        QTest::newRow("one pass from the left")
+            << QByteArray("aaab") << QByteArray("AA") << true << QByteArray("ab");
+        QTest::newRow("empty text") << QByteArray() << QByteArray("$X$") << false << QByteArray();
+        QTest::newRow("bytes above 127 keep their case")
+            << QByteArray("\xe9t\xe9") << QByteArray("\xc9T\xc9") << false
+            << QByteArray("\xe9t\xe9");
+    }
+    void noCaseSearch() {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, what);
+        QTEST(ContainsNoCase(text, what), "contains");
+        QTEST(RemoveNoCase(text, what), "removed");
+    }
+
     void hexToInt_data() {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<int>("value");

@@ -2,6 +2,8 @@
 #include "organizer/launcher/connection_list.h"
 #include "tests/organizer/launcher/wfx_builder.h"
 
+#include <limits>
+
 using namespace launcher;
 using wfx_test::Rec;
 
@@ -65,6 +67,59 @@ private slots:
         // Hidden records still count for the positions.
         QCOMPARE(nodes[1].ImageIndex, 7);
         QCOMPARE(nodes[3].ImageIndex, 10);
+    }
+
+    void hiddenSubtreesAtAnyLevel_data() {
+        QTest::addColumn<QList<int>>("levels");
+        QTest::addColumn<QList<bool>>("hidden");
+        QTest::addColumn<QByteArrayList>("shown");
+        // Level -1 is a level like any other: a hidden node there hides its deeper
+        // followers too, and the next record at -1 or above ends the subtree.
+        QTest::newRow("hidden at -1") << QList<int>{1, -1, 0, 5, -1, 1}
+                                      << QList<bool>{false, true, false, false, false, false}
+                                      << QByteArrayList{"n0", "n4", "n5"};
+        QTest::newRow("hidden at -1 up to the end")
+            << QList<int>{1, -1, 0} << QList<bool>{false, true, false} << QByteArrayList{"n0"};
+        QTest::newRow("two hidden at -1 in a row")
+            << QList<int>{-1, -1, 2, -2} << QList<bool>{true, true, false, false}
+            << QByteArrayList{"n3"};
+        QTest::newRow("hidden at the lowest level")
+            << QList<int>{std::numeric_limits<int>::min(), 3, std::numeric_limits<int>::min()}
+            << QList<bool>{true, false, false} << QByteArrayList{"n2"};
+    }
+    void hiddenSubtreesAtAnyLevel() {
+        QFETCH(QList<int>, levels);
+        QFETCH(QList<bool>, hidden);
+        QList<Rec> recs;
+        for (int i = 0; i < levels.size(); ++i)
+            recs.append({levels[i], "n" + QByteArray::number(i), hidden[i] ? "$hide$" : "m"});
+        const QByteArray path = wfx_test::writeFile("hidden_levels.wfx", wfx_test::fileBytes(recs));
+        VTDataArray nodes;
+        QCOMPARE(ReadConnectionArray(path, nodes), LoadStatus::Loaded);
+        QTEST(names(nodes), "shown");
+    }
+
+    void nestingBound_data() {
+        QTest::addColumn<int>("chainLength");
+        QTest::addColumn<int>("chains");
+        QTest::addColumn<LoadStatus>("status");
+        QTest::newRow("at the bound") << organizer::MaxNestingDepth << 1 << LoadStatus::Loaded;
+        QTest::newRow("one level too deep")
+            << organizer::MaxNestingDepth + 1 << 1 << LoadStatus::ReadError;
+        QTest::newRow("many chains of a thousand levels") << 1000 << 20 << LoadStatus::Loaded;
+    }
+    void nestingBound() {
+        QFETCH(int, chainLength);
+        QFETCH(int, chains);
+        QList<Rec> recs;
+        for (int c = 0; c < chains; ++c)
+            for (int level = 1; level <= chainLength; ++level)
+                recs.append({level, "n", "m"});
+        const QByteArray path = wfx_test::writeFile("deep.wfx", wfx_test::fileBytes(recs));
+        QFETCH(LoadStatus, status);
+        VTDataArray nodes;
+        QCOMPARE(ReadConnectionArray(path, nodes), status);
+        QCOMPARE(nodes.size(), status == LoadStatus::Loaded ? chainLength * chains : 0);
     }
 
     void emptyFileLoads() {

@@ -44,8 +44,11 @@ public:
         QElapsedTimer timer;
         timer.start();
         while (m_received.size() < count && timer.elapsed() < ms) {
-            if (m_port.waitForReadyRead(50))
-                m_received += m_port.readAll();
+            // Events may already have moved bytes into the port's buffer, and
+            // waitForReadyRead() waits only for newer ones: take what is there each time.
+            if (m_port.bytesAvailable() == 0)
+                m_port.waitForReadyRead(50);
+            m_received += m_port.readAll();
             QCoreApplication::processEvents();
         }
         return m_received;
@@ -217,9 +220,9 @@ private slots:
         while (same < qMin(arrived.size(), doubled.size()) && arrived[same] == doubled[same])
             ++same;
         QVERIFY2(arrived == doubled, qPrintable(QString("%1 of %2 bytes, the same up to %3")
-                                                     .arg(arrived.size())
-                                                     .arg(doubled.size())
-                                                     .arg(same)));
+                                                    .arg(arrived.size())
+                                                    .arg(doubled.size())
+                                                    .arg(same)));
         QTRY_VERIFY_WITH_TIMEOUT(tab.SerialSendFilePanel.panel->isHidden(), 10000);
         QCOMPARE(tab.SerialSendFileSize, qint64(-1));
 

@@ -4,6 +4,8 @@
 #include <QBuffer>
 #include <QSignalSpy>
 
+#include <limits>
+
 using namespace pane_test;
 using kestrum::TTerminal;
 
@@ -203,11 +205,23 @@ private slots:
         pane.terminal->HideReceived = true;
         pane.terminal->ShowReceived(QByteArray("a\xff\xfb", 3));
         QCOMPARE(log->data(), QByteArray("a\xff\xfb", 3));
-        QCOMPARE(pane.terminal->LogBytes, 3);
+        QCOMPARE(pane.terminal->LogBytes, qint64(3));
         QVERIFY(pane.terminal->LogChanged);
         QCOMPARE(pane.received(), QString());
         QCOMPARE(pane.terminal->ReceivedState(),
                  TTerminal::WindowState::Text); // nothing was parsed
+    }
+
+    // The count of logged bytes goes on past 2 GiB.
+    void logCountPassesTwoGigabytes() {
+        Pane pane(ViewKind::Fake);
+        auto* log = new QBuffer;
+        log->open(QIODevice::WriteOnly);
+        pane.terminal->LogHandle.reset(log);
+        pane.terminal->LogEnable = true;
+        pane.terminal->LogBytes = std::numeric_limits<std::int32_t>::max() - 10;
+        pane.terminal->ShowReceived(QByteArray(100, 'x'));
+        QCOMPARE(pane.terminal->LogBytes, qint64(std::numeric_limits<std::int32_t>::max()) + 90);
     }
 
     // The TCP client answers a WILL ECHO from its NVT callback by sending and showing

@@ -164,6 +164,9 @@ private slots:
                                  << line + QString(1000 - 42, 'x');
         QTest::newRow("limit 20") << 20 << QByteArrayList{QByteArray(20001, 'x')}
                                   << line + QString(10001, 'x');
+        // A limit whose character count passes the 32-bit range trims nothing.
+        QTest::newRow("limit 3,000,000")
+            << 3000000 << QByteArrayList{QByteArray(5000, 'x')} << QString(5000, 'x');
     }
 
     void trimming() {
@@ -176,7 +179,7 @@ private slots:
             for (const QByteArray& chunk : chunks)
                 pane.terminal->ShowReceived(chunk);
             QVERIFY2(pane.received() == expected, kindName(kind));
-            QVERIFY(pane.receivedView().length() <= limit * 1000);
+            QVERIFY(pane.receivedView().length() <= qint64(limit) * 1000);
         }
     }
 

@@ -1,0 +1,228 @@
+#include "editor/print/editor_printing.h"
+
+#include "editor/commands/editor_commands.h"
+#include "editor/commands/status_panels.h"
+#include "editor/core/document.h"
+#include "editor/core/print_rules.h"
+#include "editor/core/ribbon_rules.h"
+#include "editor/options/editor_options.h"
+#include "editor/ribbon/ribbon_bar.h"
+#include "organizer/core/print_job.h"
+#include "platform/printers.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPageSetupDialog>
+#include <QPrintPreviewWidget>
+#include <QToolButton>
+
+namespace zysedit {
+
+namespace {
+
+const QString kPreviewTab = QStringLiteral("tabPrintPreview");
+const QStringList kDocumentTabs = {QStringLiteral("tabHome"), QStringLiteral("tabParameters"),
+                                   QStringLiteral("tabAppearance")};
+const QString kHelpTab = QStringLiteral("tabHelp");
+
+} // namespace
+
+EditorPrinting::EditorPrinting(QWidget* window, QsciScintilla* memo, RibbonBar* ribbon,
+                               StatusPanels* status, EditorCommands& commands, Document& document,
+                               EditorOptions& options, QComboBox* zoomList)
+    : QObject(window), window_(window), memo_(memo), ribbon_(ribbon), status_(status),
+      commands_(commands), document_(document), options_(options), zoom_(zoomList),
+      printer_(QPrinter::HighResolution) {
+    // The preview lays the pages out on the job's own printer, so it shows what prints.
+    preview_ = new QPrintPreviewWidget(&printer_, window);
+    preview_->setObjectName(QStringLiteral("SynEditPrintPreview"));
+    preview_->setStyleSheet(QStringLiteral("background-color: #404040;"));
+    preview_->fitInView();
+    preview_->hide();
+    for (QWidget* child : preview_->findChildren<QWidget*>())
+        child->installEventFilter(this);
+    connect(preview_, &QPrintPreviewWidget::paintRequested, this,
+            [this](QPrinter*) { printer_.printDocument(memo_); });
+    connect(preview_, &QPrintPreviewWidget::previewChanged, this, [this] {
+        if (shown_)
+            status_->setCaretText(
+                organizer::PreviewPageText(preview_->currentPage(), preview_->pageCount()));
+    });
+
+    printerSetupDialog = [this](QPrinter& printer) {
+        QPageSetupDialog dialog(&printer, window_);
+        return dialog.exec() == QDialog::Accepted;
+    };
+
+    for (const char* name : {"dxZoom100", "dxZoomPageWidth", "dxZoomWholePage"})
+        commands_.action(QString::fromLatin1(name))->setCheckable(true);
+    commands_.setHandler("dxQuickPrint", [this] { dxQuickPrintClick(); });
+    commands_.setHandler("dxPrintPreview", [this] { dxPrintPreviewClick(); });
+    commands_.setHandler("dxPrintWithDialog", [this] { dxPrintWithDialogClick(); });
+    commands_.setHandler("dxClosePreview", [this] { btnClosePrintPreviewClick(); });
+    commands_.setHandler("dxFirstPage", [this] { showPage(1); });
+    commands_.setHandler("dxPreviousPage", [this] { showPage(preview_->currentPage() - 1); });
+    commands_.setHandler("dxNextPage", [this] { showPage(preview_->currentPage() + 1); });
+    commands_.setHandler("dxLastPage", [this] { showPage(preview_->pageCount()); });
+    const auto select = [this](int index) {
+        if (zoom_->currentIndex() == index)
+            cbScaleChange();
+        else
+            zoom_->setCurrentIndex(index);
+    };
+    commands_.setHandler("dxZoom100", [select] { select(4); });
+    commands_.setHandler("dxZoomPageWidth", [select] { select(1); });
+    commands_.setHandler("dxZoomWholePage", [select] { select(0); });
+    connect(zoom_, &QComboBox::currentIndexChanged, this, &EditorPrinting::cbScaleChange);
+}
+
+bool EditorPrinting::SetupPrinting() {
+    if (!platform::PrinterAvailable())
+        return false;
+    const PrintFooter footer = PrintFooterTexts(document_.currentFile());
+    printer_.setHeader({});
+    printer_.setFooter({footer.line1Left, footer.line1Right, footer.line2Left, footer.line2Right});
+    // The text prints in black where the printer has no colours; the syntax colours
+    // otherwise.
+    printer_.setPrintColors(platform::PrinterSupportsColor());
+    return true;
+}
+
+void EditorPrinting::dxQuickPrintClick() {
+    if (!SetupPrinting())
+        return;
+    printer_.setDocName(PrintJobTitle(document_.currentFile()));
+    printer_.printDocument(memo_);
+}
+
+void EditorPrinting::dxPrintPreviewClick() {
+    if (shown_ || !platform::PrinterAvailable())
+        return;
+    returnTab_ = ribbon_->currentTab();
+    savedPanelText_ = status_->caretText();
+    status_->encodingButton()->hide();
+    SetupPrinting();
+    printer_.setDocName(PrintJobTitle(document_.currentFile()));
+
+    ribbon_->setUpdatesEnabled(false);
+    for (const QString& tab : kDocumentTabs)
+        ribbon_->setTabVisible(tab, false);
+    ribbon_->setTabVisible(kHelpTab, false);
+    ribbon_->setTabVisible(kPreviewTab, true);
+    QCoreApplication::processEvents();
+    ribbon_->setCurrentTab(kPreviewTab);
+    ribbon_->setUpdatesEnabled(true);
+
+    shown_ = true;
+    memo_->hide();
+    preview_->show();
+    preview_->updatePreview();
+    cbScaleChange();
+    showPage(1);
+    commands_.action("dxQuickPrint")
+        ->setToolTip(platform::PrinterAvailable()
+                         ? QStringLiteral("Print [%1]").arg(platform::SelectedPrinterName())
+                         : QStringLiteral("No default printer"));
+    UpdatePreviewButtons();
+}
+
+void EditorPrinting::btnClosePrintPreviewClick() {
+    if (!shown_)
+        return;
+    ribbon_->setUpdatesEnabled(false);
+    for (const QString& tab : kDocumentTabs)
+        ribbon_->setTabVisible(tab, true);
+    ribbon_->setTabVisible(kHelpTab,
+                           StyleTraits(DecodeRibbonStyle(options_.settings().OfficeStyle)).helpTab);
+    ribbon_->setTabVisible(kPreviewTab, false);
+    ribbon_->setCurrentTab(returnTab_);
+    ribbon_->setUpdatesEnabled(true);
+
+    shown_ = false;
+    preview_->hide();
+    memo_->show();
+    status_->setCaretText(savedPanelText_);
+    status_->encodingButton()->show();
+}
+
+void EditorPrinting::dxPrintWithDialogClick() {
+    if (platform::printerBackend().printerNames().isEmpty())
+        return;
+    if (printerSetupDialog)
+        printerSetupDialog(printer_);
+    if (printersChanged)
+        printersChanged();
+}
+
+void EditorPrinting::cbScaleChange() {
+    const int index = zoom_->currentIndex();
+    const organizer::PreviewZoom zoom = organizer::ZoomForIndex(index);
+    switch (zoom.mode) {
+    case organizer::ZoomMode::WholePage:
+        preview_->fitInView();
+        break;
+    case organizer::ZoomMode::PageWidth:
+        preview_->fitToWidth();
+        break;
+    case organizer::ZoomMode::Percent:
+        preview_->setZoomMode(QPrintPreviewWidget::CustomZoom);
+        preview_->setZoomFactor(zoom.percent / 100.0);
+        break;
+    }
+    if (index >= 0)
+        options_.settings().PrintPreviewScale = index;
+    UpdatePreviewButtons();
+}
+
+void EditorPrinting::showPage(int page) {
+    preview_->setCurrentPage(page);
+    status_->setCaretText(
+        organizer::PreviewPageText(preview_->currentPage(), preview_->pageCount()));
+    UpdatePreviewButtons();
+}
+
+void EditorPrinting::setButton(const char* name, bool enabled) {
+    QAction* action = commands_.action(QString::fromLatin1(name));
+    if (action->isEnabled() != enabled)
+        action->setEnabled(enabled);
+}
+
+void EditorPrinting::UpdatePreviewButtons() {
+    // A printer gone while the preview is shown leaves the buttons as they were.
+    if (!platform::PrinterAvailable())
+        return;
+    ribbon_->setUpdatesEnabled(false);
+    const organizer::PageButtons pages =
+        organizer::PreviewPageButtons(true, preview_->currentPage(), preview_->pageCount());
+    setButton("dxFirstPage", pages.first);
+    setButton("dxPreviousPage", pages.previous);
+    setButton("dxNextPage", pages.next);
+    setButton("dxLastPage", pages.last);
+    const ZoomButtons zoom = PreviewZoomButtons(zoom_->currentIndex());
+    commands_.action("dxZoomWholePage")->setChecked(zoom.wholePage);
+    commands_.action("dxZoomPageWidth")->setChecked(zoom.pageWidth);
+    commands_.action("dxZoom100")->setChecked(zoom.percent100);
+    ribbon_->setUpdatesEnabled(true);
+}
+
+void EditorPrinting::previewMousePressed(Qt::MouseButton button) {
+    if (button != Qt::LeftButton && button != Qt::RightButton)
+        return;
+    zoom_->setCurrentIndex(
+        organizer::ClickedZoomIndex(zoom_->currentIndex(), button == Qt::LeftButton));
+}
+
+bool EditorPrinting::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        previewMousePressed(static_cast<QMouseEvent*>(event)->button());
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace zysedit

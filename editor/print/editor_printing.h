@@ -1,0 +1,77 @@
+#pragma once
+// Printing of the editor's document: Quick Print without a dialog, Print Setup, and the
+// print preview that takes the editor's place in the main window while the ribbon shows
+// only its "Print Preview" tab. Pages carry the file, the page numbers and the date in
+// their footer.
+#include "organizer/shared-ui/macro_printer.h"
+
+#include <QObject>
+
+#include <functional>
+
+class QComboBox;
+class QPrintPreviewWidget;
+class QPrinter;
+class QsciScintilla;
+class QWidget;
+
+namespace zysedit {
+
+class Document;
+class EditorCommands;
+class EditorOptions;
+class RibbonBar;
+class StatusPanels;
+
+class EditorPrinting : public QObject {
+    Q_OBJECT
+public:
+    EditorPrinting(QWidget* window, QsciScintilla* memo, RibbonBar* ribbon, StatusPanels* status,
+                   EditorCommands& commands, Document& document, EditorOptions& options,
+                   QComboBox* zoomList);
+
+    MacroPrinter& printer() { return printer_; }
+    // The preview control; the window lays it out in the editor's place, hidden.
+    QPrintPreviewWidget* preview() const { return preview_; }
+    bool previewShown() const { return shown_; }
+
+    // The printer-setup dialog (accepted or not); the system's unless a test says otherwise.
+    std::function<bool(QPrinter&)> printerSetupDialog;
+    // Runs after Print Setup so that the commands follow the chosen printer.
+    std::function<void()> printersChanged;
+
+    // Prepares the printer for the editor's text; false when no printer is available.
+    bool SetupPrinting();
+    void dxQuickPrintClick();
+    void dxPrintPreviewClick();
+    void dxPrintWithDialogClick();
+    void btnClosePrintPreviewClick();
+    // The zoom list's entry applied to the preview and kept as "PrintPreviewScale".
+    void cbScaleChange();
+    void UpdatePreviewButtons();
+    // A mouse press in the preview: left steps the zoom forward, right back.
+    void previewMousePressed(Qt::MouseButton button);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showPage(int page);
+    void setButton(const char* name, bool enabled);
+
+    QWidget* window_;
+    QsciScintilla* memo_;
+    RibbonBar* ribbon_;
+    StatusPanels* status_;
+    EditorCommands& commands_;
+    Document& document_;
+    EditorOptions& options_;
+    QComboBox* zoom_;
+    MacroPrinter printer_;
+    QPrintPreviewWidget* preview_;
+    bool shown_ = false;
+    QString returnTab_;
+    QString savedPanelText_;
+};
+
+} // namespace zysedit

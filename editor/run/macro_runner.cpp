@@ -1,0 +1,121 @@
+#include "editor/run/macro_runner.h"
+
+#include "editor/commands/editor_commands.h"
+#include "organizer/core/run_files.h"
+#include "organizer/core/service_routines.h"
+#include "platform/message_box.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QWidget>
+
+#include <Qsci/qsciscintilla.h>
+
+namespace zysedit {
+
+namespace {
+
+constexpr char kEditorFolderFamily[] = "ZYSEdit";
+constexpr int kWarningDelayMs = 2000;
+
+} // namespace
+
+MacroRunner::MacroRunner(QWidget* window, QsciScintilla* memo, EditorCommands& commands)
+    : QObject(window), window_(window), memo_(memo),
+      processNumber_(QString::number(QCoreApplication::applicationPid())) {
+    startProgram = [](const QString& program, const QStringList& arguments) {
+        return platform::startProgram(program, arguments);
+    };
+    commands.setHandler("dxExec", [this] { dxExecClick(); });
+    commands.setHandler("dxExecSel", [this] { dxExecSelClick(); });
+
+    warningTimer_.setObjectName(QStringLiteral("WarningTimer"));
+    warningTimer_.setSingleShot(true);
+    warningTimer_.setInterval(kWarningDelayMs);
+    connect(&warningTimer_, &QTimer::timeout, this, &MacroRunner::WarningTimerTimer);
+}
+
+QString MacroRunner::folder() const {
+    if (runFolder)
+        return runFolder();
+    organizer::DataFolderOptions options;
+    options.familyFolder = kEditorFolderFamily;
+    options.showErrors = false;
+    return organizer::nativePath(organizer::DataFolder(organizer::TempFolderName, options));
+}
+
+bool MacroRunner::RunMacro(bool whole) {
+    const QString caption = window_->windowTitle();
+    QString text;
+    if (whole) {
+        text = memo_->text();
+    } else {
+        int line = 0;
+        int index = 0;
+        memo_->getCursorPosition(&line, &index);
+        text = CollectLinesToCaret(memo_->text(), line);
+    }
+    // The run file is US-ASCII: say so before other characters reach the interpreter
+    // changed.
+    if (!RunFileKeeps(text) &&
+        platform::messageBox(window_,
+                             QStringLiteral("The macro holds characters that the run file "
+                                            "(US-ASCII) cannot carry; the interpreter gets "
+                                            "\"?\" in their place.\r\rRun it anyway?"),
+                             caption, platform::BoxKind::Warning,
+                             platform::BoxButtons::OkCancel) != platform::BoxResult::Ok)
+        return false;
+
+    const QString runFolder = folder();
+    if (runFolder.isEmpty()) {
+        platform::messageBox(window_, TempFolderFailedText(), caption, platform::BoxKind::Error);
+        return false;
+    }
+    const QString runFile = QDir(runFolder).filePath(RunFileName(processNumber_, counter_.take()));
+    QSaveFile file(runFile);
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly) || file.write(RunFileContent(text)) < 0 ||
+        !file.commit()) {
+        platform::messageBox(
+            window_,
+            QStringLiteral("Cannot create file \"%1\". %2").arg(runFile, file.errorString()),
+            caption, platform::BoxKind::Error);
+        return false;
+    }
+
+    const ParameterText parameters =
+        BuildParameterText(parameterValues ? parameterValues() : QStringList());
+    if (!parameters.valid) {
+        platform::messageBox(window_, InvalidParametersText(), caption, platform::BoxKind::Error);
+        return false;
+    }
+    const QString interpreter = interpreterPath ? interpreterPath() : QString();
+    const platform::StartResult started = startProgram(
+        interpreter,
+        InterpreterArguments(platform::pathForProgram(interpreter, runFile), parameters.text));
+    if (!started.started) {
+        platform::messageBox(window_,
+                             QStringLiteral("Cannot start the macro interpreter \"%1\". %2")
+                                 .arg(interpreter, started.error),
+                             caption, platform::BoxKind::Error);
+        return false;
+    }
+    return true;
+}
+
+void MacroRunner::DeleteRunFiles() {
+    DeleteRunFilesOf(folder(), processNumber_);
+}
+
+void MacroRunner::WarningTimerTimer() {
+    warningTimer_.stop();
+    // The stored path may have been loaded since the timer started.
+    const QString interpreter = interpreterPath ? interpreterPath() : QString();
+    if (!QFileInfo(interpreter).isFile())
+        platform::messageBox(window_, InterpreterMissingText(), window_->windowTitle(),
+                             platform::BoxKind::Warning);
+}
+
+} // namespace zysedit

@@ -1,0 +1,67 @@
+// The launcher's menu for a large connection file: the menu model, and everything the
+// launcher does between start and showing its icon (read the file, build the tray menu)
+// with the memory it then holds. Run with QT_QPA_PLATFORM=offscreen where no display
+// is at hand.
+#include "organizer/launcher/connection_list.h"
+#include "organizer/launcher/tray/tray_menu.h"
+#include "organizer/launcher/tray/tray_menu_model.h"
+#include "tests/bench/bench_support.h"
+
+#include <QApplication>
+#include <QMenu>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const wayfold_bench::Options o = wayfold_bench::parseOptions(argc, argv);
+    const launcher::MenuOptions options;
+
+    // An idle launcher holds its fixed menu only.
+    launcher::TrayMenu menu;
+    menu.rebuild({}, options, QApplication::font(), 0);
+    const double idleMb = wayfold_bench::residentMb();
+
+    QTemporaryDir dir;
+    const QString path = wayfold_bench::generateFile(dir, o.spec);
+    if (path.isEmpty())
+        return 1;
+    const QByteArray name = QFile::encodeName(path);
+    const double raw = wayfold_bench::rawReadMs(path, o.runs);
+
+    QElapsedTimer t;
+    t.start();
+    launcher::VTDataArray nodes;
+    if (launcher::ReadConnectionArray(name, nodes) != launcher::LoadStatus::Loaded)
+        return 1;
+    menu.rebuild(nodes, options, QApplication::font(), 0);
+    const double startMs = double(t.nsecsElapsed()) / 1e6;
+    const double busyMb = wayfold_bench::residentMb();
+    std::printf("launcher start (read the file, build the menu): %.1f ms (goal < 1500 ms); "
+                "resident %.1f MB, idle %.1f MB (goal < 150 MB)\n",
+                startMs, busyMb, idleMb);
+
+    // Opening every menu of the first branch down to its end, as a user would.
+    QMenu* open = menu.menu();
+    int opened = 0;
+    t.restart();
+    for (;;) {
+        emit open->aboutToShow();
+        QMenu* next = nullptr;
+        for (QAction* a : open->actions())
+            if (a->menu() && a->objectName().startsWith(QLatin1String("M_"))) {
+                next = a->menu();
+                break;
+            }
+        if (!next)
+            break;
+        open = next;
+        ++opened;
+    }
+    std::printf("opening %d nested sub-menus: %.1f ms\n", opened, double(t.nsecsElapsed()) / 1e6);
+
+    qsizetype entries = 0;
+    const double model = wayfold_bench::bestMs(
+        o.runs, [&] { entries = launcher::BuildConnectionMenuModel(nodes, options).size(); });
+    std::printf("(%lld top-level entries)\n", static_cast<long long>(entries));
+    wayfold_bench::report("menu model", model, "raw read", raw, 3);
+    return 0;
+}

@@ -1,0 +1,207 @@
+#pragma once
+// Helpers of the benchmark programs: generated connection files, wall-clock timing,
+// resident memory and the line each benchmark prints.
+//
+// Every benchmark measures its figure and a baseline in the same run, so that the
+// ratio holds on a busy or slow machine. Inputs are generated into a temporary folder
+// and removed afterwards; nothing of the user's settings is read or written.
+#include "organizer/core/connection_file.h"
+#include "organizer/core/text_coding.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace wayfold_bench {
+
+// Shapes of generated connection files.
+enum class Shape {
+    Tree, // nested up to six levels, eight children per node, like a large real file
+    Flat, // every record on the top level
+    Deep, // subtrees of one chain each (`depth` levels)
+};
+
+struct FileSpec {
+    Shape shape = Shape::Tree;
+    int records = 100000;
+    int depth = 6;        // Tree: deepest level; Deep: length of each chain
+    int macroBytes = 200; // plain macro text before encoding
+};
+
+inline void appendInt32(QByteArray& out, qint32 value) {
+    char b[4];
+    qToLittleEndian(value, b);
+    out.append(b, 4);
+}
+
+inline void appendString(QByteArray& out, const QByteArray& s) {
+    appendInt32(out, qint32(s.size()));
+    out.append(s);
+}
+
+// A login macro of about `size` bytes: words, blanks, line breaks and variables, so
+// that its encoded form holds "+" and "%" escapes in a realistic mix.
+inline QByteArray sampleMacro(int n, int size) {
+    QByteArray text;
+    while (text.size() < size)
+        text += "connect 'host" + QByteArray::number(n) +
+                ".example:23'\r\nwait 'login:'\r\nsendln '$USER$'\r\n";
+    text.truncate(size);
+    return text;
+}
+
+// Levels of the records in file order.
+inline std::vector<qint32> levelsOf(const FileSpec& spec) {
+    std::vector<qint32> levels;
+    levels.reserve(size_t(spec.records));
+    switch (spec.shape) {
+    case Shape::Flat:
+        levels.assign(size_t(spec.records), 1);
+        break;
+    case Shape::Deep:
+        for (int i = 0; i < spec.records; ++i)
+            levels.push_back(1 + i % spec.depth);
+        break;
+    case Shape::Tree: {
+        // Pre-order of a tree with eight children per node, cut at `records`.
+        std::vector<int> stack{1};
+        while (int(levels.size()) < spec.records && !stack.empty()) {
+            const int level = stack.back();
+            stack.pop_back();
+            levels.push_back(level);
+            if (level < spec.depth)
+                for (int c = 0; c < 8; ++c)
+                    stack.push_back(level + 1);
+            if (stack.empty())
+                stack.push_back(1);
+        }
+        break;
+    }
+    }
+    return levels;
+}
+
+inline QByteArray connectionFileBytes(const FileSpec& spec) {
+    const std::vector<qint32> levels = levelsOf(spec);
+    QByteArray out("WFX21");
+    appendInt32(out, qint32(levels.size()));
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const int n = int(i);
+        appendInt32(out, levels[i]);
+        appendInt32(out, 6);
+        out.append(char(n % 7 == 0 ? organizer::nfScheduled : 0));
+        appendString(out, organizer::EscapeNodeName("Host \"" + QByteArray::number(n) + "\""));
+        appendString(out, organizer::UrlEncodeText(sampleMacro(n, spec.macroBytes), true));
+        appendString(out, organizer::UrlEncodeText("Connect to host " + QByteArray::number(n) +
+                                                       "?\r\nThe session is logged.",
+                                                   true));
+        appendString(out, "0 8 * * 1-5");
+        appendString(out, "Monday, 12-Jan-2009 14:03:22");
+        appendString(out, "0:16777215:255:65280:16711680:8421504:12632256:0:255:16777215");
+    }
+    return out;
+}
+
+inline bool writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// Best of `runs` wall-clock times of `work`, in milliseconds.
+inline double bestMs(int runs, const std::function<void()>& work) {
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        best = qMin(best, double(t.nsecsElapsed()) / 1e6);
+    }
+    return best;
+}
+
+// The raw read every file benchmark compares with: the whole file into memory.
+inline double rawReadMs(const QString& path, int runs) {
+    qsizetype total = 0;
+    const double ms = bestMs(runs, [&] {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly))
+            total += f.readAll().size();
+    });
+    if (total == 0)
+        std::printf("(the file could not be read)\n");
+    return ms;
+}
+
+// Resident set size of this process now and at its peak, in MB.
+inline double residentMb(const char* field = "VmRSS:") {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// One result line: "<what>: <figure> <unit>, baseline <what> <figure>, ratio <r> (goal <= g)".
+inline void report(const char* what, double figure, const char* baselineWhat, double baseline,
+                   double goalRatio, const char* unit = "ms") {
+    const double ratio = baseline > 0 ? figure / baseline : 0;
+    std::printf("%s: %.1f %s; baseline (%s): %.1f %s; ratio %.1fx; goal <= %.0fx: %s\n", what,
+                figure, unit, baselineWhat, baseline, unit, ratio, goalRatio,
+                ratio <= goalRatio ? "met" : "NOT met");
+    std::fflush(stdout);
+}
+
+// Options shared by the file benchmarks: -records N, -shape tree|flat|deep, -depth N,
+// -runs N.
+struct Options {
+    FileSpec spec;
+    int runs = 3;
+};
+
+inline Options parseOptions(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const QByteArray key = argv[i];
+        const QByteArray value = argv[i + 1];
+        if (key == "-records")
+            o.spec.records = value.toInt();
+        else if (key == "-depth")
+            o.spec.depth = qMax(1, value.toInt());
+        else if (key == "-runs")
+            o.runs = qMax(1, value.toInt());
+        else if (key == "-shape")
+            o.spec.shape = value == "flat"   ? Shape::Flat
+                           : value == "deep" ? Shape::Deep
+                                             : Shape::Tree;
+    }
+    if (o.spec.shape == Shape::Deep && o.spec.depth == 6)
+        o.spec.depth = 1000;
+    return o;
+}
+
+inline const char* shapeName(Shape s) {
+    return s == Shape::Flat ? "flat" : s == Shape::Deep ? "deep" : "tree";
+}
+
+// Writes the file `spec` describes into `dir` and says what it holds; its path, or an
+// empty one when it cannot be written.
+inline QString generateFile(const QTemporaryDir& dir, const FileSpec& spec) {
+    const QString path = dir.filePath(QStringLiteral("bench.wfx"));
+    const QByteArray bytes = connectionFileBytes(spec);
+    if (!writeBytes(path, bytes))
+        return {};
+    std::printf("file: %d records, %s, %.1f MB\n", spec.records, shapeName(spec.shape),
+                bytes.size() / 1e6);
+    return path;
+}
+
+} // namespace wayfold_bench

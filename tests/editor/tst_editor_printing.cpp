@@ -1,0 +1,305 @@
+// Printing the editor's document: the footer, the job's title, the colours, and the
+// print preview in the editor's place with its tab, page buttons and zoom.
+#include "tests/support/wayfold_test.h"
+
+#include "editor/commands/editor_commands.h"
+#include "editor/commands/status_panels.h"
+#include "editor/core/document.h"
+#include "editor/core/editor_settings.h"
+#include "editor/core/print_rules.h"
+#include "editor/document/document_commands.h"
+#include "editor/main_form.h"
+#include "editor/options/editor_options.h"
+#include "editor/print/editor_printing.h"
+#include "editor/ribbon/ribbon_bar.h"
+#include "editor/ribbon/ribbon_builder.h"
+#include "platform/message_box.h"
+#include "platform/printers.h"
+#include "platform/registry.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QPrintPreviewWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <Qsci/qsciscintilla.h>
+
+using namespace zysedit;
+
+namespace {
+
+QString longText(int lines) {
+    QStringList text;
+    for (int i = 0; i < lines; ++i)
+        text << QStringLiteral("sendln 'line %1'").arg(i);
+    return text.join(QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+class TestEditorPrintRules : public QObject {
+    Q_OBJECT
+private slots:
+    void footerAndTitle_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("unnamed") << QString() << "File: "
+                                 << "Noname.ZYS";
+        QTest::newRow("missing file") << "/no/such/a b.zys"
+                                      << "File: /no/such/a b.zys"
+                                      << "/no/such/a b.zys";
+    }
+    void footerAndTitle() {
+        QFETCH(QString, file);
+        QFETCH(QString, left);
+        QFETCH(QString, title);
+        const PrintFooter footer = PrintFooterTexts(file);
+        QCOMPARE(footer.line1Left, left);
+        QCOMPARE(footer.line1Right, QStringLiteral("Page $PAGENUM$ of $PAGECOUNT$"));
+        QCOMPARE(footer.line2Left, QString());
+        QCOMPARE(footer.line2Right, QStringLiteral("$DATE$ $TIME$"));
+        QCOMPARE(PrintJobTitle(file), title);
+    }
+    void existingFileTitleIsItsName() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("login.zys");
+        QFile(path).open(QIODevice::WriteOnly);
+        QCOMPARE(PrintJobTitle(path), QStringLiteral("login.zys"));
+    }
+
+    void zoomButtons_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<bool>("width");
+        QTest::addColumn<bool>("hundred");
+        QTest::newRow("whole page") << 0 << true << false << false;
+        QTest::newRow("page width") << 1 << false << true << false;
+        QTest::newRow("25%") << 2 << false << false << false;
+        QTest::newRow("100%") << 4 << false << false << true;
+        QTest::newRow("400%") << 8 << false << false << false;
+    }
+    void zoomButtons() {
+        QFETCH(int, index);
+        QFETCH(bool, whole);
+        QFETCH(bool, width);
+        QFETCH(bool, hundred);
+        QCOMPARE(PreviewZoomButtons(index), (ZoomButtons{whole, width, hundred}));
+    }
+};
+
+class TestEditorPrinting : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    std::unique_ptr<TfrmMain> form_;
+    const platform::FixedPrinters colour_{{QStringLiteral("Ink")}, QStringLiteral("Ink"), true};
+    const platform::FixedPrinters mono_{{QStringLiteral("Laser")}, QStringLiteral("Laser"), false};
+    const platform::FixedPrinters none_{{}, {}, false};
+
+    QAction* action(const char* name) { return form_->commands().action(name); }
+    EditorPrinting& printing() { return form_->printing(); }
+
+    void start(const QString& text) {
+        form_ = std::make_unique<TfrmMain>();
+        form_->show();
+        form_->FinishStartup({});
+        form_->Memo1()->setText(text);
+        form_->document().UpdateTitle(false);
+        form_->UpdateCommands();
+    }
+    QString printToPdf() {
+        const QString pdf = dir_.filePath("out.pdf");
+        QFile::remove(pdf);
+        printing().printer().setOutputFormat(QPrinter::PdfFormat);
+        printing().printer().setOutputFileName(pdf);
+        action("dxQuickPrint")->trigger();
+        return pdf;
+    }
+
+private slots:
+    void init() {
+        platform::box_test::clear();
+        platform::RegistryKey::deleteKey(EditorKeyPath);
+        qputenv("WAYFOLD_PROGRAM_DIR", QFile::encodeName(dir_.path()));
+        platform::setPrinterBackend(&colour_);
+    }
+    void cleanup() {
+        if (form_) {
+            form_->document().UpdateTitle(false);
+            form_->close();
+        }
+        form_.reset();
+        platform::setPrinterBackend(nullptr);
+    }
+
+    void quickPrintWritesTheFooterOnEveryPage() {
+        start(longText(200));
+        QVERIFY(action("dxQuickPrint")->isEnabled());
+        QCOMPARE(action("dxQuickPrint")->toolTip(), QStringLiteral("Print [Ink]"));
+        const QString pdf = printToPdf();
+        QVERIFY(QFileInfo(pdf).size() > 0);
+        const MacroPrinter& printer = printing().printer();
+        QCOMPARE(printer.docName(), QStringLiteral("Noname.ZYS"));
+        QVERIFY(printer.printColors());
+        const int pages = printer.pageCount();
+        QVERIFY(pages > 1);
+        const QStringList drawn = printer.drawnTexts();
+        QCOMPARE(drawn.count(QStringLiteral("File: ")), pages);
+        QVERIFY(drawn.contains(QStringLiteral("Page 1 of %1").arg(pages)));
+        QVERIFY(drawn.contains(QStringLiteral("Page %1 of %1").arg(pages)));
+        // Nothing goes into a header: the first text drawn on a page is the footer's.
+        QCOMPARE(drawn.first(), QStringLiteral("File: "));
+    }
+
+    void namedFileOnAMonochromePrinter() {
+        platform::setPrinterBackend(&mono_);
+        start(QStringLiteral("connect 'host'"));
+        const QString file = dir_.filePath("my login.zys");
+        QFile(file).open(QIODevice::WriteOnly);
+        form_->document().setCurrentFile(file);
+        printToPdf();
+        QCOMPARE(printing().printer().docName(), QStringLiteral("my login.zys"));
+        QVERIFY(!printing().printer().printColors());
+        QVERIFY(printing().printer().drawnTexts().contains("File: " + file));
+        QCOMPARE(printing().printer().pageCount(), 1);
+    }
+
+    void withoutPrinterNothingPrints() {
+        platform::setPrinterBackend(&none_);
+        start(QStringLiteral("connect 'host'"));
+        QVERIFY(!action("dxQuickPrint")->isEnabled());
+        QVERIFY(!action("dxPrintPreview")->isEnabled());
+        QVERIFY(!action("dxPrintWithDialog")->isEnabled());
+        QCOMPARE(action("dxQuickPrint")->toolTip(), QStringLiteral("No default printer"));
+        QVERIFY(!printing().SetupPrinting());
+        bool asked = false;
+        printing().printerSetupDialog = [&](QPrinter&) { return asked = true; };
+        printing().dxPrintWithDialogClick();
+        printing().dxPrintPreviewClick();
+        QVERIFY(!asked);
+        QVERIFY(!printing().previewShown());
+    }
+
+    void printSetupRefreshesTheCommands() {
+        start(QStringLiteral("connect 'host'"));
+        bool asked = false;
+        printing().printerSetupDialog = [&](QPrinter&) {
+            platform::setPrinterBackend(&mono_); // the user chose another printer
+            return asked = true;
+        };
+        action("dxPrintWithDialog")->trigger();
+        QVERIFY(asked);
+        QCOMPARE(action("dxQuickPrint")->toolTip(), QStringLiteral("Print [Laser]"));
+    }
+
+    // Opened from the Appearance tab: only the preview tab, the preview in the editor's
+    // place, the pages in status panel 1; closing brings back the tab and the panels, and
+    // the Help tab stays hidden in the Office 2010 style.
+    void previewTakesTheEditorsPlace() {
+        start(longText(200));
+        form_->Ribbon()->setCurrentTab(QStringLiteral("tabAppearance"));
+        form_->dxSBar()->setCaretText(QStringLiteral("Ln. 1   Col. 1"));
+        action("dxPrintPreview")->trigger();
+        QVERIFY(printing().previewShown());
+        QVERIFY(printing().preview()->isVisible());
+        QVERIFY(!form_->Memo1()->isVisible());
+        for (const char* tab : {"tabHome", "tabParameters", "tabAppearance", "tabHelp"})
+            QVERIFY2(!form_->Ribbon()->isTabVisible(tab), tab);
+        QCOMPARE(form_->Ribbon()->currentTab(), QStringLiteral("tabPrintPreview"));
+        QVERIFY(form_->dxSBar()->encodingButton()->isHidden());
+        QPrintPreviewWidget* preview = printing().preview();
+        QTRY_VERIFY(preview->pageCount() > 1);
+        QCOMPARE(preview->currentPage(), 1);
+        QCOMPARE(form_->dxSBar()->caretText(),
+                 QStringLiteral(" Page 1 of %1").arg(preview->pageCount()));
+        QVERIFY(!action("dxFirstPage")->isEnabled());
+        QVERIFY(!action("dxPreviousPage")->isEnabled());
+        QVERIFY(action("dxNextPage")->isEnabled());
+        action("dxLastPage")->trigger();
+        QCOMPARE(preview->currentPage(), preview->pageCount());
+        QVERIFY(action("dxPreviousPage")->isEnabled());
+        QVERIFY(!action("dxNextPage")->isEnabled());
+        action("dxPreviousPage")->trigger();
+        QCOMPARE(form_->dxSBar()->caretText(), QStringLiteral(" Page %1 of %2")
+                                                   .arg(preview->pageCount() - 1)
+                                                   .arg(preview->pageCount()));
+
+        action("dxClosePreview")->trigger();
+        QVERIFY(!printing().previewShown());
+        QVERIFY(form_->Memo1()->isVisible());
+        QCOMPARE(form_->Ribbon()->currentTab(), QStringLiteral("tabAppearance"));
+        QVERIFY(!form_->Ribbon()->isTabVisible("tabPrintPreview"));
+        QVERIFY(form_->Ribbon()->isTabVisible("tabHome"));
+        QVERIFY(!form_->Ribbon()->isTabVisible("tabHelp"));
+        QVERIFY(!form_->dxSBar()->encodingButton()->isHidden());
+        QCOMPARE(form_->dxSBar()->caretText(), QStringLiteral("Ln. 1   Col. 1"));
+    }
+
+    void onePageDisablesEveryPageButton() {
+        start(QStringLiteral("connect 'one'"));
+        action("dxPrintPreview")->trigger();
+        QTRY_COMPARE(printing().preview()->pageCount(), 1);
+        for (const char* name : {"dxFirstPage", "dxPreviousPage", "dxNextPage", "dxLastPage"})
+            QVERIFY2(!action(name)->isEnabled(), name);
+        // New closes the preview.
+        form_->UpdateCommands();
+        QVERIFY(action("dxNewMacro")->isEnabled());
+        action("dxNewMacro")->trigger();
+        QVERIFY(!printing().previewShown());
+    }
+
+    // Clicks step the zoom and never past either end; the buttons show the mode; the
+    // index is the stored setting.
+    void clicksAndButtonsStepTheZoom_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("to");
+        QTest::newRow("left") << 4 << int(Qt::LeftButton) << 5;
+        QTest::newRow("right") << 4 << int(Qt::RightButton) << 3;
+        QTest::newRow("left at 400%") << 8 << int(Qt::LeftButton) << 8;
+        QTest::newRow("right at whole page") << 0 << int(Qt::RightButton) << 0;
+        QTest::newRow("middle") << 4 << int(Qt::MiddleButton) << 4;
+    }
+    void clicksAndButtonsStepTheZoom() {
+        QFETCH(int, from);
+        QFETCH(int, button);
+        QFETCH(int, to);
+        start(longText(80));
+        QComboBox* zoom = form_->ribbonParts().zoomList;
+        zoom->setCurrentIndex(from);
+        action("dxPrintPreview")->trigger();
+        QWidget* viewport = printing().preview()->findChildren<QWidget*>().value(0);
+        QVERIFY(viewport);
+        QTest::mousePress(viewport, Qt::MouseButton(button), {}, QPoint(20, 20));
+        QCOMPARE(zoom->currentIndex(), to);
+        QCOMPARE(form_->options().settings().PrintPreviewScale, to);
+        QCOMPARE(action("dxZoom100")->isChecked(), to == 4);
+        QCOMPARE(action("dxZoomWholePage")->isChecked(), to == 0);
+
+        action("dxZoomPageWidth")->trigger();
+        QCOMPARE(zoom->currentIndex(), 1);
+        QCOMPARE(printing().preview()->zoomMode(), QPrintPreviewWidget::FitToWidth);
+        QVERIFY(action("dxZoomPageWidth")->isChecked());
+        QVERIFY(!action("dxZoom100")->isChecked());
+        action("dxZoom100")->trigger();
+        QCOMPARE(printing().preview()->zoomFactor(), 1.0);
+        QVERIFY(action("dxZoom100")->isChecked());
+    }
+
+    // The zoom chosen in one run is where the preview starts in the next.
+    void zoomPersistsAcrossRuns() {
+        start(longText(10));
+        form_->ribbonParts().zoomList->setCurrentIndex(6);
+        form_->close();
+        form_.reset();
+        start(longText(10));
+        QCOMPARE(form_->ribbonParts().zoomList->currentIndex(), 6);
+        action("dxPrintPreview")->trigger();
+        QCOMPARE(printing().preview()->zoomFactor(), 2.0);
+    }
+};
+
+WAYFOLD_TEST(TestEditorPrintRules)
+WAYFOLD_TEST(TestEditorPrinting)
+#include "tst_editor_printing.moc"
