@@ -13,6 +13,7 @@
 #include "editor/ribbon/ribbon_builder.h"
 #include "editor/run/macro_parameters.h"
 #include "editor/run/macro_runner.h"
+#include "editor/services/macro_services.h"
 #include "organizer/core/service_routines.h"
 #include "organizer/shared-ui/editor_search.h"
 #include "organizer/shared-ui/window_placement.h"
@@ -144,6 +145,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     });
     wireEditCommands();
     wireMacroRun();
+    wireMacroServices();
 
     documentCommands_->stateChanged = [this] { documentStateChanged(); };
     options_->changed = [this] { UpdateCommands(); };
@@ -244,6 +246,25 @@ void TfrmMain::wireMacroRun() {
     runner_->parameterValues = [this] { return parameters_->values(); };
 }
 
+void TfrmMain::wireMacroServices() {
+    services_ = new MacroServices(this, memo1_, zym_, *commands_, document());
+    services_->templateFile = [this] { return options_->settings().TemplateFile; };
+    services_->interpreterPath = [this] { return options_->settings().Path2Zentyr; };
+    services_->completionWidth = [this] { return options_->settings().SCPWidth; };
+    services_->refresh = [this] { UpdateCommands(); };
+    documentCommands_->templateFile = services_->templateFile;
+    documentCommands_->templateSaved = [this] { services_->LoadTemplateMenu(); };
+    const auto link = [this](const char* name, const char* text, const QUrl& page) {
+        connect(backstage_->addHelpLink(QString::fromLatin1(name), QString::fromLatin1(text)),
+                &QToolButton::clicked, this, [this, page] { services_->openLink(page); });
+    };
+    link("lbWebSite", "Wayfold Web Site", MakerPage(WebPage::Home));
+    link("lbProducts", "Products", MakerPage(WebPage::ProductList));
+    link("lbZentyrMacroHelp", "Online Zentyr Macro Help",
+         EmulatorProjectPage(EmulatorPage::MacroCommandHelp));
+    link("lbZentyrProject", "Zentyr Project Page", EmulatorProjectPage(EmulatorPage::ProjectPage));
+}
+
 void TfrmMain::documentStateChanged() {
     const Document& doc = document();
     const QString title = doc.title();
@@ -312,6 +333,8 @@ void TfrmMain::FinishStartup(const QStringList& arguments) {
         platform::findFileNoCase(platform::programFolder(), QStringLiteral("KeyFile.ini"));
     if (QFileInfo(keyFile).isFile())
         zym_->LoadKeyFileFrom(keyFile);
+    services_->LoadCompletionList();
+    services_->LoadTemplateMenu();
     document().UpdateTitle(false);
     // Hints stay long enough to be read.
     for (QWidget* child : findChildren<QWidget*>())

@@ -28,6 +28,7 @@ class EditorOptions;
 class EditorPrinting;
 class MacroParameters;
 class MacroRunner;
+class MacroServices;
 class MemoEvents;
 class RibbonBar;
 class StatusPanels;
@@ -62,6 +63,7 @@ public:
     TfrmAbout& frmAbout() const { return *about_; }
     MacroRunner& runner() const { return *runner_; }
     MacroParameters& parameters() const { return *parameters_; }
+    MacroServices& macroServices() const { return *services_; }
     EditorPrinting& printing() const { return *printing_; }
 
     // Recomputes every command state and the caret panel.
@@ -83,6 +85,7 @@ private:
     void FormClose();
     void dxAboutClick();
     void wireMacroRun();
+    void wireMacroServices();
 
     QsciScintilla* memo1_;
     TSynZYMacroSyn* zym_;
@@ -99,6 +102,7 @@ private:
     TfrmAbout* about_ = nullptr;
     MacroRunner* runner_ = nullptr;
     MacroParameters* parameters_ = nullptr;
+    MacroServices* services_ = nullptr;
     std::unique_ptr<platform::SemaphoreHandle> mutex_;
     bool printerAvailable_ = false;
     bool printerInstalled_ = false;

@@ -5,6 +5,7 @@
 #include "editor/core/ribbon_rules.h"
 #include "editor/ribbon/command_icons.h"
 #include "editor/ribbon/ribbon_bar.h"
+#include "platform/split_menu.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -49,7 +50,7 @@ BackstageView::BackstageView(EditorCommands& commands, QWidget* parent) : QWidge
     pages_->setTabPosition(QTabWidget::West);
     auto* help = new QWidget(pages_);
     help->setObjectName(QStringLiteral("backstageHelp"));
-    auto* helpColumn = new QVBoxLayout(help);
+    auto* helpColumn = helpColumn_ = new QVBoxLayout(help);
     helpColumn->addWidget(new QLabel(QStringLiteral("Support"), help));
     for (const char* name :
          {"dxZentyrHelp", "dxHomePage", "dxDownloadPage", "dxSupportForum", "dxContactUs"}) {
@@ -82,6 +83,17 @@ BackstageView::BackstageView(EditorCommands& commands, QWidget* parent) : QWidge
     }
     row->addWidget(pages_, 1);
     hide();
+}
+
+QToolButton* BackstageView::addHelpLink(const QString& objectName, const QString& text) {
+    auto* link = new QToolButton(helpColumn_->parentWidget());
+    link->setObjectName(objectName);
+    link->setText(text);
+    link->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    link->setAutoRaise(true);
+    // Before the closing stretch.
+    helpColumn_->insertWidget(helpColumn_->count() - 1, link);
+    return link;
 }
 
 void BackstageView::keyPressEvent(QKeyEvent* event) {
@@ -189,7 +201,8 @@ RibbonParts BuildRibbon(RibbonBar* ribbon, EditorCommands& commands, QWidget* wi
     ribbon->setCurrentTab(QStringLiteral("tabHome"));
 
     // Application menu with the recent files after its fixed items.
-    auto* menu = new QMenu(window);
+    // "Open Template" is a split item: its text opens the file, its arrow the templates.
+    auto* menu = new platform::SplitMenu(window);
     menu->setObjectName(QStringLiteral("dxBarApplicationMenu"));
     for (const char* name :
          {"dxNewMacro", "dxOpenMacro", "dxSaveMacro", "dxSaveAsMacro", "dxTemplates"})

@@ -11,6 +11,8 @@ class QMenu;
 class QStackedWidget;
 class QTabWidget;
 class QLabel;
+class QToolButton;
+class QVBoxLayout;
 
 namespace zysedit {
 
@@ -26,12 +28,15 @@ public:
     QTabWidget* pages() const { return pages_; }
     QLabel* versionLabel() const { return version_; }
     QLabel* buildLabel() const { return build_; }
+    // A link of the Help page, after the commands' links.
+    QToolButton* addHelpLink(const QString& objectName, const QString& text);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QTabWidget* pages_;
+    QVBoxLayout* helpColumn_;
     QLabel* version_;
     QLabel* build_;
 };

@@ -173,6 +173,7 @@ CommandStates ComputeCommandStates(const WindowSnapshot& snapshot) {
     // Menu rows of their own.
     set(states, Command::SelectAll, CanSelectAll(snapshot));
     set(states, Command::CopyNodePath, snapshot.treePanelVisible);
+    set(states, Command::Settings, true);
     const bool find = snapshot.activePage == 0 && !snapshot.macroTextBlank && snapshot.pagesVisible;
     set(states, Command::Find, find);
     set(states, Command::FindNext, find && snapshot.searchTextExists);

@@ -12,6 +12,8 @@ namespace {
 constexpr char CRLF[] = "\r\n";
 constexpr char TemplateHeader[] = "[MACRO_TEMPLATE ";
 constexpr qsizetype TemplateHeaderLength = sizeof(TemplateHeader) - 1;
+constexpr char HintMarker[] = "[HINT ";
+constexpr qsizetype HintMarkerLength = sizeof(HintMarker) - 1;
 
 bool isTemplateHeader(const QByteArray& line) {
     return UpperCodePage(TrimText(line)).startsWith(TemplateHeader);
@@ -21,6 +23,19 @@ QByteArray templateName(const QByteArray& header) {
     const QByteArray rest = header.mid(header.indexOf('[') + TemplateHeaderLength);
     const qsizetype close = rest.indexOf(']');
     return close < 0 ? rest : rest.left(close);
+}
+
+QByteArray templateHint(const QByteArray& header) {
+    const QByteArray rest = header.mid(header.indexOf('[') + TemplateHeaderLength);
+    const qsizetype close = rest.indexOf(']');
+    if (close < 0)
+        return {};
+    const qsizetype marker = rest.indexOf(HintMarker, close + 1);
+    if (marker < 0)
+        return {};
+    const QByteArray hint = rest.mid(marker + HintMarkerLength);
+    const qsizetype end = hint.indexOf(']');
+    return end < 0 ? hint : hint.left(end);
 }
 
 } // namespace
@@ -59,6 +74,7 @@ TemplateFile ParseTemplateFile(const QByteArray& text) {
             body = nullptr;
         } else {
             item.tag = int(file.bodies.size());
+            item.hint = templateHint(line);
             item.objectName = "MnTemplate" + QByteArray::number(item.tag + 1);
             file.bodies.append(QByteArray());
             body = &file.bodies.last();

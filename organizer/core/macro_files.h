@@ -29,6 +29,7 @@ struct TemplateMenuItem {
     QByteArray name;       // the caption, as written in the header
     QByteArray objectName; // "MnTemplate<ordinal>" or "TemplateSep<header line>"
     int tag = -1;          // index of the body; -1 for a separator
+    QByteArray hint;       // the macro editor's hint: "[HINT <text>]" after the name's "]"
     bool operator==(const TemplateMenuItem&) const = default;
 };
 
@@ -43,7 +44,9 @@ struct TemplateFile {
 // begins with "[MACRO_TEMPLATE "; the name is the header's text 16 characters after its
 // first "[", up to the next "]" (the rest of the line when there is none). A template
 // named SEPARATOR (any case) is a separator; every other template's body is the lines
-// up to the next header. Lines before the first header belong to no template.
+// up to the next header. Lines before the first header belong to no template. After the
+// name's closing "]" the header may carry a hint, "[HINT " (exactly so) and the text up
+// to the next "]" or the end of the line; the macro editor shows it.
 TemplateFile ParseTemplateFile(const QByteArray& text);
 
 // What inserting a template puts in place of the selection: the body and a line break

@@ -8,6 +8,8 @@
 
 #include <QFontDatabase>
 
+#include <algorithm>
+
 using zymacro::TokenKind;
 
 namespace {
@@ -41,7 +43,16 @@ const AttributeDefault& attributeDefault(int index) {
 // editor bytes behind each 8-bit character.
 struct MappedLine {
     QByteArray text;
-    QList<int> widths;
+    QList<int> widths; // empty when every character is one editor byte
+    // Editor bytes behind the characters from `from` up to `to`.
+    int width(int from, int to) const {
+        if (widths.isEmpty())
+            return to - from;
+        int sum = 0;
+        for (int i = from; i < to; ++i)
+            sum += widths[i];
+        return sum;
+    }
 };
 
 char codePageByte(char32_t cp) {
@@ -54,6 +65,12 @@ char codePageByte(char32_t cp) {
 
 MappedLine mapLine(const QByteArray& bytes, bool utf8) {
     MappedLine out;
+    // A line of ASCII alone, the usual case, is the same in both forms.
+    if (std::all_of(bytes.cbegin(), bytes.cend(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        out.text = bytes;
+        return out;
+    }
     out.text.reserve(bytes.size());
     out.widths.reserve(bytes.size());
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
@@ -398,6 +415,7 @@ void TSynZYMacroSyn::styleText(int start, int end) {
     startStyling(int(lineStart));
 
     QByteArray bytes;
+    QByteArray styles;
     for (; line < lineCount; ++line) {
         const long lineEnd = line + 1 < lineCount
                                  ? ed->SendScintilla(Sci::SCI_POSITIONFROMLINE, line + 1)
@@ -409,22 +427,23 @@ void TSynZYMacroSyn::styleText(int start, int end) {
 
         tokenizer_.SetRange(range);
         tokenizer_.SetLine(mapped.text, line);
+        // The line's style runs go to the control in one message: each styling message
+        // is a change notification of its own.
+        styles.clear();
         int styledChars = 0;
         while (!tokenizer_.GetEol()) {
-            int width = 0;
             const int from = tokenizer_.GetTokenPos();
             const int to = from + tokenizer_.tokenLength();
-            for (int i = from; i < to; ++i)
-                width += mapped.widths[i];
-            setStyling(width, GetTokenAttribute(tokenizer_.GetTokenKind()));
+            styles.append(mapped.width(from, to),
+                          static_cast<char>(GetTokenAttribute(tokenizer_.GetTokenKind())));
             styledChars = to;
             tokenizer_.Next();
         }
-        int rest = 0;
-        for (int i = styledChars; i < mapped.widths.size(); ++i)
-            rest += mapped.widths[i];
-        if (rest > 0)
-            setStyling(rest, NoAttributeStyle);
+        styles.append(mapped.width(styledChars, int(mapped.text.size())),
+                      static_cast<char>(NoAttributeStyle));
+        if (!styles.isEmpty())
+            ed->SendScintilla(Sci::SCI_SETSTYLINGEX, static_cast<unsigned long>(styles.size()),
+                              styles.constData());
 
         const int newRange = tokenizer_.GetRange();
         const int oldRange = int(ed->SendScintilla(Sci::SCI_GETLINESTATE, line));

@@ -73,16 +73,40 @@ constexpr Action kAction[kClassCount][kStateCount] = {
 
 const QString kLineBreak = QStringLiteral("\r\n");
 
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+// "{" + two upper-case hex digits + "}" for each byte, appended to `out`.
+void appendHexCodes(QString& out, QByteArrayView bytes) {
+    const qsizetype at = out.size();
+    out.resize(at + bytes.size() * 4);
+    QChar* o = out.data() + at;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        *o++ = QLatin1Char('{');
+        *o++ = QLatin1Char(kHexDigits[b >> 4]);
+        *o++ = QLatin1Char(kHexDigits[b & 0x0F]);
+        *o++ = QLatin1Char('}');
+    }
+}
+
 QString hexCode(unsigned char b) {
-    return QStringLiteral("{%1}").arg(b, 2, 16, QLatin1Char('0')).toUpper();
+    QString text;
+    const char byte = static_cast<char>(b);
+    appendHexCodes(text, QByteArrayView(&byte, 1));
+    return text;
 }
 
 // "NVT:" followed by each byte as a blank and two upper-case hex digits.
 QString nvtHexBody(const QByteArray& bytes) {
     QString body = QStringLiteral("NVT:");
-    for (char c : bytes)
-        body += QStringLiteral(" %1").arg(static_cast<unsigned char>(c), 2, 16, QLatin1Char('0'));
-    return body.toUpper();
+    body.reserve(4 + bytes.size() * 3);
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        body += QLatin1Char(' ');
+        body += QLatin1Char(kHexDigits[b >> 4]);
+        body += QLatin1Char(kHexDigits[b & 0x0F]);
+    }
+    return body;
 }
 
 } // namespace
@@ -182,7 +206,26 @@ void TTerminal::ProcessBytes(Window& w, QByteArrayView bytes, TColor textColor, 
         return;
     ViewBatch batch(w.view);
     QByteArray pending;
-    for (const char c : bytes) {
+    // Which bytes join the pending text as they are in text state (their action there
+    // is AppendText and the state stays), so that runs of them are copied at once.
+    bool plainInText[256];
+    for (int b = 0; b < 256; ++b) {
+        const ByteClass cls = ClassOf(static_cast<unsigned char>(b));
+        plainInText[b] = cls < kClassCount &&
+                         kAction[cls][static_cast<int>(State::Text)] == Action::AppendText &&
+                         kNextState[cls][static_cast<int>(State::Text)] == State::Text;
+    }
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (w.state == State::Text && plainInText[static_cast<unsigned char>(bytes[i])]) {
+            qsizetype end = i + 1;
+            while (end < size && plainInText[static_cast<unsigned char>(bytes[end])])
+                ++end;
+            pending.append(bytes.data() + i, end - i);
+            i = end - 1;
+            continue;
+        }
+        const char c = bytes[i];
         const auto b = static_cast<unsigned char>(c);
         const ByteClass cls = ClassOf(b);
         if (cls >= kClassCount || static_cast<int>(w.state) >= kStateCount)
@@ -310,9 +353,7 @@ void TTerminal::FlushText(Window& w, QByteArray& pending, TColor color) {
         return;
     QString text;
     if (HexEnable) {
-        text.reserve(pending.size() * 4);
-        for (char c : pending)
-            text += hexCode(static_cast<unsigned char>(c));
+        appendHexCodes(text, pending);
     } else {
         text = textFromBytes(pending);
     }
@@ -337,7 +378,7 @@ void TTerminal::ShowSpecialChar(Window& w, unsigned char b) {
         text = hexCode(b);
         break;
     case kDecimal:
-        text = QStringLiteral("{%1}").arg(b);
+        text = QLatin1Char('{') + QString::number(b) + QLatin1Char('}');
         break;
     default:
         return; // Text Mode shows nothing

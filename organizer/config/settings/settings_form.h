@@ -1,16 +1,29 @@
 #pragma once
-// The settings window. It is created once at start and only shown and hidden later; its
-// creation also carries out the utility's start-up load (settings, last connection
-// file, key words, completion list, help file).
+// The settings window (" Wayfold Settings"). It is created once at start and only shown
+// and hidden later; its creation also carries out the utility's start-up load (settings,
+// last connection file, key words, completion list, help file). A page tree selects one
+// of ten panels; showing the window copies the settings into the controls, Apply copies
+// them back, puts them on the main window and saves them.
+#include "organizer/config/settings/settings_controls.h"
+
 #include <QByteArray>
 #include <QDialog>
+#include <QFont>
+
+#include <functional>
 
 class QComboBox;
+class QFileDialog;
 class QPushButton;
+class QStackedWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
 class TSynZYMacroSyn;
 
 namespace config {
 
+class HighlighterPanel;
+class ProxyTest;
 class TMainForm;
 
 inline constexpr char kKeyFileName[] = "KeyFile.ini";
@@ -19,32 +32,119 @@ inline constexpr char kHelpFileName[] = "Wayfold.chm";
 inline constexpr char kKeyFileWarning[] =
     "Error loading 'KeyFile.ini' file.\rSyntax highlighting and context sensitive help "
     "functions will be disabled.";
+inline constexpr char kTemplateNotFound[] = "Cannot load templates. Template file not found.";
+inline constexpr char kInvalidEmulatorPath[] =
+    "Updates page of Settings window contains invalid path to zyview.exe.\r\rEnter the correct "
+    "path for Macro execution functions to work and to have access to Zentyr Help from Wayfold.";
+inline constexpr char kInvalidEditorPath[] =
+    "Updates page of Settings window contains invalid path to zysedit.exe.\r\rCorrect the path "
+    "to be notified about the new releases on ZYSEditor, or select the option \"ZYSEditor is not "
+    "installed on this PC\"";
+// The stored form holds a password of at most this many characters.
+inline constexpr int kMaxProxyPasswordLength = 511;
+inline constexpr char kPasswordTooLong[] =
+    "The proxy password is too long: it can have at most 511 characters.\r\rThe settings were "
+    "not applied.";
 
 class TSettingsForm : public QDialog {
     Q_OBJECT
 public:
     explicit TSettingsForm(TMainForm& mainForm);
+    ~TSettingsForm() override;
 
-    QComboBox* cbFontSize() const { return cbFontSize_; }
+    // The panels' controls.
+    const SettingsControls& controls() const { return c_; }
+    QComboBox* cbFontSize() const { return c_.cbFontSize; }
+    QTreeWidget* tvSettings() const { return tvSettings_; }
     QPushButton* btnHelp() const { return btnHelp_; }
+    QPushButton* btnOK() const { return btnOK_; }
+    QPushButton* btnCancel() const { return btnCancel_; }
+    QPushButton* btnApply() const { return btnApply_; }
+    HighlighterPanel& highlighterPanel() const { return *highlighter_; }
     // The sample editor's highlighter.
     TSynZYMacroSyn* ZYM4() const { return zym4_; }
+    // The panel shown now (its image index), 0 when none.
+    int shownPanel() const;
     // The menu-font size list selects `pointSize`, or nothing when it is not offered.
     void selectMenuFontSize(int pointSize);
     // The help file in use, empty when it is missing.
     QString helpFile() const { return helpFile_; }
     bool highlightingEnabled() const { return highlighting_; }
+    // The Browse buttons' open dialog; tests replace it. Returns the chosen file or empty.
+    void setOpenDialogRunner(std::function<QString(QFileDialog&)> runner) {
+        runOpenDialog_ = std::move(runner);
+    }
+
+    // Edit > Settings ...: shows the window modally.
+    void mnSettingsClick();
+    // Fills the controls from the settings (what showing the window does first).
+    void FormShow();
+    void btnApplyClick();
+    void btnOKClick();
+    void btnCancelClick();
+    void btnHelpClick();
+    void btnTestClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();
+    void buildPages();
+    void fillLists();
+    void fillDoubleClickActions();
+    void connectHandlers();
     void LoadAtStartup();
+    // The Apply button follows changes made by the user only.
+    void userChanged();
+    void updateDependencies();
+    void tvSettingsChange(QTreeWidgetItem* item);
+    void cbNoColorsClick();
+    void cbDoNotTileClick();
+    void showPathMarkers();
+    void browse(QLineEdit* edit, const char* extension, const char* title, const char* filter);
+    // The port check on leaving the edit; true for a valid port.
+    bool checkProxyPort(bool report);
+    void udProxyPortClick(int step);
+    void menuFontChanged();
+    void btnResetMenuFontClick();
+    void cbMacroFontNameChange();
+    void cbMacroFontScriptChange();
+    void cbMacroFontSizeChange();
+    void btnResetEditorFontClick();
+    void fillEditorFontLists();
+    void showEditorFont();
+    void applyToMainWindow();
+    bool storeProxyPassword();
 
     TMainForm& main_;
-    QComboBox* cbFontSize_ = nullptr;
+    SettingsControls c_;
+    QTreeWidget* tvSettings_ = nullptr;
+    QStackedWidget* pSettingsPage_ = nullptr;
+    QList<int> panelImages_; // image index of each stacked panel
+    HighlighterPanel* highlighter_ = nullptr;
     QPushButton* btnHelp_ = nullptr;
+    QPushButton* btnOK_ = nullptr;
+    QPushButton* btnCancel_ = nullptr;
+    QPushButton* btnApply_ = nullptr;
     TSynZYMacroSyn* zym4_ = nullptr;
+    ProxyTest* proxyTest_ = nullptr;
     QString helpFile_;
     bool highlighting_ = true;
+    std::function<QString(QFileDialog&)> runOpenDialog_;
+
+    // Window state kept between showings.
+    int keptElement_ = 0;
+    // The editor font sample: its font, character set and whether the user changed it.
+    QFont sampleFont_;
+    int sampleCharset_ = 0;
+    bool sampleChanged_ = false;
+    // What the window showed, so that Apply acts only on changes.
+    bool shownAssociation_ = false;
+    bool shownAutorun_ = false;
+    bool passwordEdited_ = false;
+    bool filling_ = false;
 };
 
 } // namespace config

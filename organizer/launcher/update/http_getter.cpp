@@ -2,26 +2,14 @@
 
 #include "organizer/core/proxy_password.h"
 #include "organizer/core/version_info.h"
+#include "platform/system_proxy.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
-#include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
 namespace launcher {
-
-namespace {
-
-// The system's proxy configuration, asked for each request.
-class SystemProxyFactory final : public QNetworkProxyFactory {
-public:
-    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override {
-        return systemProxyForQuery(query);
-    }
-};
-
-} // namespace
 
 NetworkHttpGetter::NetworkHttpGetter(QObject* parent)
     : QObject(parent), manager_(new QNetworkAccessManager(this)) {}
@@ -44,7 +32,7 @@ void NetworkHttpGetter::get(const QUrl& url, const ProxySettings& proxy, Done do
     }
     switch (proxy.type) {
     case ProxySystem:
-        manager_->setProxyFactory(new SystemProxyFactory);
+        platform::useSystemProxy(*manager_);
         break;
     case ProxyNamed: {
         QString password;

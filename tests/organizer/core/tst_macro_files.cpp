@@ -11,10 +11,10 @@ using Entries = QList<CompletionEntry>;
 using Items = QList<TemplateMenuItem>;
 
 TemplateMenuItem templateItem(const QByteArray& name, int ordinal) {
-    return {false, name, "MnTemplate" + QByteArray::number(ordinal), ordinal - 1};
+    return {false, name, "MnTemplate" + QByteArray::number(ordinal), ordinal - 1, {}};
 }
 TemplateMenuItem separatorItem(const QByteArray& name, int headerLine) {
-    return {true, name, "TemplateSep" + QByteArray::number(headerLine), -1};
+    return {true, name, "TemplateSep" + QByteArray::number(headerLine), -1, {}};
 }
 
 } // namespace
@@ -71,7 +71,7 @@ private slots:
     void templateFileEdges() {
         // A leading separator header, lower case: only the separator, numbered by line 0.
         TemplateFile file = ParseTemplateFile("[macro_template separator]\nbody\n");
-        QCOMPARE(file.items, (Items{{true, "separator", "TemplateSep0", -1}}));
+        QCOMPARE(file.items, (Items{{true, "separator", "TemplateSep0", -1, {}}}));
         QVERIFY(file.bodies.isEmpty());
         QVERIFY(!file.hasTemplates());
         // Without the blank after the prefix the line is no header.

@@ -2,6 +2,7 @@
 #include "organizer/launcher/update/update_checker.h"
 #include "tests/organizer/launcher/launcher_fixture.h"
 #include "tests/organizer/launcher/update/loopback_http_server.h"
+#include "tests/support/tinyproxy.h"
 
 #include "organizer/core/proxy_password.h"
 #include "organizer/core/version_info.h"
@@ -14,6 +15,8 @@
 
 using namespace launcher;
 using namespace launcher_test;
+using wayfold_test::freeLoopbackPort;
+using wayfold_test::Tinyproxy;
 
 namespace {
 
@@ -36,66 +39,6 @@ Result fetch(NetworkHttpGetter& getter, const QUrl& url, const ProxySettings& pr
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     return result;
 }
-
-quint16 freeLoopbackPort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress(QHostAddress::LocalHost), 0);
-    return probe.serverPort();
-}
-
-// Debian's tinyproxy on a loopback port of its own, with basic authentication; stopped
-// with the test.
-class Tinyproxy {
-public:
-    bool start(const QByteArray& user, const QByteArray& password) {
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("tinyproxy"));
-        if (program.isEmpty())
-            return false;
-        const QString folder = wayfold_test::sandboxFolder() + QStringLiteral("/tinyproxy");
-        QDir().mkpath(folder);
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            port = freeLoopbackPort();
-            const QString config = folder + QStringLiteral("/tinyproxy.conf");
-            QFile file(config);
-            if (!file.open(QIODevice::WriteOnly))
-                return false;
-            file.write("Port " + QByteArray::number(port) +
-                       "\nListen 127.0.0.1\nTimeout 30\nMaxClients 10\nAllow 127.0.0.1\n"
-                       "BasicAuth " +
-                       user + ' ' + password + "\nLogLevel Info\n");
-            file.close();
-            process.setProcessChannelMode(QProcess::MergedChannels);
-            process.start(program, {QStringLiteral("-d"), QStringLiteral("-c"), config});
-            if (!process.waitForStarted(10000))
-                return false;
-            // Ready once it accepts connections.
-            QElapsedTimer clock;
-            clock.start();
-            while (process.state() == QProcess::Running && clock.elapsed() < 15000) {
-                QTcpSocket probe;
-                probe.connectToHost(QHostAddress(QHostAddress::LocalHost), port);
-                if (probe.waitForConnected(500))
-                    return true;
-                QThread::msleep(50);
-            }
-            stop();
-        }
-        return false;
-    }
-    void stop() {
-        if (process.state() == QProcess::NotRunning)
-            return;
-        process.terminate();
-        if (!process.waitForFinished(10000)) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-    }
-    ~Tinyproxy() { stop(); }
-
-    QProcess process;
-    quint16 port = 0;
-};
 
 QByteArray validReply() {
     QByteArray text;
