@@ -8,6 +8,7 @@
 #include "editor/dialogs/about_form.h"
 #include "editor/document/document_commands.h"
 #include "editor/options/editor_options.h"
+#include "editor/options/settings_dialog.h"
 #include "editor/print/editor_printing.h"
 #include "editor/ribbon/ribbon_bar.h"
 #include "editor/ribbon/ribbon_builder.h"
@@ -180,6 +181,12 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     about_ = new TfrmAbout(this, ribbon_->font(), backstage_->versionLabel()->text(),
                            backstage_->buildLabel()->text());
     commands_->setHandler("dxAbout", [this] { dxAboutClick(); });
+
+    frmSettings_ = new TfrmSettings(*options_, memo1_, zym_, *commands_, this);
+    frmSettings_->setFont(ribbon_->font());
+    frmSettings_->applied = [this] { UpdateCommands(); };
+    frmSettings_->templatePathApplied = [this] { services_->LoadTemplateMenu(); };
+    commands_->setHandler("dxSettings", [this] { frmSettings_->dxSettingsClick(); });
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -331,8 +338,10 @@ void TfrmMain::FinishStartup(const QStringList& arguments) {
         runner_->warningTimer().start();
     const QString keyFile =
         platform::findFileNoCase(platform::programFolder(), QStringLiteral("KeyFile.ini"));
-    if (QFileInfo(keyFile).isFile())
+    if (QFileInfo(keyFile).isFile()) {
         zym_->LoadKeyFileFrom(keyFile);
+        frmSettings_->loadKeyFile(keyFile);
+    }
     services_->LoadCompletionList();
     services_->LoadTemplateMenu();
     document().UpdateTitle(false);

@@ -33,6 +33,7 @@ class MemoEvents;
 class RibbonBar;
 class StatusPanels;
 class TfrmAbout;
+class TfrmSettings;
 struct RibbonParts;
 
 inline constexpr char kEditorMutexName[] = "ZYSEditorMutex";
@@ -65,6 +66,7 @@ public:
     MacroParameters& parameters() const { return *parameters_; }
     MacroServices& macroServices() const { return *services_; }
     EditorPrinting& printing() const { return *printing_; }
+    TfrmSettings& frmSettings() const { return *frmSettings_; }
 
     // Recomputes every command state and the caret panel.
     void UpdateCommands();
@@ -100,6 +102,7 @@ private:
     EditorSearchCommands* search_;
     BackstageView* backstage_;
     TfrmAbout* about_ = nullptr;
+    TfrmSettings* frmSettings_ = nullptr;
     MacroRunner* runner_ = nullptr;
     MacroParameters* parameters_ = nullptr;
     MacroServices* services_ = nullptr;

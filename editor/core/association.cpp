@@ -27,7 +27,7 @@ QString editorOf(const AssociationPrograms& programs) {
 }
 
 QString interpreterOf(const AssociationPrograms& programs) {
-    if (!programs.interpreter.isEmpty())
+    if (!programs.interpreter.isEmpty() || !programs.emptyMeansStored)
         return programs.interpreter;
     platform::RegistryKey key(EditorKeyPath, false);
     return QString::fromUtf8(key.readString(QStringLiteral("Path2Zentyr")).valueOr({}));

@@ -19,7 +19,9 @@ enum AssociationChoice : std::uint8_t {
 
 struct AssociationPrograms {
     QString editor;      // empty: "ZYSEdit" in the program's folder
-    QString interpreter; // empty: the stored "Path2Zentyr"
+    QString interpreter; // empty: the stored "Path2Zentyr" unless told otherwise
+    // The settings dialog clears it: its edit holds the path, even when that is empty.
+    bool emptyMeansStored = true;
 };
 
 // The command text of a program: quoted when it holds a blank, then " \"%1\"".

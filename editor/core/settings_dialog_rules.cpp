@@ -96,11 +96,4 @@ QString ResetFontFamily(const QStringList& families, const QString& systemFixed)
     return families.first();
 }
 
-QString InterpreterMissingWarning() {
-    return QStringLiteral("ZYSEditor cannot find \"zyrun.exe\". Please enter the correct path to "
-                          "Zentyr installation directory on \"Zentyr\" page of \"Settings\" "
-                          "window.\r\rMeanwhile macro execution functions will be disabled and "
-                          "Zentyr Help will be unavailable.");
-}
-
 } // namespace zysedit

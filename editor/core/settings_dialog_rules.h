@@ -63,7 +63,4 @@ FontFamilies KeepFontFamilies(const QStringList& families,
 // family when listed, else the first family ("" for an empty list).
 QString ResetFontFamily(const QStringList& families, const QString& systemFixed);
 
-// Shown when the interpreter path names no file.
-QString InterpreterMissingWarning();
-
 } // namespace zysedit

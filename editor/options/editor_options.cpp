@@ -22,10 +22,6 @@ QColor colourOf(std::uint32_t stored) {
     return TSynZYMacroSyn::colorFromStored(stored);
 }
 
-std::uint32_t storedOf(const QColor& colour) {
-    return TSynZYMacroSyn::colorToStored(colour);
-}
-
 } // namespace
 
 EditorOptions::EditorOptions(QsciScintilla* memo, TSynZYMacroSyn* highlighter, RibbonBar* ribbon,
@@ -158,6 +154,24 @@ void EditorOptions::applyColours() {
     memo_->setSelectionBackgroundColor(colourOf(settings_.EditorSelectionBackground));
 }
 
+void EditorOptions::applyAppearance(int fontIndex, const QStringList& sizes, int sizeIndex) {
+    applyEditorOptions();
+    applyColours();
+    fontSyncGuard_ = true;
+    fontName_->setCurrentIndex(fontIndex);
+    fontSize_->clear();
+    fontSize_->addItems(sizes);
+    fontSize_->setCurrentIndex(sizeIndex);
+    fontSyncGuard_ = false;
+    QFont font = highlighter_->baseFont();
+    font.setFamily(settings_.FontName);
+    font.setPointSize(settings_.FontSize);
+    highlighter_->setBaseFont(font);
+    memo_->setFont(font);
+    memo_->setMarginsFont(QFont(QStringLiteral("Courier New"), settings_.FontSize));
+    notify();
+}
+
 void EditorOptions::setColorScheme(ColorScheme scheme) {
     settings_.ColorSchema = int(scheme);
     ribbon_->setColorScheme(scheme);
@@ -270,7 +284,6 @@ SettingsWriteResult EditorOptions::SaveSettings() {
                                               commands_.action("dxScenicScheme")->isChecked());
     settings_.WordWrap = commands_.action("dxWordWrap")->isChecked();
     settings_.ShowSpecial = commands_.action("dxShowSpecialChars")->isChecked();
-    settings_.EditorBgColor = storedOf(memo_->paper());
     SettingsWriteResult result = WriteEditorSettings(settings_);
     QString error;
     if (!SaveRibbonLayout(ribbon_->layout(), &error)) {

@@ -33,6 +33,8 @@ public:
     QComboBox* fontSizeList() const { return fontSize_; }
     // The fixed-pitch families with more than five sizes, each with its sizes.
     void FillFontLists();
+    // Blank-separated sizes of each family of the font-name list, in its order.
+    const QStringList& fontSizeLists() const { return fontSizeLists_; }
     // The print preview's zoom list, which keeps "PrintPreviewScale".
     void setZoomList(QComboBox* zoom) { zoom_ = zoom; }
 
@@ -40,6 +42,12 @@ public:
     void LoadSettings();
     // Gathers the values from the window and writes them with the ribbon layout.
     SettingsWriteResult SaveSettings();
+
+    // The appearance the settings hold (TABs, special characters, word wrap, colours, font)
+    // applied to the editor and the ribbon's buttons; the ribbon's font lists select the
+    // family at `fontIndex` and take `sizes` with the one at `sizeIndex` selected, without
+    // running their change handlers.
+    void applyAppearance(int fontIndex, const QStringList& sizes, int sizeIndex);
 
     // The quick access toolbar follows its Visible button; the position buttons follow it.
     void applyQuickAccess();

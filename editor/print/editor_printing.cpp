@@ -161,19 +161,7 @@ void EditorPrinting::dxPrintWithDialogClick() {
 
 void EditorPrinting::cbScaleChange() {
     const int index = zoom_->currentIndex();
-    const organizer::PreviewZoom zoom = organizer::ZoomForIndex(index);
-    switch (zoom.mode) {
-    case organizer::ZoomMode::WholePage:
-        preview_->fitInView();
-        break;
-    case organizer::ZoomMode::PageWidth:
-        preview_->fitToWidth();
-        break;
-    case organizer::ZoomMode::Percent:
-        preview_->setZoomMode(QPrintPreviewWidget::CustomZoom);
-        preview_->setZoomFactor(zoom.percent / 100.0);
-        break;
-    }
+    ApplyPreviewZoom(preview_, index);
     if (index >= 0)
         options_.settings().PrintPreviewScale = index;
     UpdatePreviewButtons();

@@ -16,6 +16,7 @@
 #include "organizer/config/tree/connection_tree_model.h"
 #include "organizer/config/tree/tree_commands.h"
 #include "organizer/config/tree/tree_pane.h"
+#include "organizer/core/file_prompt.h"
 #include "organizer/core/run_files.h"
 #include "organizer/core/service_routines.h"
 #include "organizer/core/settings_store.h"
@@ -41,12 +42,6 @@
 namespace config {
 
 using organizer::Message;
-
-namespace {
-
-constexpr char kNoname[] = "Noname.WFX";
-
-} // namespace
 
 void DeleteUtilityRunFiles(QWidget* messageParent) {
     organizer::DataFolderOptions folders;
@@ -259,10 +254,9 @@ void TMainForm::UpdateWindowTitle(bool modified) {
 
 void TMainForm::showTitle() {
     const QByteArray file = CurrentFileName();
-    const QString name = file.isEmpty() ? QString::fromLatin1(kNoname)
+    const QString name = file.isEmpty() ? QString::fromLatin1(organizer::NonameFileName)
                                         : platform::fromCodePage(organizer::FileDisplayName(file));
-    setWindowTitle(QStringLiteral("Wayfold Configuration - [") + name +
-                   (document_.modified() ? QStringLiteral("*") : QString()) + QStringLiteral("]"));
+    setWindowTitle(organizer::ConfigWindowTitle(name, document_.modified()));
 }
 
 void TMainForm::SetNodeModified(bool on) {

@@ -66,8 +66,6 @@ struct MainFormServices {
     std::function<bool()> configBackupExists;
     // The pages' apply action for the focused node.
     std::function<void()> applyNodeEdits;
-    // Save as: asks for a file name and writes the tree; false when cancelled.
-    std::function<bool()> saveFileAs;
     // Loads the focused node into the node pages.
     std::function<void()> showFocusedNode;
     // Switches both macro editors' highlighters off (the key-word file was refused).
@@ -210,6 +208,7 @@ public:
     void setNodeModified(bool modified) override { SetNodeModified(modified); }
     void requestCommandUpdate() override { RequestCommandUpdate(); }
     void storeSettingsAndNotifyLauncher() override { SaveSettings(); }
+    void saveConnectionFileAs() override;
     QByteArray statusPanelText() override;
     void setStatusPanelText(const QByteArray& text) override;
     void scheduleChecked(const organizer::ScheduleCheck& check) override;

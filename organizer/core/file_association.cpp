@@ -41,7 +41,7 @@ platform::DesktopApplication DesktopEntry(const QByteArray& extension, const QBy
     app.fileName = DesktopFileName(extension);
     app.name = QStringLiteral("Wayfold");
     app.icon = program;
-    app.mimeType = kMimePrefix + QString::fromLatin1(extension).toLower();
+    app.mimeType = AssociationMimeType(extension);
     app.command = {program, {QStringLiteral("-open")}, QStringLiteral("%f")};
     app.actions = {{QStringLiteral("Edit"),
                     QStringLiteral("Edit"),
@@ -59,6 +59,10 @@ AssociationResult Failure(const QString& what) {
 }
 
 } // namespace
+
+QString AssociationMimeType(const QByteArray& extension) {
+    return kMimePrefix + QString::fromLatin1(extension).toLower();
+}
 
 QByteArray LauncherCommand() {
     return QuoteIfSpaced(AppFilePath(kLauncherProgram));
@@ -85,7 +89,7 @@ AssociationResult WriteFileAssociation(const QByteArray& extension, const QByteA
             result = Failure(QStringLiteral("Cannot write the registry key %1: %2")
                                  .arg(KeyName(entry.key), key.lastError()));
     }
-    const QString type = kMimePrefix + QString::fromLatin1(extension).toLower();
+    const QString type = AssociationMimeType(extension);
     const platform::DesktopResult mime = platform::WriteMimeType(
         {QStringLiteral("wayfold-") + QString::fromLatin1(extension).toLower(), type,
          QStringLiteral("Wayfold connection file"),

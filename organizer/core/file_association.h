@@ -18,6 +18,9 @@ inline constexpr char kLauncherProgram[] = "Wayfold";
 inline constexpr char kAutorunValueName[] = "Wayfold.exe";
 inline constexpr char kRunKeyPath[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 
+// The desktop's MIME type of files with `extension` ("application/x-wayfold-wfx").
+QString AssociationMimeType(const QByteArray& extension);
+
 struct AssociationResult {
     bool ok = true;
     QString error; // what failed, for the caller's box

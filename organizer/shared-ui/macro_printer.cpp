@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QLocale>
 #include <QPainter>
+#include <QPrintPreviewWidget>
 #include <QTemporaryFile>
 
 namespace {
@@ -16,6 +17,22 @@ namespace {
 constexpr double kHeaderGapMm = 2.0;
 
 } // namespace
+
+void ApplyPreviewZoom(QPrintPreviewWidget* preview, int zoomIndex) {
+    const organizer::PreviewZoom zoom = organizer::ZoomForIndex(zoomIndex);
+    switch (zoom.mode) {
+    case organizer::ZoomMode::WholePage:
+        preview->fitInView();
+        break;
+    case organizer::ZoomMode::PageWidth:
+        preview->fitToWidth();
+        break;
+    case organizer::ZoomMode::Percent:
+        preview->setZoomMode(QPrintPreviewWidget::CustomZoom);
+        preview->setZoomFactor(zoom.percent / 100.0);
+        break;
+    }
+}
 
 MacroPrinter::MacroPrinter(QPrinter::PrinterMode mode)
     : QsciPrinter(mode), headerFont_(QStringLiteral("Arial"), 10) {

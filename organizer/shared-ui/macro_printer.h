@@ -8,7 +8,12 @@
 #include <QString>
 #include <QStringList>
 
+class QPrintPreviewWidget;
 class QsciScintillaBase;
+
+// Shows the preview at an entry of the zoom list ("Whole Page", "Page Width", "25%" ...
+// "400%"); an index out of range is 100%.
+void ApplyPreviewZoom(QPrintPreviewWidget* preview, int zoomIndex);
 
 struct MacroPrintLines {
     QString line1Left, line1Right, line2Left, line2Right;

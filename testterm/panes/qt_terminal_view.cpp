@@ -231,32 +231,43 @@ bool QtTerminalView::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-QtTimerService::~QtTimerService() {
-    qDeleteAll(timers_);
+QtTimerService::~QtTimerService() = default; // the timers are its children
+
+QTimer* QtTimerService::takeIdleTimer() {
+    if (!idle_.isEmpty())
+        return idle_.takeLast();
+    auto* timer = new QTimer(this);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, this, [this, timer] { timedOut(timer); });
+    return timer;
+}
+
+void QtTimerService::timedOut(QTimer* timer) {
+    // A timer stopped while its time-out was already due stays silent.
+    const auto it = pending_.find(timer);
+    if (it == pending_.end())
+        return;
+    const std::function<void()> fired = std::move(it->fired);
+    timers_.remove(it->id);
+    pending_.erase(it);
+    idle_.append(timer);
+    fired(); // may start the next timer, on this very QTimer
 }
 
 TimerService::TimerId QtTimerService::start(int ms, std::function<void()> fired) {
     const TimerId id = ++nextId_;
-    auto* timer = new QTimer(this);
-    timer->setSingleShot(true);
-    timer->setInterval(ms);
-    connect(timer, &QTimer::timeout, this, [this, id, fired = std::move(fired)] {
-        // A timer stopped while its time-out was already due stays silent.
-        QTimer* t = timers_.take(id);
-        if (!t)
-            return;
-        t->deleteLater();
-        fired();
-    });
+    QTimer* timer = takeIdleTimer();
+    pending_.insert(timer, Pending{id, std::move(fired)});
     timers_.insert(id, timer);
-    timer->start();
+    timer->start(ms);
     return id;
 }
 
 void QtTimerService::stop(TimerId id) {
     if (QTimer* timer = timers_.take(id)) {
         timer->stop();
-        timer->deleteLater();
+        pending_.remove(timer);
+        idle_.append(timer);
     }
 }
 

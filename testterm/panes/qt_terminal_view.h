@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -66,7 +67,8 @@ private:
     bool caretPending_ = false;
 };
 
-// One-shot timers on QTimer.
+// One-shot timers on QTimer. A finished or stopped timer is kept for the next start:
+// Telnet data can start one for every IAC it holds.
 class QtTimerService final : public QObject, public TimerService {
     Q_OBJECT
 public:
@@ -76,7 +78,16 @@ public:
     void stop(TimerId id) override;
 
 private:
-    QHash<TimerId, QTimer*> timers_;
+    struct Pending {
+        TimerId id = 0;
+        std::function<void()> fired;
+    };
+    QTimer* takeIdleTimer();
+    void timedOut(QTimer* timer);
+
+    QHash<TimerId, QTimer*> timers_;  // running timers by identifier
+    QHash<QTimer*, Pending> pending_; // what each running timer calls
+    QList<QTimer*> idle_;
     TimerId nextId_ = 0;
 };
 

@@ -136,21 +136,9 @@ void TPrintPreviewDlgForm::rebuild() {
 }
 
 void TPrintPreviewDlgForm::applyZoom(int index) {
-    const organizer::PreviewZoom zoom = organizer::ZoomForIndex(index);
     if (cbScale_->currentIndex() != index)
         cbScale_->setCurrentIndex(index);
-    switch (zoom.mode) {
-    case organizer::ZoomMode::WholePage:
-        preview_->fitInView();
-        break;
-    case organizer::ZoomMode::PageWidth:
-        preview_->fitToWidth();
-        break;
-    case organizer::ZoomMode::Percent:
-        preview_->setZoomMode(QPrintPreviewWidget::CustomZoom);
-        preview_->setZoomFactor(zoom.percent / 100.0);
-        break;
-    }
+    ApplyPreviewZoom(preview_, index);
     organizer::organizerSettings().PrintPreviewScale = index;
 }
 

@@ -1,143 +1,376 @@
 #include "organizer/config/file/file_commands.h"
 
 #include "organizer/config/main_form.h"
+#include "organizer/config/pages/node_pages_panel.h"
 #include "organizer/core/connection_file.h"
+#include "organizer/core/file_association.h"
+#include "organizer/core/node_rules.h"
 #include "organizer/core/service_routines.h"
 #include "organizer/core/settings_store.h"
 #include "organizer/core/user_messages.h"
+#include "platform/codec.h"
+#include "platform/desktop_integration.h"
+#include "platform/exe_names.h"
+#include "platform/folders.h"
+#include "platform/recent_documents.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMenu>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QTreeView>
+
+#include <Qsci/qsciscintilla.h>
 
 namespace config {
 
+using organizer::Command;
+using organizer::PromptAnswer;
 using platform::BoxButtons;
 using platform::BoxKind;
 using platform::BoxResult;
 
 namespace {
 
-constexpr char kNoname[] = "Noname.WFX";
-constexpr int kRecentFileCount = 4;
+constexpr int kColorsPage = 2;
 
-QByteArray fileNameOnly(const QByteArray& path) {
-    const qsizetype cut = qMax(path.lastIndexOf('/'), path.lastIndexOf('\\'));
-    return cut >= 0 ? path.mid(cut + 1) : path;
+// Menu captions show "&" as itself.
+QString menuCaption(const QByteArray& text) {
+    return platform::fromCodePage(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+// Text, undo and redo gone.
+void emptyEditor(QsciScintilla* editor) {
+    if (!editor)
+        return;
+    editor->clear();
+    editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+}
+
+// The desktop's recent documents, opened again through the launcher.
+void addToDesktopRecents(const QByteArray& fileName) {
+    QString launcher = platform::findExecutable(platform::programFolder(),
+                                                QString::fromLatin1(organizer::kLauncherProgram));
+    if (launcher.isEmpty())
+        launcher = QString::fromLatin1(organizer::kLauncherProgram);
+    platform::addRecentDocument(
+        {QFileInfo(organizer::nativePath(fileName)).absoluteFilePath(),
+         organizer::AssociationMimeType(organizer::kConnectionFileExtension),
+         QString::fromLatin1(organizer::kLauncherProgram),
+         platform::DesktopExecLine({launcher, {QStringLiteral("-open")}, QStringLiteral("%f")})});
 }
 
 } // namespace
 
-FileCommands::FileCommands(TMainForm& form) : QObject(&form), form_(form) {}
+// The questions' view of the window.
+class FileCommands::PromptHost final : public organizer::FilePromptHost {
+public:
+    PromptHost(FileCommands& commands, TMainForm& form) : commands_(commands), form_(form) {}
 
-FileCommands::Answer FileCommands::AskApplyAndSave() {
-    organizer::ConnectionTree& tree = form_.tree();
-    const organizer::NodeId focused = tree.focusedNode();
-    if (form_.NodeEditsPending() && focused != organizer::NoNode && tree.depth(focused) > 0) {
-        const QByteArray question =
-            "Do you want to apply the changes made to  '" + tree.data(focused).Name + "' ?";
+    bool nodeEditsPending() override {
+        const organizer::ConnectionTree& tree = form_.tree();
+        const organizer::NodeId focused = tree.focusedNode();
+        return form_.NodeEditsPending() && tree.contains(focused) && tree.depth(focused) > 0;
+    }
+    QByteArray pendingNodeName() override {
+        return form_.tree().data(form_.tree().focusedNode()).Name;
+    }
+    bool fileModified() override { return form_.FileModified(); }
+    QByteArray currentFileName() override { return form_.CurrentFileName(); }
+    PromptAnswer ask(const QByteArray& question) override {
         switch (
             organizer::showMessage(&form_, BoxKind::Warning, question, BoxButtons::YesNoCancel)) {
         case BoxResult::Yes:
-            if (form_.services().applyNodeEdits)
-                form_.services().applyNodeEdits();
-            else
-                form_.SetNodeModified(false);
-            break;
+            return PromptAnswer::Yes;
         case BoxResult::No:
-            form_.SetNodeModified(false);
-            break;
+            return PromptAnswer::No;
         default:
-            return Answer::Cancel;
+            return PromptAnswer::Cancel;
         }
     }
-    if (!form_.FileModified())
-        return Answer::No;
-    const QByteArray file = form_.CurrentFileName();
-    const QByteArray name = file.isEmpty() ? QByteArray(kNoname) : fileNameOnly(file);
-    switch (organizer::showMessage(&form_, BoxKind::Warning,
-                                   "Do you want to save the changes made to " + name + "?",
-                                   BoxButtons::YesNoCancel)) {
-    case BoxResult::Yes:
-        return Answer::Yes;
-    case BoxResult::No:
-        return Answer::No;
-    default:
-        return Answer::Cancel;
+    void applyNodeEdits() override {
+        if (form_.services().applyNodeEdits)
+            form_.services().applyNodeEdits();
+        else
+            form_.SetNodeModified(false);
     }
+    void dropNodeEdits() override { form_.SetNodeModified(false); }
+    void save() override { commands_.BtnSaveTableClick(); }
+    void unmarkFile() override { form_.UpdateWindowTitle(false); }
+
+private:
+    FileCommands& commands_;
+    TMainForm& form_;
+};
+
+FileCommands::FileCommands(TMainForm& form) : QObject(&form), form_(form) {
+    QMenu* file = form_.menu(organizer::MenuId::File);
+    QToolBar* bar = form_.toolBar(organizer::ToolBarId::File);
+    QAction* zentyr = form_.menu(organizer::MenuId::ZentyrConfig)->menuAction();
+    const auto add = [&](Command command, const char* name, const QString& text,
+                         const QKeySequence& key, void (FileCommands::*slot)()) {
+        auto* action = new QAction(text, file);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(key);
+        file->insertAction(zentyr, action);
+        form_.commands().add(command, action);
+        if (slot)
+            connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    bar->addAction(add(Command::New, "BtnNewTable", QStringLiteral("New"),
+                       QKeySequence(Qt::CTRL | Qt::Key_N), &FileCommands::BtnNewTableClick));
+    bar->addAction(add(Command::Open, "BtnOpenTable", QStringLiteral("Open ..."),
+                       QKeySequence(Qt::CTRL | Qt::Key_O), &FileCommands::BtnOpenTableClick));
+    bar->addAction(add(Command::Save, "BtnSaveTable", QStringLiteral("Save"),
+                       QKeySequence(Qt::CTRL | Qt::Key_S), nullptr));
+    bar->addAction(add(Command::SaveAs, "BtnSaveAsTable", QStringLiteral("Save as ..."),
+                       QKeySequence(), nullptr));
+    file->insertSeparator(zentyr);
+    add(Command::ImportConnection, "mnImportConnection", QStringLiteral("Import connection ..."),
+        QKeySequence(), &FileCommands::mnImportConnectionClick);
+    add(Command::ExportConnection, "mnExportConnection", QStringLiteral("Export connection ..."),
+        QKeySequence(), &FileCommands::mnExportConnectionClick);
+    file->insertSeparator(zentyr);
+    connect(form_.commands().action(Command::Save), &QAction::triggered, this,
+            [this] { BtnSaveTableClick(); });
+    connect(form_.commands().action(Command::SaveAs), &QAction::triggered, this,
+            [this] { BtnSaveAsTableClick(); });
+
+    // The recent files and Close end the menu.
+    file->addSeparator();
+    for (int k = 0; k < organizer::RecentFileLimit; ++k) {
+        auto* item = new QAction(file);
+        item->setObjectName(QStringLiteral("mnMRU%1").arg(k));
+        item->setData(k);
+        item->setVisible(false);
+        file->addAction(item);
+        connect(item, &QAction::triggered, this, [this, k] { mnMRUClick(k); });
+        recentItems_[std::size_t(k)] = item;
+    }
+    file->addSeparator();
+    auto* close = new QAction(QStringLiteral("Close"), file);
+    close->setObjectName(QStringLiteral("mnClose"));
+    file->addAction(close);
+    form_.commands().add(Command::Close, close);
+    connect(close, &QAction::triggered, &form_, &QWidget::close);
+    connect(file, &QMenu::aboutToShow, this, &FileCommands::UpdateFileMenu);
+
+    chooseFile = [this](const DialogRequest& request) {
+        QFileDialog dialog(&form_);
+        configureDialog(dialog, request);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().first();
+    };
+    updateRecentItems();
 }
 
-bool FileCommands::SaveFile() {
-    const QByteArray file = form_.CurrentFileName();
-    if (file.isEmpty()) {
-        if (form_.services().saveFileAs)
-            return form_.services().saveFileAs() && !form_.FileModified();
-        const QString chosen =
-            QFileDialog::getSaveFileName(&form_, QStringLiteral("Save Wayfold file as"), QString(),
-                                         QStringLiteral("Wayfold file (*.WFX);;All files (*.*)"));
-        if (chosen.isEmpty())
-            return false;
-        QString path = chosen;
-        if (QFileInfo(path).suffix().isEmpty())
-            path += QStringLiteral(".wfx");
-        const QByteArray name = organizer::organizerPath(path);
-        if (!organizer::WriteConnectionFile(form_.tree(), name, true, form_))
-            return false;
-        form_.setCurrentConnectionFile(name);
-        AddRecentFile(name);
-    } else if (!organizer::WriteConnectionFile(form_.tree(), file, true, form_)) {
-        return false;
+QString FileCommands::dialogTitle(DialogKind kind) {
+    switch (kind) {
+    case DialogKind::Open:
+        return QStringLiteral("Open Wayfold file");
+    case DialogKind::SaveAs:
+        return QStringLiteral("Save Wayfold file as");
+    case DialogKind::Import:
+        return QStringLiteral("Import connections from file");
+    case DialogKind::Export:
+        return QStringLiteral("Export selected connections to file");
     }
-    form_.UpdateWindowTitle(false);
-    return true;
+    return {};
+}
+
+void FileCommands::configureDialog(QFileDialog& dialog, const DialogRequest& request) {
+    const bool saving = request.kind == DialogKind::SaveAs || request.kind == DialogKind::Export;
+    dialog.setWindowTitle(dialogTitle(request.kind));
+    dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    // Saving needs an existing folder, opening an existing file.
+    dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // Name patterns may be matched by letter case: both spellings of the extension.
+    dialog.setNameFilters(
+        {QStringLiteral("Wayfold file (*.WFX *.wfx)"), QStringLiteral("All files (*)")});
+    dialog.setDefaultSuffix(QStringLiteral("wfx"));
+    dialog.setSizeGripEnabled(true);
+    if (!request.initialFile.isEmpty())
+        dialog.selectFile(request.initialFile);
+}
+
+QString FileCommands::choose(DialogKind kind, const QString& initialFile) {
+    return chooseFile ? chooseFile(DialogRequest{kind, initialFile}) : QString();
+}
+
+// --- the questions ---
+
+PromptAnswer FileCommands::AskApplyAndSave() {
+    PromptHost host(*this, form_);
+    return organizer::AskApplyAndSave(host);
 }
 
 bool FileCommands::PromptAndClearTree() {
-    const Answer answer = AskApplyAndSave();
-    if (answer == Answer::Cancel)
+    PromptHost host(*this, form_);
+    if (!organizer::PromptBeforeReplacingTree(host))
         return false;
-    if (answer == Answer::Yes)
-        SaveFile();
-    else
-        form_.UpdateWindowTitle(false);
-    if (form_.FileModified())
-        return false;
+    // An empty tree with its top node and empty pages; nothing of the cleared nodes
+    // may be taken for an edit meanwhile.
+    const bool busy = form_.TreeBusy;
+    form_.TreeBusy = true;
     form_.CreateRootNode();
     form_.CurrentNode = organizer::NoNode;
-    organizer::organizerSettings().LastWFXFile.clear();
+    emptyEditor(form_.macroEditor());
+    emptyEditor(form_.nodePagesPanel().findChild<QsciScintilla*>(QStringLiteral("Memo2")));
+    if (form_.nodePages()->currentIndex() == kColorsPage && form_.schemaBox()->count() > 0) {
+        form_.schemaBox()->setCurrentIndex(0);
+        emit form_.schemaBox()->activated(0);
+    }
+    form_.TreeBusy = busy;
+    form_.setCurrentConnectionFile({});
     form_.SetNodeModified(false);
+    form_.commands().setEnabled(Command::New, false);
     form_.UpdateWindowTitle(false);
     form_.ShowFocusedNode();
+    form_.ShowSelectionState();
     form_.RequestCommandUpdate();
     return true;
 }
 
 bool FileCommands::CanCloseFile() {
-    if (form_.FileModified() && organizer::organizerSettings().AutoSave) {
-        SaveFile();
-        return !form_.FileModified();
+    PromptHost host(*this, form_);
+    return organizer::CanCloseFile(host, organizer::organizerSettings().AutoSave);
+}
+
+// --- commands ---
+
+void FileCommands::BtnNewTableClick() {
+    PromptAndClearTree();
+}
+
+void FileCommands::BtnOpenTableClick() {
+    const QString chosen = choose(DialogKind::Open, QString());
+    if (chosen.isEmpty() || !PromptAndClearTree())
+        return;
+    openAfterPrompt(organizer::organizerPath(chosen));
+}
+
+void FileCommands::openAfterPrompt(const QByteArray& fileName) {
+    if (organizer::ReadConnectionFile(form_.tree(), fileName, false, form_)) {
+        AddRecentFile(fileName);
+        addToDesktopRecents(fileName);
     }
-    switch (AskApplyAndSave()) {
-    case Answer::Cancel:
+    form_.repaintTree();
+    form_.SaveSettings();
+    form_.UpdateWindowTitle(false);
+    form_.SetNodeModified(false);
+    form_.ShowFocusedNode();
+    form_.RequestCommandUpdate();
+}
+
+bool FileCommands::BtnSaveTableClick() {
+    const QByteArray file = form_.CurrentFileName();
+    if (file.isEmpty())
+        return BtnSaveAsTableClick();
+    form_.processPendingMessages();
+    savedElsewhere_ = false;
+    const bool written = organizer::WriteConnectionFile(form_.tree(), file, true, form_);
+    // A failed write keeps the mark: the tree is still unsaved.
+    if (written) {
+        form_.commands().setEnabled(Command::Save, false);
+        form_.UpdateWindowTitle(false);
+    }
+    const bool saved = written || savedElsewhere_;
+    savedElsewhere_ = false;
+    form_.treeView()->setFocus();
+    form_.RequestCommandUpdate();
+    return saved;
+}
+
+bool FileCommands::BtnSaveAsTableClick() {
+    const QByteArray previous = form_.CurrentFileName();
+    const QString chosen = choose(DialogKind::SaveAs, organizer::nativePath(previous));
+    if (chosen.isEmpty()) {
+        form_.treeView()->setFocus();
+        form_.RequestCommandUpdate();
         return false;
-    case Answer::Yes:
-        SaveFile();
-        return !form_.FileModified();
-    case Answer::No:
-        return true;
     }
+    const QByteArray name = organizer::organizerPath(chosen);
+    form_.setCurrentConnectionFile(name);
+    const bool saved = BtnSaveTableClick();
+    if (!saved) {
+        // Nothing was written there: the tree still belongs to its old file.
+        form_.setCurrentConnectionFile(previous);
+        form_.UpdateWindowTitle(form_.FileModified());
+        return false;
+    }
+    // Saved under the chosen name (not under a further one the user chose instead).
+    if (form_.CurrentFileName() == name)
+        AddRecentFile(name);
     return true;
 }
 
-void FileCommands::AddRecentFile(const QByteArray& fileName) {
-    QByteArray& mru = organizer::organizerSettings().MRU;
-    QList<QByteArray> files;
-    for (QByteArray line : mru.split('\n')) {
-        line = line.trimmed();
-        if (!line.isEmpty() && line != fileName)
-            files.append(line);
+void FileCommands::SaveElsewhere() {
+    if (exporting_) {
+        const QString chosen = choose(DialogKind::Export, QString());
+        if (!chosen.isEmpty())
+            savedElsewhere_ = writeSelected(organizer::organizerPath(chosen)) || savedElsewhere_;
+        return;
     }
-    files.prepend(fileName);
-    mru = files.mid(0, kRecentFileCount).join("\r\n");
+    savedElsewhere_ = BtnSaveAsTableClick() || savedElsewhere_;
+}
+
+void FileCommands::mnImportConnectionClick() {
+    const QString chosen = choose(DialogKind::Import, QString());
+    if (chosen.isEmpty())
+        return;
+    organizer::ImportConnectionFile(form_.tree(), organizer::organizerPath(chosen), form_);
+    form_.repaintTree();
+    form_.RequestCommandUpdate();
+}
+
+void FileCommands::mnExportConnectionClick() {
+    organizer::ConnectionTree& tree = form_.tree();
+    if (organizer::SelectWithAncestors(tree, true, form_)) {
+        form_.repaintTree();
+        form_.treeView()->setFocus();
+        form_.CommandUpdate();
+        const QString chosen = choose(DialogKind::Export, QString());
+        if (!chosen.isEmpty())
+            writeSelected(organizer::organizerPath(chosen));
+    }
+    if (tree.isSelected(tree.root())) {
+        tree.setSelected(tree.root(), false);
+        form_.repaintTree();
+    }
+    form_.RequestCommandUpdate();
+}
+
+bool FileCommands::writeSelected(const QByteArray& fileName) {
+    const bool outer = exporting_;
+    exporting_ = true;
+    savedElsewhere_ = false;
+    const bool written = organizer::WriteConnectionFile(form_.tree(), fileName, false, form_);
+    exporting_ = outer;
+    return written || savedElsewhere_;
+}
+
+void FileCommands::mnMRUClick(int index) {
+    QList<QByteArray> files = organizer::RecentFilesFromSetting(organizer::organizerSettings().MRU);
+    if (index < 0 || index >= files.size())
+        return;
+    const QByteArray fileName = files.at(index);
+    form_.processPendingMessages();
+    if (!QFileInfo(organizer::nativePath(fileName)).isFile()) {
+        organizer::showMessage(&form_, BoxKind::Warning,
+                               "The file '" + organizer::FileDisplayName(fileName) +
+                                   "' does not exist.");
+        organizer::organizerSettings().MRU =
+            organizer::RecentFilesSetting(organizer::WithoutRecentFile(files, index));
+        updateRecentItems();
+        return;
+    }
+    if (PromptAndClearTree())
+        openAfterPrompt(fileName);
 }
 
 void FileCommands::OpenFile2Edit() {
@@ -152,6 +385,39 @@ void FileCommands::OpenFile2Edit() {
     form_.UpdateWindowTitle(false);
     form_.SetNodeModified(false);
     form_.ShowFocusedNode();
+}
+
+// --- recent files and the File menu ---
+
+void FileCommands::AddRecentFile(const QByteArray& fileName) {
+    QByteArray& stored = organizer::organizerSettings().MRU;
+    stored = organizer::RecentFilesSetting(
+        organizer::WithRecentFile(organizer::RecentFilesFromSetting(stored), fileName));
+    updateRecentItems();
+}
+
+void FileCommands::updateRecentItems() {
+    const organizer::OrganizerSettings& settings = organizer::organizerSettings();
+    const auto items = organizer::RecentFileItems(organizer::RecentFilesFromSetting(settings.MRU),
+                                                  settings.FullPathMRU);
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        QAction* action = recentItems_[k];
+        action->setVisible(items[k].visible);
+        action->setText(menuCaption(items[k].caption));
+        const QString hint = platform::fromCodePage(items[k].hint);
+        action->setToolTip(hint);
+        action->setStatusTip(hint);
+    }
+}
+
+void FileCommands::UpdateFileMenu() {
+    updateRecentItems();
+    if (QAction* info = form_.commands().action(Command::Info))
+        info->setText(menuCaption(organizer::InfoItemCaption(form_.CurrentFileName())));
+    const QByteArray emulator = organizer::organizerSettings().Path2Zentyr;
+    form_.menu(organizer::MenuId::ZentyrConfig)
+        ->menuAction()
+        ->setEnabled(!emulator.isEmpty() && QFileInfo(organizer::nativePath(emulator)).isFile());
 }
 
 } // namespace config

@@ -1,6 +1,7 @@
 // The main window's side of the connection file's reads and writes: the hourglass, the
 // splash progress, painting during a long read, the stored selection, the current file
 // and the selection status panel.
+#include "organizer/config/file/file_commands.h"
 #include "organizer/config/main_form.h"
 #include "organizer/core/settings_store.h"
 #include "platform/codec.h"
@@ -54,6 +55,10 @@ void TMainForm::setSelectedNodeIndex(int index) {
 void TMainForm::nodeChanged(organizer::NodeId node) {
     CurrentNode = node;
     ShowFocusedNode();
+}
+
+void TMainForm::saveConnectionFileAs() {
+    fileCommands_->SaveElsewhere();
 }
 
 void TMainForm::setCurrentConnectionFile(const QByteArray& fileName) {

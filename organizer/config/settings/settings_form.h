@@ -14,6 +14,7 @@
 
 class QComboBox;
 class QFileDialog;
+class QMenu;
 class QPushButton;
 class QStackedWidget;
 class QTreeWidget;
@@ -84,6 +85,8 @@ public:
     void btnCancelClick();
     void btnHelpClick();
     void btnTestClick();
+    // The edits' pop-up menu for `edit`, its items enabled for the edit as it is now.
+    QMenu* EditPopupMenu(QLineEdit* edit);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -130,6 +133,7 @@ private:
     QPushButton* btnApply_ = nullptr;
     TSynZYMacroSyn* zym4_ = nullptr;
     ProxyTest* proxyTest_ = nullptr;
+    QMenu* popupMenu_ = nullptr;
     QString helpFile_;
     bool highlighting_ = true;
     std::function<QString(QFileDialog&)> runOpenDialog_;

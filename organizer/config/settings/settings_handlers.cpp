@@ -14,8 +14,10 @@
 #include "organizer/shared-ui/font_lists.h"
 #include "platform/codec.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QEvent>
 #include <QFileDialog>
@@ -24,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -142,10 +145,52 @@ void TSettingsForm::connectHandlers() {
     connect(tvSettings_, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* item) { tvSettingsChange(item); });
 
+    // Every edit has the same pop-up menu.
+    for (QLineEdit* edit : findChildren<QLineEdit*>()) {
+        edit->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(edit, &QWidget::customContextMenuRequested, this, [this, edit](const QPoint& at) {
+            EditPopupMenu(edit)->popup(edit->mapToGlobal(at));
+        });
+    }
+
     connect(btnOK_, &QPushButton::clicked, this, &TSettingsForm::btnOKClick);
     connect(btnCancel_, &QPushButton::clicked, this, &TSettingsForm::btnCancelClick);
     connect(btnApply_, &QPushButton::clicked, this, &TSettingsForm::btnApplyClick);
     connect(btnHelp_, &QPushButton::clicked, this, &TSettingsForm::btnHelpClick);
+}
+
+QMenu* TSettingsForm::EditPopupMenu(QLineEdit* edit) {
+    if (!popupMenu_) {
+        popupMenu_ = new QMenu(this);
+        popupMenu_->setObjectName(QStringLiteral("popupMenu"));
+    }
+    popupMenu_->clear();
+    const auto add = [&](const char* caption, const QKeySequence& key, bool enabled, auto action) {
+        QAction* item = popupMenu_->addAction(QString::fromLatin1(caption));
+        item->setShortcut(key);
+        item->setEnabled(enabled);
+        connect(item, &QAction::triggered, edit, action);
+    };
+    // A secret is never offered to the clipboard.
+    const bool selection = edit->hasSelectedText() && edit->echoMode() == QLineEdit::Normal;
+    const QString clipboard = QApplication::clipboard()->text();
+    const bool canPaste =
+        edit == c_.edtProxyPort ? organizer::CanPasteIntoPort(clipboard) : !clipboard.isEmpty();
+    const bool editable = !edit->isReadOnly();
+    add("Cut", QKeySequence::Cut, selection && editable, [this, edit] {
+        edit->cut();
+        userChanged();
+    });
+    add("Copy", QKeySequence::Copy, selection, [edit] { edit->copy(); });
+    add("Paste", QKeySequence::Paste, canPaste && editable, [this, edit] {
+        edit->paste();
+        if (edit == c_.edtProxyPwd)
+            passwordEdited_ = true;
+        userChanged();
+    });
+    add("Select all", QKeySequence::SelectAll, edit->selectedText() != edit->text(),
+        [edit] { edit->selectAll(); });
+    return popupMenu_;
 }
 
 void TSettingsForm::userChanged() {

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -486,6 +487,33 @@ private slots:
             QVERIFY(box_test::records().isEmpty());
             QCOMPARE(tree.nodeCount(), int(levels.size()) + 1);
         }
+    }
+
+    void splashProgressAtABoundedRate() {
+        // The splash window gets its turns while a large file is read, but not one per
+        // record: painting after every record made large files slow to open.
+        struct SplashWindow : RecordingWindow {
+            int maximum = -1;
+            QList<int> positions;
+            int pendingRuns = 0;
+            bool atMaximum = false;
+            void setSplashMaximum(int m) override { maximum = m; }
+            void setSplashProgress(int p) override { positions << p; }
+            void setSplashProgressToMaximum() override { atMaximum = true; }
+            void processPendingMessages() override { ++pendingRuns; }
+        };
+        const int count = 20000;
+        const QString path = dir.filePath("progress.wfx");
+        QVERIFY(writeFile(path, levelsFile(QList<qint32>(count, 1))));
+        ConnectionTree tree;
+        SplashWindow window;
+        QVERIFY(ReadConnectionFile(tree, organizerPath(path), false, window));
+        QCOMPARE(window.maximum, count);
+        QVERIFY(!window.positions.isEmpty());
+        QCOMPARE(window.positions.first(), 1);
+        QVERIFY(std::is_sorted(window.positions.cbegin(), window.positions.cend()));
+        QVERIFY2(window.pendingRuns < count / 10, qPrintable(QString::number(window.pendingRuns)));
+        QVERIFY(window.atMaximum);
     }
 
     void clipboardStreamKeepsNamesAsTheyAre() {

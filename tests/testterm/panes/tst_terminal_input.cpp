@@ -142,6 +142,22 @@ private slots:
         timers.stop(running); // a fired timer is finished: nothing happens
     }
 
+    void reusedQtTimerKeepsItsOwnIdentifier() {
+        kestrum::QtTimerService timers;
+        int fired = 0;
+        const auto first = timers.start(0, [&] { ++fired; });
+        QTRY_COMPARE(fired, 1);
+        const auto second = timers.start(0, [&] { fired += 10; }); // on the first one's timer
+        QVERIFY(second != first);
+        timers.stop(first); // finished long ago: the second one runs on
+        QTRY_COMPARE(fired, 11);
+        // A time-out that starts the next timer.
+        timers.start(0, [&] { timers.start(0, [&] { fired += 100; }); });
+        QTRY_COMPARE(fired, 111);
+        QCoreApplication::processEvents();
+        QCOMPARE(fired, 111);
+    }
+
     void trimming_data() {
         QTest::addColumn<int>("limit");
         QTest::addColumn<QByteArrayList>("chunks");

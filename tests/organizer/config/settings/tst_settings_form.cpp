@@ -21,11 +21,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -634,6 +636,59 @@ private slots:
         QVERIFY(box_test::last().text.endsWith(QStringLiteral("FAILED.")));
         QCOMPARE(server.requests.size(), 1);
         QVERIFY(settings().ProxyPwd.isEmpty());
+    }
+
+    void editPopupMenu_data() {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<bool>("selectAll");      // the text is selected first
+        QTest::addColumn<QList<bool>>("enabled"); // Cut, Copy, Paste, Select all
+        QTest::newRow("port takes a number")
+            << "edtProxyPort"
+            << "3128" << false << QList<bool>{false, false, true, true};
+        QTest::newRow("port refuses text")
+            << "edtProxyPort"
+            << "abc" << false << QList<bool>{false, false, false, true};
+        QTest::newRow("port refuses 0") << "edtProxyPort"
+                                        << "0" << true << QList<bool>{true, true, false, false};
+        QTest::newRow("host takes any text")
+            << "edtProxyHostName"
+            << "abc" << true << QList<bool>{true, true, true, false};
+        QTest::newRow("password never to the clipboard")
+            << "edtProxyPwd"
+            << "abc" << true << QList<bool>{false, false, true, false};
+        QTest::newRow("read-only user") << "edtUser"
+                                        << "abc" << true << QList<bool>{false, true, false, false};
+    }
+    void editPopupMenu() {
+        QFETCH(QString, edit);
+        QFETCH(QString, clipboard);
+        QFETCH(bool, selectAll);
+        QFETCH(QList<bool>, enabled);
+        settings().ProxyType = 2;
+        settings().ProxyHostName = "proxy";
+        settings().ProxyPwd = *organizer::EncryptStoredPassword(QByteArray("pw"));
+        showForm();
+        auto* line = form_->findChild<QLineEdit*>(edit);
+        QVERIFY(line);
+        if (selectAll)
+            line->selectAll();
+        else
+            line->deselect();
+        QApplication::clipboard()->setText(clipboard);
+        QMenu* menu = form_->EditPopupMenu(line);
+        const QList<QAction*> items = menu->actions();
+        QCOMPARE(items.size(), 4);
+        QCOMPARE(items[0]->text(), QStringLiteral("Cut"));
+        QCOMPARE(items[3]->text(), QStringLiteral("Select all"));
+        for (int i = 0; i < 4; ++i)
+            QVERIFY2(items[i]->isEnabled() == enabled[i], qPrintable(items[i]->text()));
+        if (items[2]->isEnabled()) {
+            line->selectAll();
+            items[2]->trigger();
+            QCOMPARE(line->text(), clipboard);
+            QVERIFY(form_->btnApply()->isEnabled());
+        }
     }
 
     void settingsCommandShowsTheWindowModally() {

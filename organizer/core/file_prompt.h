@@ -1,0 +1,83 @@
+#pragma once
+// The rules of the configuration utility's file commands that need no window: the
+// window title, the texts of the two save questions, the questions themselves as a
+// sequence over the window's state, and the recent-files list.
+//
+// Unsaved state has two levels: edits of the focused node that are not applied yet
+// (the inner level) and a tree that differs from its file (the title's "*"). Every
+// command that replaces the tree, and the close, resolves the inner level first.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <array>
+
+namespace organizer {
+
+inline constexpr char NonameFileName[] = "Noname.WFX";
+
+// "Wayfold Configuration - [" + name + "*" while modified + "]".
+QString ConfigWindowTitle(const QString& displayName, bool modified);
+// The current file's name without its folder, or "Noname.WFX" without a current file.
+QByteArray BareFileName(const QByteArray& currentFile);
+QByteArray ApplyQuestionText(const QByteArray& nodeName);
+QByteArray SaveQuestionText(const QByteArray& currentFile);
+// File > Info's caption.
+QByteArray InfoItemCaption(const QByteArray& currentFile);
+
+enum class PromptAnswer { Yes, No, Cancel };
+
+// What the questions read and do in the window. The outcome of save() is read back
+// through fileModified(): a save that failed or whose name dialog was cancelled leaves
+// the file modified.
+class FilePromptHost {
+public:
+    virtual ~FilePromptHost() = default;
+    // Edits of the focused node are pending and that node is not the top node.
+    virtual bool nodeEditsPending() = 0;
+    virtual QByteArray pendingNodeName() = 0;
+    virtual bool fileModified() = 0;
+    virtual QByteArray currentFileName() = 0;
+    // A warning with Yes, No and Cancel.
+    virtual PromptAnswer ask(const QByteArray& question) = 0;
+    virtual void applyNodeEdits() = 0;
+    virtual void dropNodeEdits() = 0;
+    // The Save command.
+    virtual void save() = 0;
+    // The title loses its "*" without a save.
+    virtual void unmarkFile() = 0;
+};
+
+// The apply question when node edits are pending, then the save question when the
+// file is modified; No without a question when there is nothing to save.
+PromptAnswer AskApplyAndSave(FilePromptHost& host);
+// Before New, Open, a recent file and the launcher's hand-over: true when the tree may
+// be replaced, i.e. it was saved or the user gave it up.
+bool PromptBeforeReplacingTree(FilePromptHost& host);
+// The close query. With `autoSave` a modified file is saved without the save question;
+// edits still pending are asked about first, so that they are neither lost nor
+// applied unseen.
+bool CanCloseFile(FilePromptHost& host, bool autoSave);
+
+// --- recent files ---
+
+inline constexpr int RecentFileLimit = 4;
+
+// The setting "MRU": one path per line, CR LF between lines.
+QList<QByteArray> RecentFilesFromSetting(const QByteArray& stored);
+QByteArray RecentFilesSetting(const QList<QByteArray>& files);
+// `file` on top, an earlier entry of the same path dropped, at most RecentFileLimit.
+QList<QByteArray> WithRecentFile(QList<QByteArray> files, const QByteArray& file);
+QList<QByteArray> WithoutRecentFile(QList<QByteArray> files, int index);
+
+struct RecentFileItem {
+    bool visible = false;
+    QByteArray caption;
+    QByteArray hint;
+};
+// The four File menu items: item k shows entry k, by its bare name with the path as
+// hint, or by its full path with `fullPath`.
+std::array<RecentFileItem, RecentFileLimit> RecentFileItems(const QList<QByteArray>& files,
+                                                            bool fullPath);
+
+} // namespace organizer
