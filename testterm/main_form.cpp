@@ -1,5 +1,6 @@
 #include "testterm/main_form.h"
 
+#include "testterm/panes/pane_options.h"
 #include "testterm/pictures.h"
 #include "testterm/resources.h"
 #include "testterm/widgets/form_builders.h"
@@ -88,6 +89,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     m_tabs[PageTestMode] = std::make_unique<TestModeTab>(*this, TabSheets[PageTestMode]);
     m_tabs[PageAbout] = std::make_unique<AboutTab>(*this, TabSheets[PageAbout]);
     wireNetworkTabs(serialTab(), tcpClientTab(), tcpServerTab(), udpTab());
+    ReadCommandLine = [this] {
+        serialTab().ReadCommandLine([this] { PageControl->setCurrentIndex(PageSerial); });
+    };
 
     buildCorner(layout);
     buildMenuAndActions();
@@ -188,6 +192,13 @@ void TForm1::createPanes() {
         TTerminalConfig config;
         tab->configurePane(config);
         Panes.create(pane, tab->paneWidgets(), std::move(config));
+        PaneSave[pane] = [this, pane](platform::RegistryKey& key) {
+            if (Panes[pane])
+                SaveSettings(*Panes[pane], key);
+        };
+        PaneLoad[pane] = [this, pane](platform::RegistryKey& key) {
+            return Panes[pane] ? LoadSettings(*Panes[pane], key) : QString();
+        };
     }
 }
 
