@@ -1,15 +1,18 @@
 #include "testterm/main_form.h"
 
+#include "testterm/panes/pane_options.h"
 #include "testterm/pictures.h"
 #include "testterm/resources.h"
 #include "testterm/widgets/form_builders.h"
 #include "testterm/widgets/license_form.h"
 
 #include "testterm/discovery/nvudps.h"
+#include "testterm/tabs/device_setup_wiring.h"
 #include "testterm/tabs/network_wiring.h"
 
 #include "platform/message_box.h"
 #include "platform/registry.h"
+#include "platform/service_state.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -34,9 +37,6 @@ namespace {
 constexpr int kHintDisplayMs = 10000;
 constexpr int kCountersIntervalMs = 1000;
 constexpr int kPageActionCount = PageCount; // Ctrl+F1..Ctrl+F7, then F1..F3
-// The discovery proxy service on the local host.
-constexpr char kProxyHost[] = "127.0.0.1";
-constexpr int kProxyPort = 9999;
 
 } // namespace
 
@@ -88,6 +88,13 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     m_tabs[PageTestMode] = std::make_unique<TestModeTab>(*this, TabSheets[PageTestMode]);
     m_tabs[PageAbout] = std::make_unique<AboutTab>(*this, TabSheets[PageAbout]);
     wireNetworkTabs(serialTab(), tcpClientTab(), tcpServerTab(), udpTab());
+    wireDeviceSetup(udpSetupTab(), tcpClientTab(), udpTab(), testModeTab(), *PageControl);
+    ProxyServiceRunning = [] {
+        return platform::ServiceRunning(QStringLiteral("NVK_Config_Service")) > 0;
+    };
+    ReadCommandLine = [this] {
+        serialTab().ReadCommandLine([this] { PageControl->setCurrentIndex(PageSerial); });
+    };
 
     buildCorner(layout);
     buildMenuAndActions();
@@ -188,6 +195,13 @@ void TForm1::createPanes() {
         TTerminalConfig config;
         tab->configurePane(config);
         Panes.create(pane, tab->paneWidgets(), std::move(config));
+        PaneSave[pane] = [this, pane](platform::RegistryKey& key) {
+            if (Panes[pane])
+                SaveSettings(*Panes[pane], key);
+        };
+        PaneLoad[pane] = [this, pane](platform::RegistryKey& key) {
+            return Panes[pane] ? LoadSettings(*Panes[pane], key) : QString();
+        };
     }
 }
 
@@ -226,7 +240,7 @@ void TForm1::FormShow() {
         return;
     if (ProxyServiceRunning && ProxyServiceRunning()) {
         PageControl->setTabText(PageUdpSetup, QStringLiteral("UDP Setup (proxy mode)"));
-        nvudps_set_proxy(kProxyHost, kProxyPort, "Kestrum");
+        udpSetupTab().useProxyService();
     }
     udpSetupTab().startInitialSearch();
 }

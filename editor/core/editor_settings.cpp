@@ -3,10 +3,9 @@
 #include "platform/folders.h"
 #include "platform/process_starter.h"
 #include "platform/registry.h"
+#include "platform/system_colors.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QPalette>
 
 #include <functional>
 #include <optional>
@@ -71,11 +70,6 @@ QStringList ZoomList() {
 }
 
 namespace {
-
-std::uint32_t windowsColour(const QColor& colour) {
-    return std::uint32_t(colour.red()) | (std::uint32_t(colour.green()) << 8) |
-           (std::uint32_t(colour.blue()) << 16);
-}
 
 class Reader {
 public:
@@ -159,12 +153,10 @@ QString DefaultZentyrFile(const QString& name, const DefaultPlaces& places) {
 
 EditorSettings DefaultEditorSettings(const DefaultPlaces& places) {
     EditorSettings settings;
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        const QPalette palette = QGuiApplication::palette();
-        settings.EditorBgColor = windowsColour(palette.color(QPalette::Base));
-        settings.EditorSelectionForeground =
-            windowsColour(palette.color(QPalette::HighlightedText));
-        settings.EditorSelectionBackground = windowsColour(palette.color(QPalette::Highlight));
+    if (const auto colors = platform::SystemEditorColors()) {
+        settings.EditorBgColor = colors->window;
+        settings.EditorSelectionForeground = colors->selectionText;
+        settings.EditorSelectionBackground = colors->selection;
     }
     settings.TemplateFile = DefaultZentyrFile(QStringLiteral("zymacro.tpl"), places);
     settings.Path2Zentyr = DefaultZentyrFile(QStringLiteral("zyrun.exe"), places);

@@ -98,13 +98,11 @@ void CommandUpdate::run() {
     const organizer::CommandStates states = organizer::ComputeCommandStates(s);
     for (std::size_t i = 0; i < organizer::CommandCount; ++i) {
         const Command command = Command(i);
-        // Print commands follow their own rules. The run commands stay available: a run
-        // checks the node and the emulator itself and reports what is missing, until the
-        // pages load every node's macro into the editor.
+        // Print commands, Export macro and the tree panel's states follow their own rules.
         if (command == Command::PrinterSetup || command == Command::PrintPreview ||
-            command == Command::Print || command == Command::Run ||
-            command == Command::RunToCursor || command == Command::RunBranch ||
-            command == Command::RunBranchToCursor || command == Command::ExportMacro)
+            command == Command::Print || command == Command::ExportMacro ||
+            command == Command::TreeHide || command == Command::TreeMaximize ||
+            command == Command::TreeRestore)
             continue;
         QAction* action = form_.commands().action(command);
         if (!action)

@@ -4,7 +4,10 @@
 #include "organizer/config/file/emulator_config_commands.h"
 #include "organizer/config/file/file_commands.h"
 #include "organizer/config/frame/close_questions.h"
+#include "organizer/config/frame/insert_mode.h"
 #include "organizer/config/frame/message_reactions.h"
+#include "organizer/config/frame/toolbar_places.h"
+#include "organizer/config/frame/tree_panel_states.h"
 #include "organizer/config/macro/macro_services.h"
 #include "organizer/config/macro/run_commands.h"
 #include "organizer/config/macro/search_commands.h"
@@ -78,6 +81,7 @@ void TMainForm::FormCreate() {
     BuildFrameBars(*this, commands_, layout_);
     connect(layout_.checkForUpdates, &QAction::triggered, this, &TMainForm::mnCheckForUpdatesClick);
     buildPanes();
+    treePanel_ = new TreePanelStates(*this, *layout_.splitter);
     treeCommands_ = new TreeCommands(*this);
     commandUpdate_ = new config::CommandUpdate(*this);
     fileCommands_ = new FileCommands(*this);
@@ -85,6 +89,12 @@ void TMainForm::FormCreate() {
     runCommands_ = new RunCommands(*this);
     searchCommands_ = new SearchCommands(*this);
     attachNodePages();
+    QList<QWidget*> scheduleEdits;
+    for (const char* name : {"edtMinute", "edtHour", "edtDayOfMonth", "edtMonth", "edtDayOfWeek"})
+        scheduleEdits << nodePages_->findChild<QWidget*>(QString::fromLatin1(name));
+    insertMode_ = new InsertModeKeys(*this, nodePages_->macroEditor(),
+                                     nodePages_->findChild<QsciScintilla*>(QStringLiteral("Memo2")),
+                                     scheduleEdits, treePane_->view()->viewport());
     if (!services_.searchFromCaret)
         services_.searchFromCaret = [this] {
             searchCommands_->search().options().fromCaret = true;
@@ -316,8 +326,16 @@ void TMainForm::RememberStoredSettings() {
     launcherValues_.remember(organizer::organizerSettings());
 }
 
+void TMainForm::RestoreToolbars() {
+    RestoreToolbarPlaces(*this, layout_, organizer::organizerSettings());
+}
+
 void TMainForm::SaveSettings() {
-    const organizer::OrganizerSettings& settings = organizer::organizerSettings();
+    organizer::OrganizerSettings& settings = organizer::organizerSettings();
+    // Tag 0: the window has been shown and laid out.
+    StoreToolbarPlaces(*this, layout_, property("Tag").toInt() == 0, settings);
+    if (treePanel_->treePanelWidth() > 0)
+        settings.TreeWidth = treePanel_->treePanelWidth();
     organizer::SaveSettingsAndNotify(launcherValues_.merged(settings));
     launcherValues_.remember(settings);
 }

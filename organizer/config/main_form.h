@@ -49,6 +49,8 @@ class RunCommands;
 class SearchCommands;
 class TreeCommands;
 class TreePane;
+class TreePanelStates;
+class InsertModeKeys;
 
 // What the window needs from the system and from the parts of the utility that are
 // not part of this unit. Empty members fall back to the system's own service or to
@@ -170,6 +172,12 @@ public:
     // Writes every setting and tells the launcher to re-read; the launcher's own values
     // are left as the launcher wrote them unless the utility changed them.
     void SaveSettings();
+    // The toolbars' visibility and places from the settings.
+    void RestoreToolbars();
+    // View > Connection Tree and the splitter.
+    TreePanelStates& treePanelStates() const { return *treePanel_; }
+    // INS / OVR of the editors, the schedule edits and the name editor.
+    InsertModeKeys& insertModeKeys() const { return *insertMode_; }
     // After the start-up read: the utility's values as they were read.
     void RememberStoredSettings();
 
@@ -248,6 +256,8 @@ private:
     PageCommands* pageCommands_ = nullptr;
     MacroServices* macroServices_ = nullptr;
     MessageReactions* reactions_ = nullptr;
+    TreePanelStates* treePanel_ = nullptr;
+    InsertModeKeys* insertMode_ = nullptr;
     FrameLayout layout_;
 
     int baseFontSize_ = 0;

@@ -8,12 +8,11 @@
 #include "platform/folders.h"
 #include "platform/process_starter.h"
 #include "platform/registry.h"
+#include "platform/system_colors.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QGuiApplication>
-#include <QPalette>
 
 #include <optional>
 #include <variant>
@@ -53,11 +52,6 @@ QByteArray firstExistingProgram(const QString& folder, const QString& exe) {
             return platform::toCodePage(candidate);
     }
     return {};
-}
-
-std::uint32_t windowsColour(const QColor& colour) {
-    return std::uint32_t(colour.red()) | (std::uint32_t(colour.green()) << 8) |
-           (std::uint32_t(colour.blue()) << 16);
 }
 
 bool fontInstalled(const QString& family) {
@@ -446,12 +440,10 @@ void SetOrganizerDefaults(OrganizerSettings& settings) {
     settings.menuFont.bold = system.bold();
     settings.menuFont.italic = system.italic();
 
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        const QPalette palette = QGuiApplication::palette();
-        settings.EditorBgColor = windowsColour(palette.color(QPalette::Base));
-        settings.EditorSelectionForeground =
-            windowsColour(palette.color(QPalette::HighlightedText));
-        settings.EditorSelectionBackground = windowsColour(palette.color(QPalette::Highlight));
+    if (const auto colors = platform::SystemEditorColors()) {
+        settings.EditorBgColor = colors->window;
+        settings.EditorSelectionForeground = colors->selectionText;
+        settings.EditorSelectionBackground = colors->selection;
     }
 }
 

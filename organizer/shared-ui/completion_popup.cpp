@@ -1,5 +1,7 @@
 #include "organizer/shared-ui/completion_popup.h"
 
+#include "platform/system_colors.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
 #include <QListView>
@@ -34,7 +36,7 @@ QColor namedColor(const QString& name) {
     const uint value = lower.startsWith('$') ? lower.mid(1).toUInt(&ok, 16) : lower.toUInt(&ok);
     if (!ok)
         return {};
-    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+    return platform::ColorFromRef(value);
 }
 
 bool isTokenEnd(QChar c) {

@@ -2,6 +2,7 @@
 
 #include "platform/codec.h"
 #include "platform/registry.h"
+#include "platform/system_colors.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -284,13 +285,13 @@ void TSynZYMacroSyn::refreshStyle(int index) {
 quint32 TSynZYMacroSyn::colorToStored(const QColor& color) {
     if (!color.isValid())
         return storedNoColor;
-    return quint32(color.red()) | (quint32(color.green()) << 8) | (quint32(color.blue()) << 16);
+    return platform::ColorRef(color);
 }
 
 QColor TSynZYMacroSyn::colorFromStored(quint32 value) {
     if (value & 0xFF000000u || value == storedNoColor)
         return QColor(); // no colour, or a system colour this build does not keep
-    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+    return platform::ColorFromRef(value);
 }
 
 bool TSynZYMacroSyn::saveAttributes(HighlighterAttributeStore& store) const {

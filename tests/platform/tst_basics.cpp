@@ -4,6 +4,7 @@
 #include "platform/exe_names.h"
 #include "platform/folders.h"
 #include "platform/message_box.h"
+#include "platform/system_colors.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,6 +104,25 @@ private slots:
         QVERIFY(fileExistsNoCase(dir.path(), "KEYFILE.ini"));
         QVERIFY(!fileExistsNoCase(dir.path(), "SynComp.pro"));
         QCOMPARE(findFileNoCase(dir.path(), "SynComp.pro"), dir.filePath("SynComp.pro"));
+    }
+
+    // Stored colours are 0x00BBGGRR; a set top byte (alpha or a system-colour mark) is
+    // never taken as part of the colour.
+    void colorRefs_data() {
+        QTest::addColumn<QColor>("color");
+        QTest::addColumn<uint>("stored");
+        QTest::newRow("red") << QColor(255, 0, 0) << 0x0000FFu;
+        QTest::newRow("green") << QColor(0, 255, 0) << 0x00FF00u;
+        QTest::newRow("blue") << QColor(0, 0, 255) << 0xFF0000u;
+        QTest::newRow("mixed") << QColor(0x12, 0x34, 0x56) << 0x563412u;
+    }
+    void colorRefs() {
+        QFETCH(QColor, color);
+        QFETCH(uint, stored);
+        QCOMPARE(uint(ColorRef(color)), stored);
+        QCOMPARE(ColorFromRef(stored), color);
+        QCOMPARE(ColorFromRef(stored | 0x80000000u), color);
+        QCOMPARE(uint(ColorRef(QColor(color.red(), color.green(), color.blue(), 10))), stored);
     }
 
     void executableNames_data() {

@@ -23,6 +23,11 @@ std::vector<Entry>& registry() {
     return entries;
 }
 
+std::vector<std::function<void()>>& setupSteps() {
+    static std::vector<std::function<void()>> steps;
+    return steps;
+}
+
 namespace {
 QString& sandboxPath() {
     static QString path;
@@ -85,6 +90,8 @@ int main(int argc, char** argv) {
     platform::box_test::enable();
     // No help viewer is ever started by a test.
     platform::help_test::enable();
+    for (const auto& step : wayfold_test::setupSteps())
+        step();
 
     int failures = 0;
     int ran = 0;

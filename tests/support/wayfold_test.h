@@ -24,6 +24,13 @@ template <class T> struct Registrar {
     }
 };
 
+// Steps that run once in the test executable, after the application object exists and
+// before the first test class: a test folder sets up what all of its classes rely on.
+std::vector<std::function<void()>>& setupSteps();
+struct SetupStep {
+    explicit SetupStep(std::function<void()> step) { setupSteps().push_back(std::move(step)); }
+};
+
 // The private folder this test process runs in: HOME, the XDG folders and the settings
 // store all lie below it.
 QString sandboxFolder();

@@ -2,6 +2,7 @@
 
 #include "testterm/links/serial_receive_ring.h"
 #include "testterm/main_form.h"
+#include "testterm/tabs/firmware_upload.h"
 #include "testterm/widgets/license_form.h"
 #include "testterm/window_messages.h"
 
@@ -432,9 +433,11 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(form->serialTab().SerialRichEdit->toPlainText(), QString("ABCDEFGHIJKL"));
         QCOMPARE(ring.readPosition(), 4);
+        // The upload sees both batches, in order.
         QByteArray handed;
-        QVERIFY(form->serialTab().UploadThread->received().take(&handed, 0));
-        QCOMPARE(handed, QByteArray("ABCDEFGHIJKL"));
+        QCOMPARE(form->serialTab().UploadThread->received().take(&handed, 0),
+                 ReceivedBytesQueue::Taken::Bytes);
+        QCOMPARE(handed, QByteArray(2040, 'x') + "ABCDEFGHIJKL");
     }
 
     void serialPortMessages() {
@@ -509,15 +512,21 @@ private slots:
         QVERIFY(form->serialTab().NVKFWUpdateTryAgainBitBtn->isEnabled());
         QVERIFY(!form->panesDestroyed());
 
-        bool portPressed = false;
-        connect(form->serialTab().SerialOpenCloseBitBtn, &QPushButton::clicked,
-                [&] { portPressed = true; });
-        form->serialTab().QuitAfterUpload = true;
-        form->serialTab().FirmwarePanel.panel->show();
+        // An end message after the upload is over changes nothing.
         postWindowMessage(form.get(), UM_XMODEM_END, 0);
         QCoreApplication::processEvents();
-        QVERIFY(portPressed);
+        QVERIFY(!form->panesDestroyed());
+
+        // Cancel after the time-out ends the upload as a finished one does: the port
+        // closes and, with "-q", the program ends, with a status that says it failed.
+        form->serialTab().SerialThread = std::make_unique<IdleSerialThread>();
+        form->serialTab().SerialThread->start();
+        form->serialTab().QuitAfterUpload = true;
+        form->serialTab().FirmwarePanel.panel->show();
+        form->serialTab().Firmware->NVKFWUpdateCancelBitBtn->click();
+        QVERIFY(!form->serialTab().SerialThread);
         QVERIFY(form->serialTab().FirmwarePanel.panel->isHidden());
+        QCOMPARE(form->serialTab().UploadExitStatus, 1);
         QVERIFY(form->panesDestroyed()); // the window closed
     }
 

@@ -61,43 +61,56 @@ private:
     SerialTransmitBuffer m_transmit;
 };
 
-// Bytes handed from the main window to a waiting thread: the latest delivery replaces
-// the previous one, and a waiting thread wakes at once.
-class LatestBytesHandOver {
+// Bytes handed from the main window to a waiting thread, kept in arrival order until the
+// thread takes them: however the batches come, none is lost or reordered. A stop wakes a
+// waiting thread at once.
+class ReceivedBytesQueue {
 public:
-    void deliver(const QByteArray& bytes) {
+    enum class Taken { Bytes, Nothing, Stopped };
+    void deliver(QByteArrayView bytes) {
         QMutexLocker lock(&m_lock);
-        m_bytes = bytes;
-        m_pending = true;
+        m_bytes.append(bytes);
         m_event.wakeAll();
     }
-    // Waits up to `ms` milliseconds for a delivery and takes it.
-    bool take(QByteArray* bytes, int ms) {
+    // Waits up to `ms` milliseconds for bytes (or the stop) and takes all that are queued.
+    Taken take(QByteArray* bytes, int ms) {
         QMutexLocker lock(&m_lock);
-        if (!m_pending)
+        if (!m_stopped && m_bytes.isEmpty())
             m_event.wait(&m_lock, QDeadlineTimer(ms));
-        if (!m_pending)
-            return false;
-        m_pending = false;
-        *bytes = m_bytes;
-        return true;
+        if (m_stopped)
+            return Taken::Stopped;
+        if (m_bytes.isEmpty())
+            return Taken::Nothing;
+        bytes->swap(m_bytes);
+        m_bytes.clear();
+        return Taken::Bytes;
+    }
+    void stop() {
+        QMutexLocker lock(&m_lock);
+        m_stopped = true;
+        m_event.wakeAll();
     }
 
 private:
     QMutex m_lock;
     QWaitCondition m_event;
     QByteArray m_bytes;
-    bool m_pending = false;
+    bool m_stopped = false;
 };
 
 // The firmware-upload thread takes the bytes the serial port received.
 class UploadWorker : public WorkerThread {
 public:
     using WorkerThread::WorkerThread;
-    LatestBytesHandOver& received() { return m_received; }
+    ReceivedBytesQueue& received() { return m_received; }
+    // The upload is cancelled: a waiting thread wakes at once.
+    void requestStop() override {
+        WorkerThread::requestStop();
+        m_received.stop();
+    }
 
 private:
-    LatestBytesHandOver m_received;
+    ReceivedBytesQueue m_received;
 };
 
 } // namespace kestrum

@@ -1,5 +1,7 @@
 #include "testterm/panes/terminal.h"
 
+#include <QWidget>
+
 #include "testterm/send/byte_text.h"
 #include "testterm/send/control_names.h"
 
@@ -169,12 +171,31 @@ TTerminal::ByteClass TTerminal::ClassOf(unsigned char b) const {
 
 void TTerminal::ShowReceived(QByteArrayView bytes) {
     if (LogEnable && LogHandle) {
-        LogHandle->write(bytes.data(), bytes.size());
-        LogBytes += static_cast<std::int64_t>(bytes.size());
+        const qint64 written = LogHandle->write(bytes.data(), bytes.size());
+        if (written > 0)
+            LogBytes += written;
         LogChanged = true;
+        if (written != bytes.size())
+            LogWriteFailed();
     }
     if (!HideReceived)
         ProcessBytes(received_, bytes, ReceivedColor, ReceivedNVTColor);
+}
+
+// The file takes no more: logging stops (the count stays at what the file holds) and the
+// pane says so, so that a short log is never taken for a complete one.
+void TTerminal::LogWriteFailed() {
+    const QString reason = LogHandle->errorString();
+    LogHandle->close();
+    LogHandle.reset();
+    LogEnable = false;
+    HideReceived = false;
+    if (config_.LogPanel)
+        config_.LogPanel->hide();
+    AddErrorLine(QStringLiteral("Log file write error (") + reason +
+                 QStringLiteral("): logging stopped"));
+    if (OnLogStopped)
+        OnLogStopped();
 }
 
 void TTerminal::ShowSent(QByteArrayView bytes) {

@@ -177,6 +177,8 @@ public:
     std::int64_t LogBytes = 0;
     // The open log file while logging; received bytes are written to it raw.
     std::unique_ptr<QIODevice> LogHandle;
+    // Called after a failed log write has stopped logging (the menu updates its colours).
+    std::function<void()> OnLogStopped;
     bool DoubleEnable = false;
     std::int32_t TimeoutTime = 2000;  // ms
     std::int32_t NVTMaxLength = 20;   // bytes
@@ -205,6 +207,7 @@ private:
     void StartTimer(Window& w);
     void StopTimer(Window& w);
     void SendBytes(QByteArrayView bytes);
+    void LogWriteFailed();
     // Appends to a window; a change of the received window is followed by its trimming.
     void Insert(TerminalView* view, const QString& text, TColor color);
 

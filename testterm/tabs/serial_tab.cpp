@@ -2,6 +2,8 @@
 
 #include "testterm/links/serial_port_thread.h"
 #include "testterm/pictures.h"
+#include "testterm/tabs/firmware_upload.h"
+#include "testterm/transfer/command_line.h"
 #include "testterm/widgets/mode_notice_dialog.h"
 #include "testterm/window_messages.h"
 
@@ -38,6 +40,7 @@ SerialTab::SerialTab(TabHost& host, QWidget* page) : Tab(host, page) {
     storeSendLines(QStringLiteral("Serial"));
     installMessageHandlers();
     fillPortNames();
+    Firmware = std::make_unique<FirmwareUpload>(*this, host);
 
     QObject::connect(SerialOpenCloseBitBtn, &QPushButton::clicked, page,
                      [this] { SerialOpenCloseBitBtnClick(); });
@@ -255,20 +258,31 @@ void SerialTab::SerialOpenCloseBitBtnClick() {
     if (SerialThread)
         closePort();
     else
-        openPort();
+        openPort(ComPortNameComboBox->currentText(), lineSettingsFromIndexes(lineIndexes()));
 }
 
-void SerialTab::openPort() {
-    const QString name = ComPortNameComboBox->currentText();
+bool SerialTab::ReadCommandLine(const std::function<void()>& selectTab) {
+    const UploadCommandLine line = parseUploadCommandLine(CommandLineArguments);
+    if (!line.startsUpload()) {
+        QuitAfterUpload = false;
+        return false;
+    }
+    QuitAfterUpload = line.quitAfterUpload;
+    if (selectTab)
+        selectTab();
+    return Firmware->StartFirmwareUpdate(line.firmwareFile, line.portName);
+}
+
+void SerialTab::openPort(const QString& name, const SerialLineSettings& line) {
     const QString path = resolveSerialPortPath(name, storedPortMapping);
     // The pane lines name the device actually opened.
     SerialPortName = path.isEmpty() ? name : path;
     SerialOpenRequest request;
     request.path = path;
-    request.line = lineSettingsFromIndexes(lineIndexes());
+    request.line = line;
     request.dtr = DTRCheck->isChecked();
     request.rts = RTSCheck->isChecked();
-    RTSCheck->setVisible(!handshakeHidesRts(ComPortHandshakeComboBox->currentIndex()));
+    RTSCheck->setVisible(line.flowControl != QSerialPort::HardwareControl);
     SerialThread = std::make_unique<SerialPortThread>(host().hostWindow(), request);
     SerialThread->start();
     SerialRichEdit->setFocus(Qt::OtherFocusReason);
@@ -282,11 +296,7 @@ void SerialTab::closePort() {
         platform::messageBox(window, QStringLiteral("Serial port was closed. File not send"),
                              QStringLiteral("Send file"), platform::BoxKind::Error);
     }
-    if (UploadThread) {
-        UploadThread->requestStop();
-        platform::messageBox(window, QStringLiteral("Serial port was closed. File not send"),
-                             QStringLiteral("Xmodem "), platform::BoxKind::Error);
-    }
+    Firmware->portClosing();
     SerialThread->stopAndJoin();
     SerialThread.reset();
     if (TTerminal* terminal = pane())
@@ -400,6 +410,7 @@ void SerialTab::serialOpenFailed() {
     modemStatus(0);
     SerialOpenCloseBitBtn->setText(QStringLiteral("Open"));
     SerialOpenCloseBitBtn->setIcon(openPicture());
+    Firmware->portOpenFailed();
 }
 
 void SerialTab::serialOpened() {
@@ -415,6 +426,7 @@ void SerialTab::serialOpened() {
     RTSCheck->setEnabled(true);
     SerialOpenCloseBitBtn->setText(QStringLiteral("Close"));
     SerialOpenCloseBitBtn->setIcon(closePicture());
+    Firmware->portOpened();
 }
 
 void SerialTab::modemStatus(std::uintptr_t bits) {
@@ -434,27 +446,11 @@ void SerialTab::serialSendProgress(std::uintptr_t sent) {
 }
 
 void SerialTab::xmodemEnd(std::uintptr_t how) {
-    if (UploadThread) {
-        UploadThread->stopAndJoin();
-        UploadThread.reset();
-    }
-    if (how == 1) {
-        platform::messageBox(host().hostWindow(),
-                             QStringLiteral("Timeout error. Firmware not updated."),
-                             QStringLiteral("NVK FW update"), platform::BoxKind::Error);
-        NVKFWUpdateTryAgainBitBtn->setEnabled(true);
-        return;
-    }
-    SerialRichEdit->setEnabled(true);
-    FirmwarePanel.panel->hide();
-    SerialOpenCloseBitBtn->setEnabled(true);
-    SerialOpenCloseBitBtn->click();
-    if (QuitAfterUpload)
-        host().closeWindow();
+    Firmware->ended(how);
 }
 
 void SerialTab::xmodemProgress(std::uintptr_t sent) {
-    showProgress(FirmwarePanel, sent, UploadThread ? UploadThread->fileSize() : 0);
+    Firmware->progress(sent);
 }
 
 } // namespace kestrum

@@ -16,6 +16,9 @@ class QPushButton;
 
 namespace kestrum {
 
+class FirmwareUpload;
+struct SerialLineSettings;
+
 class SerialTab : public Tab {
 public:
     SerialTab(TabHost& host, QWidget* page);
@@ -46,6 +49,16 @@ public:
     qint64 SerialSendFileSize = -1;
     // The window closes once the upload has ended (the command line's "-q").
     bool QuitAfterUpload = false;
+    // The program's status when it ends: not 0 after an upload that did not update the
+    // firmware.
+    int UploadExitStatus = 0;
+    // The program's arguments (without its name) for ReadCommandLine.
+    QStringList CommandLineArguments;
+    // Starts the upload the arguments ask for, after `selectTab` has brought the tab to
+    // the front; returns whether one started.
+    bool ReadCommandLine(const std::function<void()>& selectTab);
+    // The firmware upload and its panel.
+    std::unique_ptr<FirmwareUpload> Firmware;
 
     // The threads; each is absent until the tab makes it. The tab stops and joins them
     // when the window closes, before the panes go.
@@ -63,6 +76,8 @@ public:
 
     // Open/Close: opens the port named in the Name box, or closes the open one.
     void SerialOpenCloseBitBtnClick();
+    // Opens the port `name` ("COMn", a mapped name or a device path) with `line`.
+    void openPort(const QString& name, const SerialLineSettings& line);
     // A mode chosen in the Mode box.
     void ComPortModeComboBoxChange();
     void DTRCheckClick();
@@ -87,7 +102,6 @@ private:
     void installMessageHandlers();
     void setSettingsEnabled(bool enabled);
     void fillPortNames();
-    void openPort();
     void closePort();
     void paneError(const QString& text);
 

@@ -97,6 +97,10 @@ void BuildFramePanes(QMainWindow& window, QWidget* treePane, QWidget* nodePages,
     auto* splitter = new QSplitter(Qt::Horizontal, &window);
     splitter->setObjectName(QStringLiteral("Splitter"));
     splitter->setHandleWidth(3);
+    // The splitter alone limits the panels, to the window's client width: a narrow pages
+    // panel clips its pages.
+    treePane->setMinimumWidth(1);
+    nodePages->setMinimumWidth(1);
     splitter->addWidget(treePane);
     splitter->addWidget(nodePages);
     splitter->setStretchFactor(1, 1);

@@ -21,7 +21,9 @@ namespace config {
 
 // Status bar panels with a fixed use.
 inline constexpr int kSelectionPanel = 0;
+inline constexpr int kCaretPanel = 1;
 inline constexpr int kNodeModifiedPanel = 2;
+inline constexpr int kInsertModePanel = 3;
 inline constexpr int kStatusPanelCount = 8;
 
 struct FrameLayout {

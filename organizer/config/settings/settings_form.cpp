@@ -240,6 +240,7 @@ void TSettingsForm::LoadAtStartup() {
                              settings.menuFont.bold, settings.menuFont.italic);
     main_.commands().action(organizer::Command::SpecialChars)->setChecked(settings.ShowSpecial);
     main_.commands().action(organizer::Command::WordWrap)->setChecked(settings.WordWrap);
+    main_.RestoreToolbars();
     main_.setTreeBusy(false);
 
     main_.CreateRootNode();

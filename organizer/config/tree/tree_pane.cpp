@@ -143,15 +143,22 @@ void TreePane::takeViewSelection() {
     emit viewSelectionTaken();
 }
 
-void TreePane::showNodeSelection(NodeId node) {
+void TreePane::showInView(NodeId node, const std::function<void(const QModelIndex&)>& show) {
     if (fromView_)
         return;
     const QModelIndex index = model_->indexOf(node);
     if (!index.isValid())
         return;
     const QScopedValueRollback guard(fromTree_, true);
-    view_->selectionModel()->select(index, tree_.isSelected(node) ? QItemSelectionModel::Select
-                                                                  : QItemSelectionModel::Deselect);
+    show(index);
+}
+
+void TreePane::showNodeSelection(NodeId node) {
+    showInView(node, [&](const QModelIndex& index) {
+        view_->selectionModel()->select(index, tree_.isSelected(node)
+                                                   ? QItemSelectionModel::Select
+                                                   : QItemSelectionModel::Deselect);
+    });
 }
 
 void TreePane::showFocus(NodeId node) {
@@ -162,13 +169,8 @@ void TreePane::showFocus(NodeId node) {
 }
 
 void TreePane::showExpansion(NodeId node) {
-    if (fromView_)
-        return;
-    const QModelIndex index = model_->indexOf(node);
-    if (!index.isValid())
-        return;
-    const QScopedValueRollback guard(fromTree_, true);
-    view_->setExpanded(index, tree_.isExpanded(node));
+    showInView(
+        node, [&](const QModelIndex& index) { view_->setExpanded(index, tree_.isExpanded(node)); });
 }
 
 void TreePane::syncViewFromTree() {

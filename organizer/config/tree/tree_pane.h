@@ -6,6 +6,7 @@
 // asks its owner before a collapse or a focus change may happen (the apply question).
 #include "organizer/core/connection_tree.h"
 
+#include <QModelIndex>
 #include <QTimer>
 #include <QWidget>
 
@@ -58,6 +59,9 @@ private:
     void showNodeSelection(organizer::NodeId node);
     void showFocus(organizer::NodeId node);
     void showExpansion(organizer::NodeId node);
+    // Runs `show` on the node's row, guarded as a change that comes from the tree; nothing
+    // while the view itself is the source or when the node has no row.
+    void showInView(organizer::NodeId node, const std::function<void(const QModelIndex&)>& show);
 
     organizer::ConnectionTree& tree_;
     ConnectionTreeModel* model_ = nullptr;

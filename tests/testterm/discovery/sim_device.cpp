@@ -3,6 +3,7 @@
 #include "testterm/discovery/udps_codec.h"
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <cstring>
 #include <netinet/in.h>
 #include <poll.h>
@@ -62,6 +63,7 @@ SimDevice::SimDevice(const char* address) {
 }
 
 SimDevice::~SimDevice() {
+    stopping_ = true;
     const char stop = 0;
     (void)!write(wakeWrite_, &stop, 1);
     thread_.join();
@@ -100,14 +102,38 @@ void SimDevice::sendReplies(const void* to) {
         std::lock_guard lock(mutex_);
         replies = replies_;
     }
-    int sent = 0;
-    for (const Bytes& reply : replies) {
-        sendto(udp_, reply.data(), reply.size(), 0, static_cast<const sockaddr*>(to),
-               sizeof(sockaddr_in));
-        // Pace long runs so that the searcher's receive queue never overflows.
-        if (++sent % 50 == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    // Repeated replies go out on a socket connected to the searcher: once the searcher has
+    // closed its socket the sends fail, and the repeating stops before another process's
+    // searcher can take the same port and receive them.
+    int connected = -1;
+    if (repeat_) {
+        connected = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        if (connect(connected, static_cast<const sockaddr*>(to), sizeof(sockaddr_in)) != 0) {
+            close(connected);
+            connected = -1;
+        }
     }
+    int sent = 0;
+    bool searcherGone = false;
+    do {
+        for (const Bytes& reply : replies) {
+            if (connected >= 0) {
+                if (send(connected, reply.data(), reply.size(), 0) < 0 && errno == ECONNREFUSED) {
+                    searcherGone = true;
+                    break;
+                }
+            } else {
+                sendto(udp_, reply.data(), reply.size(), 0, static_cast<const sockaddr*>(to),
+                       sizeof(sockaddr_in));
+            }
+            // Pace long runs so that the searcher's receive queue rarely overflows; a
+            // busy searcher may still drop some, which only repeated replies make up for.
+            if (++sent % 50 == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    } while (repeat_ && !stopping_ && !searcherGone);
+    if (connected >= 0)
+        close(connected);
 }
 
 void SimDevice::run() {

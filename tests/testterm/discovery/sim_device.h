@@ -46,6 +46,9 @@ public:
     // Another simulated device that sends its replies to the searcher as well.
     void setAccomplice(SimDevice* other) { accomplice_ = other; }
     void setHttpReply(const std::string& text);
+    // While set, a search request is answered with the replies over and over, so that
+    // replies the searcher had no room for come again until it stops listening.
+    void setRepeatReplies(bool repeat) { repeat_ = repeat; }
 
     std::vector<Bytes> datagrams();
     std::vector<uint16_t> senderPorts();
@@ -61,6 +64,8 @@ private:
     int udp_ = -1, tcp_ = -1, wakeRead_ = -1, wakeWrite_ = -1;
     uint16_t udpPort_ = 0, tcpPort_ = 0;
     std::atomic<bool> proxy_{false};
+    std::atomic<bool> repeat_{false};
+    std::atomic<bool> stopping_{false};
     SimDevice* accomplice_ = nullptr;
     std::mutex mutex_;
     std::vector<Bytes> replies_, datagrams_;

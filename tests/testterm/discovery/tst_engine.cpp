@@ -179,8 +179,12 @@ private slots:
         for (int i = 0; i < 1100; ++i)
             replies.push_back(makeReply(deviceNumber(i, 5, 1), udps_default_key));
         device->setReplies(replies);
+        // A loaded machine drops datagrams the searcher has no room for: the device keeps
+        // answering until the table is full, so the count never depends on anyone's pace.
+        device->setRepeatReplies(true);
         QCOMPARE(nvudps_search(0, nullptr), 0);
-        WAIT_SEARCH();
+        QTRY_VERIFY_WITH_TIMEOUT(nvudps_search_finish() == 0, 120000);
+        device->setRepeatReplies(false);
         QCOMPARE(nvudps_count(), MAX_MODULES);
         QCOMPARE(lastMessage(), "Count modules >= MAX_MODULES");
         QCOMPARE(takeRecords().size(), MAX_MODULES);

@@ -80,6 +80,10 @@ class RunCommandsTest : public QObject {
             if (node == nodes.first())
                 selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
         }
+        // As the command update does while the tree has the focus: the pages show the
+        // focused node, then every command's state follows.
+        form_->ShowFocusedNode();
+        form_->CommandUpdate();
     }
     QAction* action(const char* name) {
         return form_->findChild<QAction*>(QString::fromLatin1(name));
@@ -306,7 +310,12 @@ private slots:
     void runWithoutEmulatorShowsTheErrorAndStartsNothing() {
         organizer::organizerSettings().Path2Zentyr = "/nowhere/zyview.exe";
         select({web1_});
+        // The command update offers no run without the emulator.
+        QVERIFY(!action("MnExecute")->isEnabled());
         action("MnExecute")->trigger();
+        QVERIFY(box_test::records().isEmpty());
+        // A run that starts anyway (the path went away after the update) says why.
+        form_->runCommands().MnExecuteClick();
         QCOMPARE(box_test::records().size(), 1);
         QVERIFY(box_test::last().text.startsWith(
             QStringLiteral("Updates page of Settings window contains invalid path")));

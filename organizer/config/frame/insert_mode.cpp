@@ -1,0 +1,107 @@
+#include "organizer/config/frame/insert_mode.h"
+
+#include "organizer/config/frame/frame_layout.h"
+#include "organizer/config/main_form.h"
+#include "organizer/core/command_states.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <Qsci/qsciscintilla.h>
+
+namespace config {
+
+void SelectCharacterToOverwrite(QLineEdit& edit) {
+    if (!edit.hasSelectedText() && edit.cursorPosition() < edit.text().size())
+        edit.setSelection(edit.cursorPosition(), 1);
+}
+
+InsertModeKeys::InsertModeKeys(TMainForm& form, QsciScintilla* macroEditor,
+                               QsciScintilla* popupEditor, const QList<QWidget*>& scheduleEdits,
+                               QWidget* treeViewport)
+    : QObject(&form), form_(form), macroEditor_(macroEditor), popupEditor_(popupEditor),
+      scheduleEdits_(scheduleEdits), treeViewport_(treeViewport) {
+    for (QsciScintilla* editor : {macroEditor_, popupEditor_}) {
+        editor->installEventFilter(this);
+        takeMode(editor);
+    }
+    for (QWidget* edit : scheduleEdits_)
+        edit->installEventFilter(this);
+    treeViewport_->installEventFilter(this);
+}
+
+bool InsertModeKeys::isNodeEditor(QObject* object) const {
+    return object == macroEditor_ || object == popupEditor_;
+}
+
+void InsertModeKeys::takeMode(QsciScintilla* editor) {
+    if (editor->overwriteMode() == form_.InsertMode)
+        editor->setOverwriteMode(!form_.InsertMode);
+}
+
+void InsertModeKeys::toggle() {
+    form_.InsertMode = !form_.InsertMode;
+    takeMode(macroEditor_);
+    takeMode(popupEditor_);
+    ShowInsertMode();
+}
+
+void InsertModeKeys::ShowInsertMode(bool force) {
+    QWidget* focus = QApplication::focusWidget();
+    const bool shown = force || isNodeEditor(focus) || scheduleEdits_.contains(focus);
+    form_.setPanelText(kInsertModePanel,
+                       shown ? QString::fromLatin1(organizer::InsertModeText(form_.InsertMode))
+                             : QString());
+}
+
+bool InsertModeKeys::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == treeViewport_) {
+        // A name editor appears as a child of the viewport.
+        if (event->type() == QEvent::ChildPolished) {
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            if (qobject_cast<QLineEdit*>(child))
+                child->installEventFilter(this);
+        }
+        return false;
+    }
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (auto* editor = qobject_cast<QsciScintilla*>(watched))
+            takeMode(editor);
+        if (isNodeEditor(watched) || scheduleEdits_.contains(static_cast<QWidget*>(watched)))
+            ShowInsertMode(true);
+        break;
+    case QEvent::FocusOut:
+        if (isNodeEditor(watched)) {
+            form_.setPanelText(kInsertModePanel, QString());
+            form_.setPanelText(kCaretPanel, QString());
+        } else if (scheduleEdits_.contains(static_cast<QWidget*>(watched))) {
+            form_.setPanelText(kInsertModePanel, QString());
+        }
+        break;
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (isNodeEditor(watched)) {
+            if (key->key() == Qt::Key_Insert && key->modifiers() == Qt::NoModifier) {
+                toggle();
+                return true; // the editor's own toggle is what toggle() did
+            }
+            break;
+        }
+        // The tree's name editor.
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        const QString text = key->text();
+        if (edit && !form_.InsertMode && key->key() != Qt::Key_Return &&
+            key->key() != Qt::Key_Enter && !text.isEmpty() && text.at(0).isPrint() &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            SelectCharacterToOverwrite(*edit);
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+} // namespace config

@@ -1,0 +1,256 @@
+// The window frame: the tree panel's Hide / Maximize / Restore states, the splitter drag
+// and the toolbars' places kept in the settings.
+#include "organizer/config/config_windows.h"
+#include "organizer/config/frame/insert_mode.h"
+#include "organizer/config/frame/tree_panel_states.h"
+#include "organizer/config/main_form.h"
+#include "organizer/config/pages/node_pages_panel.h"
+#include "organizer/config/tree/tree_commands.h"
+#include "organizer/config/tree/tree_pane.h"
+#include "platform/registry.h"
+#include "tests/support/wayfold_test.h"
+
+#include "tests/organizer/config/config_fixture.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeView>
+
+#include <QSplitter>
+#include <QTimer>
+#include <QToolBar>
+#include <Qsci/qsciscintilla.h>
+
+using namespace config;
+using organizer::Command;
+
+namespace {
+
+void storeInteger(const QString& name, int value) {
+    platform::RegistryKey key(organizer::OrganizerKeyPath, true);
+    key.writeInteger(name, value);
+}
+int storedInteger(const QString& name) {
+    platform::RegistryKey key(organizer::OrganizerKeyPath, false);
+    return key.readInteger(name).valueOr(-1);
+}
+
+} // namespace
+
+class WindowFrameTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<config_test::Buses> buses_;
+
+    std::unique_ptr<ConfigWindows> start() {
+        MainFormServices services;
+        services.launcherRunning = [] { return true; };
+        auto windows = CreateConfigWindows(buses_->utility, services);
+        windows->MainForm->show();
+        if (!QTest::qWaitForWindowExposed(windows->MainForm.get()))
+            qWarning("window not exposed");
+        return windows;
+    }
+    static QSplitter* splitterOf(TMainForm& form) {
+        return form.findChild<QSplitter*>(QStringLiteral("Splitter"));
+    }
+    static QAction* command(TMainForm& form, Command id) { return form.commands().action(id); }
+    static organizer::NodeId addFocused(TMainForm& form, const QByteArray& name) {
+        organizer::rVTNodeData data;
+        data.Name = name;
+        data.Macro = "connect";
+        data.Level = 1;
+        const organizer::NodeId node = form.tree().addChild(form.tree().root(), data);
+        form.tree().clearSelection();
+        form.tree().setSelected(node, true);
+        form.tree().setFocusedNode(node);
+        form.CurrentNode = node;
+        return node;
+    }
+
+private slots:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+
+    void init() {
+        config_test::prepareProgramFolder();
+        config_test::clearSettingsKey();
+        buses_ = std::make_unique<config_test::Buses>();
+    }
+    void cleanup() { qunsetenv("WAYFOLD_PROGRAM_DIR"); }
+
+    void hideMaximizeRestoreKeepTheWidth() {
+        auto windows = start();
+        TMainForm& form = *windows->MainForm;
+        TreePanelStates& states = form.treePanelStates();
+        QVERIFY(!command(form, Command::TreeRestore)->isEnabled());
+        states.setTreePanelWidth(180);
+        QTRY_COMPARE(states.treePanelWidth(), 180);
+
+        command(form, Command::TreeHide)->trigger();
+        QVERIFY(!form.treePane().isVisible());
+        QVERIFY(form.nodePagesPanel().isVisible());
+        QVERIFY(!command(form, Command::TreeHide)->isEnabled());
+        QVERIFY(command(form, Command::TreeMaximize)->isEnabled());
+        QVERIFY(command(form, Command::TreeRestore)->isEnabled());
+        QCOMPARE(states.rememberedWidth(), 180);
+
+        // Maximize after Hide keeps the width remembered first.
+        command(form, Command::TreeMaximize)->trigger();
+        QVERIFY(form.treePane().isVisible());
+        QVERIFY(!form.nodePagesPanel().isVisible());
+        QVERIFY(!command(form, Command::TreeMaximize)->isEnabled());
+        QCOMPARE(states.rememberedWidth(), 180);
+
+        command(form, Command::TreeRestore)->trigger();
+        QVERIFY(form.treePane().isVisible());
+        QVERIFY(form.nodePagesPanel().isVisible());
+        QTRY_COMPARE(states.treePanelWidth(), 180);
+        QCOMPARE(states.rememberedWidth(), 0);
+        QVERIFY(!command(form, Command::TreeRestore)->isEnabled());
+        // The command update leaves the radio group's enabling alone.
+        form.CommandUpdate();
+        QVERIFY(command(form, Command::TreeHide)->isEnabled());
+        QVERIFY(!command(form, Command::TreeRestore)->isEnabled());
+    }
+
+    void splitterDragFollowsThePointerWithinTheWindow_data() {
+        QTest::addColumn<int>("move");
+        QTest::addColumn<bool>("toRightEdge"); // expected width: the client width limit
+        QTest::addColumn<int>("expectedChange");
+        QTest::newRow("right") << 40 << false << 40;
+        QTest::newRow("left") << -50 << false << -50;
+        QTest::newRow("beyond the right edge") << 5000 << true << 0;
+        QTest::newRow("beyond the left edge") << -5000 << false << -1;
+    }
+    void splitterDragFollowsThePointerWithinTheWindow() {
+        QFETCH(int, move);
+        QFETCH(bool, toRightEdge);
+        QFETCH(int, expectedChange);
+        auto windows = start();
+        TMainForm& form = *windows->MainForm;
+        TreePanelStates& states = form.treePanelStates();
+        QSplitter* splitter = splitterOf(form);
+        states.setTreePanelWidth(200);
+        QTRY_COMPARE(states.treePanelWidth(), 200);
+        QWidget* handle = splitter->handle(1);
+        const QPoint grip(1, handle->height() / 2);
+        QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+        // A move starts SplitterTimer; the width follows when it has fired.
+        QMouseEvent moved(QEvent::MouseMove, QPointF(grip + QPoint(move, 0)),
+                          handle->mapToGlobal(QPointF(grip + QPoint(move, 0))), Qt::NoButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        const QPoint pointer = handle->mapToGlobal(grip + QPoint(move, 0));
+        QApplication::sendEvent(handle, &moved);
+        int expected = 200 + expectedChange;
+        if (toRightEdge)
+            expected = splitter->width() - splitter->handleWidth();
+        if (expectedChange == -1)
+            expected = 0;
+        QTRY_COMPARE(states.treePanelWidth(), expected);
+        // The release applies at once and ends the drag: a later move changes nothing.
+        // (at the screen point of the last move, where the handle has moved meanwhile)
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, handle->mapFromGlobal(pointer));
+        QCOMPARE(states.treePanelWidth(), expected);
+        QMouseEvent after(QEvent::MouseMove, QPointF(grip + QPoint(30, 0)),
+                          handle->mapToGlobal(QPointF(grip + QPoint(30, 0))), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(handle, &after);
+        QVERIFY(!form.findChild<QTimer*>(QStringLiteral("SplitterTimer"))->isActive());
+        QCOMPARE(states.treePanelWidth(), expected);
+    }
+
+    void insertKeyTogglesBothEditorsAndThePanel() {
+        auto windows = start();
+        TMainForm& form = *windows->MainForm;
+        addFocused(form, "Mail");
+        form.ShowFocusedNode();
+        QsciScintilla* macro = form.macroEditor();
+        auto* popup = form.findChild<QsciScintilla*>(QStringLiteral("Memo2"));
+        QLabel* panel = form.statusPanel(kInsertModePanel);
+        macro->setFocus();
+        QTRY_COMPARE(panel->text(), QStringLiteral("INS"));
+        QTest::keyClick(macro, Qt::Key_Insert);
+        QVERIFY(!form.InsertMode);
+        QCOMPARE(panel->text(), QStringLiteral("OVR"));
+        QVERIFY(macro->overwriteMode());
+        QVERIFY(popup->overwriteMode());
+        // Typing replaces the character after the caret.
+        macro->setText(QStringLiteral("abc"));
+        macro->setCursorPosition(0, 0);
+        QTest::keyClicks(macro, QStringLiteral("X"));
+        QCOMPARE(macro->text(), QStringLiteral("Xbc"));
+        // Leaving the editor clears the panel; a schedule edit shows it again.
+        form.treeView()->setFocus();
+        QTRY_COMPARE(panel->text(), QString());
+        auto* minute = form.findChild<QLineEdit*>(QStringLiteral("edtMinute"));
+        form.nodePages()->setCurrentIndex(3);
+        minute->setFocus();
+        QTRY_COMPARE(panel->text(), QStringLiteral("OVR"));
+        // Insert in the pop-up editor switches back for both.
+        form.nodePages()->setCurrentIndex(1);
+        popup->setFocus();
+        QTRY_VERIFY(popup->hasFocus());
+        QTest::keyClick(popup, Qt::Key_Insert);
+        QVERIFY(form.InsertMode);
+        QVERIFY(!macro->overwriteMode());
+        QCOMPARE(panel->text(), QStringLiteral("INS"));
+    }
+
+    void nameEditorOverwritesInOverwriteMode_data() {
+        QTest::addColumn<bool>("insertMode");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("insert") << true << "XMail";
+        QTest::newRow("overwrite") << false << "Xail";
+    }
+    void nameEditorOverwritesInOverwriteMode() {
+        QFETCH(bool, insertMode);
+        QFETCH(QString, result);
+        auto windows = start();
+        TMainForm& form = *windows->MainForm;
+        addFocused(form, "Mail");
+        form.InsertMode = insertMode;
+        form.treeView()->setFocus();
+        form.treeCommands().RenameSelected();
+        QLineEdit* editor = nullptr;
+        QTRY_VERIFY((editor = form.treeView()->findChild<QLineEdit*>()) != nullptr &&
+                    editor->isVisible());
+        editor->deselect();
+        editor->setCursorPosition(0);
+        QTest::keyClicks(editor, QStringLiteral("X"));
+        QCOMPARE(editor->text(), result);
+        QTest::keyClick(editor, Qt::Key_Escape);
+    }
+
+    void toolbarPlacesComeFromAndGoToTheSettings() {
+        // The Editor toolbar on a second row, the Action toolbar hidden.
+        storeInteger(QStringLiteral("TBarEditDockRow"), 2);
+        storeInteger(QStringLiteral("TBarEditDockPos"), 0);
+        storeInteger(QStringLiteral("TBActionVisible"), 0);
+        auto windows = start();
+        TMainForm& form = *windows->MainForm;
+        QToolBar* file = form.toolBar(organizer::ToolBarId::File);
+        QToolBar* edit = form.toolBar(organizer::ToolBarId::Edit);
+        QToolBar* action = form.toolBar(organizer::ToolBarId::Action);
+        QVERIFY(form.toolBarBreak(edit));
+        QVERIFY(!form.toolBarBreak(file));
+        QVERIFY(action->isHidden());
+        QVERIFY(!action->toggleViewAction()->isChecked());
+        QTRY_VERIFY(edit->y() > file->y());
+
+        // The user shows the Action toolbar again and hides the Tree toolbar.
+        action->toggleViewAction()->trigger();
+        form.toolBar(organizer::ToolBarId::Tree)->toggleViewAction()->trigger();
+        QVERIFY(form.close());
+        windows.reset();
+        QCOMPARE(storedInteger(QStringLiteral("TBActionVisible")), 1);
+        QCOMPARE(storedInteger(QStringLiteral("TBTreeVisible")), 0);
+        QCOMPARE(storedInteger(QStringLiteral("TBarEditDockRow")), 2);
+        QCOMPARE(storedInteger(QStringLiteral("TBarFileDockRow")), 1);
+        QCOMPARE(storedInteger(QStringLiteral("TBarFileDockPos")), 0);
+        QVERIFY(storedInteger(QStringLiteral("TreeWidth")) > 0);
+    }
+};
+
+WAYFOLD_TEST(WindowFrameTest)
+#include "tst_window_frame.moc"

@@ -1,0 +1,180 @@
+#include "tests/support/wayfold_test.h"
+#include "tests/testterm/panes/pane_fixture.h"
+
+#include "testterm/main_form.h"
+#include "testterm/panes/pane_options.h"
+#include "testterm/settings_store.h"
+
+#include "platform/registry.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace kestrum;
+using pane_test::Pane;
+using pane_test::ViewKind;
+
+namespace {
+
+std::unique_ptr<TForm1> window() {
+    auto form = std::make_unique<TForm1>();
+    form->runModal = [](QDialog&) { return 0; };
+    form->ShowLicense = false;
+    return form;
+}
+
+} // namespace
+
+class PaneOptionsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { platform::RegistryKey::deleteKey(QString::fromLatin1(SettingsKeyPath)); }
+
+    // What the panes hold is there again after a restart.
+    void optionsPersistAcrossARestart() {
+        {
+            auto form = window();
+            form->show();
+            TTerminal& serial = *form->Panes[PaneSerial];
+            serial.Mode = TTerminal::kHexadecimal;
+            serial.HexEnable = true;
+            serial.WordWrapEnable = false;
+            serial.DoubleEnable = true;
+            serial.EOLMode = TTerminal::kEolLF;
+            serial.NVTMaxLength = 1000;
+            serial.WindowMaxLength = 1000;
+            serial.TimeoutTime = 3000;
+            serial.LogFileName = "/tmp/some.log";
+            serial.SendFileName = "/tmp/fw.bin";
+            form->Panes[PaneTest]->NVTMaxLength = 50;
+            form->close();
+        }
+        auto form = window();
+        form->show();
+        QVERIFY2(form->settingsLoad().ok, qPrintable(form->settingsLoad().error));
+        const TTerminal& serial = *form->Panes[PaneSerial];
+        QCOMPARE(int(serial.Mode), int(TTerminal::kHexadecimal));
+        QVERIFY(serial.HexEnable);
+        QVERIFY(!serial.WordWrapEnable);
+        QVERIFY(serial.DoubleEnable);
+        QCOMPARE(int(serial.EOLMode), int(TTerminal::kEolLF));
+        QCOMPARE(serial.NVTMaxLength, 1000);
+        QCOMPARE(serial.WindowMaxLength, 1000);
+        QCOMPARE(serial.TimeoutTime, 3000);
+        QCOMPARE(serial.LogFileName, QString("/tmp/some.log"));
+        QCOMPARE(serial.SendFileName, QString("/tmp/fw.bin"));
+        QCOMPARE(form->Panes[PaneTest]->NVTMaxLength, 50);
+        // Logging, overwrite and hidden data are never stored.
+        QVERIFY(!serial.LogEnable);
+        QVERIFY(serial.OverwriteLog);
+        QVERIFY(!serial.HideReceived);
+    }
+
+    // Stored numbers are held to the dialog's ranges.
+    void loadedValuesAreClamped_data() {
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("loaded");
+        QTest::newRow("window limit past the 32-bit count")
+            << "_WindowMaxLength" << 3000000 << 1000;
+        QTest::newRow("window limit 0") << "_WindowMaxLength" << 0 << 1;
+        QTest::newRow("negative window limit") << "_WindowMaxLength" << -5 << 1;
+        QTest::newRow("time-out too short") << "_TimeoutTime" << 5 << 100;
+        QTest::newRow("time-out too long") << "_TimeoutTime" << 2000000000 << 100000;
+        QTest::newRow("NVT length 1") << "_NVTMaxLength" << 1 << 2;
+        QTest::newRow("NVT length 1000 stays") << "_NVTMaxLength" << 1000 << 1000;
+        QTest::newRow("mode beyond Text Mode") << "_Mode" << 9 << 4;
+        QTest::newRow("EOL mode beyond CR") << "_EOLMode" << 7 << 2;
+    }
+    void loadedValuesAreClamped() {
+        QFETCH(QString, suffix);
+        QFETCH(int, stored);
+        QFETCH(int, loaded);
+        Pane pane(ViewKind::Fake);
+        platform::RegistryKey key(QString::fromLatin1(SettingsKeyPath), true);
+        QVERIFY(SaveSettings(*pane.terminal, key));
+        QVERIFY(key.writeInteger("Serial" + suffix, stored));
+        QCOMPARE(LoadSettings(*pane.terminal, key), QString());
+        const TTerminal& t = *pane.terminal;
+        const int values[] = {int(t.Mode), int(t.EOLMode), t.TimeoutTime, t.NVTMaxLength,
+                              t.WindowMaxLength};
+        const QStringList names = {"_Mode", "_EOLMode", "_TimeoutTime", "_NVTMaxLength",
+                                   "_WindowMaxLength"};
+        QCOMPARE(values[names.indexOf(suffix)], loaded);
+    }
+
+    void missingOrMistypedValueStopsTheRead() {
+        Pane pane(ViewKind::Fake);
+        platform::RegistryKey key(QString::fromLatin1(SettingsKeyPath), true);
+        QVERIFY(SaveSettings(*pane.terminal, key));
+        QVERIFY(key.deleteValue("Serial_HexEnable"));
+        QCOMPARE(LoadSettings(*pane.terminal, key),
+                 QString("Failed to get data for 'Serial_HexEnable'"));
+        QVERIFY(key.writeString("Serial_HexEnable", "1"));
+        QCOMPARE(LoadSettings(*pane.terminal, key),
+                 QString("Invalid data type for 'Serial_HexEnable'"));
+    }
+
+    void logFile_data() {
+        QTest::addColumn<bool>("overwrite");
+        QTest::addColumn<qint64>("bytesAtStart");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("append to a 1234-byte log")
+            << false << qint64(1234) << QByteArray(1234, 'o') + "new";
+        QTest::newRow("overwrite") << true << qint64(0) << QByteArray("new");
+    }
+    void logFile() {
+        QFETCH(bool, overwrite);
+        QFETCH(qint64, bytesAtStart);
+        QFETCH(QByteArray, content);
+        QTemporaryDir dir;
+        QFile old(dir.filePath("pane.log"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(1234, 'o'));
+        old.close();
+        Pane pane(ViewKind::Fake);
+        pane.terminal->LogFileName = old.fileName();
+        pane.terminal->OverwriteLog = overwrite;
+        QVERIFY(StartLog(*pane.terminal));
+        QCOMPARE(pane.terminal->LogBytes, bytesAtStart);
+        pane.terminal->ShowReceived("new");
+        QCOMPARE(pane.terminal->LogBytes, bytesAtStart + 3);
+        StopLog(*pane.terminal);
+        QVERIFY(!pane.terminal->LogEnable);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), content);
+    }
+
+    void logThatCannotBeOpened() {
+        QTemporaryDir dir;
+        Pane pane(ViewKind::Fake);
+        pane.terminal->LogFileName = dir.filePath("missing/folder/pane.log");
+        QVERIFY(!StartLog(*pane.terminal));
+        QVERIFY(!pane.terminal->LogEnable);
+        QVERIFY(!pane.terminal->LogHandle);
+    }
+
+    // A log that takes no more stops logging and says so; the count keeps what it holds.
+    void logWriteErrorStopsLogging() {
+        Pane pane(ViewKind::Fake);
+        auto* log = new QBuffer;
+        log->open(QIODevice::ReadOnly); // every write fails
+        pane.terminal->LogHandle.reset(log);
+        pane.terminal->LogEnable = true;
+        pane.terminal->HideReceived = true;
+        int stopped = 0;
+        pane.terminal->OnLogStopped = [&] { ++stopped; };
+        pane.terminal->ShowReceived("data");
+        QVERIFY(!pane.terminal->LogEnable);
+        QVERIFY(!pane.terminal->LogHandle);
+        QCOMPARE(pane.terminal->LogBytes, qint64(0));
+        QCOMPARE(stopped, 1);
+        QVERIFY(!pane.terminal->HideReceived);
+        QVERIFY(pane.received().contains("Log file write error"));
+        QVERIFY(pane.received().endsWith("data"));
+    }
+};
+
+WAYFOLD_TEST(PaneOptionsTest)
+#include "tst_pane_options.moc"

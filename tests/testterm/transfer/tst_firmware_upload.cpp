@@ -1,0 +1,233 @@
+#include "tests/support/wayfold_test.h"
+#include "tests/testterm/links/socat_pair.h"
+
+#include "testterm/main_form.h"
+#include "testterm/tabs/firmware_upload.h"
+#include "testterm/transfer/xmodem.h"
+
+#include "platform/message_box.h"
+#include "platform/registry.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QSerialPort>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+using namespace kestrum;
+
+namespace {
+
+constexpr int kWaitMs = 60000;
+const QString kKestrum = QStringLiteral(WAYFOLD_BINARY_DIR "/bin/Kestrum");
+
+QByteArray firmwareOf(int size) {
+    QByteArray data;
+    for (int i = 0; i < size; ++i)
+        data.append(char((i * 31) ^ (i >> 8)));
+    return data;
+}
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& content) {
+    QFile file(dir.filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        return {};
+    return file.fileName();
+}
+
+// The received file holds the firmware, then at most the padding of its last block.
+bool receivedIsFirmware(const QByteArray& received, const QByteArray& firmware) {
+    if (!received.startsWith(firmware) || received.size() - firmware.size() >= 1024)
+        return false;
+    for (qsizetype i = firmware.size(); i < received.size(); ++i) {
+        if (received[i] != xmodem::kPadding)
+            return false;
+    }
+    return true;
+}
+
+// A device's XMODEM receiver played by the test: it asks with "C" until a block comes,
+// acknowledges every block (or cancels at block `cancelAt`) and the EOT.
+class TestReceiver {
+public:
+    explicit TestReceiver(const QString& path) {
+        m_port.setPortName(path);
+        m_open = m_port.open(QIODevice::ReadWrite);
+    }
+    bool open() const { return m_open; }
+    // Runs until the EOT was acknowledged, the cancel sent, or `ms` passed.
+    bool run(int cancelAt, int ms) {
+        QElapsedTimer timer;
+        timer.start();
+        QElapsedTimer sinceAsk;
+        bool started = false;
+        while (timer.elapsed() < ms) {
+            if (!started && (!sinceAsk.isValid() || sinceAsk.elapsed() > 200)) {
+                write("C");
+                sinceAsk.start();
+            }
+            if (m_port.bytesAvailable() == 0)
+                m_port.waitForReadyRead(20);
+            m_pending += m_port.readAll();
+            if (m_pending.startsWith(xmodem::kEot)) {
+                write(QByteArray(1, xmodem::kAck));
+                return true;
+            }
+            if (m_pending.size() >= xmodem::kBlockSize) {
+                started = true;
+                data += m_pending.mid(3, xmodem::kBlockData);
+                m_pending.remove(0, xmodem::kBlockSize);
+                if (++blocks == cancelAt) {
+                    write(QByteArray(1, xmodem::kCan));
+                    return true;
+                }
+                write(QByteArray(1, xmodem::kAck));
+            }
+        }
+        return false;
+    }
+    QByteArray data;
+    int blocks = 0;
+
+private:
+    void write(const QByteArray& bytes) {
+        m_port.write(bytes);
+        m_port.waitForBytesWritten(5000);
+    }
+    QSerialPort m_port;
+    QByteArray m_pending;
+    bool m_open = false;
+};
+
+} // namespace
+
+class FirmwareUploadTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { platform::box_test::clear(); }
+
+    // lrzsz's XMODEM receiver takes the firmware over a pseudo-terminal pair.
+    void uploadIntoRx_data() {
+        QTest::addColumn<int>("size");
+        QTest::newRow("2500 bytes") << 2500;
+        QTest::newRow("100 KB") << 100 * 1024;
+    }
+    void uploadIntoRx() {
+        QFETCH(int, size);
+        if (QStandardPaths::findExecutable("rx").isEmpty())
+            QSKIP("lrzsz's rx is not installed");
+        SocatPair pair;
+        if (!pair.ready())
+            QSKIP("socat is not available");
+        QTemporaryDir dir;
+        const QByteArray firmware = firmwareOf(size);
+        const QString path = writeFile(dir, "fw.nvk", firmware);
+        QVERIFY(!path.isEmpty());
+
+        auto form = std::make_unique<TForm1>();
+        form->runModal = [](QDialog&) { return 0; };
+        form->SaveSettingsOnClose = false;
+        form->show();
+        SerialTab& tab = form->serialTab();
+        QVERIFY(tab.Firmware->StartFirmwareUpdate(path, pair.first()));
+        QVERIFY(!tab.SerialOpenCloseBitBtn->isEnabled());
+        // The receiver starts once the upload waits for it, so its first "C" is heard.
+        QTRY_VERIFY_WITH_TIMEOUT(tab.UploadThread != nullptr, kWaitMs);
+        QVERIFY(!tab.FirmwarePanel.panel->isHidden());
+        QVERIFY(tab.Firmware->NVKFWUpdateMemo->toPlainText().startsWith(
+            "- Connect device's Port 0 (USART0) to your selected serial port " + pair.first()));
+
+        // rx talks through pipes that socat joins to the far end: rx flushes its terminal
+        // when it ends, and on a pseudo-terminal that would drop its last ACK before it
+        // was read. The far end also stays open after the relay has gone, as a real line
+        // does (a pseudo-terminal pair hangs up when its last user goes, losing what the
+        // other side has not read yet); this end only holds it, it never reads.
+        QFile holder(pair.second());
+        QVERIFY(holder.open(QIODevice::ReadWrite | QIODevice::Unbuffered));
+        QProcess rx; // socat, with rx as its child
+        rx.setWorkingDirectory(dir.path());
+        // rx asks again every 3 s, well within the upload's wait for the start.
+        rx.start("socat",
+                 {"FILE:" + pair.second() + ",raw,echo=0", "EXEC:rx -c -b -t 30 received.bin"});
+        QVERIFY(rx.waitForStarted(kWaitMs));
+        QTRY_VERIFY_WITH_TIMEOUT(!tab.SerialThread, kWaitMs); // the end closes the port
+        QVERIFY2(platform::box_test::records().isEmpty(),
+                 qPrintable(platform::box_test::last().text));
+        QVERIFY(tab.FirmwarePanel.panel->isHidden());
+        QVERIFY(tab.SerialOpenCloseBitBtn->isEnabled());
+        QCOMPARE(tab.FirmwarePanel.count->text(), QString("%1/%1").arg(size));
+        QVERIFY(rx.state() == QProcess::NotRunning || rx.waitForFinished(kWaitMs));
+        QCOMPARE(rx.exitCode(), 0);
+        QFile received(dir.filePath("received.bin"));
+        QVERIFY(received.open(QIODevice::ReadOnly));
+        QVERIFY(receivedIsFirmware(received.readAll(), firmware));
+        QCOMPARE(tab.UploadExitStatus, 0);
+    }
+
+    void missingFirmwareFile() {
+        auto form = std::make_unique<TForm1>();
+        form->runModal = [](QDialog&) { return 0; };
+        form->SaveSettingsOnClose = false;
+        form->show();
+        QTemporaryDir dir;
+        const QString path = dir.filePath("none.nvk");
+        QVERIFY(!form->serialTab().Firmware->StartFirmwareUpdate(path, "COM3"));
+        QCOMPARE(platform::box_test::last().text, "Can't open file '" + path + "'.");
+        QCOMPARE(platform::box_test::last().caption, QString("NVK FW update"));
+        QVERIFY(!form->serialTab().SerialThread);
+        QVERIFY(form->serialTab().SerialOpenCloseBitBtn->isEnabled());
+    }
+
+    // "fw.nvk -cCOM7 -q" uploads over COM7 (mapped to a pseudo-terminal) and ends the
+    // program: with status 0 when the device took the firmware, else not 0.
+    void commandLineUpload_data() {
+        QTest::addColumn<int>("cancelAt");
+        QTest::addColumn<int>("status");
+        QTest::newRow("device takes it") << 0 << 0;
+        QTest::newRow("device cancels") << 2 << 1;
+    }
+    void commandLineUpload() {
+        QFETCH(int, cancelAt);
+        QFETCH(int, status);
+        SocatPair pair;
+        if (!pair.ready())
+            QSKIP("socat is not available");
+        QTemporaryDir dir;
+        const QByteArray firmware = firmwareOf(5000);
+        const QString path = writeFile(dir, "fw.nvk", firmware);
+        {
+            // A store of this version, without the licence window, and COM7 on the pty.
+            TForm1 form;
+            form.runModal = [](QDialog&) { return 0; };
+            form.ShowLicense = false;
+            QVERIFY(SaveMainSettings(form));
+            form.SaveSettingsOnClose = false;
+            platform::RegistryKey ports(QString::fromLatin1(SettingsKeyPath) + "\\Ports", true);
+            QVERIFY(ports.writeString("COM7", pair.first().toLocal8Bit()));
+        }
+        TestReceiver device(pair.second());
+        QVERIFY(device.open());
+        QProcess kestrum;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("KESTRUM_SEARCH_TARGET", "127.0.0.1:9"); // nothing listens there
+        kestrum.setProcessEnvironment(env);
+        kestrum.start(kKestrum, {path, "-cCOM7", "-q"});
+        QVERIFY(kestrum.waitForStarted(kWaitMs));
+        QVERIFY(device.run(cancelAt, kWaitMs));
+        QVERIFY(kestrum.waitForFinished(kWaitMs));
+        QCOMPARE(kestrum.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(kestrum.exitCode(), status);
+        if (cancelAt == 0)
+            QVERIFY(receivedIsFirmware(device.data, firmware));
+        else
+            QCOMPARE(device.blocks, cancelAt);
+    }
+};
+
+WAYFOLD_TEST(FirmwareUploadTest)
+#include "tst_firmware_upload.moc"

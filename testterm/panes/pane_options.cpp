@@ -1,0 +1,191 @@
+#include "testterm/panes/pane_options.h"
+
+#include "testterm/panes/terminal.h"
+#include "testterm/settings_store.h"
+
+#include "platform/registry.h"
+
+#include <QFile>
+#include <QWidget>
+
+namespace kestrum {
+
+namespace {
+
+enum class Has { Always, LocalEcho, NVTEnable, SendFile };
+
+struct PaneValue {
+    const char* suffix;
+    StoredKind kind;
+    Has has;
+};
+
+// In the order they are written.
+constexpr PaneValue kSaveOrder[] = {
+    {"_LocalEchoEnable", StoredKind::Flag, Has::LocalEcho},
+    {"_HexEnable", StoredKind::Flag, Has::Always},
+    {"_CRLFEnable", StoredKind::Flag, Has::Always},
+    {"_DeleteEOLEnable", StoredKind::Flag, Has::Always},
+    {"_NVTEnable", StoredKind::Flag, Has::NVTEnable},
+    {"_DoubleEnable", StoredKind::Flag, Has::Always},
+    {"_WordWrapEnable", StoredKind::Flag, Has::Always},
+    {"_Mode", StoredKind::Index, Has::Always},
+    {"_EOLMode", StoredKind::Index, Has::Always},
+    {"_TimeoutTime", StoredKind::Index, Has::Always},
+    {"_NVTMaxLength", StoredKind::Index, Has::Always},
+    {"_WindowMaxLength", StoredKind::Index, Has::Always},
+    {"_LogFileName", StoredKind::String, Has::Always},
+    {"_SendFileName", StoredKind::String, Has::SendFile},
+};
+
+// In the order they are read.
+constexpr const char* kLoadOrder[] = {
+    "_Mode",        "_NVTEnable",       "_LocalEchoEnable", "_HexEnable",
+    "_CRLFEnable",  "_DeleteEOLEnable", "_DoubleEnable",    "_WordWrapEnable",
+    "_EOLMode",     "_TimeoutTime",     "_NVTMaxLength",    "_WindowMaxLength",
+    "_LogFileName", "_SendFileName",
+};
+
+bool paneHas(const TTerminal& pane, Has has) {
+    switch (has) {
+    case Has::Always:
+        return true;
+    case Has::LocalEcho:
+        return pane.Config().LocalEchoItem;
+    case Has::NVTEnable:
+        return pane.Config().NVTEnableItem;
+    case Has::SendFile:
+        return hasSendFileMenu(pane);
+    }
+    return false;
+}
+
+const PaneValue& valueNamed(const char* suffix) {
+    for (const PaneValue& value : kSaveOrder) {
+        if (qstrcmp(value.suffix, suffix) == 0)
+            return value;
+    }
+    return kSaveOrder[0];
+}
+
+QVariant currentValue(const TTerminal& pane, const QString& suffix) {
+    if (suffix == "_LocalEchoEnable")
+        return pane.LocalEchoEnable;
+    if (suffix == "_HexEnable")
+        return pane.HexEnable;
+    if (suffix == "_CRLFEnable")
+        return pane.CRLFEnable;
+    if (suffix == "_DeleteEOLEnable")
+        return pane.DeleteEOLEnable;
+    if (suffix == "_NVTEnable")
+        return pane.NVTEnable;
+    if (suffix == "_DoubleEnable")
+        return pane.DoubleEnable;
+    if (suffix == "_WordWrapEnable")
+        return pane.WordWrapEnable;
+    if (suffix == "_Mode")
+        return int(pane.Mode);
+    if (suffix == "_EOLMode")
+        return int(pane.EOLMode);
+    if (suffix == "_TimeoutTime")
+        return int(pane.TimeoutTime);
+    if (suffix == "_NVTMaxLength")
+        return int(pane.NVTMaxLength);
+    if (suffix == "_WindowMaxLength")
+        return int(pane.WindowMaxLength);
+    if (suffix == "_LogFileName")
+        return pane.LogFileName;
+    return pane.SendFileName;
+}
+
+void setValue(TTerminal& pane, const QString& suffix, const QVariant& value) {
+    using namespace pane_limits;
+    if (suffix == "_LocalEchoEnable")
+        pane.LocalEchoEnable = value.toBool();
+    else if (suffix == "_HexEnable")
+        pane.HexEnable = value.toBool();
+    else if (suffix == "_CRLFEnable")
+        pane.CRLFEnable = value.toBool();
+    else if (suffix == "_DeleteEOLEnable")
+        pane.DeleteEOLEnable = value.toBool();
+    else if (suffix == "_NVTEnable")
+        pane.NVTEnable = value.toBool();
+    else if (suffix == "_DoubleEnable")
+        pane.DoubleEnable = value.toBool();
+    else if (suffix == "_WordWrapEnable")
+        pane.WordWrapEnable = value.toBool();
+    else if (suffix == "_Mode")
+        pane.Mode = std::uint8_t(qBound(0, value.toInt(), int(TTerminal::kTextMode)));
+    else if (suffix == "_EOLMode")
+        pane.EOLMode = std::uint8_t(qBound(0, value.toInt(), int(TTerminal::kEolCR)));
+    else if (suffix == "_TimeoutTime")
+        pane.TimeoutTime = qBound(kTimeoutMin, value.toInt(), kTimeoutMax);
+    else if (suffix == "_NVTMaxLength")
+        pane.NVTMaxLength = qBound(kNVTMaxLengthMin, value.toInt(), kNVTMaxLengthMax);
+    else if (suffix == "_WindowMaxLength")
+        pane.WindowMaxLength = qBound(kWindowMaxLengthMin, value.toInt(), kWindowMaxLengthMax);
+    else if (suffix == "_LogFileName")
+        pane.LogFileName = value.toString();
+    else if (suffix == "_SendFileName")
+        pane.SendFileName = value.toString();
+}
+
+} // namespace
+
+bool hasSendFileMenu(const TTerminal& pane) {
+    return pane.Config().OnSendFile && pane.Config().OnAbort;
+}
+
+bool SaveSettings(const TTerminal& pane, platform::RegistryKey& key) {
+    bool ok = true;
+    for (const PaneValue& value : kSaveOrder) {
+        if (!paneHas(pane, value.has))
+            continue;
+        const QString suffix = QString::fromLatin1(value.suffix);
+        ok = writeStored(key, pane.Prefix + suffix, value.kind, currentValue(pane, suffix)) && ok;
+    }
+    return ok;
+}
+
+QString LoadSettings(TTerminal& pane, const platform::RegistryKey& key) {
+    for (const char* name : kLoadOrder) {
+        const PaneValue& value = valueNamed(name);
+        if (!paneHas(pane, value.has))
+            continue;
+        const QString suffix = QString::fromLatin1(name);
+        const StrictRead read = readStrict(key, pane.Prefix + suffix, value.kind);
+        if (!read.ok)
+            return read.error;
+        setValue(pane, suffix, read.value);
+    }
+    const bool hex = pane.HexEnable;
+    pane.ApplyMode(hex);
+    pane.ApplyCRLFEnable();
+    pane.ApplyNVTEnable();
+    pane.ApplyWordWrap();
+    return {};
+}
+
+bool StartLog(TTerminal& pane) {
+    if (pane.LogFileName.isEmpty())
+        return false;
+    auto file = std::make_unique<QFile>(pane.LogFileName);
+    const QIODevice::OpenMode mode = pane.OverwriteLog ? QIODevice::WriteOnly | QIODevice::Truncate
+                                                       : QIODevice::WriteOnly | QIODevice::Append;
+    if (!file->open(mode))
+        return false;
+    pane.LogBytes = pane.OverwriteLog ? 0 : file->size();
+    pane.LogHandle = std::move(file);
+    pane.LogEnable = true;
+    pane.LogChanged = false;
+    return true;
+}
+
+void StopLog(TTerminal& pane) {
+    if (pane.LogHandle)
+        pane.LogHandle->close();
+    pane.LogHandle.reset();
+    pane.LogEnable = false;
+}
+
+} // namespace kestrum

@@ -1,0 +1,40 @@
+#pragma once
+// A pane's stored options and its log file. The options lie in the program's key, each
+// named after the pane's prefix ("Serial_EOLMode"); they are read strictly, in a fixed
+// order, and numbers are held to the ranges the properties dialog offers, so that no
+// stored value can take the pane outside them.
+#include <QString>
+
+namespace platform {
+class RegistryKey;
+}
+
+namespace kestrum {
+
+class TTerminal;
+
+// The ranges of the three limits (the properties dialog's spin boxes).
+namespace pane_limits {
+inline constexpr int kNVTMaxLengthMin = 2;
+inline constexpr int kNVTMaxLengthMax = 1000;
+inline constexpr int kTimeoutMin = 100;
+inline constexpr int kTimeoutMax = 100000;
+inline constexpr int kWindowMaxLengthMin = 1;
+inline constexpr int kWindowMaxLengthMax = 1000;
+} // namespace pane_limits
+
+// The pane offers the "Send File" sub-menu (its Send File... and Abort callbacks are set).
+bool hasSendFileMenu(const TTerminal& pane);
+
+// Writes the pane's values; false when one could not be written.
+bool SaveSettings(const TTerminal& pane, platform::RegistryKey& key);
+// Reads the pane's values and applies them (mode, HEX, NVT, word wrap). Stops at the first
+// missing or mistyped value and returns its error text; empty when all were read.
+QString LoadSettings(TTerminal& pane, const platform::RegistryKey& key);
+
+// Starts logging to LogFileName: emptied first with OverwriteLog, else appended to, with
+// LogBytes at the file's size. False (nothing changed) when the file cannot be opened.
+bool StartLog(TTerminal& pane);
+void StopLog(TTerminal& pane);
+
+} // namespace kestrum

@@ -1,0 +1,38 @@
+#include "testterm/tabs/device_setup_wiring.h"
+
+#include "testterm/tabs/tcp_client_tab.h"
+#include "testterm/tabs/test_mode_tab.h"
+#include "testterm/tabs/udp_setup_tab.h"
+#include "testterm/tabs/udp_tab.h"
+
+#include <QLineEdit>
+#include <QTabWidget>
+
+namespace kestrum {
+
+void wireDeviceSetup(UdpSetupTab& setup, TcpClientTab& client, UdpTab& udp, TestModeTab& test,
+                     QTabWidget& pages) {
+    setup.DeviceChosen = [&client, &udp, &test](const QString& ip, int port) {
+        client.TCPClientIPAddressEdit->setText(ip);
+        udp.UDPServerIPAddressEdit->setText(ip);
+        test.TestIPAddressEdit->setText(ip);
+        if (port != 0) {
+            client.TCPClientPortEdit->setText(QString::number(port));
+            test.TestPortEdit->setText(QString::number(port));
+        }
+    };
+    setup.ConnectTcpClient = [&client, &pages](const QString& ip, const QString& port) {
+        client.TCPClientIPAddressEdit->setText(ip);
+        if (!port.isEmpty())
+            client.TCPClientPortEdit->setText(port);
+        pages.setCurrentIndex(PageTcpClient);
+        client.Link->ConnectButtonClick();
+    };
+    TcpClientLink* link = client.Link.get();
+    link->CheckLocalNetwork = [&setup](const QString& address) {
+        return setup.CheckLocalNetwork(address);
+    };
+    link->SetupButtonsEnabled = [&setup](bool closed) { setup.tcpClientClosed(closed); };
+}
+
+} // namespace kestrum

@@ -1,0 +1,69 @@
+#pragma once
+// The Serial tab's firmware upload: the panel with its instructions, progress, Cancel and
+// Try again, the start from the FW update button or the command line, and the end of an
+// upload. The upload opens the tab's port itself at 115200 baud, 8 data bits, no parity
+// and no handshake, and closes it when the upload is over (after a time-out the port
+// stays open for Try again).
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QFile;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace kestrum {
+
+class SerialTab;
+class TabHost;
+
+// The pane-line and box texts of each way an upload can fail; empty for those that say
+// nothing (done, time-out with its own box, cancelled by the user).
+QString uploadFailureText(std::uintptr_t result);
+
+class FirmwareUpload {
+public:
+    FirmwareUpload(SerialTab& tab, TabHost& host);
+    ~FirmwareUpload();
+
+    QLabel* NVKFWUpdateFileLabel = nullptr;
+    QPlainTextEdit* NVKFWUpdateMemo = nullptr;
+    QPushButton* NVKFWUpdateCancelBitBtn = nullptr;
+
+    // Asks for the firmware file; empty when the user cancels (tests answer directly).
+    std::function<QString()> ChooseFirmwareFile;
+
+    void NVKFWUpdateButtonClick();
+    // Starts an upload of `path` over `portName` (the Name box when empty); false when
+    // the file cannot be opened.
+    bool StartFirmwareUpdate(const QString& path, const QString& portName);
+    void NVKFWUpdateCancelBitBtnClick();
+    void NVKFWUpdateTryAgainBitBtnClick();
+
+    // Whether an upload is waiting for its port, running, or stopped after a time-out.
+    bool active() const;
+
+    // From the tab: the port opened or failed, the upload's messages, the port closing.
+    void portOpened();
+    void portOpenFailed();
+    void progress(std::uintptr_t sent);
+    void ended(std::uintptr_t result);
+    // The user closes the port: a running upload is cancelled and ended here.
+    void portClosing();
+
+private:
+    void startThread(std::unique_ptr<QFile> file);
+    void finish();
+    std::unique_ptr<QFile> openFile(const QString& path);
+
+    SerialTab& m_tab;
+    TabHost& m_host;
+    std::unique_ptr<QFile> m_file; // waiting for the port to open
+    bool m_waitingForPort = false;
+    bool m_timedOut = false;
+};
+
+} // namespace kestrum
