@@ -6,6 +6,7 @@
 #include "organizer/config/frame/close_questions.h"
 #include "organizer/config/frame/insert_mode.h"
 #include "organizer/config/frame/message_reactions.h"
+#include "organizer/config/frame/page_menu.h"
 #include "organizer/config/frame/toolbar_places.h"
 #include "organizer/config/frame/tree_panel_states.h"
 #include "organizer/config/macro/macro_services.h"
@@ -89,6 +90,7 @@ void TMainForm::FormCreate() {
     runCommands_ = new RunCommands(*this);
     searchCommands_ = new SearchCommands(*this);
     attachNodePages();
+    new PageMenu(*this, *nodePages());
     QList<QWidget*> scheduleEdits;
     for (const char* name : {"edtMinute", "edtHour", "edtDayOfMonth", "edtMonth", "edtDayOfWeek"})
         scheduleEdits << nodePages_->findChild<QWidget*>(QString::fromLatin1(name));

@@ -15,6 +15,8 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTabWidget>
 #include <QTreeView>
 
 #include <QSplitter>
@@ -112,6 +114,34 @@ private slots:
         form.CommandUpdate();
         QVERIFY(command(form, Command::TreeHide)->isEnabled());
         QVERIFY(!command(form, Command::TreeRestore)->isEnabled());
+    }
+
+    // View > Page: the submenu follows the focused node; its items switch the page and
+    // the active page's item is disabled.
+    void pageMenuSwitchesPages() {
+        auto windows = start();
+        TMainForm& form = *windows->MainForm;
+        QMenu* page = form.findChild<QMenu*>(QStringLiteral("mnPage"));
+        QVERIFY(page);
+        QCOMPARE(form.menu(organizer::MenuId::View)->actions().value(0), page->menuAction());
+        form.CommandUpdate();
+        QVERIFY(!page->menuAction()->isEnabled()); // only the top node
+        addFocused(form, "host");
+        form.ShowFocusedNode();
+        form.CommandUpdate();
+        QVERIFY(page->menuAction()->isEnabled());
+
+        QTabWidget* pages = form.nodePages();
+        const QStringList items{"MnPageMacro", "MnPagePopup", "MnPageColors", "MnPageSchedule"};
+        for (int target : {2, 3, 1, 0}) {
+            QAction* item = page->findChild<QAction*>(items[target]);
+            QVERIFY(item);
+            QVERIFY(item->isEnabled());
+            item->trigger();
+            QCOMPARE(pages->currentIndex(), target);
+            for (int other = 0; other < items.size(); ++other)
+                QCOMPARE(page->findChild<QAction*>(items[other])->isEnabled(), other != target);
+        }
     }
 
     void splitterDragFollowsThePointerWithinTheWindow_data() {

@@ -1,0 +1,39 @@
+#include "organizer/config/frame/page_menu.h"
+
+#include "organizer/config/main_form.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTabWidget>
+
+namespace config {
+
+PageMenu::PageMenu(TMainForm& form, QTabWidget& pages)
+    : QObject(&form), form_(form), pages_(pages) {
+    QMenu* view = form.menu(organizer::MenuId::View);
+    auto* menu = new QMenu(QStringLiteral("Page"), view);
+    menu->setObjectName(QStringLiteral("mnPage"));
+    view->insertMenu(view->actions().value(0), menu);
+    form.commands().add(organizer::Command::Page, menu->menuAction());
+    static constexpr std::array<const char*, 4> captions{"Macro", "Popup", "Colors", "Schedule"};
+    for (int page = 0; page < int(items_.size()); ++page) {
+        QAction* item = menu->addAction(QString::fromLatin1(captions[page]));
+        item->setObjectName(QStringLiteral("MnPage") + QString::fromLatin1(captions[page]));
+        connect(item, &QAction::triggered, this, [this, page] { showPage(page); });
+        items_[page] = item;
+    }
+    connect(&pages_, &QTabWidget::currentChanged, this, &PageMenu::updateItems);
+    updateItems();
+}
+
+void PageMenu::showPage(int page) {
+    pages_.setCurrentIndex(page);
+    form_.RequestCommandUpdate();
+}
+
+void PageMenu::updateItems() {
+    for (int page = 0; page < int(items_.size()); ++page)
+        items_[page]->setEnabled(page != pages_.currentIndex());
+}
+
+} // namespace config
