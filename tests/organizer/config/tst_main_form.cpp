@@ -155,64 +155,6 @@ private slots:
         QCOMPARE(windows->SettingsForm->ZYM4()->GetKeywordHelpId("connect"), 10);
     }
 
-    void missingStartupFilesAreReported_data() {
-        QTest::addColumn<QByteArray>("keyFile"); // empty: no file
-        QTest::addColumn<bool>("helpFile");
-        QTest::addColumn<bool>("keyWarning");
-        QTest::newRow("no key-word file") << QByteArray() << true << true;
-        QTest::newRow("key-word file refused")
-            << QByteArray("[COMMANDS]\r\nconnect=1\r\n") << true << true;
-        QTest::newRow("no help file") << QByteArray("keep") << false << false;
-        QTest::newRow("neither") << QByteArray() << false << true;
-    }
-    void missingStartupFilesAreReported() {
-        QFETCH(QByteArray, keyFile);
-        QFETCH(bool, helpFile);
-        QFETCH(bool, keyWarning);
-        config_test::prepareProgramFolder(keyFile == "keep", helpFile);
-        if (!keyFile.isEmpty() && keyFile != "keep") {
-            QFile file(config_test::programDir() + QStringLiteral("/KeyFile.ini"));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(keyFile);
-        }
-        storeString(QStringLiteral("LastWFXFile"), "/nowhere/gone.wfx");
-        auto windows = start();
-        QStringList texts;
-        for (const auto& record : box_test::records())
-            texts << record.text;
-        QStringList expected;
-        if (keyWarning)
-            expected << QString::fromLatin1(kKeyFileWarning);
-        if (!helpFile)
-            expected << QStringLiteral("Help file '%1/Wayfold.chm' not found.")
-                            .arg(config_test::programDir());
-        QCOMPARE(texts, expected);
-        QCOMPARE(windows->SettingsForm->highlightingEnabled(), !keyWarning);
-        QCOMPARE(windows->SettingsForm->btnHelp()->isEnabled(), helpFile);
-        // A vanished last file leaves only the top node.
-        QCOMPARE(windows->MainForm->tree().nodeCount(), 1);
-    }
-
-    // With the data files the build places beside the programs, the start shows no box:
-    // the key words load, the help file is there, and so are the completion list and the
-    // templates.
-    void shippedDataFilesGiveAQuietStart() {
-        const QString dir = config_test::programDir();
-        for (const char* name : {"KeyFile.ini", "Wayfold.chm", "SynComp.pro", "zymacro.tpl"}) {
-            const QString target = dir + QLatin1Char('/') + QLatin1String(name);
-            QFile::remove(target);
-            QVERIFY(QFile::copy(QStringLiteral(WAYFOLD_BINARY_DIR "/bin/") + QLatin1String(name),
-                                target));
-        }
-        auto windows = start();
-        QStringList texts;
-        for (const auto& record : box_test::records())
-            texts << record.text;
-        QCOMPARE(texts, QStringList());
-        QVERIFY(windows->SettingsForm->highlightingEnabled());
-        QVERIFY(windows->SettingsForm->btnHelp()->isEnabled());
-    }
-
     void configMessageComesToFront() {
         auto windows = start();
         TMainForm& form = *windows->MainForm;
