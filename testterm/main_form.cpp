@@ -40,22 +40,6 @@ constexpr int kPageActionCount = PageCount; // Ctrl+F1..Ctrl+F7, then F1..F3
 
 } // namespace
 
-int sendButtonForKey(int page, int fkey) {
-    if (fkey < 1 || fkey > 3)
-        return -1;
-    switch (page) {
-    case PageSerial:
-    case PageTcpClient:
-    case PageUdp:
-    case PageTestMode:
-        return fkey - 1;
-    case PageTcpServer:
-        return fkey == 1 ? 0 : -1;
-    default:
-        return -1;
-    }
-}
-
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     initKestrumResources();
     setObjectName(QStringLiteral("Form1"));

@@ -6,6 +6,7 @@
 #include "testterm/panes/pane_set.h"
 #include "testterm/settings_store.h"
 #include "testterm/tabs/about_tab.h"
+#include "testterm/tabs/send_keys.h"
 #include "testterm/tabs/serial_tab.h"
 #include "testterm/tabs/tab.h"
 #include "testterm/tabs/tcp_client_tab.h"
@@ -28,9 +29,6 @@ class QTabWidget;
 class QTimer;
 
 namespace kestrum {
-
-// Which Send button (0-2) the key F1..F3 (`fkey` 1-3) presses on `page`; -1 for none.
-int sendButtonForKey(int page, int fkey);
 
 class TForm1 : public QWidget, public SettingsHost, public TabHost {
     Q_OBJECT
