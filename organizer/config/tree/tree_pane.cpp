@@ -52,6 +52,9 @@ TreePane::TreePane(organizer::ConnectionTree& tree, QWidget* parent)
     view_->setHeaderHidden(true);
     view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view_->setUniformRowHeights(true);
+    // Scrolling and resizing keep whole rows at the top of the view: the offset is always
+    // a number of rows.
+    view_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     view_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     view_->setExpandsOnDoubleClick(true);
     view_->setDragDropMode(QAbstractItemView::DragDrop);

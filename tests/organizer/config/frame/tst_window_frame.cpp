@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTreeView>
 
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
@@ -142,6 +143,26 @@ private slots:
             for (int other = 0; other < items.size(); ++other)
                 QCOMPARE(page->findChild<QAction*>(items[other])->isEnabled(), other != target);
         }
+    }
+
+    // The tree scrolls by whole rows: after scrolling and after a resize the top row
+    // starts at the top of the view.
+    void treeScrollsByWholeRows() {
+        auto windows = start();
+        TMainForm& form = *windows->MainForm;
+        for (int i = 0; i < 60; ++i)
+            addFocused(form, "host " + QByteArray::number(i));
+        QTreeView* view = form.treePane().view();
+        view->expandAll();
+        QTRY_VERIFY(view->verticalScrollBar()->maximum() > 5);
+        for (int step : {3, 7}) {
+            view->verticalScrollBar()->setValue(step);
+            const QModelIndex top = view->indexAt(QPoint(2, 1));
+            QVERIFY(top.isValid());
+            QCOMPARE(view->visualRect(top).top(), 0);
+        }
+        form.resize(form.width(), form.height() - 37);
+        QTRY_COMPARE(view->visualRect(view->indexAt(QPoint(2, 1))).top(), 0);
     }
 
     void splitterDragFollowsThePointerWithinTheWindow_data() {
