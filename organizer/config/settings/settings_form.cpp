@@ -33,6 +33,7 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -80,8 +81,49 @@ QFont editorFont(const QString& name, int size) {
     return font;
 }
 
+// Without "Enable TABs" the Tab key moves the focus on (Shift+Tab back) instead of
+// typing a tab into the editor.
+class TabKeyFilter : public QObject {
+public:
+    static constexpr char Name[] = "TabKeyFilter";
+    explicit TabKeyFilter(QWidget* editor) : QObject(editor), editor_(editor) {
+        setObjectName(QLatin1String(Name));
+    }
+    bool allowTab = true;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (allowTab || event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool forward = key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier;
+        const bool backward = key->key() == Qt::Key_Backtab;
+        if (!forward && !backward)
+            return QObject::eventFilter(watched, event);
+        QWidget* next = editor_;
+        do {
+            next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+        } while (next != editor_ &&
+                 !(next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus)));
+        if (next != editor_)
+            next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+
+private:
+    QWidget* editor_;
+};
+
 // The macro editor's options that the settings hold.
 void ApplyEditorOptions(QsciScintilla* editor, const organizer::OrganizerSettings& settings) {
+    // Found by name: the filter has no meta-object of its own to cast by.
+    auto* tabKeys = static_cast<TabKeyFilter*>(
+        editor->findChild<QObject*>(QLatin1String(TabKeyFilter::Name), Qt::FindDirectChildrenOnly));
+    if (!tabKeys) {
+        tabKeys = new TabKeyFilter(editor);
+        editor->installEventFilter(tabKeys);
+    }
+    tabKeys->allowTab = settings.AllowTAB;
     editor->setIndentationsUseTabs(!settings.TAB2Space);
     editor->setTabIndents(settings.SmartTabs);
     editor->setBackspaceUnindents(settings.SmartTabs);

@@ -5,17 +5,21 @@
 #include "organizer/config/frame/tree_panel_states.h"
 #include "organizer/config/main_form.h"
 #include "organizer/config/pages/node_pages_panel.h"
+#include "organizer/config/settings/settings_form.h"
 #include "organizer/config/tree/tree_commands.h"
 #include "organizer/config/tree/tree_pane.h"
+#include "organizer/core/settings_store.h"
 #include "platform/registry.h"
 #include "tests/support/wayfold_test.h"
 
 #include "tests/organizer/config/config_fixture.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTreeView>
 
@@ -163,6 +167,43 @@ private slots:
         }
         form.resize(form.width(), form.height() - 37);
         QTRY_COMPARE(view->visualRect(view->indexAt(QPoint(2, 1))).top(), 0);
+    }
+
+    // With "Enable TABs" off, Tab in the macro editor moves the focus on instead of typing.
+    void tabKeyFollowsEnableTabs() {
+        auto windows = start();
+        TMainForm& form = *windows->MainForm;
+        addFocused(form, "host");
+        form.ShowFocusedNode();
+        QsciScintilla* editor = form.macroEditor();
+        const auto typeTab = [&] {
+            form.activateWindow();
+            editor->setFocus();
+            if (!QTest::qWaitFor([&] { return editor->hasFocus(); }))
+                qWarning("the editor did not take the focus");
+            const QString before = editor->text();
+            QTest::keyClick(editor, Qt::Key_Tab);
+            return editor->text() != before;
+        };
+        QCOMPARE(typeTab(), organizer::organizerSettings().AllowTAB);
+
+        TSettingsForm& settings = *windows->SettingsForm;
+        settings.show();
+        auto* allowTab = settings.findChild<QCheckBox*>(QStringLiteral("cbAllowTAB"));
+        QVERIFY(allowTab);
+        const bool stored = allowTab->isChecked();
+        for (bool allow : {!stored, stored}) {
+            if (!settings.isVisible())
+                settings.show();
+            allowTab->click();
+            QCOMPARE(allowTab->isChecked(), allow);
+            settings.btnApply()->click();
+            QCOMPARE(organizer::organizerSettings().AllowTAB, allow);
+            settings.hide();
+            QCOMPARE(typeTab(), allow);
+            if (!allow)
+                QVERIFY(!editor->hasFocus());
+        }
     }
 
     void splitterDragFollowsThePointerWithinTheWindow_data() {
