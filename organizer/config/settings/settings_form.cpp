@@ -100,6 +100,10 @@ protected:
         const bool backward = key->key() == Qt::Key_Backtab;
         if (!forward && !backward)
             return QObject::eventFilter(watched, event);
+        // An open completion list ("SCP", the editor's child) takes Tab to complete.
+        if (const auto* list = editor_->findChild<QWidget*>(QStringLiteral("SCP"));
+            list && list->isVisible())
+            return QObject::eventFilter(watched, event);
         QWidget* next = editor_;
         do {
             next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
