@@ -150,6 +150,10 @@ TMainForm::~TMainForm() {
     organizer::settingsHooks().saveHighlighter = nullptr;
     if (messages_)
         organizer::settingsHooks().broadcastReread = nullptr;
+    // The tree's view and model go while the tree they observe still exists: as children
+    // of the window they would be deleted only after the window's members.
+    delete treePane_;
+    treePane_ = nullptr;
 }
 
 void TMainForm::buildPanes() {

@@ -45,8 +45,9 @@ bool isVariableByte(char c) {
 
 } // namespace
 
-MacroServices::MacroServices(TMainForm& form) : QObject(&form), form_(form) {
-    QsciScintilla* editor = form_.macroEditor();
+MacroServices::MacroServices(TMainForm& form)
+    : QObject(&form), form_(form), editor_(form.macroEditor()), viewport_(editor_->viewport()) {
+    QsciScintilla* editor = editor_;
     completion_ = new zymacro::CompletionPopup(editor, this);
     completion_->setEmptyListHandler([this] {
         organizer::showMessage(&form_, platform::BoxKind::Warning, CompletionMissingText);
@@ -322,8 +323,8 @@ void MacroServices::helpMenuShown() {
 }
 
 bool MacroServices::eventFilter(QObject* watched, QEvent* event) {
-    QsciScintilla* editor = form_.macroEditor();
-    if (watched == editor->viewport() && event->type() == QEvent::MouseButtonPress) {
+    QsciScintilla* editor = editor_;
+    if (watched == viewport_ && event->type() == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         editor->setFocus();
         form_.nodePagesPanel().hintLabel()->hide();

@@ -21,6 +21,8 @@ namespace zymacro {
 class CompletionPopup;
 }
 
+class QsciScintilla;
+
 namespace config {
 
 class TMainForm;
@@ -77,6 +79,10 @@ private:
     QByteArray wordAt(int position) const;
 
     TMainForm& form_;
+    // Kept apart from the form: the event filter still sees the editor's events while the
+    // form is being destroyed, when the form's own members may no longer be called.
+    QsciScintilla* editor_ = nullptr;
+    QWidget* viewport_ = nullptr; // the editor's viewport, compared only
     zymacro::CompletionPopup* completion_ = nullptr;
     QMenu* templateMenu_ = nullptr;
     QList<QByteArray> templateBodies_;
