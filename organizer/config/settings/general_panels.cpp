@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -73,6 +74,18 @@ QLabel* invalidMarker(const char* name) {
     marker->setStyleSheet(QStringLiteral("color: red"));
     marker->setVisible(false);
     return marker;
+}
+
+PathGroup pathGroup(const char* title, QLabel* caption, const char* editName,
+                    const char* markerName, const char* buttonName) {
+    PathGroup path{group(nullptr, title), edit(editName), invalidMarker(markerName),
+                   button(buttonName, "Browse...")};
+    auto* grid = new QGridLayout(path.box);
+    grid->addWidget(caption, 0, 0);
+    grid->addWidget(path.invalid, 0, 1);
+    grid->addWidget(path.edit, 1, 0);
+    grid->addWidget(path.browse, 1, 1);
+    return path;
 }
 
 } // namespace settings_ui

@@ -70,16 +70,13 @@ QWidget* BuildMacroPanel(SettingsControls& c) {
 QWidget* BuildTemplatesPanel(SettingsControls& c) {
     QWidget* page = panel("pnMacroTemplates");
     auto* layout = new QVBoxLayout(page);
-    QGroupBox* file = group(nullptr, " Macro templates file ");
-    auto* grid = new QGridLayout(file);
-    c.edtPath2Templates = edit("edtPath2Templates");
-    c.lbInvalidTPLPath = invalidMarker("lbInvalidTPLPath");
-    c.btnBrowseTemplate = button("btnBrowseTemplate", "Browse...");
-    grid->addWidget(label("Full path and name of macro templates file"), 0, 0);
-    grid->addWidget(c.lbInvalidTPLPath, 0, 1);
-    grid->addWidget(c.edtPath2Templates, 1, 0);
-    grid->addWidget(c.btnBrowseTemplate, 1, 1);
-    layout->addWidget(file);
+    const PathGroup file =
+        pathGroup(" Macro templates file ", label("Full path and name of macro templates file"),
+                  "edtPath2Templates", "lbInvalidTPLPath", "btnBrowseTemplate");
+    c.edtPath2Templates = file.edit;
+    c.lbInvalidTPLPath = file.invalid;
+    c.btnBrowseTemplate = file.browse;
+    layout->addWidget(file.box);
     layout->addStretch(1);
     return page;
 }

@@ -131,6 +131,16 @@ QLabel* label(const char* text, const char* name = nullptr);
 QPushButton* button(const char* name, const char* text);
 // The red "(invalid)" marker, hidden at first.
 QLabel* invalidMarker(const char* name);
+// A group holding a path: `caption` and the "(invalid)" marker above the path edit and
+// its Browse button.
+struct PathGroup {
+    QGroupBox* box;
+    QLineEdit* edit;
+    QLabel* invalid;
+    QPushButton* browse;
+};
+PathGroup pathGroup(const char* title, QLabel* caption, const char* editName,
+                    const char* markerName, const char* buttonName);
 } // namespace settings_ui
 
 } // namespace config

@@ -85,16 +85,13 @@ QWidget* BuildUpdatesPanel(SettingsControls& c) {
 QWidget* BuildZentyrPanel(SettingsControls& c) {
     QWidget* page = panel("pnUpdatesZentyr");
     auto* layout = new QVBoxLayout(page);
-    QGroupBox* path = group(nullptr, " Zentyr installation Path  ");
-    auto* grid = new QGridLayout(path);
-    c.edtPath2Zentyr = edit("edtPath2Zentyr");
-    c.lbInvalidZentyrPath = invalidMarker("lbInvalidZentyrPath");
-    c.btnBrowseZentyr = button("btnBrowseZentyr", "Browse...");
-    grid->addWidget(label("Full path to zyview.exe"), 0, 0);
-    grid->addWidget(c.lbInvalidZentyrPath, 0, 1);
-    grid->addWidget(c.edtPath2Zentyr, 1, 0);
-    grid->addWidget(c.btnBrowseZentyr, 1, 1);
-    layout->addWidget(path);
+    const PathGroup path =
+        pathGroup(" Zentyr installation Path  ", label("Full path to zyview.exe"), "edtPath2Zentyr",
+                  "lbInvalidZentyrPath", "btnBrowseZentyr");
+    c.edtPath2Zentyr = path.edit;
+    c.lbInvalidZentyrPath = path.invalid;
+    c.btnBrowseZentyr = path.browse;
+    layout->addWidget(path.box);
     layout->addStretch(1);
     return page;
 }
@@ -104,17 +101,14 @@ QWidget* BuildEditorPathPanel(SettingsControls& c) {
     auto* layout = new QVBoxLayout(page);
     c.cbNoChecks4ZYSEdit = check("cbNoChecks4ZYSEdit", "ZYSEditor is not installed on this PC");
     layout->addWidget(c.cbNoChecks4ZYSEdit);
-    QGroupBox* path = group(nullptr, " ZYSEditor installation Path  ");
-    auto* grid = new QGridLayout(path);
     c.lbPath2ZYSEditor = label("Full path to ZYSEdit.exe", "lbPath2ZYSEditor");
-    c.edtPath2ZYSEditor = edit("edtPath2ZYSEditor");
-    c.lbInvalidZYSEditorPath = invalidMarker("lbInvalidZYSEditorPath");
-    c.btnBrowseZYSEdit = button("btnBrowseZYSEdit", "Browse...");
-    grid->addWidget(c.lbPath2ZYSEditor, 0, 0);
-    grid->addWidget(c.lbInvalidZYSEditorPath, 0, 1);
-    grid->addWidget(c.edtPath2ZYSEditor, 1, 0);
-    grid->addWidget(c.btnBrowseZYSEdit, 1, 1);
-    layout->addWidget(path);
+    const PathGroup path =
+        pathGroup(" ZYSEditor installation Path  ", c.lbPath2ZYSEditor, "edtPath2ZYSEditor",
+                  "lbInvalidZYSEditorPath", "btnBrowseZYSEdit");
+    c.edtPath2ZYSEditor = path.edit;
+    c.lbInvalidZYSEditorPath = path.invalid;
+    c.btnBrowseZYSEdit = path.browse;
+    layout->addWidget(path.box);
     layout->addStretch(1);
     return page;
 }
