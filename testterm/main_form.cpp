@@ -1,6 +1,5 @@
 #include "testterm/main_form.h"
 
-#include "testterm/panes/pane_menu.h"
 #include "testterm/panes/pane_options.h"
 #include "testterm/panes/properties_dialog.h"
 #include "testterm/pictures.h"
@@ -186,8 +185,6 @@ void TForm1::createPanes() {
                 SaveSettings(*Panes[pane], key);
         };
         PaneLoad[pane] = [this, pane](platform::RegistryKey& key) { return Panes.load(pane, key); };
-        if (PaneMenu* menu = Panes.menu(pane))
-            menu->FileCommandsReady = [owner = tab.get()] { return owner->fileCommandsReady(); };
     }
 }
 

@@ -230,12 +230,8 @@ void PaneMenu::refresh() {
     LogEnableItem->setEnabled(!p.LogFileName.isEmpty());
     OverwriteLogItem->setEnabled(!p.LogFileName.isEmpty() && !p.LogEnable);
     LogFileItem->setEnabled(!p.LogEnable);
-    if (SendFileMenu) {
-        const bool ready = !FileCommandsReady || FileCommandsReady();
-        SendFileItem->setEnabled(ready);
-        SendFileAgainItem->setEnabled(ready && !p.SendFileName.isEmpty());
-        AbortItem->setEnabled(ready);
-    }
+    if (SendFileAgainItem)
+        SendFileAgainItem->setEnabled(!p.SendFileName.isEmpty());
 }
 
 void PaneMenu::SettingsLoaded() {

@@ -59,9 +59,6 @@ public:
 
     // Asks for the log file; empty when the user cancels (tests answer directly).
     std::function<QString()> ChooseLogFile;
-    // Whether the tab's file-sending commands are there; the "Send File" items stay
-    // disabled while they are not. Unset means they are.
-    std::function<bool()> FileCommandsReady;
 
     // The menu's open handler: remembers the window it opens on and which pane window
     // has the focus, then refreshes check marks and enabled states.

@@ -85,8 +85,6 @@ public:
     // sends its typed bytes through PaneSend.
     virtual void configurePane(TTerminalConfig& config);
     TTerminal* pane() const;
-    // Whether the pane's file-sending commands are there (its "Send File" items work).
-    virtual bool fileCommandsReady() const { return true; }
     // Where the pane's typed bytes go (the tab's connection).
     PaneBytesCallback PaneSend;
 

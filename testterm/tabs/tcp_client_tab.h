@@ -54,7 +54,6 @@ public:
     int paneIndex() const override { return PaneTcpClient; }
     PaneWidgets paneWidgets() const override;
     void configurePane(TTerminalConfig& config) override;
-    bool fileCommandsReady() const override { return bool(FileCommands[0]); }
     QWidget* focusTarget() const override { return TCPClientRichEdit; }
     QList<QPlainTextEdit*> clearableWindows() const override { return {TCPClientRichEdit}; }
     void close(CloseStep step) override;

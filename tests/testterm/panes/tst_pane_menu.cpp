@@ -309,8 +309,9 @@ private slots:
     }
 
     // The clipboard goes out on the TCP client's connection, at most 1024 characters,
-    // echoed as plain text; without the focus on the sent window nothing goes out.
-    void sendClipboardOverTcp() {
+    // echoed as plain text; without the focus on the sent window nothing goes out. The
+    // file items send through the tab.
+    void clipboardAndFileOverTcp() {
         network_test::LoopbackDevice device;
         auto form = network_test::startedWindow();
         form->activateWindow();
@@ -335,11 +336,24 @@ private slots:
         QCOMPARE(device.take(1024), expected);
         QCOMPARE(tab.TCPClientRichEdit->toPlainText(), text.left(1024));
 
+        PaneMenu& menu = *form->Panes.menu(PaneTcpClient);
         tab.TCPClientIPAddressEdit->setFocus();
         QTRY_VERIFY(!tab.TCPClientRichEdit->hasFocus());
-        form->Panes.menu(PaneTcpClient)->PopupMenuPopup(tab.TCPClientRichEdit);
-        form->Panes.menu(PaneTcpClient)->SendClipboardItem->trigger();
+        menu.PopupMenuPopup(tab.TCPClientRichEdit);
+        menu.SendClipboardItem->trigger();
         QCOMPARE(device.drain(300), QByteArray());
+
+        // "Send File..." sends the chosen file on the connection and shows it in its caption.
+        QTemporaryDir dir;
+        QFile file(dir.filePath("out.bin"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("file\xff");
+        file.close();
+        tab.ChooseSendFile = [&] { return file.fileName(); };
+        menu.DoubleFFItem->trigger();
+        menu.SendFileItem->trigger();
+        QCOMPARE(device.take(6), QByteArray("file\xff\xff"));
+        QCOMPARE(menu.SendFileItem->text(), "Send File... " + file.fileName());
     }
 
     void propertiesApplyToOnePageOrAll_data() {
