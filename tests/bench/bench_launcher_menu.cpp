@@ -39,6 +39,17 @@ int main(int argc, char** argv) {
                 "resident %.1f MB, idle %.1f MB (goal < 150 MB)\n",
                 startMs, busyMb, idleMb);
 
+    // The top menu on the screen: its items laid out and painted once.
+    t.restart();
+    menu.menu()->popup(QPoint(0, 0));
+    QCoreApplication::processEvents();
+    menu.menu()->repaint();
+    const double showMs = double(t.nsecsElapsed()) / 1e6;
+    menu.menu()->hide();
+    QCoreApplication::processEvents();
+    std::printf("showing the top menu: %.1f ms; resident %.1f MB, peak %.1f MB\n", showMs,
+                wayfold_bench::residentMb(), wayfold_bench::residentMb("VmHWM:"));
+
     // Opening every menu of the first branch down to its end, as a user would.
     QMenu* open = menu.menu();
     int opened = 0;
