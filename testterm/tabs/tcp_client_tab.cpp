@@ -7,6 +7,7 @@
 
 #include "platform/message_box.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -39,6 +40,10 @@ TcpClientTab::TcpClientTab(TabHost& host, QWidget* page) : Tab(host, page) {
     grid->addWidget(RedirectC2UDPCheckBox, 4, 0);
     TCPSendFilePanel = makeProgressPanel(page, grid, 5, QStringLiteral("TCPSendFilePanel"),
                                          QStringLiteral("Sending file:"));
+    TCPSendFileNameLabel =
+        makeLabel(TCPSendFilePanel.panel, QString(), QStringLiteral("TCPSendFileNameLabel"));
+    if (auto* layout = qobject_cast<QBoxLayout*>(TCPSendFilePanel.panel->layout()))
+        layout->insertWidget(1, TCPSendFileNameLabel);
     Log = makeLogPanel(page, grid, 6, QStringLiteral("TCPClient"));
 
     Link = std::make_unique<TcpClientLink>(
@@ -131,7 +136,7 @@ void TcpClientTab::SendFileAgain() {
     TTerminal* terminal = pane();
     if (!Link->isConnected() || !terminal || terminal->SendFileName.isEmpty() || TcpSendFileThread)
         return;
-    TCPSendFilePanel.panel->setToolTip(terminal->SendFileName);
+    TCPSendFileNameLabel->setText(terminal->SendFileName);
     auto reader = std::make_unique<SendFileReader>(terminal->DoubleEnable, kTcpSendBlock);
     if (!reader->open(terminal->SendFileName)) {
         platform::messageBox(host().hostWindow(), QStringLiteral("Can't open file"),

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -26,6 +27,7 @@ public:
     QPushButton* TCPClientConnectDisconnectBitBtn = nullptr;
     QCheckBox* RedirectC2UDPCheckBox = nullptr;
     ProgressPanel TCPSendFilePanel;
+    QLabel* TCPSendFileNameLabel = nullptr; // the file being sent
     LogPanel Log;
 
     const SendGroup& TCPClientSend = m_send;

@@ -304,6 +304,7 @@ private slots:
         tab->ChooseSendFile = [&] { return path; };
         tab->FileCommands[0](); // Send File...
         QVERIFY(!tab->TCPSendFilePanel.panel->isHidden());
+        QCOMPARE(tab->TCPSendFileNameLabel->text(), path);
         QByteArray doubled = content;
         doubled.replace("\xFF", "\xFF\xFF");
         QVERIFY(doubled.size() > content.size());
