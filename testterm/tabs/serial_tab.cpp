@@ -79,6 +79,8 @@ void SerialTab::SendAgainToSerial() {
                              QStringLiteral("Pellor Setup"), platform::BoxKind::Error);
         return;
     }
+    if (terminal->OnSendFileStarted)
+        terminal->OnSendFileStarted();
     SerialSendFileSize = reader->fileSize();
     SerialSendFilePanel.panel->setToolTip(terminal->SendFileName);
     showProgress(SerialSendFilePanel, 0, SerialSendFileSize);
