@@ -317,7 +317,7 @@ void PaneMenu::LogEnableClick() {
         if (panel)
             panel->show();
         if (QLabel* label = p.Config().LogBytesLabel)
-            label->setText(QString::number(p.LogBytes) + QStringLiteral(" bytes"));
+            label->setText(logBytesText(p));
         p.HideReceived = true;
     }
     UpdateHideReceivedColor();
