@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -299,7 +300,13 @@ private slots:
         QTest::keyClick(sentWindow, Qt::Key_H, Qt::ControlModifier);
         QVERIFY(pane.HideReceived);
 
-        menu.PopupMenuPopup(sentWindow);
+        // A right click on the sent window opens the menu there; Clear Window clears it.
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                sentWindow->viewport()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(sentWindow->viewport(), &click);
+        QTRY_VERIFY(menu.PopupMenu->isVisible());
+        QVERIFY(menu.HideReceivedItem->isChecked());
+        menu.PopupMenu->hide();
         menu.ClearWindowItem->trigger();
         QCOMPARE(sentWindow->toPlainText(), QString());
         QCOMPARE(received->toPlainText(), QString("received text"));
