@@ -33,8 +33,13 @@ enum WindowMessageNumber : int {
     UM_COMMAND_LINE = 1048,
 };
 
-// Results carried by UM_TCP_SEND_END.
-enum TcpSendEnd : int { TcpSendEndOfFile = 0, TcpSendConnectionClosed = 1, TcpSendStopped = 2 };
+// Results carried by UM_TCP_SEND_END; a read error of the file ends the send unsent.
+enum TcpSendEnd : int {
+    TcpSendEndOfFile = 0,
+    TcpSendConnectionClosed = 1,
+    TcpSendStopped = 2,
+    TcpSendReadError = 3,
+};
 
 // Line settings the serial port refused, carried by UM_SERIAL_LINE_ERROR.
 enum SerialLineError : std::uintptr_t {

@@ -11,7 +11,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -55,10 +54,7 @@ SerialTab::SerialTab(TabHost& host, QWidget* page) : Tab(host, page) {
     FileCommands[0] = [this] { SendFileClick(); };
     FileCommands[1] = [this] { SendAgainToSerial(); };
     FileCommands[2] = [this] { AbortSendFile(); };
-    ChooseSendFile = [this] {
-        return QFileDialog::getOpenFileName(this->host().hostWindow(), QString(), QString(),
-                                            QStringLiteral("All files (*)"));
-    };
+    ChooseSendFile = [this] { return chooseFileToSend(this->host().hostWindow()); };
 }
 
 void SerialTab::SendFileClick() {
