@@ -143,6 +143,8 @@ void TcpClientTab::SendFileAgain() {
                              QStringLiteral("Pellor Setup"), platform::BoxKind::Error);
         return;
     }
+    if (terminal->OnSendFileStarted)
+        terminal->OnSendFileStarted();
     showProgress(TCPSendFilePanel, 0, reader->fileSize());
     TCPSendFilePanel.panel->show();
     TcpSendFileThread = std::make_unique<TSendFileThread>(host().hostWindow(), Link->ClientSocket1,

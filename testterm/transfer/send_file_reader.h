@@ -54,6 +54,8 @@ public:
     QByteArray nextChunk();
     qint64 total() const { return m_reader->total; }
     qint64 fileSize() const { return m_reader->fileSize(); }
+    // The empty chunk ended the file because a read failed, not at its end.
+    bool readFailed() const { return m_reader->readFailed(); }
 
 private:
     std::unique_ptr<SendFileReader> m_reader;
