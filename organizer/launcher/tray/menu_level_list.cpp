@@ -219,7 +219,7 @@ void MenuLevelView::choose(int row, bool fromArrow) {
         if (index.data(MenuLevelModel::SplitRole).toBool() && !fromArrow)
             emit runRequested(row);
         else
-            emit submenuRequested(row);
+            emit submenuRequested(row, false);
         return;
     case MenuEntry::Item:
         if (index.data(MenuLevelModel::ItemEnabledRole).toBool() &&
@@ -254,7 +254,7 @@ void MenuLevelView::keyPressEvent(QKeyEvent* event) {
         return;
     case Qt::Key_Right:
         if (current >= 0 && kindOf(currentIndex()) == MenuEntry::Submenu) {
-            emit submenuRequested(current);
+            emit submenuRequested(current, true);
             event->accept();
             return;
         }
@@ -283,14 +283,33 @@ void MenuLevelView::keyPressEvent(QKeyEvent* event) {
 
 void MenuLevelView::enterEvent(QEnterEvent* event) {
     setFocus(Qt::MouseFocusReason); // keys now move through the rows
+    emit mouseEntered();
     QListView::enterEvent(event);
+}
+
+void MenuLevelView::leaveEvent(QEvent* event) {
+    emit mouseLeft();
+    QListView::leaveEvent(event);
+}
+
+void MenuLevelView::focusInEvent(QFocusEvent* event) {
+    // Reached by the keyboard from the menu's items: the first row is the current one, as
+    // the next item would be.
+    if (event->reason() == Qt::TabFocusReason && !currentIndex().isValid()) {
+        const int first = nextRow(-1, 1);
+        if (first >= 0)
+            setCurrentIndex(model()->index(first, 0));
+    }
+    QListView::focusInEvent(event);
 }
 
 void MenuLevelView::mouseMoveEvent(QMouseEvent* event) {
     // The row under the mouse is highlighted, as a menu item is.
     const QModelIndex index = indexAt(event->position().toPoint());
-    if (index.isValid() && kindOf(index) != MenuEntry::Separator && index != currentIndex())
+    if (index.isValid() && kindOf(index) != MenuEntry::Separator && index != currentIndex()) {
         setCurrentIndex(index);
+        emit rowHovered(index.row());
+    }
     QListView::mouseMoveEvent(event);
 }
 
@@ -340,12 +359,48 @@ MenuLevelList::MenuLevelList(ConnectionMenuModel menu, QList<int> levelSlots,
     view_->setModel(model_);
     setDefaultWidget(holder);
     connect(view_, &MenuLevelView::runRequested, this, &MenuLevelList::run);
-    connect(view_, &MenuLevelView::submenuRequested, this, [this](int row) { openSubmenu(row); });
+    connect(view_, &MenuLevelView::submenuRequested, this, &MenuLevelList::openSubmenu);
+    connect(view_, &MenuLevelView::rowHovered, this, &MenuLevelList::hover);
+    // Under the mouse the list is the menu's active entry, so no item above stays lit;
+    // leaving it puts its row out unless that row's sub-menu is open.
+    connect(view_, &MenuLevelView::mouseEntered, this, [this] {
+        if (QMenu* menu = hostMenu())
+            menu->setActiveAction(this);
+    });
+    connect(view_, &MenuLevelView::mouseLeft, this, [this] {
+        hoverDelay_.stop();
+        if (!openSubmenu_ || !openSubmenu_->isVisible()) {
+            view_->clearSelection();
+            view_->setCurrentIndex(QModelIndex());
+        }
+    });
+    hoverDelay_.setSingleShot(true);
+    hoverDelay_.setInterval(
+        view_->style()->styleHint(QStyle::SH_Menu_SubMenuPopupDelay, nullptr, parent));
+    connect(&hoverDelay_, &QTimer::timeout, this, [this] {
+        if (view_->isVisible() && view_->currentIndex().row() == hoverRow_)
+            openSubmenu(hoverRow_, false);
+    });
     // The rows' sub-menus are menus of their own: they go when the list's menu goes.
     connect(parent, &QMenu::aboutToHide, this, [this] {
+        hoverDelay_.stop();
         for (QMenu* sub : std::as_const(submenus_))
             sub->hide();
     });
+}
+
+QMenu* MenuLevelList::hostMenu() const {
+    return qobject_cast<QMenu*>(parent());
+}
+
+void MenuLevelList::hover(int row) {
+    if (openSubmenu_ && openSubmenu_ != submenus_.value(row))
+        openSubmenu_->hide();
+    hoverRow_ = row;
+    if (model_->entryAt(row).kind == MenuEntry::Submenu)
+        hoverDelay_.start();
+    else
+        hoverDelay_.stop();
 }
 
 QMenu* MenuLevelList::submenuAt(int row) {
@@ -386,14 +441,23 @@ void MenuLevelList::run(int row) {
     emit connectionChosen(name);
 }
 
-void MenuLevelList::openSubmenu(int row) {
+void MenuLevelList::openSubmenu(int row, bool byKeyboard) {
     QMenu* sub = submenuAt(row);
     if (!sub)
         return;
+    hoverDelay_.stop();
+    if (openSubmenu_ && openSubmenu_ != sub)
+        openSubmenu_->hide();
+    openSubmenu_ = sub;
+    if (sub->isVisible())
+        return;
     const QRect item = view_->visualRect(model_->index(row, 0));
     sub->popup(view_->viewport()->mapToGlobal(item.topRight()));
+    if (!byKeyboard)
+        return;
+    // Opened from the keyboard: its first item is the current one, as in a menu.
     for (QAction* a : sub->actions())
-        if (!a->isSeparator() && a->isVisible()) {
+        if (!a->isSeparator() && a->isVisible() && a->isEnabled()) {
             sub->setActiveAction(a);
             break;
         }

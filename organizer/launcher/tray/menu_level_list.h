@@ -14,6 +14,8 @@
 #include <QHash>
 #include <QIcon>
 #include <QListView>
+#include <QPointer>
+#include <QTimer>
 #include <QWidgetAction>
 
 #include <functional>
@@ -67,7 +69,10 @@ public:
 
 signals:
     void runRequested(int row);
-    void submenuRequested(int row);
+    void submenuRequested(int row, bool byKeyboard);
+    void rowHovered(int row); // the mouse moved onto another row
+    void mouseEntered();
+    void mouseLeft();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -75,6 +80,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     // The nearest row from `row` in `step` direction that is not a separator; -1 at the end.
@@ -111,9 +118,16 @@ protected:
 
 private:
     void run(int row);
-    void openSubmenu(int row);
+    void openSubmenu(int row, bool byKeyboard);
+    // The mouse rests on `row`: its sub-menu opens after the menus' delay, another
+    // row's closes.
+    void hover(int row);
+    QMenu* hostMenu() const;
 
     MenuLevelView* view_;
+    QTimer hoverDelay_;
+    int hoverRow_ = -1;
+    QPointer<QMenu> openSubmenu_;
     MenuLevelModel* model_;
     std::function<void(QMenu*, int)> fillSubmenu_;
     QHash<int, QMenu*> submenus_; // by row

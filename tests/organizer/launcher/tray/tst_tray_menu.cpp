@@ -312,6 +312,49 @@ private slots:
         QTRY_VERIFY(!top->isVisible());
     }
 
+    void listTakesTheMenusKeysAndHover() {
+        VTDataArray nodes;
+        for (int i = 0; i <= MaxMenuItems; ++i) {
+            nodes << node(1, "n" + QByteArray::number(i));
+            if (i == 3)
+                nodes << node(2, "child");
+        }
+        TrayMenu menu;
+        menu.rebuild(nodes, {}, QApplication::font(), 0);
+        QMenu* top = menu.menu();
+        auto* view = top->findChild<MenuLevelView*>(QStringLiteral("connectionList"));
+        top->popup(QPoint(0, 0));
+        QTRY_VERIFY(view->isVisible());
+
+        // Down from the last item above enters the list at its first row; Up from there
+        // returns to that item.
+        top->setActiveAction(menu.fixedItem("pmnZentyr"));
+        QTest::keyClick(top, Qt::Key_Down);
+        QTRY_VERIFY(view->hasFocus());
+        QCOMPARE(view->currentIndex().row(), 0);
+        QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(view->currentIndex().row(), 1);
+        QTest::keyClick(view, Qt::Key_Up);
+        QTest::keyClick(view, Qt::Key_Up);
+        QVERIFY(!view->currentIndex().isValid());
+        QCOMPARE(top->activeAction(), menu.fixedItem("pmnZentyr"));
+
+        // The mouse resting on a row with children opens its sub-menu, as on a menu item;
+        // resting on a row without any opens nothing.
+        const QModelIndex three = view->model()->index(3, 0);
+        QTest::mouseMove(view->viewport(), view->visualRect(three).center());
+        QTRY_COMPARE(view->currentIndex().row(), 3);
+        QMenu* sub = nullptr;
+        QTRY_VERIFY((sub = view->findChild<QMenu*>()) && sub->isVisible());
+        QCOMPARE(connectionItems(sub).size(), 1);
+        sub->hide();
+        QTest::mouseMove(view->viewport(), view->visualRect(view->model()->index(1, 0)).center());
+        QTRY_COMPARE(view->currentIndex().row(), 1);
+        QTest::qWait(2 * qMax(1, view->style()->styleHint(QStyle::SH_Menu_SubMenuPopupDelay)));
+        QVERIFY(!sub->isVisible());
+        top->hide();
+    }
+
     void listRowsOfAMissingEmulatorDoNotRun() {
         VTDataArray nodes;
         for (int i = 0; i <= MaxMenuItems; ++i)
