@@ -168,6 +168,22 @@ private slots:
         QCOMPARE(pane.receivedView().length(), 3);
     }
 
+    // Every character the document takes as a paragraph break counts as one line break
+    // before the frame as after it.
+    void waitingTextCountsBreaksAsTheDocumentDoes() {
+        QPlainTextEdit edit;
+        kestrum::QtTerminalView view(&edit);
+        view.append(QString("a\rb\nc\r\nd") + QChar::ParagraphSeparator + "e\r", 1);
+        view.append("\nf", 2);
+        const int waiting = view.length();
+        const QString last = view.lastChars(20);
+        view.flush();
+        QCOMPARE(edit.blockCount(), 7);
+        QCOMPARE(view.length(), waiting);
+        QCOMPARE(view.lastChars(20), last);
+        QCOMPARE(last, QString("a\r\nb\r\nc\r\nd\r\ne\r\n\r\nf"));
+    }
+
     void frameShowsTextWithoutBeingAsked() {
         Pane pane(ViewKind::Widget);
         pane.terminal->ShowReceived("by itself");
