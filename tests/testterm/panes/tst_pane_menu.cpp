@@ -344,6 +344,10 @@ private slots:
         const QByteArray expected = QByteArray(1000, 'a') + "\xe9" + QByteArray(23, 'b');
         QCOMPARE(device.take(1024), expected);
         QCOMPARE(network_test::text(tab.TCPClientRichEdit), text.left(1024));
+        // The key of a disabled item (no log file chosen) is typed as usual.
+        QTest::keyClick(tab.TCPClientRichEdit, Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(device.take(1), QByteArray("\x0c"));
+        QVERIFY(!pane.LogEnable);
 
         PaneMenu& menu = *form->Panes.menu(PaneTcpClient);
         tab.TCPClientIPAddressEdit->setFocus();
