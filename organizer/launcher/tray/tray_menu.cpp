@@ -209,8 +209,12 @@ void TrayMenu::fillMenu(QMenu* parent, int parentSlot) {
         action->setIconVisibleInMenu(e.image != miNone);
         action->setEnabled(e.enabled);
         if (e.runnable)
-            connect(action, &QAction::triggered, this,
-                    [this, action] { emit connectionItemTriggered(action->objectName()); });
+            connect(action, &QAction::triggered, this, [this, action] {
+                // A menu closes the menus it hangs from before its item runs, but not the
+                // list whose row opened it: that one goes here, before the run may ask.
+                platform::SplitMenu::closeMenuChain(qobject_cast<QWidget*>(action->parent()));
+                emit connectionItemTriggered(action->objectName());
+            });
     }
     parent->addActions(actions);
 }

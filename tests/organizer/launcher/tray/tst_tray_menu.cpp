@@ -302,6 +302,17 @@ private slots:
         QCOMPARE(runs.takeFirst().at(0).toString(), name(5));
         QTRY_VERIFY(!top->isVisible());
 
+        // An item of a row's sub-menu runs and closes the list's menu too.
+        open();
+        view->setCurrentIndex(five);
+        QTest::keyClick(view, Qt::Key_Right);
+        QTRY_VERIFY(sub->isVisible());
+        QTest::keyClick(sub, Qt::Key_Return);
+        QCOMPARE(runs.size(), 1);
+        QCOMPARE(runs.takeFirst().at(0).toString(), QStringLiteral("M_%1").arg(slotOfRow[5] + 1));
+        QTRY_VERIFY(!sub->isVisible());
+        QTRY_VERIFY(!top->isVisible());
+
         // A click far down the list runs that row.
         open();
         const QModelIndex far = view->model()->index(MaxMenuItems + 3, 0);
