@@ -1,6 +1,7 @@
 #include "testterm/main_form.h"
 
 #include "testterm/panes/pane_options.h"
+#include "testterm/panes/properties_dialog.h"
 #include "testterm/pictures.h"
 #include "testterm/resources.h"
 #include "testterm/widgets/form_builders.h"
@@ -183,9 +184,7 @@ void TForm1::createPanes() {
             if (Panes[pane])
                 SaveSettings(*Panes[pane], key);
         };
-        PaneLoad[pane] = [this, pane](platform::RegistryKey& key) {
-            return Panes[pane] ? LoadSettings(*Panes[pane], key) : QString();
-        };
+        PaneLoad[pane] = [this, pane](platform::RegistryKey& key) { return Panes.load(pane, key); };
     }
 }
 
@@ -197,6 +196,7 @@ void TForm1::FormCreate() {
     LogoImage->setToolTip(QStringLiteral("Open web site ") + makerWebAddress());
     installSendLines();
     createPanes();
+    PropertiesOperation = [this] { runPropertiesDialog(this, Panes, runModal); };
     // Hints stay up for ten seconds.
     for (QWidget* widget : findChildren<QWidget*>()) {
         if (!widget->toolTip().isEmpty())
@@ -372,12 +372,8 @@ void TForm1::showLicenseWindow() {
 
 void TForm1::CountersTimerTimer() {
     for (const auto& pane : Panes.terminals()) {
-        if (!pane || !pane->LogChanged)
-            continue;
-        if (QLabel* label = pane->Config().LogBytesLabel) {
-            pane->LogChanged = false;
-            label->setText(QString::number(pane->LogBytes) + QStringLiteral(" bytes"));
-        }
+        if (pane)
+            UpdateLogCounter(*pane);
     }
 }
 

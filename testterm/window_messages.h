@@ -23,7 +23,7 @@ enum WindowMessageNumber : int {
     UM_MODEM_STATUS = 1036,
     UM_SERIAL_SEND_FILE = 1037,
     UM_SERIAL_SEND_PROGRESS = 1038,
-    UM_SERIAL_SEND_DONE = 1039,
+    UM_SERIAL_SEND_DONE = 1039,     // wParam = SerialSendEnd
     UM_SERIAL_TRANSMIT_LOST = 1042, // wParam = bytes the port did not take in time
     UM_SERIAL_LINE_ERROR = 1043,    // wParam = the SerialLineError that failed
     UM_TCP_SEND_END = 1044,
@@ -33,8 +33,19 @@ enum WindowMessageNumber : int {
     UM_COMMAND_LINE = 1048,
 };
 
-// Results carried by UM_TCP_SEND_END.
-enum TcpSendEnd : int { TcpSendEndOfFile = 0, TcpSendConnectionClosed = 1, TcpSendStopped = 2 };
+// Results carried by UM_TCP_SEND_END; a read error of the file ends the send unsent.
+enum TcpSendEnd : int {
+    TcpSendEndOfFile = 0,
+    TcpSendConnectionClosed = 1,
+    TcpSendStopped = 2,
+    TcpSendReadError = 3,
+};
+
+// Results carried by UM_SERIAL_SEND_DONE: a file whose read failed was not sent whole.
+enum SerialSendEnd : std::uintptr_t {
+    SerialSendComplete = 0,
+    SerialSendReadError = 1,
+};
 
 // Line settings the serial port refused, carried by UM_SERIAL_LINE_ERROR.
 enum SerialLineError : std::uintptr_t {

@@ -233,6 +233,7 @@ void TMainForm::CreateRootNode() {
     tree_.clear();
     tree_.setExpanded(tree_.root(), true);
     repaintTree();
+    setTreeRowHeight();
 }
 
 void TMainForm::SelectStoredNode() {

@@ -196,6 +196,8 @@ public:
     void restoreCursor() override;
     void setTreeBusy(bool busy) override { TreeBusy = busy; }
     void repaintTree() override;
+    // The tree takes the menu font; every row the height that font and the node icons ask.
+    void setTreeRowHeight() override;
     void processPendingMessages() override;
     void setSplashMaximum(int maximum) override;
     void setSplashProgress(int position) override;

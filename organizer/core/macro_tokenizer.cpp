@@ -6,24 +6,25 @@ namespace zymacro {
 
 namespace {
 
-// Character tables, built once.
+// Character tables, worked out at compile time.
 struct CharTables {
     std::array<bool, 256> identifier{};
     std::array<bool, 256> delimiter{};
-    CharTables() {
+    constexpr CharTables() {
         for (int c = '0'; c <= '9'; ++c)
             identifier[c] = true;
         for (int c = 'A'; c <= 'Z'; ++c)
             identifier[c] = identifier[c + ('a' - 'A')] = true;
         identifier['$'] = identifier['_'] = true;
-        for (unsigned char c : QByteArray(" \"!%&'()*+-/;<=>[]^|~"))
-            delimiter[c] = true;
+        for (const char* d = " \"!%&'()*+-/;<=>[]^|~"; *d; ++d)
+            delimiter[static_cast<unsigned char>(*d)] = true;
     }
 };
 
-const CharTables& tables() {
-    static const CharTables t;
-    return t;
+constexpr CharTables kTables;
+
+constexpr const CharTables& tables() {
+    return kTables;
 }
 
 unsigned char asciiLower(unsigned char c) {
@@ -233,10 +234,10 @@ TokenKind ZYMacroTokenizer::KeywordKind(int pos) const {
     int end = pos;
     while (end < trimmedEnd_ && at(end) != 0 && !isKeywordDelimiter(at(end)))
         ++end;
-    QByteArray text = line_.mid(pos, end - pos);
-    for (char& ch : text)
-        ch = static_cast<char>(asciiLower(static_cast<unsigned char>(ch)));
-    return tokenOf(keywords_->kindAt(keywords_->indexOf(text)));
+    word_.resize(end - pos);
+    for (int i = pos; i < end; ++i)
+        word_[i - pos] = static_cast<char>(asciiLower(at(i)));
+    return tokenOf(keywords_->kindAt(keywords_->indexOf(word_)));
 }
 
 void ZYMacroTokenizer::stringProc() {

@@ -94,6 +94,8 @@ private:
     Dialect dialect_;
     const KeywordTable* keywords_;
     QByteArray line_;
+    // Reused for the lower-cased word of every key-word look-up.
+    mutable QByteArray word_;
     int lineNumber_ = 0;
     int run_ = 0;
     int tokenPos_ = 0;

@@ -55,6 +55,13 @@ int NodeImageIndex(const ConnectionTree& tree, NodeId node, bool cutPending) {
     return image;
 }
 
+int TreeRowHeight(int pointSize, bool iconsShown, WindowsGeneration generation) {
+    int height = 2 * pointSize + (generation == WindowsGeneration::VistaAndLater ? 2 : 0);
+    if (iconsShown)
+        height = qMax(height, MinIconRowHeight);
+    return height;
+}
+
 // --- the record stream ---
 
 QList<NodeId> SelectedSubtreeTops(const ConnectionTree& tree) {

@@ -5,6 +5,7 @@
 // and what the pages show for a selection. The window asks its questions and shows its
 // messages around these; every text it shows is here.
 #include "organizer/core/connection_tree.h"
+#include "organizer/core/menu_font.h"
 
 #include <QByteArray>
 #include <QList>
@@ -26,6 +27,14 @@ inline constexpr int FadedImageOffset = 9;
 // The image of a node in the tree: the node kind from its data, faded (+9) while a cut
 // is pending and the node carries the cut/copy mark. RootNode is always 0.
 int NodeImageIndex(const ConnectionTree& tree, NodeId node, bool cutPending);
+
+// --- row height ---
+// Rows are never lower than this while node icons are shown.
+inline constexpr int MinIconRowHeight = 18;
+// The height of every row for a tree font of `pointSize` points: twice the size, 2 more
+// on Windows Vista and later, and at least MinIconRowHeight while icons are shown.
+int TreeRowHeight(int pointSize, bool iconsShown,
+                  WindowsGeneration generation = RunningWindowsGeneration);
 
 // --- adding ---
 enum class AddKind { Child = 0, Duplicate = 1, Separator = 2, Sibling = 3 };

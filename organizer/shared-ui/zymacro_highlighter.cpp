@@ -9,6 +9,7 @@
 #include <QFontDatabase>
 
 #include <algorithm>
+#include <cstring>
 
 using zymacro::TokenKind;
 
@@ -61,6 +62,15 @@ char codePageByte(char32_t cp) {
     if (cp > 0xFFFF)
         return '?';
     return platform::charToCodePage(QChar(static_cast<char16_t>(cp)));
+}
+
+// A run of one style at the end of the styles (the buffer was reserved for the pass).
+void appendStyle(QByteArray& styles, int count, char style) {
+    if (count <= 0)
+        return;
+    const qsizetype at = styles.size();
+    styles.resize(at + count);
+    std::memset(styles.data() + at, style, size_t(count));
 }
 
 MappedLine mapLine(const QByteArray& bytes, bool utf8) {
@@ -414,36 +424,35 @@ void TSynZYMacroSyn::styleText(int start, int end) {
     long lineStart = ed->SendScintilla(Sci::SCI_POSITIONFROMLINE, line);
     startStyling(int(lineStart));
 
-    QByteArray bytes;
+    // The document's own bytes: styling leaves the text alone, so the pointer stays
+    // valid for the whole pass and no line is copied out of the control.
+    const char* document =
+        reinterpret_cast<const char*>(ed->SendScintilla(Sci::SCI_GETCHARACTERPOINTER));
+    // The style runs of every line go to the control in one message at the end: each
+    // styling message is a change notification of its own.
     QByteArray styles;
+    styles.reserve(qMax(0L, long(end) - lineStart));
     for (; line < lineCount; ++line) {
         const long lineEnd = line + 1 < lineCount
                                  ? ed->SendScintilla(Sci::SCI_POSITIONFROMLINE, line + 1)
                                  : docLength;
-        bytes.resize(lineEnd - lineStart + 1);
-        ed->SendScintilla(Sci::SCI_GETTEXTRANGE, lineStart, lineEnd, bytes.data());
-        bytes.resize(lineEnd - lineStart);
+        const QByteArray bytes =
+            QByteArray::fromRawData(document + lineStart, qsizetype(lineEnd - lineStart));
         const MappedLine mapped = mapLine(bytes, utf8);
 
         tokenizer_.SetRange(range);
         tokenizer_.SetLine(mapped.text, line);
-        // The line's style runs go to the control in one message: each styling message
-        // is a change notification of its own.
-        styles.clear();
         int styledChars = 0;
         while (!tokenizer_.GetEol()) {
             const int from = tokenizer_.GetTokenPos();
             const int to = from + tokenizer_.tokenLength();
-            styles.append(mapped.width(from, to),
-                          static_cast<char>(GetTokenAttribute(tokenizer_.GetTokenKind())));
+            appendStyle(styles, mapped.width(from, to),
+                        static_cast<char>(GetTokenAttribute(tokenizer_.GetTokenKind())));
             styledChars = to;
             tokenizer_.Next();
         }
-        styles.append(mapped.width(styledChars, int(mapped.text.size())),
-                      static_cast<char>(NoAttributeStyle));
-        if (!styles.isEmpty())
-            ed->SendScintilla(Sci::SCI_SETSTYLINGEX, static_cast<unsigned long>(styles.size()),
-                              styles.constData());
+        appendStyle(styles, mapped.width(styledChars, int(mapped.text.size())),
+                    static_cast<char>(NoAttributeStyle));
 
         const int newRange = tokenizer_.GetRange();
         const int oldRange = int(ed->SendScintilla(Sci::SCI_GETLINESTATE, line));
@@ -454,4 +463,9 @@ void TSynZYMacroSyn::styleText(int start, int end) {
         if (lineEnd >= end && oldRange == newRange)
             break;
     }
+    // The tokenizer must not keep pointing into the control's buffer.
+    tokenizer_.SetLine(QByteArray(), 0);
+    if (!styles.isEmpty())
+        ed->SendScintilla(Sci::SCI_SETSTYLINGEX, static_cast<unsigned long>(styles.size()),
+                          styles.constData());
 }

@@ -182,8 +182,9 @@ void SerialPortThread::pumpFile(QSerialPort& port, bool completed) {
         post(UM_SERIAL_SEND_PROGRESS, std::uintptr_t(m_pump->total()));
     const QByteArray chunk = m_pump->nextChunk();
     if (chunk.isEmpty()) {
+        const bool failed = m_pump->readFailed();
         m_pump.reset();
-        post(UM_SERIAL_SEND_DONE);
+        post(UM_SERIAL_SEND_DONE, failed ? SerialSendReadError : SerialSendComplete);
         return;
     }
     port.write(chunk);

@@ -1,5 +1,7 @@
 #include "testterm/panes/pane_set.h"
 
+#include "testterm/panes/pane_menu.h"
+#include "testterm/panes/pane_options.h"
 #include "testterm/panes/qt_terminal_view.h"
 
 namespace kestrum {
@@ -42,10 +44,13 @@ TTerminal* PaneSet::create(int pane, const PaneWidgets& widgets, TTerminalConfig
     config.LogPanel = widgets.logPanel;
     config.LogBytesLabel = widgets.logBytes;
     m_panes[pane] = std::make_unique<TTerminal>(config);
+    m_menus[pane] = std::make_unique<PaneMenu>(*m_panes[pane], widgets.received, widgets.sent);
     return m_panes[pane].get();
 }
 
 void PaneSet::destroy() {
+    for (auto& menu : m_menus)
+        menu.reset();
     for (auto& pane : m_panes)
         pane.reset();
     m_views.clear();
@@ -55,6 +60,24 @@ void PaneSet::destroy() {
 
 TTerminal* PaneSet::operator[](int pane) const {
     return pane >= 0 && pane < PaneCount ? m_panes[pane].get() : nullptr;
+}
+
+} // namespace kestrum
+
+namespace kestrum {
+
+PaneMenu* PaneSet::menu(int pane) const {
+    return pane >= 0 && pane < PaneCount ? m_menus[pane].get() : nullptr;
+}
+
+QString PaneSet::load(int pane, const platform::RegistryKey& key) {
+    TTerminal* terminal = (*this)[pane];
+    if (!terminal)
+        return {};
+    const QString error = LoadSettings(*terminal, key);
+    if (error.isEmpty() && m_menus[pane])
+        m_menus[pane]->SettingsLoaded();
+    return error;
 }
 
 } // namespace kestrum

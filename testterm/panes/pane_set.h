@@ -12,6 +12,10 @@ class QLabel;
 class QPlainTextEdit;
 class QWidget;
 
+namespace platform {
+class RegistryKey;
+}
+
 namespace kestrum {
 
 // Pane indexes, in the order the panes are made, saved and read.
@@ -41,6 +45,7 @@ struct PaneRow {
 };
 const PaneRow& paneRow(int pane);
 
+class PaneMenu;
 class QtTerminalView;
 class QtTimerService;
 
@@ -54,8 +59,14 @@ public:
     // Makes pane `pane` over `widgets`. `config` brings the tab's callbacks; the row's
     // prefix and items, the views, timers and log panel are filled in here.
     TTerminal* create(int pane, const PaneWidgets& widgets, TTerminalConfig config);
-    // Destroys every pane, then their views and timers.
+    // Destroys every pane with its menu, then their views and timers.
     void destroy();
+
+    // The pane's pop-up menu, null while the pane is not there.
+    PaneMenu* menu(int pane) const;
+    // Reads the pane's stored values (LoadSettings) and brings its menu up to date; the
+    // error text of the read, empty when it succeeded.
+    QString load(int pane, const platform::RegistryKey& key);
 
     // The pane, or null before it is made and after the set was destroyed.
     TTerminal* operator[](int pane) const;
@@ -63,6 +74,7 @@ public:
 
 private:
     std::array<std::unique_ptr<TTerminal>, PaneCount> m_panes;
+    std::array<std::unique_ptr<PaneMenu>, PaneCount> m_menus;
     std::vector<std::unique_ptr<QtTerminalView>> m_views;
     std::array<std::unique_ptr<QtTimerService>, PaneCount> m_timers;
 };

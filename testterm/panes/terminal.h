@@ -179,6 +179,8 @@ public:
     std::unique_ptr<QIODevice> LogHandle;
     // Called after a failed log write has stopped logging (the menu updates its colours).
     std::function<void()> OnLogStopped;
+    // Called once a file send has started on SendFileName (the menu shows the file).
+    std::function<void()> OnSendFileStarted;
     bool DoubleEnable = false;
     std::int32_t TimeoutTime = 2000;  // ms
     std::int32_t NVTMaxLength = 20;   // bytes

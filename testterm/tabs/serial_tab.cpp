@@ -11,7 +11,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -55,10 +54,7 @@ SerialTab::SerialTab(TabHost& host, QWidget* page) : Tab(host, page) {
     FileCommands[0] = [this] { SendFileClick(); };
     FileCommands[1] = [this] { SendAgainToSerial(); };
     FileCommands[2] = [this] { AbortSendFile(); };
-    ChooseSendFile = [this] {
-        return QFileDialog::getOpenFileName(this->host().hostWindow(), QString(), QString(),
-                                            QStringLiteral("All files (*)"));
-    };
+    ChooseSendFile = [this] { return chooseFileToSend(this->host().hostWindow()); };
 }
 
 void SerialTab::SendFileClick() {
@@ -83,6 +79,8 @@ void SerialTab::SendAgainToSerial() {
                              QStringLiteral("Pellor Setup"), platform::BoxKind::Error);
         return;
     }
+    if (terminal->OnSendFileStarted)
+        terminal->OnSendFileStarted();
     SerialSendFileSize = reader->fileSize();
     SerialSendFilePanel.panel->setToolTip(terminal->SendFileName);
     showProgress(SerialSendFilePanel, 0, SerialSendFileSize);
@@ -225,9 +223,13 @@ void SerialTab::installMessageHandlers() {
     m.setHandler(UM_MODEM_STATUS, [this](std::uintptr_t bits) { modemStatus(bits); });
     m.setHandler(UM_SERIAL_SEND_PROGRESS,
                  [this](std::uintptr_t sent) { serialSendProgress(sent); });
-    m.setHandler(UM_SERIAL_SEND_DONE, [this](std::uintptr_t) {
+    m.setHandler(UM_SERIAL_SEND_DONE, [this](std::uintptr_t how) {
         SerialSendFilePanel.panel->hide();
         SerialSendFileSize = -1;
+        if (how == SerialSendReadError)
+            platform::messageBox(host().hostWindow(),
+                                 QStringLiteral("Can't read file. File not sent"),
+                                 QStringLiteral("Send file"), platform::BoxKind::Error);
     });
     m.setHandler(UM_XMODEM_END, [this](std::uintptr_t how) { xmodemEnd(how); });
     m.setHandler(UM_XMODEM_PROGRESS, [this](std::uintptr_t sent) { xmodemProgress(sent); });

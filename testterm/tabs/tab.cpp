@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
 
 namespace kestrum {
@@ -21,6 +22,11 @@ int sendLinePane(int page) {
     default:
         return -1;
     }
+}
+
+QString chooseFileToSend(QWidget* parent) {
+    return QFileDialog::getOpenFileName(parent, QString(), QString(),
+                                        QStringLiteral("All files (*)"));
 }
 
 Tab::Tab(TabHost& host, QWidget* page) : m_host(host), m_page(page) {}

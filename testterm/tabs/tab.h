@@ -37,6 +37,9 @@ enum Page : int {
 // send lines.
 int sendLinePane(int page);
 
+// The open-file dialog of "Send File...": any file; empty when cancelled.
+QString chooseFileToSend(QWidget* parent);
+
 // A callback that runs `hook` when the hook is set at the time of the call.
 inline std::function<void()> forwardTo(const std::function<void()>& hook) {
     return [&hook] {

@@ -1,9 +1,13 @@
 #include "testterm/tabs/tcp_client_tab.h"
 
+#include "testterm/panes/terminal.h"
+#include "testterm/transfer/send_file_thread.h"
+#include "testterm/transfer/tcp_send_loop.h"
 #include "testterm/window_messages.h"
 
 #include "platform/message_box.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -36,6 +40,10 @@ TcpClientTab::TcpClientTab(TabHost& host, QWidget* page) : Tab(host, page) {
     grid->addWidget(RedirectC2UDPCheckBox, 4, 0);
     TCPSendFilePanel = makeProgressPanel(page, grid, 5, QStringLiteral("TCPSendFilePanel"),
                                          QStringLiteral("Sending file:"));
+    TCPSendFileNameLabel =
+        makeLabel(TCPSendFilePanel.panel, QString(), QStringLiteral("TCPSendFileNameLabel"));
+    if (auto* layout = qobject_cast<QBoxLayout*>(TCPSendFilePanel.panel->layout()))
+        layout->insertWidget(1, TCPSendFileNameLabel);
     Log = makeLogPanel(page, grid, 6, QStringLiteral("TCPClient"));
 
     Link = std::make_unique<TcpClientLink>(
@@ -51,6 +59,10 @@ TcpClientTab::TcpClientTab(TabHost& host, QWidget* page) : Tab(host, page) {
     Connection.transmit = [this](const QByteArray& bytes) { Link->send(bytes); };
     PaneSend = [this](QByteArrayView bytes) { Link->send(bytes); };
     TcpClientConnected = [this] { return Link->isConnected(); };
+    FileCommands[0] = [this] { SendFileBtnClick(); };
+    FileCommands[1] = [this] { SendFileAgain(); };
+    FileCommands[2] = [this] { SerialAbortSendFile(); };
+    ChooseSendFile = [this] { return chooseFileToSend(this->host().hostWindow()); };
 
     storeSendLines(QStringLiteral("TCPClient"));
     storeControl(QStringLiteral("TCPClient_IPAddress"), TCPClientIPAddressEdit);
@@ -103,6 +115,49 @@ void TcpClientTab::nvtCommand(QByteArrayView command) {
     }
 }
 
+void TcpClientTab::SendFileBtnClick() {
+    if (!Link->isConnected() || !pane() || !ChooseSendFile)
+        return;
+    const QString path = ChooseSendFile();
+    if (!path.isEmpty())
+        sendFile(path);
+}
+
+bool TcpClientTab::sendFile(const QString& path) {
+    TTerminal* terminal = pane();
+    if (!Link->isConnected() || !terminal || TcpSendFileThread || path.isEmpty())
+        return false;
+    terminal->SendFileName = path;
+    SendFileAgain();
+    return TcpSendFileThread != nullptr;
+}
+
+void TcpClientTab::SendFileAgain() {
+    TTerminal* terminal = pane();
+    if (!Link->isConnected() || !terminal || terminal->SendFileName.isEmpty() || TcpSendFileThread)
+        return;
+    TCPSendFileNameLabel->setText(terminal->SendFileName);
+    auto reader = std::make_unique<SendFileReader>(terminal->DoubleEnable, kTcpSendBlock);
+    if (!reader->open(terminal->SendFileName)) {
+        platform::messageBox(host().hostWindow(), QStringLiteral("Can't open file"),
+                             QStringLiteral("Pellor Setup"), platform::BoxKind::Error);
+        return;
+    }
+    if (terminal->OnSendFileStarted)
+        terminal->OnSendFileStarted();
+    showProgress(TCPSendFilePanel, 0, reader->fileSize());
+    TCPSendFilePanel.panel->show();
+    TcpSendFileThread = std::make_unique<TSendFileThread>(host().hostWindow(), Link->ClientSocket1,
+                                                          std::move(reader));
+    TcpSendFileThread->start();
+}
+
+// The thread finishes the block in progress and reports the end as stopped.
+void TcpClientTab::SerialAbortSendFile() {
+    if (TcpSendFileThread)
+        TcpSendFileThread->requestStop();
+}
+
 void TcpClientTab::tcpSendEnd(std::uintptr_t how) {
     if (TcpSendFileThread) {
         TcpSendFileThread->stopAndJoin();
@@ -112,6 +167,9 @@ void TcpClientTab::tcpSendEnd(std::uintptr_t how) {
     if (how == TcpSendConnectionClosed)
         platform::messageBox(host().hostWindow(),
                              QStringLiteral("TCP Conection was closed. File not send"),
+                             QStringLiteral("Send file"), platform::BoxKind::Error);
+    else if (how == TcpSendReadError)
+        platform::messageBox(host().hostWindow(), QStringLiteral("Can't read file. File not sent"),
                              QStringLiteral("Send file"), platform::BoxKind::Error);
 }
 

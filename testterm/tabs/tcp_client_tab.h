@@ -10,6 +10,7 @@
 #include <memory>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -26,6 +27,7 @@ public:
     QPushButton* TCPClientConnectDisconnectBitBtn = nullptr;
     QCheckBox* RedirectC2UDPCheckBox = nullptr;
     ProgressPanel TCPSendFilePanel;
+    QLabel* TCPSendFileNameLabel = nullptr; // the file being sent
     LogPanel Log;
 
     const SendGroup& TCPClientSend = m_send;
@@ -40,6 +42,16 @@ public:
     std::function<bool()> TcpClientConnected;
     // The pane's file-sending menu commands: Send File..., Send File Again and Abort.
     std::array<std::function<void()>, 3> FileCommands;
+    // Asks for the file to send; empty when the user cancels (tests answer directly).
+    std::function<QString()> ChooseSendFile;
+    void SendFileBtnClick();
+    void SendFileAgain();
+    void SerialAbortSendFile();
+
+    // Sends the file at `path` over the connection, as "Send File..." does once the file
+    // is chosen: the pane remembers it for "Send File Again". False when nothing starts
+    // (not connected, a send running, or the file cannot be opened).
+    bool sendFile(const QString& path);
 
     int paneIndex() const override { return PaneTcpClient; }
     PaneWidgets paneWidgets() const override;

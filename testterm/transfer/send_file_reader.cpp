@@ -1,5 +1,7 @@
 #include "testterm/transfer/send_file_reader.h"
 
+#include <QFile>
+
 namespace kestrum {
 
 SendFileReader::SendFileReader(bool doubleFF, int chunkSize)
@@ -9,26 +11,40 @@ SendFileReader::SendFileReader(bool doubleFF, int chunkSize)
 
 bool SendFileReader::open(const QString& path) {
     close();
-    m_file.setFileName(path);
-    if (!m_file.open(QIODevice::ReadOnly))
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly))
         return false;
-    m_fileSize = m_file.size();
-    total = 0;
-    pos = 0;
-    m_buffer.clear();
+    const qint64 size = file->size();
+    open(std::move(file), size);
     return true;
 }
 
+void SendFileReader::open(std::unique_ptr<QIODevice> device, qint64 size) {
+    close();
+    m_file = std::move(device);
+    m_fileSize = size;
+    total = 0;
+    pos = 0;
+    m_readFailed = false;
+    m_buffer.clear();
+}
+
 void SendFileReader::close() {
-    if (m_file.isOpen())
-        m_file.close();
+    if (m_file && m_file->isOpen())
+        m_file->close();
 }
 
 int SendFileReader::readBlock() {
     m_buffer.clear();
-    if (!m_file.isOpen())
+    if (!m_file || !m_file->isOpen())
         return 0;
-    const QByteArray block = m_file.read(m_chunkSize);
+    QByteArray block(m_chunkSize, Qt::Uninitialized);
+    const qint64 count = m_file->read(block.data(), m_chunkSize);
+    if (count < 0) {
+        m_readFailed = true;
+        return 0;
+    }
+    block.truncate(count);
     if (!m_double) {
         m_buffer = block;
     } else {

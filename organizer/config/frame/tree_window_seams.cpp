@@ -1,13 +1,16 @@
 // The main window's side of the connection file's reads and writes: the hourglass, the
-// splash progress, painting during a long read, the stored selection, the current file
-// and the selection status panel.
+// splash progress, painting during a long read, the tree's row height, the stored
+// selection, the current file and the selection status panel.
 #include "organizer/config/file/file_commands.h"
 #include "organizer/config/main_form.h"
+#include "organizer/config/tree/tree_pane.h"
 #include "organizer/core/settings_store.h"
+#include "organizer/core/tree_rules.h"
 #include "platform/codec.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QTreeView>
 
 namespace config {
 
@@ -42,6 +45,13 @@ void TMainForm::setSplashProgress(int position) {
 void TMainForm::setSplashProgressToMaximum() {
     if (splash_)
         splash_->setPositionToMaximum();
+}
+
+void TMainForm::setTreeRowHeight() {
+    const QFont font = organizer::FontFromMenuSettings(organizer::organizerSettings().menuFont);
+    treePane_->view()->setFont(font);
+    treePane_->setRowHeight(
+        organizer::TreeRowHeight(font.pointSize(), treePane_->nodeIconsShown()));
 }
 
 int TMainForm::selectedNodeIndex() {

@@ -6,6 +6,7 @@
 #include "organizer/config/pages/popup_page.h"
 #include "organizer/config/settings/highlighter_panel.h"
 #include "organizer/config/settings/proxy_test.h"
+#include "organizer/config/tree/tree_pane.h"
 #include "organizer/core/connection_file.h"
 #include "organizer/core/emulator.h"
 #include "organizer/core/file_association.h"
@@ -20,6 +21,7 @@
 #include "organizer/core/version_info.h"
 #include "organizer/shared-ui/highlighter_colors.h"
 #include "organizer/shared-ui/menu_font_widgets.h"
+#include "organizer/shared-ui/smart_tab_keys.h"
 #include "organizer/shared-ui/zymacro_highlighter.h"
 #include "platform/codec.h"
 #include "platform/folders.h"
@@ -129,8 +131,8 @@ void ApplyEditorOptions(QsciScintilla* editor, const organizer::OrganizerSetting
     }
     tabKeys->allowTab = settings.AllowTAB;
     editor->setIndentationsUseTabs(!settings.TAB2Space);
-    editor->setTabIndents(settings.SmartTabs);
-    editor->setBackspaceUnindents(settings.SmartTabs);
+    // Without "Enable TABs" the Tab key leaves the editor, smart or not.
+    zymacro::SetSmartTabs(editor, {settings.AllowTAB && settings.SmartTabs, settings.SmartTabs});
     editor->setTabWidth(settings.SpacePerTAB);
     editor->setMarginWidth(0, settings.ShowLineNumbers ? QStringLiteral("0000") : QString());
 }
@@ -287,6 +289,9 @@ void TSettingsForm::LoadAtStartup() {
     main_.commands().action(organizer::Command::SpecialChars)->setChecked(settings.ShowSpecial);
     main_.commands().action(organizer::Command::WordWrap)->setChecked(settings.WordWrap);
     main_.RestoreToolbars();
+    // The tree's icons and font; the row height follows when the root is created.
+    main_.treePane().setNodeIconsShown(!settings.HideIcons);
+    main_.treeView()->setFont(organizer::FontFromMenuSettings(settings.menuFont));
     main_.setTreeBusy(false);
 
     main_.CreateRootNode();
@@ -631,7 +636,8 @@ void TSettingsForm::applyToMainWindow() {
     }
     organizer::ApplyMenuFont(&main_, s.menuFont.name, c_.cbFontSize->currentIndex(),
                              s.menuFont.bold, s.menuFont.italic);
-    main_.treeView()->setFont(organizer::FontFromMenuSettings(s.menuFont));
+    main_.treePane().setNodeIconsShown(!s.HideIcons);
+    main_.setTreeRowHeight();
     // The pages show the focused node again with the new colours, pop-up and colour
     // page states.
     main_.ShowFocusedNode();

@@ -51,7 +51,7 @@ public:
     bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
                       const QModelIndex& parent) override;
 
-    // The node images by image index (0-8 and the faded set 9-17).
+    // The node images by image index (0-9 and the faded set 10-18); none when empty.
     void setImages(QList<QIcon> images) { images_ = std::move(images); }
     // Whether a cut is pending: marked nodes show faded images.
     void setCutPending(bool pending);

@@ -1,11 +1,13 @@
 #include "organizer/config/tree/tree_pane.h"
 
 #include "organizer/config/tree/connection_tree_model.h"
+#include "organizer/config/tree/tree_images.h"
 
 #include <QEvent>
 #include <QItemSelectionModel>
 #include <QScopedValueRollback>
 #include <QSet>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -40,6 +42,22 @@ private:
 
 } // namespace
 
+// Paints the rows as the style does, all of one height.
+class RowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    int height = 0;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (height > 0)
+            size.setHeight(height);
+        return size;
+    }
+    // The rows are laid out again.
+    void heightChanged() { emit sizeHintChanged(QModelIndex()); }
+};
+
 TreePane::TreePane(organizer::ConnectionTree& tree, QWidget* parent)
     : QWidget(parent), tree_(tree) {
     setObjectName(QStringLiteral("Panel2"));
@@ -64,6 +82,9 @@ TreePane::TreePane(organizer::ConnectionTree& tree, QWidget* parent)
     view_->setDropIndicatorShown(true);
     view_->setAutoExpandDelay(AutoExpandMs);
     view_->setAutoScroll(true);
+    view_->setIconSize(QSize(TreeImageSize, TreeImageSize));
+    delegate_ = new RowDelegate(view_);
+    view_->setItemDelegate(delegate_);
     view_->setModel(model_);
     view_->installEventFilter(this);
     auto* layout = new QVBoxLayout(this);
@@ -102,6 +123,23 @@ void TreePane::startRename(NodeId node) {
 
 bool TreePane::renameInProgress() const {
     return static_cast<const ConnectionTreeView*>(view_)->editing();
+}
+
+void TreePane::setNodeIconsShown(bool shown) {
+    iconsShown_ = shown;
+    model_->setImages(shown ? TreeImages() : QList<QIcon>());
+    view_->viewport()->update();
+}
+
+void TreePane::setRowHeight(int height) {
+    if (delegate_->height == height)
+        return;
+    delegate_->height = height;
+    delegate_->heightChanged();
+}
+
+int TreePane::rowHeight() const {
+    return delegate_->height;
 }
 
 void TreePane::takeExpansion(const QModelIndex& index, bool expanded) {

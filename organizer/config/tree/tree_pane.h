@@ -17,6 +17,7 @@ class QTreeView;
 namespace config {
 
 class ConnectionTreeModel;
+class RowDelegate;
 
 class TreePane : public QWidget {
     Q_OBJECT
@@ -38,6 +39,13 @@ public:
     // Starts the in-place rename of the node (F2).
     void startRename(organizer::NodeId node);
     bool renameInProgress() const;
+
+    // The node images (TreeImages) or none; the view repaints at once.
+    void setNodeIconsShown(bool shown);
+    bool nodeIconsShown() const { return iconsShown_; }
+    // Every row gets this height (0: the style's own).
+    void setRowHeight(int height);
+    int rowHeight() const;
 
     // Asked before the user collapses `node`; false keeps it expanded.
     std::function<bool(organizer::NodeId node)> allowCollapse;
@@ -66,6 +74,8 @@ private:
     organizer::ConnectionTree& tree_;
     ConnectionTreeModel* model_ = nullptr;
     QTreeView* view_ = nullptr;
+    RowDelegate* delegate_ = nullptr;
+    bool iconsShown_ = false;
     QTimer renameGuard_;
     bool fromView_ = false; // the view's change is being written into the tree
     bool fromTree_ = false; // the tree's change is being shown in the view

@@ -2,6 +2,7 @@
 #include "tests/testterm/links/socat_pair.h"
 
 #include "testterm/main_form.h"
+#include "testterm/panes/qt_terminal_view.h"
 #include "testterm/widgets/mode_notice_dialog.h"
 
 #include "platform/message_box.h"
@@ -65,6 +66,7 @@ private:
 };
 
 QString paneText(TForm1& form) {
+    FlushTerminalWindow(form.serialTab().SerialRichEdit);
     return form.serialTab().SerialRichEdit->toPlainText();
 }
 
@@ -231,6 +233,16 @@ private slots:
         tab.FileCommands[1]();
         QCOMPARE(platform::box_test::last().text, QString("Can't open file"));
         QVERIFY(tab.SerialSendFilePanel.panel->isHidden());
+
+        // A file that opens but cannot be read (the unmapped start of this process's
+        // memory) is reported unsent, not ended as if it had gone out whole.
+        platform::box_test::clear();
+        form->Panes[PaneSerial]->SendFileName = QStringLiteral("/proc/self/mem");
+        tab.FileCommands[1]();
+        QTRY_VERIFY_WITH_TIMEOUT(tab.SerialSendFilePanel.panel->isHidden(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(platform::box_test::last().text,
+                                  QString("Can't read file. File not sent"), 10000);
+        QCOMPARE(platform::box_test::last().caption, QString("Send file"));
     }
 
     void closingThePortStopsTheFile() {

@@ -10,13 +10,16 @@
 #include "testterm/tabs/tcp_client_tab.h"
 #include "testterm/tabs/udp_link.h"
 #include "testterm/tabs/udp_tab.h"
+#include "testterm/window_messages.h"
 
 #include <QBuffer>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkDatagram>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QUdpSocket>
 
 using namespace kestrum;
@@ -42,6 +45,19 @@ class TcpClientTabTest : public QObject {
             return false;
         return QTest::qWaitFor([&] { return link->isConnected(); }, kWaitMs);
     }
+    // A file of `size` random bytes in the sandbox.
+    static QString randomFile(const QString& name, qsizetype size, QByteArray* content) {
+        content->resize(size);
+        QRandomGenerator generator(size);
+        for (char& byte : *content)
+            byte = char(generator.bounded(256));
+        const QString path = wayfold_test::sandboxFolder() + '/' + name;
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(*content) != size)
+            return {};
+        return path;
+    }
+    QString sendCount() const { return tab->TCPSendFilePanel.count->text(); }
 
 private slots:
     void init() {
@@ -272,6 +288,94 @@ private slots:
         link->TestFileGeneratorClick();
         QCOMPARE(box_test::last().text, QString("Can't create file '/nonexistent-folder/x.tst'."));
         QCOMPARE(box_test::last().caption, QString("Test file"));
+    }
+
+    // The pane's "Send File..." with "FF" doubling, then the tab's sendFile() without: the
+    // device receives every byte in order, and progress and end arrive.
+    void sendsFilesToTheDevice() {
+        QByteArray content;
+        const QString path = randomFile("send.bin", 100 * 1024, &content);
+        QVERIFY(!path.isEmpty());
+        QVERIFY(!tab->sendFile(path)); // not connected
+        LoopbackDevice device;
+        QVERIFY(connectToDevice(device));
+
+        form->Panes[PaneTcpClient]->DoubleEnable = true;
+        tab->ChooseSendFile = [&] { return path; };
+        tab->FileCommands[0](); // Send File...
+        QVERIFY(!tab->TCPSendFilePanel.panel->isHidden());
+        QCOMPARE(tab->TCPSendFileNameLabel->text(), path);
+        QByteArray doubled = content;
+        doubled.replace("\xFF", "\xFF\xFF");
+        QVERIFY(doubled.size() > content.size());
+        QVERIFY(device.take(doubled.size()) == doubled);
+        QTRY_VERIFY_WITH_TIMEOUT(tab->TCPSendFilePanel.panel->isHidden(), kWaitMs);
+        QCOMPARE(sendCount(), QString("%1/%2").arg(doubled.size()).arg(content.size()));
+        QVERIFY(!tab->TcpSendFileThread);
+
+        form->Panes[PaneTcpClient]->DoubleEnable = false;
+        QVERIFY(tab->sendFile(path));
+        QVERIFY(device.take(content.size()) == content);
+        QTRY_VERIFY_WITH_TIMEOUT(tab->TCPSendFilePanel.panel->isHidden(), kWaitMs);
+        QCOMPARE(sendCount(), QString("%1/%1").arg(content.size()));
+        QCOMPARE(form->Panes[PaneTcpClient]->SendFileName, path);
+        QVERIFY(box_test::records().isEmpty());
+        QVERIFY(device.drain(200).isEmpty());
+    }
+
+    // A device that stops reading fills the connection; the send then ends by an abort or
+    // by the dropped connection, each with its own end.
+    void endsASendThatCannotGoOn_data() {
+        QTest::addColumn<bool>("drop");
+        QTest::newRow("abort") << false;
+        QTest::newRow("connection dropped") << true;
+    }
+    void endsASendThatCannotGoOn() {
+        QFETCH(bool, drop);
+        QByteArray content;
+        const QString path = randomFile("large.bin", 8 * 1024 * 1024, &content);
+        QVERIFY(!path.isEmpty());
+        LoopbackDevice device;
+        QVERIFY(connectToDevice(device));
+        device.peer->setReadBufferSize(4096);
+        QVERIFY(tab->sendFile(path));
+        QTRY_VERIFY_WITH_TIMEOUT(sendCount() != QString("0/%1").arg(content.size()), kWaitMs);
+        if (drop)
+            device.peer->abort();
+        else
+            tab->FileCommands[2](); // Abort
+        QTRY_VERIFY_WITH_TIMEOUT(tab->TCPSendFilePanel.panel->isHidden(), kWaitMs);
+        QVERIFY(!tab->TcpSendFileThread);
+        QVERIFY(tab->TCPSendFilePanel.bar->value() < content.size());
+        if (drop) {
+            QCOMPARE(box_test::records().size(), 1);
+            QCOMPARE(box_test::last().text, QString("TCP Conection was closed. File not send"));
+            QCOMPARE(box_test::last().caption, QString("Send file"));
+        } else {
+            QVERIFY(box_test::records().isEmpty());
+            QVERIFY(link->isConnected());
+        }
+    }
+
+    // How the window reports each end of a send.
+    void sendEndBoxes_data() {
+        QTest::addColumn<int>("end");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("file sent") << int(TcpSendEndOfFile) << QString();
+        QTest::newRow("connection closed")
+            << int(TcpSendConnectionClosed) << QString("TCP Conection was closed. File not send");
+        QTest::newRow("aborted") << int(TcpSendStopped) << QString();
+        QTest::newRow("read error")
+            << int(TcpSendReadError) << QString("Can't read file. File not sent");
+    }
+    void sendEndBoxes() {
+        QFETCH(int, end);
+        QFETCH(QString, box);
+        postWindowMessage(form.get(), UM_TCP_SEND_END, std::uintptr_t(end));
+        QCoreApplication::processEvents();
+        QCOMPARE(box_test::records().size(), box.isEmpty() ? 0 : 1);
+        if (!box.isEmpty())
+            QCOMPARE(box_test::last().text, box);
     }
 
     void pingsLoopback() {

@@ -5,11 +5,14 @@
 #include "organizer/config/main_form.h"
 #include "organizer/config/settings/highlighter_panel.h"
 #include "organizer/config/settings/settings_form.h"
+#include "organizer/config/tree/connection_tree_model.h"
+#include "organizer/config/tree/tree_pane.h"
 #include "organizer/core/file_association.h"
 #include "organizer/core/hot_keys.h"
 #include "organizer/core/instances.h"
 #include "organizer/core/proxy_password.h"
 #include "organizer/core/settings_store.h"
+#include "organizer/core/tree_rules.h"
 #include "organizer/shared-ui/zymacro_highlighter.h"
 #include "platform/help_viewer.h"
 #include "platform/message_box.h"
@@ -32,6 +35,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <Qsci/qsciscintilla.h>
@@ -255,6 +259,54 @@ private slots:
         form_->btnOK()->click();
         QVERIFY(!form_->isVisible());
         QCOMPARE(buses_->sentByUtility(Message::RereadConfig), before + 1);
+    }
+
+    // "Hide node icons" takes the images off the tree at Apply and puts them back, the
+    // rows following with their height; the stored setting holds at the next start.
+    void hideNodeIconsAppliesAtOnce() {
+        const auto nodeIcon = [this] {
+            const organizer::NodeId top = main_->tree().root();
+            return main_->treePane().model()->indexOf(top).data(Qt::DecorationRole).value<QIcon>();
+        };
+        const auto rowHeight = [this] {
+            QTreeView* view = main_->treeView();
+            return view->visualRect(main_->treePane().model()->indexOf(main_->tree().root()))
+                .height();
+        };
+        main_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main_));
+        QVERIFY(!settings().HideIcons);
+        QVERIFY(!nodeIcon().isNull());
+        // A 5-point menu font: 12 pixels a row, 18 while icons are shown.
+        settings().menuFont.sizePercent = organizer::MenuFontPercentAt(0);
+        showForm();
+        showPanel(0);
+        click(c().cbHideIcons);
+        apply();
+        QVERIFY(c().cbHideIcons->isChecked());
+        QVERIFY(settings().HideIcons);
+        QVERIFY(nodeIcon().isNull());
+        QCOMPARE(main_->treeView()->font().pointSize(), 5);
+        QTRY_COMPARE(rowHeight(), organizer::TreeRowHeight(5, false));
+        QCOMPARE(rowHeight(), 12);
+        click(c().cbHideIcons);
+        apply();
+        QVERIFY(!nodeIcon().isNull());
+        QTRY_COMPARE(rowHeight(), organizer::MinIconRowHeight);
+
+        click(c().cbHideIcons);
+        apply();
+        form_->hide();
+        windows_.reset();
+        MainFormServices services;
+        services.launcherRunning = [] { return true; };
+        windows_ = CreateConfigWindows(buses_->utility, services);
+        main_ = windows_->MainForm.get();
+        form_ = windows_->SettingsForm.get();
+        QVERIFY(settings().HideIcons);
+        QVERIFY(!main_->treePane().nodeIconsShown());
+        QVERIFY(nodeIcon().isNull());
+        QCOMPARE(main_->treePane().rowHeight(), 12);
     }
 
     void cancelKeepsTheSettings() {

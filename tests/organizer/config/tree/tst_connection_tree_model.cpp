@@ -2,8 +2,10 @@
 // checks every insert, removal, move and data change, and the view keeps its selection,
 // focus and expansion in step with the tree's.
 #include "organizer/config/tree/connection_tree_model.h"
+#include "organizer/config/tree/tree_images.h"
 #include "organizer/config/tree/tree_pane.h"
 #include "organizer/core/connection_file.h"
+#include "organizer/core/tree_rules.h"
 #include "organizer/core/tree_window_seams.h"
 #include "tests/support/wayfold_test.h"
 
@@ -106,6 +108,96 @@ private slots:
         count({});
         QCOMPARE(rows, tree.nodeCount());
         QCOMPARE(resets.size(), 0);
+    }
+
+    // The picture the model hands out for each node kind, faded while a cut is pending
+    // on a marked node; none at all while the images are hidden.
+    void imagePerNodeKind_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("macro");
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<QByteArray>("schedule");
+        QTest::addColumn<bool>("cut");
+        QTest::addColumn<int>("image");
+        using organizer::nfHidden, organizer::nfOrphan, organizer::nfScheduled,
+            organizer::nfSnippet;
+        QTest::newRow("separator")
+            << QByteArray("-x") << QByteArray("m") << 0 << QByteArray() << false << 3;
+        QTest::newRow("hidden") << QByteArray("n") << QByteArray("m") << int(nfHidden)
+                                << QByteArray() << false << 4;
+        QTest::newRow("empty macro")
+            << QByteArray("n") << QByteArray(" ") << 0 << QByteArray() << false << 1;
+        QTest::newRow("snippet") << QByteArray("n") << QByteArray("m") << int(nfSnippet)
+                                 << QByteArray() << false << 2;
+        QTest::newRow("orphan snippet") << QByteArray("n") << QByteArray("m")
+                                        << int(nfSnippet | nfOrphan) << QByteArray() << false << 5;
+        QTest::newRow("connection")
+            << QByteArray("n") << QByteArray("m") << 0 << QByteArray() << false << 6;
+        QTest::newRow("orphan") << QByteArray("n") << QByteArray("m") << int(nfOrphan)
+                                << QByteArray() << false << 7;
+        QTest::newRow("scheduled")
+            << QByteArray("n") << QByteArray("m") << int(nfScheduled) << QByteArray() << false << 8;
+        QTest::newRow("orphan, old schedule text")
+            << QByteArray("n") << QByteArray("m") << int(nfOrphan) << QByteArray("=1 * * * *")
+            << false << 9;
+        QTest::newRow("cut connection")
+            << QByteArray("n") << QByteArray("m") << 0 << QByteArray() << true << 15;
+        QTest::newRow("cut orphan, scheduled")
+            << QByteArray("n") << QByteArray("m") << int(nfOrphan | nfScheduled) << QByteArray()
+            << true << 18;
+        QTest::newRow("cut separator")
+            << QByteArray("-") << QByteArray() << 0 << QByteArray() << true << 12;
+    }
+    void imagePerNodeKind() {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, macro);
+        QFETCH(int, flags);
+        QFETCH(QByteArray, schedule);
+        QFETCH(bool, cut);
+        QFETCH(int, image);
+        ConnectionTree tree;
+        TreePane pane(tree);
+        ConnectionTreeModel* model = pane.model();
+        organizer::rVTNodeData data = named(name);
+        data.Macro = macro;
+        data.Flags = quint8(flags);
+        data.Schedule = schedule;
+        const NodeId node = tree.addChild(tree.root(), data);
+        tree.setClipboardMark(node, true);
+        model->setCutPending(cut);
+        const auto iconOf = [&](NodeId id) {
+            return model->indexOf(id).data(Qt::DecorationRole).value<QIcon>();
+        };
+
+        QVERIFY(!pane.nodeIconsShown());
+        QVERIFY(iconOf(node).isNull());
+        pane.setNodeIconsShown(true);
+        const QList<QIcon>& images = TreeImages();
+        QCOMPARE(images.size(), 2 * organizer::FadedImageOffset + 1);
+        QCOMPARE(iconOf(node).cacheKey(), images.at(image).cacheKey());
+        QVERIFY(!iconOf(node).pixmap(TreeImageSize).isNull());
+        // RootNode shows the computer and is never faded.
+        QCOMPARE(iconOf(tree.root()).cacheKey(), images.at(0).cacheKey());
+        pane.setNodeIconsShown(false);
+        QVERIFY(iconOf(node).isNull());
+        QVERIFY(iconOf(tree.root()).isNull());
+    }
+
+    void everyRowTakesTheRowHeight() {
+        ConnectionTree tree;
+        TreePane pane(tree);
+        const NodeId a = tree.addChild(tree.root(), named("A"));
+        tree.addChild(a, named("A1"));
+        tree.setExpanded(tree.root(), true);
+        tree.setExpanded(a, true);
+        pane.resize(200, 300);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        for (const int height : {31, 12}) {
+            pane.setRowHeight(height);
+            for (const NodeId node : tree.preOrder())
+                QTRY_COMPARE(pane.view()->visualRect(pane.model()->indexOf(node)).height(), height);
+        }
     }
 
     void viewAndTreeKeepOneSelection() {

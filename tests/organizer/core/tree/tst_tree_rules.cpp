@@ -390,6 +390,31 @@ private slots:
         QCOMPARE(NodeImageIndex(tree, tree.root(), true), 0);
     }
 
+    void rowHeight_data() {
+        QTest::addColumn<int>("pointSize");
+        QTest::addColumn<bool>("icons");
+        QTest::addColumn<bool>("vista");
+        QTest::addColumn<int>("height");
+        QTest::newRow("9 pt with icons") << 9 << true << true << 20;
+        QTest::newRow("8 pt with icons: the icons' minimum") << 8 << true << true << 18;
+        QTest::newRow("8 pt without icons") << 8 << false << true << 18;
+        QTest::newRow("5 pt without icons") << 5 << false << true << 12;
+        QTest::newRow("5 pt with icons") << 5 << true << true << 18;
+        QTest::newRow("7 pt before Vista without icons") << 7 << false << false << 14;
+        QTest::newRow("9 pt before Vista with icons") << 9 << true << false << 18;
+        QTest::newRow("36 pt") << 36 << true << true << 74;
+    }
+    void rowHeight() {
+        QFETCH(int, pointSize);
+        QFETCH(bool, icons);
+        QFETCH(bool, vista);
+        QFETCH(int, height);
+        QCOMPARE(TreeRowHeight(pointSize, icons,
+                               vista ? organizer::WindowsGeneration::VistaAndLater
+                                     : organizer::WindowsGeneration::BeforeVista),
+                 height);
+    }
+
     void pathTexts() {
         Fixture f({{1, "My Servers"}, {2, "web's"}});
         QCOMPARE(NodePathText(f.tree, f["web's"]), QByteArray("\"\\My Servers\\web's\""));

@@ -1,0 +1,193 @@
+// The configuration utility started with a large connection file: from the start of its
+// process to its main window shown with the file loaded, against the same start with a
+// connection file that holds no node. Each start is a fresh process (this program run
+// again as its own child) in a private folder with its own settings store, so that
+// nothing of the user's settings is read or written. Run with QT_QPA_PLATFORM=offscreen
+// where no display is at hand.
+#include "organizer/config/config_windows.h"
+#include "organizer/config/main_form.h"
+#include "organizer/core/messages.h"
+#include "organizer/core/settings_store.h"
+#include "platform/message_box.h"
+#include "platform/message_bus.h"
+#include "tests/bench/bench_support.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTimer>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr char ChildSwitch[] = "-child";
+
+// The child: the utility's windows as its program block creates them, the main window
+// shown; prints "shown <resident MB> <nodes> <ms creating the windows>" after its first
+// paint and ends at once.
+class FirstPaint : public QObject {
+public:
+    FirstPaint(config::TMainForm& form, double createMs) : form_(form), createMs_(createMs) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &form_ && event->type() == QEvent::Paint && !seen_) {
+            seen_ = true;
+            QTimer::singleShot(0, this, [this] {
+                std::printf("shown %.1f %d %.1f\n", wayfold_bench::residentMb(),
+                            form_.tree().nodeCount(), createMs_);
+                std::fflush(stdout);
+                std::_Exit(0);
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    config::TMainForm& form_;
+    double createMs_;
+    bool seen_ = false;
+};
+
+int runChild(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    // A box would wait for an answer that never comes: boxes are recorded instead.
+    platform::box_test::enable();
+    platform::SocketMessageBus bus;
+    organizer::OrganizerMessages messages(bus, organizer::Program::ConfigUtility,
+                                          QStringLiteral("bench"));
+    config::MainFormServices services;
+    services.launcherRunning = [] { return true; };
+    QElapsedTimer creating;
+    creating.start();
+    std::unique_ptr<config::ConfigWindows> windows =
+        config::CreateConfigWindows(messages, services);
+    FirstPaint painted(*windows->MainForm, double(creating.nsecsElapsed()) / 1e6);
+    windows->MainForm->installEventFilter(&painted);
+    windows->MainForm->show();
+    return QApplication::exec();
+}
+
+// One start of the child with `file` as the last connection file: the wall-clock time
+// until it reported its window shown, its resident memory then and its node count.
+struct Start {
+    double ms = 0;
+    double residentMb = 0;
+    int nodes = -1;
+    double createMs = 0; // of which the windows' creation (it reads the file)
+};
+
+// With a `profile` file name the child runs under "perf record" writing that file.
+Start startOnce(const QString& file, const QString& profile = {}) {
+    organizer::OrganizerSettings settings;
+    organizer::SetOrganizerDefaults(settings);
+    settings.LastWFXFile = QFile::encodeName(file);
+    organizer::WriteOrganizerSettings(settings);
+
+    Start result;
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer t;
+    t.start();
+    const QStringList self{QCoreApplication::applicationFilePath(),
+                           QString::fromLatin1(ChildSwitch)};
+    if (profile.isEmpty())
+        child.start(self.first(), self.mid(1));
+    else
+        child.start(QStringLiteral("perf"),
+                    QStringList{QStringLiteral("record"), QStringLiteral("--call-graph=dwarf"),
+                                QStringLiteral("-o"), profile, QStringLiteral("--")} +
+                        self);
+    if (!child.waitForStarted(10000))
+        return result;
+    while (!child.canReadLine() && child.waitForReadyRead(120000)) {
+    }
+    result.ms = double(t.nsecsElapsed()) / 1e6;
+    const QList<QByteArray> words = child.readLine().trimmed().split(' ');
+    if (words.value(0) == "shown") {
+        result.residentMb = words.value(1).toDouble();
+        result.nodes = words.value(2).toInt();
+        result.createMs = words.value(3).toDouble();
+    }
+    if (!child.waitForFinished(30000))
+        child.kill();
+    return result;
+}
+
+Start bestOf(int runs, const QString& file) {
+    Start best;
+    for (int i = 0; i < runs; ++i) {
+        const Start s = startOnce(file);
+        if (i == 0 || s.ms < best.ms)
+            best = s;
+    }
+    return best;
+}
+
+bool copyDataFile(const QString& name, const QString& folder) {
+    return QFile::copy(QStringLiteral(WAYFOLD_BINARY_DIR "/bin/") + name, folder + '/' + name);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && qstrcmp(argv[1], ChildSwitch) == 0)
+        return runChild(argc, argv);
+
+    QCoreApplication app(argc, argv);
+    const wayfold_bench::Options o = wayfold_bench::parseOptions(argc, argv);
+    QTemporaryDir dir;
+    // The private folders of both this program and its children.
+    const auto setPath = [&](const char* name, const QString& sub) {
+        const QString path = dir.filePath(sub);
+        QDir().mkpath(path);
+        qputenv(name, QFile::encodeName(path));
+    };
+    setPath("HOME", QStringLiteral("home"));
+    setPath("XDG_CONFIG_HOME", QStringLiteral("home/.config"));
+    setPath("XDG_DATA_HOME", QStringLiteral("home/.local/share"));
+    setPath("XDG_CACHE_HOME", QStringLiteral("home/.cache"));
+    setPath("XDG_STATE_HOME", QStringLiteral("home/.local/state"));
+    setPath("XDG_RUNTIME_DIR", QStringLiteral("runtime"));
+    QFile::setPermissions(dir.filePath(QStringLiteral("runtime")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    setPath("TMPDIR", QStringLiteral("tmp"));
+    setPath("WAYFOLD_PROGRAM_DIR", QStringLiteral("program"));
+    qputenv("WAYFOLD_REGISTRY_FILE",
+            QFile::encodeName(dir.filePath(QStringLiteral("registry.db"))));
+    qunsetenv("WAYFOLD_LOCAL_APPDATA");
+    // The files the utility looks for beside itself at start.
+    for (const char* name : {"KeyFile.ini", "Wayfold.chm", "SynComp.pro", "zymacro.tpl"})
+        if (!copyDataFile(QLatin1String(name), dir.filePath(QStringLiteral("program"))))
+            std::printf("(%s is not in the build's bin folder)\n", name);
+
+    const QString path = wayfold_bench::generateFile(dir, o.spec);
+    wayfold_bench::FileSpec none = o.spec;
+    none.records = 0;
+    const QString emptyPath = dir.filePath(QStringLiteral("empty.wfx"));
+    if (path.isEmpty() ||
+        !wayfold_bench::writeBytes(emptyPath, wayfold_bench::connectionFileBytes(none)))
+        return 1;
+
+    // -profile <file>: one start with the file under perf, nothing measured.
+    for (int i = 1; i + 1 < argc; ++i)
+        if (qstrcmp(argv[i], "-profile") == 0) {
+            startOnce(path, QString::fromLocal8Bit(argv[i + 1]));
+            return 0;
+        }
+    const Start empty = bestOf(o.runs, emptyPath);
+    const Start full = bestOf(o.runs, path);
+    if (empty.nodes != 1 || full.nodes != o.spec.records + 1) {
+        std::printf("the utility did not show the file (nodes %d and %d)\n", empty.nodes,
+                    full.nodes);
+        return 1;
+    }
+    std::printf("Wayfoldc started with the file, main window shown: %.1f ms (creating the "
+                "windows %.1f ms), resident %.1f MB; baseline (started with an empty file): "
+                "%.1f ms (%.1f ms), %.1f MB; ratio %.1fx; goal < 1000 ms: %s\n",
+                full.ms, full.createMs, full.residentMb, empty.ms, empty.createMs, empty.residentMb,
+                empty.ms > 0 ? full.ms / empty.ms : 0, full.ms < 1000 ? "met" : "NOT met");
+    return 0;
+}

@@ -1,0 +1,428 @@
+#include "tests/support/wayfold_test.h"
+#include "tests/testterm/tabs/network_fixture.h"
+
+#include "testterm/panes/pane_menu.h"
+#include "testterm/panes/properties_dialog.h"
+#include "testterm/settings_store.h"
+#include "testterm/tabs/tcp_client_link.h"
+
+#include "platform/message_box.h"
+#include "platform/registry.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+
+using namespace kestrum;
+namespace box_test = platform::box_test;
+
+namespace {
+
+// A main window that stores its settings when it closes.
+std::unique_ptr<TForm1> storingWindow() {
+    auto form = std::make_unique<TForm1>();
+    form->runModal = [](QDialog&) { return 0; };
+    form->ShowLicense = false;
+    form->show();
+    return form;
+}
+
+// The items of a menu, one a line: separators "-", sub-menus "name>" followed by their
+// items indented, shortcuts after a tab.
+QStringList layoutOf(const QMenu* menu, const QString& indent = {}) {
+    QStringList lines;
+    for (const QAction* item : menu->actions()) {
+        if (item->isSeparator()) {
+            lines << indent + "-";
+            continue;
+        }
+        QString line = indent + item->text();
+        if (!item->shortcut().isEmpty())
+            line += "\t" + item->shortcut().toString();
+        if (item->menu()) {
+            lines << line + ">";
+            lines += layoutOf(item->menu(), indent + "  ");
+        } else {
+            lines << line;
+        }
+    }
+    return lines;
+}
+
+const QStringList kHead = {"HEX Enable", "CR/LF Enable"};
+const QStringList kMiddle = {"-",
+                             "Special Chars>",
+                             "  ASCII Names",
+                             "  Dots",
+                             "  Hexadecimal",
+                             "  Decimal",
+                             "  -",
+                             "  Text Mode",
+                             "Transmit EOL>",
+                             "  CRLF (DOS/Windows)",
+                             "  LF (Unix)",
+                             "  CR (Mac)",
+                             "Word-Wrap Enable",
+                             "-",
+                             "Log to File>",
+                             "  Log Enable\tCtrl+L",
+                             "  Overwrite LOG File",
+                             "  Log File..."};
+const QStringList kSendFile = {"Send File>", "  Send File...\tCtrl+O", "  Send File Again\tCtrl+S",
+                               "  Abort\tCtrl+Q", "  Double \"FF\" Enable"};
+const QStringList kTail = {"Hide Recieved Data\tCtrl+H",
+                           "-",
+                           "Copy to Clipboard\tCtrl+C",
+                           "Send Clipboard As Text (max. 1024 Bytes)\tCtrl+V",
+                           "-",
+                           "Clear Window"};
+
+} // namespace
+
+class PaneMenuTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        box_test::clear();
+        platform::RegistryKey::deleteKey(QString::fromLatin1(SettingsKeyPath));
+    }
+
+    void menuLayout_data() {
+        QTest::addColumn<int>("pane");
+        QTest::addColumn<QStringList>("layout");
+        const QStringList serial = kHead + QStringList{"Local Echo", "Delete EOL", "NVT Enable"} +
+                                   kMiddle + kSendFile +
+                                   QStringList{"  -", "  Test File Generator..."} + kTail;
+        const QStringList client = kHead + QStringList{"Local Echo", "Delete EOL", "NVT Enable"} +
+                                   kMiddle + kSendFile + kTail;
+        const QStringList server =
+            kHead + QStringList{"Delete EOL", "NVT Enable"} + kMiddle + kTail;
+        QTest::newRow("Serial") << int(PaneSerial) << serial;
+        QTest::newRow("TCP Client") << int(PaneTcpClient) << client;
+        QTest::newRow("TCP Server") << int(PaneTcpServer) << server;
+        QTest::newRow("UDP") << int(PaneUdp) << server;
+        QTest::newRow("Test") << int(PaneTest)
+                              << kHead + QStringList{"Delete EOL"} + kMiddle + kTail;
+    }
+    void menuLayout() {
+        QFETCH(int, pane);
+        QFETCH(QStringList, layout);
+        auto form = network_test::startedWindow();
+        const PaneMenu* menu = form->Panes.menu(pane);
+        QVERIFY(menu);
+        QCOMPARE(layoutOf(menu->PopupMenu), layout);
+        // Both windows of the pane open it.
+        for (const bool sent : {false, true})
+            QCOMPARE(form->paneWindow(pane, sent)->contextMenuPolicy(), Qt::CustomContextMenu);
+    }
+
+    // A fresh pane, then options changed behind the menu: each opening shows them.
+    void checksAndEnabledStatesFollowTheOptions() {
+        auto form = network_test::startedWindow();
+        PaneMenu& menu = *form->Panes.menu(PaneSerial);
+        TTerminal& pane = *form->Panes[PaneSerial];
+        menu.PopupMenuPopup(nullptr);
+        QVERIFY(!menu.LogEnableItem->isEnabled());
+        QVERIFY(!menu.OverwriteLogItem->isEnabled());
+        QVERIFY(menu.LogFileItem->isEnabled());
+        QVERIFY(menu.OverwriteLogItem->isChecked());
+        QVERIFY(!menu.HexEnableItem->isEnabled()); // Text Mode
+        QVERIFY(menu.CRLFEnableItem->isEnabled());
+        QVERIFY(menu.SpecialCharsItems[TTerminal::kTextMode]->isChecked());
+        QVERIFY(!menu.DeleteEOLItem->isEnabled()); // no local echo
+        QVERIFY(!menu.SendFileAgainItem->isEnabled());
+        QVERIFY(menu.WordWrapItem->isChecked());
+
+        pane.LocalEchoEnable = true;
+        pane.DeleteEOLEnable = false;
+        pane.EOLMode = TTerminal::kEolCR;
+        pane.LogFileName = "/tmp/x.log";
+        pane.SendFileName = "/tmp/x.bin";
+        pane.DoubleEnable = true;
+        pane.NVTEnable = false;
+        menu.PopupMenuPopup(nullptr);
+        QVERIFY(menu.LocalEchoItem->isChecked());
+        QVERIFY(menu.DeleteEOLItem->isEnabled());
+        QVERIFY(!menu.DeleteEOLItem->isChecked());
+        QVERIFY(menu.TransmitEOLItems[TTerminal::kEolCR]->isChecked());
+        QVERIFY(!menu.TransmitEOLItems[TTerminal::kEolCRLF]->isChecked());
+        QVERIFY(menu.LogEnableItem->isEnabled());
+        QVERIFY(menu.OverwriteLogItem->isEnabled());
+        QVERIFY(menu.SendFileAgainItem->isEnabled());
+        QVERIFY(menu.DoubleFFItem->isChecked());
+        QVERIFY(!menu.NVTEnableItem->isChecked());
+    }
+
+    // The HEX check mark survives Text Mode, which has no hex display.
+    void hexDisplayComesBackAfterTextMode() {
+        auto form = network_test::startedWindow();
+        PaneMenu& menu = *form->Panes.menu(PaneUdp);
+        TTerminal& pane = *form->Panes[PaneUdp];
+        menu.SpecialCharsItems[TTerminal::kHexadecimal]->trigger();
+        QVERIFY(menu.HexEnableItem->isEnabled());
+        QVERIFY(!menu.CRLFEnableItem->isEnabled());
+        menu.HexEnableItem->trigger();
+        QVERIFY(pane.HexEnable);
+        menu.SpecialCharsItems[TTerminal::kTextMode]->trigger();
+        QVERIFY(!pane.HexEnable);
+        QVERIFY(!menu.HexEnableItem->isEnabled());
+        menu.SpecialCharsItems[TTerminal::kHexadecimal]->trigger();
+        QVERIFY(pane.HexEnable);
+        pane.ShowReceived("A\r");
+        QCOMPARE(network_test::text(form->udpTab().UDPServerRecievedRichEdit), QString("{41}{0D}"));
+    }
+
+    // What the menu toggles is stored when the window closes and read when it starts.
+    void togglesPersistAcrossARestart() {
+        {
+            auto form = storingWindow();
+            PaneMenu& serial = *form->Panes.menu(PaneSerial);
+            serial.SpecialCharsItems[TTerminal::kDecimal]->trigger();
+            serial.HexEnableItem->trigger();
+            serial.WordWrapItem->trigger();
+            serial.LocalEchoItem->trigger();
+            serial.DeleteEOLItem->trigger();
+            serial.TransmitEOLItems[TTerminal::kEolLF]->trigger();
+            serial.DoubleFFItem->trigger();
+            form->Panes.menu(PaneTcpServer)->NVTEnableItem->trigger();
+            form->Panes.menu(PaneTest)->CRLFEnableItem->trigger();
+            form->close();
+        }
+        auto form = storingWindow();
+        QVERIFY2(form->settingsLoad().ok, qPrintable(form->settingsLoad().error));
+        const TTerminal& serial = *form->Panes[PaneSerial];
+        QCOMPARE(int(serial.Mode), int(TTerminal::kDecimal));
+        QVERIFY(serial.HexEnable);
+        QVERIFY(!serial.WordWrapEnable);
+        QVERIFY(serial.LocalEchoEnable);
+        QVERIFY(!serial.DeleteEOLEnable);
+        QCOMPARE(int(serial.EOLMode), int(TTerminal::kEolLF));
+        QVERIFY(serial.DoubleEnable);
+        QVERIFY(!form->Panes[PaneTcpServer]->NVTEnable);
+        QVERIFY(!form->Panes[PaneTest]->CRLFEnable);
+        QVERIFY(form->Panes[PaneUdp]->NVTEnable);
+        PaneMenu& menu = *form->Panes.menu(PaneSerial);
+        menu.PopupMenuPopup(nullptr);
+        QVERIFY(menu.HexEnableItem->isEnabled());
+        QVERIFY(menu.HexEnableItem->isChecked());
+        QVERIFY(!menu.CRLFEnableItem->isEnabled());
+        QVERIFY(menu.SpecialCharsItems[TTerminal::kDecimal]->isChecked());
+        QVERIFY(!menu.WordWrapItem->isChecked());
+        QCOMPARE(form->serialTab().SerialRichEdit->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QCOMPARE(menu.SendFileItem->text(), QString("Send File... "));
+        QCOMPARE(menu.LogFileItem->text(), QString("Log to File... "));
+    }
+
+    // Logging hides received data and greys the window; showing data again keeps the log.
+    void logFromTheMenu() {
+        QTemporaryDir dir;
+        auto form = network_test::startedWindow();
+        PaneMenu& menu = *form->Panes.menu(PaneTcpServer);
+        TTerminal& pane = *form->Panes[PaneTcpServer];
+        QPlainTextEdit* received = form->paneWindow(PaneTcpServer, false);
+        const QColor normal = received->palette().color(QPalette::Base);
+        const QString path = dir.filePath("a-rather-long-folder-name/and-a-long-file-name.log");
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        menu.ChooseLogFile = [&] { return path; };
+        menu.LogFileItem->trigger();
+        QCOMPARE(pane.LogFileName, path);
+        QCOMPARE(menu.LogFileItem->text(), "Log to File... ... " + path.right(30));
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(1234, 'o'));
+        old.close();
+        menu.OverwriteLogItem->trigger(); // append
+        QVERIFY(!pane.OverwriteLog);
+
+        menu.LogEnableItem->trigger();
+        QVERIFY(pane.LogEnable);
+        QVERIFY(pane.HideReceived);
+        QVERIFY(!pane.Config().LogPanel->isHidden());
+        QCOMPARE(pane.Config().LogBytesLabel->text(), QString("1234 bytes"));
+        QVERIFY(received->palette().color(QPalette::Base) != normal);
+        menu.PopupMenuPopup(received);
+        QVERIFY(!menu.OverwriteLogItem->isEnabled());
+        QVERIFY(!menu.LogFileItem->isEnabled());
+        pane.ShowReceived("hidden");
+        QCOMPARE(network_test::text(received), QString());
+
+        menu.HideReceivedItem->trigger();
+        QCOMPARE(received->palette().color(QPalette::Base), normal);
+        pane.ShowReceived("shown");
+        QCOMPARE(network_test::text(received), QString("shown"));
+
+        menu.LogEnableItem->trigger();
+        QVERIFY(!pane.LogEnable);
+        QVERIFY(pane.Config().LogPanel->isHidden());
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray(1234, 'o') + "hiddenshown");
+
+        // A log that cannot be opened.
+        pane.LogFileName = dir.filePath("missing/folder/x.log");
+        menu.LogEnableItem->trigger();
+        QVERIFY(!pane.LogEnable);
+        QCOMPARE(box_test::last().text, QString("Log file can not open"));
+        QCOMPARE(box_test::last().kind, platform::BoxKind::Error);
+    }
+
+    // The menu's keys act on the focused pane window instead of typing control bytes.
+    void copyClearAndHideKeys() {
+        auto form = network_test::startedWindow();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form->PageControl->setCurrentIndex(PageTcpServer);
+        TTerminal& pane = *form->Panes[PaneTcpServer];
+        PaneMenu& menu = *form->Panes.menu(PaneTcpServer);
+        QPlainTextEdit* received = form->paneWindow(PaneTcpServer, false);
+        QPlainTextEdit* sentWindow = form->paneWindow(PaneTcpServer, true);
+        pane.ShowReceived("received text");
+        pane.ShowSent("sent text");
+        FlushTerminalWindow(received);
+        FlushTerminalWindow(sentWindow);
+        received->selectAll();
+        sentWindow->selectAll();
+
+        received->setFocus();
+        QTRY_VERIFY(received->hasFocus());
+        QTest::keyClick(received, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QString("received text"));
+        sentWindow->setFocus();
+        QTRY_VERIFY(sentWindow->hasFocus());
+        QTest::keyClick(sentWindow, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QString("sent text"));
+        QTest::keyClick(sentWindow, Qt::Key_H, Qt::ControlModifier);
+        QVERIFY(pane.HideReceived);
+
+        // A right click on the sent window opens the menu there; Clear Window clears it.
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                sentWindow->viewport()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(sentWindow->viewport(), &click);
+        QTRY_VERIFY(menu.PopupMenu->isVisible());
+        QVERIFY(menu.HideReceivedItem->isChecked());
+        menu.PopupMenu->hide();
+        menu.ClearWindowItem->trigger();
+        QCOMPARE(sentWindow->toPlainText(), QString());
+        QCOMPARE(received->toPlainText(), QString("received text"));
+        menu.PopupMenuPopup(received);
+        menu.ClearWindowItem->trigger();
+        QCOMPARE(received->toPlainText(), QString());
+    }
+
+    // The clipboard goes out on the TCP client's connection, at most 1024 characters,
+    // echoed as plain text; without the focus on the sent window nothing goes out. The
+    // file items send through the tab.
+    void clipboardAndFileOverTcp() {
+        network_test::LoopbackDevice device;
+        auto form = network_test::startedWindow();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form->PageControl->setCurrentIndex(PageTcpClient);
+        TcpClientTab& tab = form->tcpClientTab();
+        tab.TCPClientIPAddressEdit->setText("127.0.0.1");
+        tab.TCPClientPortEdit->setText(device.port());
+        tab.TCPClientConnectDisconnectBitBtn->click();
+        QVERIFY(device.accept());
+        QVERIFY(QTest::qWaitFor([&] { return tab.Link->isConnected(); }, network_test::kWaitMs));
+        TTerminal& pane = *form->Panes[PaneTcpClient];
+        pane.LocalEchoEnable = true;
+        tab.TCPClientRichEdit->clear();
+
+        const QString text = QString(1000, 'a') + QChar(0xE9) + QString(100, 'b');
+        QApplication::clipboard()->setText(text);
+        tab.TCPClientRichEdit->setFocus();
+        QTRY_VERIFY(tab.TCPClientRichEdit->hasFocus());
+        QTest::keyClick(tab.TCPClientRichEdit, Qt::Key_V, Qt::ControlModifier);
+        const QByteArray expected = QByteArray(1000, 'a') + "\xe9" + QByteArray(23, 'b');
+        QCOMPARE(device.take(1024), expected);
+        QCOMPARE(network_test::text(tab.TCPClientRichEdit), text.left(1024));
+        // The key of a disabled item (no log file chosen) is typed as usual.
+        QTest::keyClick(tab.TCPClientRichEdit, Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(device.take(1), QByteArray("\x0c"));
+        QVERIFY(!pane.LogEnable);
+
+        PaneMenu& menu = *form->Panes.menu(PaneTcpClient);
+        tab.TCPClientIPAddressEdit->setFocus();
+        QTRY_VERIFY(!tab.TCPClientRichEdit->hasFocus());
+        menu.PopupMenuPopup(tab.TCPClientRichEdit);
+        menu.SendClipboardItem->trigger();
+        QCOMPARE(device.drain(300), QByteArray());
+
+        // "Send File..." sends the chosen file on the connection and shows it in its caption.
+        QTemporaryDir dir;
+        QFile file(dir.filePath("out.bin"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("file\xff");
+        file.close();
+        tab.ChooseSendFile = [&] { return file.fileName(); };
+        menu.DoubleFFItem->trigger();
+        menu.SendFileItem->trigger();
+        QCOMPARE(device.take(6), QByteArray("file\xff\xff"));
+        QCOMPARE(menu.SendFileItem->text(), "Send File... " + file.fileName());
+    }
+
+    void propertiesApplyToOnePageOrAll_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("closeBy");
+        QTest::addColumn<QList<int>>("values"); // typed NVT length, time-out, window length
+        QTest::addColumn<QList<int>>("taken");  // what the changed panes hold afterwards
+        const QList<int> typed{50, 3000, 20};
+        QTest::newRow("TCP Client, OK") << 1 << "ok" << typed << typed;
+        QTest::newRow("All pages, OK") << 5 << "ok" << typed << typed;
+        QTest::newRow("Test, Cancel applies") << 4 << "cancel" << typed << typed;
+        QTest::newRow("UDP, close box applies nothing") << 3 << "close" << typed << QList<int>{};
+        QTest::newRow("all pages, values held to the ranges")
+            << 5 << "ok" << QList<int>{1, 5, 0} << QList<int>{2, 100, 1};
+        QTest::newRow("largest values")
+            << 5 << "ok" << QList<int>{5000, 200000, 3000} << QList<int>{1000, 100000, 1000};
+    }
+    void propertiesApplyToOnePageOrAll() {
+        QFETCH(int, page);
+        QFETCH(QString, closeBy);
+        QFETCH(QList<int>, values);
+        QFETCH(QList<int>, taken);
+        auto form = network_test::startedWindow();
+        form->Panes[PaneSerial]->NVTMaxLength = 33;
+        form->runModal = [&](QDialog& dialog) {
+            auto& properties = static_cast<TPropertiesForm&>(dialog);
+            properties.FormShow();
+            // The chosen pane's limits are shown; "All pages" keeps them.
+            if (properties.NVTMaxLengthCSpinEdit->value() != 33)
+                return -1;
+            properties.PagesComboBox->setCurrentIndex(page);
+            if (page != TPropertiesForm::kAllPages &&
+                properties.NVTMaxLengthCSpinEdit->value() != 20)
+                return -1;
+            properties.NVTMaxLengthCSpinEdit->setValue(values[0]);
+            properties.NVTErrorTimeoutCSpinEdit->setValue(values[1]);
+            properties.WindowMaxLengthCSpinEdit->setValue(values[2]);
+            if (closeBy == "cancel") {
+                properties.CancelBitBtn->click();
+                return int(properties.result());
+            }
+            if (closeBy == "close")
+                return int(QDialog::Rejected);
+            return int(QDialog::Accepted);
+        };
+        form->PropertiesItem->trigger();
+        for (int pane = 0; pane < PaneCount; ++pane) {
+            const TTerminal& t = *form->Panes[pane];
+            const QList<int> holds{t.NVTMaxLength, t.TimeoutTime, t.WindowMaxLength};
+            const bool changed =
+                !taken.isEmpty() && (page == TPropertiesForm::kAllPages || page == pane);
+            const QList<int> defaults{pane == PaneSerial ? 33 : 20, 2000, 5};
+            QCOMPARE(holds, changed ? taken : defaults);
+        }
+    }
+};
+
+WAYFOLD_TEST(PaneMenuTest)
+#include "tst_pane_menu.moc"

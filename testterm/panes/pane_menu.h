@@ -1,0 +1,115 @@
+#pragma once
+// A pane's pop-up menu: its display options, the log file, file sending, the clipboard
+// commands and clearing a window. The menu is the pop-up menu of both pane windows, and
+// its keys work while one of them has the focus. Check marks and enabled states follow
+// the pane's options each time the menu opens.
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QActionGroup;
+class QMenu;
+class QPlainTextEdit;
+
+namespace kestrum {
+
+class TTerminal;
+
+// "... " followed by the last 30 characters of a path longer than 30 characters.
+QString shortLogPath(const QString& path);
+
+class PaneMenu : public QObject {
+    Q_OBJECT
+public:
+    // `received` and `sent` are the pane's windows (the same one on one-window panes).
+    PaneMenu(TTerminal& pane, QPlainTextEdit* received, QPlainTextEdit* sent);
+    ~PaneMenu() override;
+
+    // --- the menu and its items (items a pane does not offer stay null) ---
+    QMenu* PopupMenu = nullptr;
+    QAction* HexEnableItem = nullptr;
+    QAction* CRLFEnableItem = nullptr;
+    QAction* LocalEchoItem = nullptr;
+    QAction* DeleteEOLItem = nullptr;
+    QAction* NVTEnableItem = nullptr;
+    QMenu* SpecialCharsMenu = nullptr;
+    std::array<QAction*, 5> SpecialCharsItems{}; // by Mode
+    QMenu* TransmitEOLMenu = nullptr;
+    std::array<QAction*, 3> TransmitEOLItems{}; // by EOLMode
+    QAction* WordWrapItem = nullptr;
+    QMenu* LogMenu = nullptr;
+    QAction* LogEnableItem = nullptr;
+    QAction* OverwriteLogItem = nullptr;
+    QAction* LogFileItem = nullptr;
+    QMenu* SendFileMenu = nullptr;
+    QAction* SendFileItem = nullptr;
+    QAction* SendFileAgainItem = nullptr;
+    QAction* AbortItem = nullptr;
+    QAction* DoubleFFItem = nullptr;
+    QAction* TestFileGeneratorItem = nullptr;
+    QAction* HideReceivedItem = nullptr;
+    QAction* CopyItem = nullptr;
+    QAction* SendClipboardItem = nullptr;
+    QAction* ClearWindowItem = nullptr;
+
+    // Asks for the log file; empty when the user cancels (tests answer directly).
+    std::function<QString()> ChooseLogFile;
+
+    // The menu's open handler: remembers the window it opens on and which pane window
+    // has the focus, then refreshes check marks and enabled states.
+    void PopupMenuPopup(QPlainTextEdit* openedOn);
+    // Check marks and enabled states from the pane's options.
+    void refresh();
+    // After the pane's values were read: item captions, the "HEX Enable" check mark and
+    // the items the mode enables.
+    void SettingsLoaded();
+
+    // --- the items' handlers ---
+    void HexEnableClick();
+    void CRLFEnableClick();
+    void LocalEchoClick();
+    void DeleteEOLClick();
+    void NVTEnableClick();
+    void SpecialCharsClick(int mode);
+    void TransmitEOLClick(int eolMode);
+    void WordWrapClick();
+    void LogEnableClick();
+    void OverwriteLogClick();
+    void LogFileClick();
+    void DoubleFFClick();
+    void HideReceivedClick();
+    void CopyToClipboardClick();
+    void SendClipboardClick();
+    void ClearWindowClick();
+
+    // The received window's background shows whether received data is hidden.
+    void UpdateHideReceivedColor();
+
+    // Longest clipboard text sent at once, in characters.
+    static constexpr int kClipboardSendMax = 1024;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    void enableModeItems();
+    QPlainTextEdit* focusedWindow() const;
+    QAction* itemForKey(int keyWithModifiers);
+
+    TTerminal& m_pane;
+    QPointer<QPlainTextEdit> m_received;
+    QPointer<QPlainTextEdit> m_sent;
+    QPointer<QPlainTextEdit> m_openedOn;
+    QPointer<QPlainTextEdit> m_focusAtPopup;
+    std::unique_ptr<QMenu> m_menu;
+    QActionGroup* m_modeGroup = nullptr;
+    QActionGroup* m_eolGroup = nullptr;
+};
+
+} // namespace kestrum
