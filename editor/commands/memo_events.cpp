@@ -14,11 +14,12 @@ QPoint ContextMenuPoint(const QWidget* window, const QWidget* editor, QPoint off
 }
 
 MemoEvents::MemoEvents(QWidget* window, QsciScintilla* memo, QMenu* contextMenu)
-    : QObject(memo), window_(window), memo_(memo), contextMenu_(contextMenu) {
+    : QObject(memo), window_(window), memo_(memo), viewport_(memo->viewport()),
+      contextMenu_(contextMenu) {
     // The editor's own menu gives way to the window's.
     memo_->setContextMenuPolicy(Qt::NoContextMenu);
     memo_->installEventFilter(this);
-    memo_->viewport()->installEventFilter(this);
+    viewport_->installEventFilter(this);
 }
 
 void MemoEvents::setInsertState(bool insert) {
@@ -54,7 +55,7 @@ bool MemoEvents::wheelTurned(const QWheelEvent& wheel) {
 
 bool MemoEvents::eventFilter(QObject* watched, QEvent* event) {
     // Of the widgets that only lend their wheel, nothing else is handled here.
-    if (watched != memo_ && watched != memo_->viewport()) {
+    if (watched != memo_ && watched != viewport_) {
         if (event->type() == QEvent::Wheel && wheelTurned(*static_cast<QWheelEvent*>(event)))
             return true;
         return QObject::eventFilter(watched, event);

@@ -61,6 +61,10 @@ private:
 
     QWidget* window_;
     QsciScintilla* memo_;
+    // Kept apart from the editor: this filter, a child of the editor, still sees events of
+    // the editor's children while the editor is destroying them, when the editor's own
+    // members may no longer be called.
+    QWidget* viewport_;
     QMenu* contextMenu_;
     bool insert_ = true;
 };
