@@ -218,10 +218,14 @@ private slots:
         Pane pane(ViewKind::Widget);
         pane.terminal->WindowMaxLength = 1;
         int calls = 0;
-        QObject::connect(pane.editReceived->document(), &QTextDocument::contentsChanged, [&] {
-            ++calls;
-            pane.terminal->TrimWindow();
-        });
+        // The connection goes before the pane: the view still writes what waits into the
+        // window when it is destroyed, after the terminal.
+        QObject connection;
+        QObject::connect(pane.editReceived->document(), &QTextDocument::contentsChanged,
+                         &connection, [&] {
+                             ++calls;
+                             pane.terminal->TrimWindow();
+                         });
         pane.terminal->ShowReceived(QByteArray(5000, 'x'));
         QCOMPARE(pane.receivedView().length(), 1000);
         QVERIFY(calls < 10);
