@@ -117,9 +117,9 @@ function(wayfold_add_test_module name)
       add_test(NAME ${test_name} COMMAND ${target} -class ${class})
       set(platform offscreen)
     endif()
-    set_tests_properties(${test_name} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=${platform}"
-      TIMEOUT 300)
+    set(environment "QT_QPA_PLATFORM=${platform}" ${WAYFOLD_TEST_ENVIRONMENT})
+    math(EXPR timeout "300 * ${WAYFOLD_TEST_TIME_FACTOR}")
+    set_tests_properties(${test_name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${timeout})
     if(ARG_LABELS)
       set_tests_properties(${test_name} PROPERTIES LABELS "${ARG_LABELS}")
     endif()

@@ -110,16 +110,26 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
         input.zoomIndex = parts_->zoomList->currentIndex();
         input.zoomCount = parts_->zoomList->count();
         input.previewVisible = ribbon_->isTabVisible(QStringLiteral("tabPrintPreview"));
+        input.wholePageDown = commands_->action("dxZoomWholePage")->isChecked();
+        input.previousPageEnabled = commands_->action("dxPreviousPage")->isEnabled();
+        input.nextPageEnabled = commands_->action("dxNextPage")->isEnabled();
         input.fontSizeIndex = options_->fontSizeList()->currentIndex();
         input.fontSizeCount = options_->fontSizeList()->count();
         return input;
     };
     memoEvents_->wheelDecided = [this](const WheelDecision& decision) {
-        if (decision.action == WheelDecision::Action::FontSize)
+        using Action = WheelDecision::Action;
+        if (decision.action == Action::FontSize)
             options_->fontSizeList()->setCurrentIndex(decision.index);
-        else if (decision.action == WheelDecision::Action::Zoom)
-            parts_->zoomList->setCurrentIndex(decision.index);
+        if (decision.action == Action::Zoom)
+            parts_->zoomList->setCurrentIndex(decision.index); // runs the zoom change
+        else if (decision.zoomChanged)
+            printing_->cbScaleChange();
+        if (decision.action == Action::PreviousPage || decision.action == Action::NextPage)
+            commands_->action(decision.action == Action::NextPage ? "dxNextPage" : "dxPreviousPage")
+                ->trigger();
     };
+    memoEvents_->watchWheel(printing_->preview());
     connect(memoEvents_, &MemoEvents::insertStateChanged, status_, &StatusPanels::setInsertState);
     memoEvents_->setInsertState(true);
     connect(memoEvents_, &MemoEvents::keyReleased, status_, &StatusPanels::refreshLockKeys);
@@ -332,16 +342,16 @@ void TfrmMain::ShowCaretPosition(bool show) {
 
 void TfrmMain::FinishStartup(const QStringList& arguments) {
     options_->FillFontLists();
+    // The key words come before the settings, so that editors left without their
+    // highlighter still get the settings' font and colours.
+    const bool keyWords =
+        services_->LoadKeyFile(frmSettings_->preview(), frmSettings_->previewHighlighter());
     options_->LoadSettings();
     parameters_->LoadRegistryParams(options_->settings().ParamFromFile);
     if (DefaultZentyrFile(QString::fromLatin1(kInterpreterName)).isEmpty())
         runner_->warningTimer().start();
-    const QString keyFile =
-        platform::findFileNoCase(platform::programFolder(), QStringLiteral("KeyFile.ini"));
-    if (QFileInfo(keyFile).isFile()) {
-        zym_->LoadKeyFileFrom(keyFile);
-        frmSettings_->loadKeyFile(keyFile);
-    }
+    if (!keyWords)
+        services_->KeyFileWarning();
     services_->LoadCompletionList();
     services_->LoadTemplateMenu();
     document().UpdateTitle(false);

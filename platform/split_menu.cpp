@@ -34,15 +34,16 @@ bool SplitMenu::runsAt(const QPoint& pos) const {
     return pos.x() < item.right() - arrowWidth();
 }
 
+void SplitMenu::closeMenuChain(QWidget* from) {
+    for (QWidget* w = from; w; w = w->parentWidget())
+        if (auto* menu = qobject_cast<QMenu*>(w))
+            menu->hide();
+}
+
 void SplitMenu::runSplitItem(QAction* action) {
     // Close this menu and every menu it hangs from, as a plain item's click does.
     QPointer<QAction> guard(action);
-    for (QWidget* w = this; w; w = w->parentWidget()) {
-        if (auto* menu = qobject_cast<QMenu*>(w))
-            menu->hide();
-        else
-            break;
-    }
+    closeMenuChain(this);
     if (guard)
         guard->trigger();
 }

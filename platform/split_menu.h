@@ -17,6 +17,9 @@ public:
     // Makes `action` (an item with a sub-menu) a split button, or a plain sub-menu item.
     static void setSplitButton(QAction* action, bool split);
     static bool isSplitButton(const QAction* action);
+    // Hides every menu from `from` up through the widgets it hangs from, as a menu does
+    // when one of its items runs.
+    static void closeMenuChain(QWidget* from);
 
     // Width of the arrow part at the item's right end, in pixels.
     int arrowWidth() const;

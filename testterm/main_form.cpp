@@ -372,12 +372,8 @@ void TForm1::showLicenseWindow() {
 
 void TForm1::CountersTimerTimer() {
     for (const auto& pane : Panes.terminals()) {
-        if (!pane || !pane->LogChanged)
-            continue;
-        if (QLabel* label = pane->Config().LogBytesLabel) {
-            pane->LogChanged = false;
-            label->setText(QString::number(pane->LogBytes) + QStringLiteral(" bytes"));
-        }
+        if (pane)
+            UpdateLogCounter(*pane);
     }
 }
 

@@ -35,7 +35,30 @@ void MemoEvents::openContextMenu(QPoint screenPoint) {
     contextMenu_->popup(screenPoint);
 }
 
+void MemoEvents::watchWheel(QWidget* widget) {
+    widget->installEventFilter(this);
+    for (QWidget* child : widget->findChildren<QWidget*>())
+        child->installEventFilter(this);
+}
+
+bool MemoEvents::wheelTurned(const QWheelEvent& wheel) {
+    if (!wheelState || !wheelDecided)
+        return false;
+    WheelInput input = wheelState();
+    input.delta = wheel.angleDelta().y();
+    input.onlyControl = wheel.modifiers() == Qt::ControlModifier && wheel.buttons() == Qt::NoButton;
+    const WheelDecision decision = DecideWheel(input);
+    wheelDecided(decision);
+    return decision.handled;
+}
+
 bool MemoEvents::eventFilter(QObject* watched, QEvent* event) {
+    // Of the widgets that only lend their wheel, nothing else is handled here.
+    if (watched != memo_ && watched != memo_->viewport()) {
+        if (event->type() == QEvent::Wheel && wheelTurned(*static_cast<QWheelEvent*>(event)))
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
     switch (event->type()) {
     case QEvent::ShortcutOverride: {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -90,20 +113,10 @@ bool MemoEvents::eventFilter(QObject* watched, QEvent* event) {
             refresh();
         break;
     }
-    case QEvent::Wheel: {
-        if (!wheelState || !wheelDecided)
-            break;
-        auto* wheel = static_cast<QWheelEvent*>(event);
-        WheelInput input = wheelState();
-        input.delta = wheel->angleDelta().y();
-        input.onlyControl =
-            wheel->modifiers() == Qt::ControlModifier && wheel->buttons() == Qt::NoButton;
-        const WheelDecision decision = DecideWheel(input);
-        wheelDecided(decision);
-        if (decision.handled)
+    case QEvent::Wheel:
+        if (wheelTurned(*static_cast<QWheelEvent*>(event)))
             return true;
         break;
-    }
     default:
         break;
     }

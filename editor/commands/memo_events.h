@@ -13,6 +13,7 @@
 
 class QMenu;
 class QsciScintilla;
+class QWheelEvent;
 class QWidget;
 
 namespace zysedit {
@@ -43,6 +44,9 @@ public:
     std::function<void(const WheelDecision&)> wheelDecided;
 
     void openContextMenu(QPoint screenPoint);
+    // The wheel over `widget` and its children (the print preview) is decided like the
+    // wheel over the editor.
+    void watchWheel(QWidget* widget);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -52,6 +56,9 @@ signals:
     void keyReleased();
 
 private:
+    // True when the wheel was used up.
+    bool wheelTurned(const QWheelEvent& wheel);
+
     QWidget* window_;
     QsciScintilla* memo_;
     QMenu* contextMenu_;

@@ -6,6 +6,7 @@
 #include "editor/core/settings_dialog_rules.h"
 #include "editor/ribbon/ribbon_bar.h"
 #include "organizer/shared-ui/font_lists.h"
+#include "organizer/shared-ui/smart_tab_keys.h"
 #include "organizer/shared-ui/zymacro_highlighter.h"
 
 #include <QAction>
@@ -130,6 +131,8 @@ void EditorOptions::fontSizeChanged() {
 
 void EditorOptions::applyEditorOptions() {
     memo_->setIndentationsUseTabs(!settings_.TAB2Space);
+    // The editor's smart tabs leave Backspace as it is.
+    zymacro::SetSmartTabs(memo_, {settings_.SmartTabs, false});
     memo_->setTabWidth(TabWidthOfIndex(settings_.SpacePerTAB));
     memo_->setWhitespaceVisibility(settings_.ShowSpecial ? QsciScintilla::WsVisible
                                                          : QsciScintilla::WsInvisible);

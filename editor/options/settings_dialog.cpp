@@ -7,6 +7,7 @@
 #include "editor/core/settings_dialog_rules.h"
 #include "editor/options/editor_options.h"
 #include "organizer/shared-ui/font_lists.h"
+#include "organizer/shared-ui/smart_tab_keys.h"
 #include "organizer/shared-ui/zymacro_highlighter.h"
 #include "platform/message_box.h"
 
@@ -361,10 +362,6 @@ void TfrmSettings::buildZentyr(QStackedWidget* pages) {
     connect(browse, &QPushButton::clicked, this, &TfrmSettings::browseInterpreter);
 }
 
-void TfrmSettings::loadKeyFile(const QString& path) {
-    ZYM_->LoadKeyFileFrom(path);
-}
-
 bool TfrmSettings::applyEnabled() const {
     return btnApply_->isEnabled();
 }
@@ -486,6 +483,7 @@ void TfrmSettings::dxSettingsClick() {
 
 void TfrmSettings::applyPreviewOptions() {
     memSettings_->setIndentationsUseTabs(!cbTAB2Space_->isChecked());
+    zymacro::SetSmartTabs(memSettings_, {cbSmartTAB_->isChecked(), false});
     memSettings_->setTabWidth(
         CBSpacePerTAB_->currentIndex() < 0 ? 0 : TabWidthOfIndex(CBSpacePerTAB_->currentIndex()));
     const bool special = cbShowSpecial_->isChecked();

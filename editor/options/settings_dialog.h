@@ -37,8 +37,6 @@ public:
     // The editor's executable as the association names it (empty: "ZYSEdit" beside the
     // program, as the association has it by default).
     void setEditorPath(const QString& path) { editorPath_ = path; }
-    // The preview's highlighter loads the key words of this file.
-    void loadKeyFile(const QString& path);
 
     // Fills the dialog from the editor and the settings, then shows it modally (it returns
     // at once; OK, Apply and Cancel do the work).

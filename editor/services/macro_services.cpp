@@ -3,6 +3,7 @@
 #include "editor/commands/editor_commands.h"
 #include "editor/core/about_texts.h"
 #include "editor/core/document.h"
+#include "organizer/core/keyword_file.h"
 #include "organizer/core/macro_files.h"
 #include "organizer/shared-ui/completion_popup.h"
 #include "organizer/shared-ui/zymacro_highlighter.h"
@@ -143,6 +144,21 @@ void MacroServices::LoadCompletionList() {
     for (const CompletionText& entry : ParseCompletionText(DecodeSignedText(file.readAll())))
         items.append({entry.insertText, entry.shownText});
     completion_->setItems(items);
+}
+
+bool MacroServices::LoadKeyFile(QsciScintilla* preview, TSynZYMacroSyn* previewHighlighter) {
+    const QString path =
+        platform::findFileNoCase(platform::programFolder(), QLatin1String(zymacro::KeyFileName));
+    if (highlighter_->LoadKeyFileFrom(path) && previewHighlighter->LoadKeyFileFrom(path))
+        return true;
+    memo_->setLexer(nullptr);
+    preview->setLexer(nullptr);
+    return false;
+}
+
+void MacroServices::KeyFileWarning() {
+    platform::messageBox(window_, QString::fromLatin1(zymacro::KeyFileWarning),
+                         window_->windowTitle(), platform::BoxKind::Warning);
 }
 
 // --- help ---

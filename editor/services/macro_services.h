@@ -52,6 +52,12 @@ public:
     void dxTemplatesClick();
     // Reads "SynComp.pro" beside the program when it exists.
     void LoadCompletionList();
+    // Loads "KeyFile.ini" beside the program into the editor's highlighter and, when that
+    // succeeds, into the settings preview's. When either refuses it (missing, fewer than
+    // five lines) both editors lose their highlighter; false then.
+    bool LoadKeyFile(QsciScintilla* preview, TSynZYMacroSyn* previewHighlighter);
+    // The warning that highlighting and keyword help are off.
+    void KeyFileWarning();
     int HelpContextOf(const QString& word) const;
     void dxZentyrHelpClick();
     // Alt+F1: the help of the word at the caret (or the selection).

@@ -137,6 +137,11 @@ void TMainForm::FormCreate() {
 }
 
 TMainForm::~TMainForm() {
+    // The insert-mode filter answers focus changes by writing the status bar: the editors
+    // lose the focus only while the window's base class destroys them, after this
+    // destructor, so the filter goes first.
+    delete insertMode_;
+    insertMode_ = nullptr;
     // FormDestroy: the last full write, then the launcher re-reads.
     // A name editor still open commits when the window goes; nothing may take it now.
     TreeBusy = true;

@@ -10,6 +10,12 @@
 
 namespace zymacro {
 
+// The file beside the programs, and what both programs say when it cannot be used.
+inline constexpr char KeyFileName[] = "KeyFile.ini";
+inline constexpr char KeyFileWarning[] =
+    "Error loading 'KeyFile.ini' file.\rSyntax highlighting and context sensitive help "
+    "functions will be disabled.";
+
 enum class KeyFileDialect {
     Organizer, // sections by upper-cased header, kinds by section ranges
     Editor     // every kept line lower-cased, a kind stored for each line

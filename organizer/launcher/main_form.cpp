@@ -362,14 +362,14 @@ void LauncherMainForm::RebuildTrayMenu() {
     menu_.rebuild(VTData_, options, menuFont(), settings_.DblClickAction);
 }
 
-void LauncherMainForm::ConnectionItemClick(QAction* item) {
-    const int slot = SlotOfItemName(item->objectName());
+void LauncherMainForm::ConnectionItemClick(const QString& itemName) {
+    const int slot = SlotOfItemName(itemName);
     if (slot < 0 || slot >= VTData_.size())
         return;
     const int position = VTData_[slot].ImageIndex;
     if (runner_.RunConnectionMacro(slot, !settings_.NoPopups) == RunOutcome::Cancelled)
         return; // nothing ran: not counted, not the run to repeat
-    LastRunItemName_ = item->objectName().toLatin1();
+    LastRunItemName_ = itemName.toLatin1();
     SelectedNodeValue_ = position + 1;
     if (settings_.RunCounter != std::numeric_limits<int>::max())
         ++settings_.RunCounter;

@@ -73,7 +73,8 @@ public:
     void ClearConnectionArray();
     void RebuildTrayMenu();
     void ShowBalloon(const QByteArray& text, bool clickable) { balloons_.show(text, clickable); }
-    void ConnectionItemClick(QAction* item);
+    // Runs the node of the connection item of that name ("M_" + slot).
+    void ConnectionItemClick(const QString& itemName);
     void MenuAboutToShow();
     // The system's font changed: the menu font follows it in size.
     void ThemeChanged(const QFont& font);

@@ -3,6 +3,7 @@
 // with the memory it then holds. Run with QT_QPA_PLATFORM=offscreen where no display
 // is at hand.
 #include "organizer/launcher/connection_list.h"
+#include "organizer/launcher/tray/menu_level_list.h"
 #include "organizer/launcher/tray/tray_menu.h"
 #include "organizer/launcher/tray/tray_menu_model.h"
 #include "tests/bench/bench_support.h"
@@ -32,12 +33,34 @@ int main(int argc, char** argv) {
     launcher::VTDataArray nodes;
     if (launcher::ReadConnectionArray(name, nodes) != launcher::LoadStatus::Loaded)
         return 1;
+    const double readMs = double(t.nsecsElapsed()) / 1e6;
     menu.rebuild(nodes, options, QApplication::font(), 0);
     const double startMs = double(t.nsecsElapsed()) / 1e6;
     const double busyMb = wayfold_bench::residentMb();
-    std::printf("launcher start (read the file, build the menu): %.1f ms (goal < 1500 ms); "
-                "resident %.1f MB, idle %.1f MB (goal < 150 MB)\n",
-                startMs, busyMb, idleMb);
+    std::printf("launcher start (read the file, build the menu): %.1f ms (goal < 1500 ms), "
+                "of which the menu %.1f ms; resident %.1f MB, idle %.1f MB (goal < 150 MB)\n",
+                startMs, startMs - readMs, busyMb, idleMb);
+
+    // The top menu on the screen: its items laid out and painted once.
+    t.restart();
+    menu.menu()->popup(QPoint(0, 0));
+    QCoreApplication::processEvents();
+    menu.menu()->repaint();
+    const double showMs = double(t.nsecsElapsed()) / 1e6;
+    // A level too long for a menu is a list in it: its far end, laid out and painted.
+    if (auto* list = menu.menu()->findChild<launcher::MenuLevelView*>()) {
+        t.restart();
+        list->scrollToBottom();
+        list->setCurrentIndex(list->model()->index(list->model()->rowCount() - 1, 0));
+        QCoreApplication::processEvents();
+        list->repaint();
+        std::printf("scrolling the list of %d rows to its end: %.1f ms\n",
+                    list->model()->rowCount(), double(t.nsecsElapsed()) / 1e6);
+    }
+    menu.menu()->hide();
+    QCoreApplication::processEvents();
+    std::printf("showing the top menu: %.1f ms; resident %.1f MB, peak %.1f MB\n", showMs,
+                wayfold_bench::residentMb(), wayfold_bench::residentMb("VmHWM:"));
 
     // Opening every menu of the first branch down to its end, as a user would.
     QMenu* open = menu.menu();

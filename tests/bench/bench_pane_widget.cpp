@@ -1,5 +1,6 @@
 // The real pane window receiving text at link speed with trimming on (the default
-// window limit): 4 KB arrive per event-loop round, as from a busy socket. Against
+// window limit): 4 KB arrive per event-loop round, as from a busy socket; the window shows
+// them once per display frame and the last frame is counted too. Against
 // QPlainTextEdit::appendPlainText of the same chunks. Prints the rate and the longest
 // event-loop round. Run with QT_QPA_PLATFORM=offscreen where no display is at hand.
 #include "tests/bench/bench_support.h"
@@ -27,7 +28,8 @@ struct Run {
 };
 
 Run feed(const QByteArray& data, qsizetype chunk,
-         const std::function<void(QByteArrayView)>& deliver) {
+         const std::function<void(QByteArrayView)>& deliver,
+         const std::function<void()>& finish = {}) {
     Run run;
     QElapsedTimer all;
     all.start();
@@ -39,6 +41,8 @@ Run feed(const QByteArray& data, qsizetype chunk,
         run.longestRoundMs = qMax(run.longestRoundMs, double(round.nsecsElapsed()) / 1e6);
     }
     // What is still waiting to be shown counts too.
+    if (finish)
+        finish();
     QApplication::processEvents();
     run.ms = double(all.nsecsElapsed()) / 1e6;
     return run;
@@ -74,7 +78,9 @@ int main(int argc, char** argv) {
     config.ReceivedWindow = &view;
     config.SentWindow = &view;
     kestrum::TTerminal pane(config);
-    const Run measured = feed(data, chunk, [&](QByteArrayView bytes) { pane.ShowReceived(bytes); });
+    const Run measured = feed(
+        data, chunk, [&](QByteArrayView bytes) { pane.ShowReceived(bytes); },
+        [&] { view.flush(); });
 
     const double rate = mbPerSecond(total, measured.ms);
     std::printf("pane window, received text with trimming: %.1f MB/s (goal >= 12 MB/s: %s), "

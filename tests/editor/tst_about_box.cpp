@@ -1,5 +1,6 @@
 // The about box with its pages and links, reached from the About command, and the
 // justified label it shows.
+#include "tests/editor/program_folder.h"
 #include "tests/support/wayfold_test.h"
 
 #include "editor/commands/editor_commands.h"
@@ -71,7 +72,7 @@ private slots:
     void init() {
         platform::box_test::clear();
         platform::RegistryKey::deleteKey(EditorKeyPath);
-        qputenv("WAYFOLD_PROGRAM_DIR", QFile::encodeName(dir_.path()));
+        editor_test::useProgramFolder(dir_.path());
     }
 
     void justifiedLineReachesTheRightEdge() {

@@ -1,5 +1,6 @@
 // Printing the editor's document: the footer, the job's title, the colours, and the
 // print preview in the editor's place with its tab, page buttons and zoom.
+#include "tests/editor/program_folder.h"
 #include "tests/support/wayfold_test.h"
 
 #include "editor/commands/editor_commands.h"
@@ -18,10 +19,14 @@
 #include "platform/registry.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QGraphicsView>
 #include <QPrintPreviewWidget>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <Qsci/qsciscintilla.h>
 
@@ -117,11 +122,20 @@ class TestEditorPrinting : public QObject {
         return pdf;
     }
 
+    // A wheel turn over the preview's page view.
+    void turnWheel(int delta, Qt::KeyboardModifiers modifiers) {
+        QWidget* view = printing().preview()->findChild<QGraphicsView*>()->viewport();
+        QWheelEvent event(QPointF(20, 20), view->mapToGlobal(QPointF(20, 20)), QPoint(),
+                          QPoint(0, delta), Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &event);
+    }
+    int printingPage() { return printing().preview()->currentPage(); }
+
 private slots:
     void init() {
         platform::box_test::clear();
         platform::RegistryKey::deleteKey(EditorKeyPath);
-        qputenv("WAYFOLD_PROGRAM_DIR", QFile::encodeName(dir_.path()));
+        editor_test::useProgramFolder(dir_.path());
         platform::setPrinterBackend(&colour_);
     }
     void cleanup() {
@@ -285,6 +299,65 @@ private slots:
         action("dxZoom100")->trigger();
         QCOMPARE(printing().preview()->zoomFactor(), 1.0);
         QVERIFY(action("dxZoom100")->isChecked());
+    }
+
+    // Ctrl and the wheel over the preview step the zoom list, away from the user up to
+    // "25%" at most (nothing from Whole Page or Page Width), towards it down to "400%".
+    void ctrlWheelStepsTheZoom_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("delta");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("to");
+        const int ctrl = int(Qt::ControlModifier);
+        QTest::newRow("away from 100%") << 4 << 120 << ctrl << 3;
+        QTest::newRow("away at 25%") << 2 << 120 << ctrl << 2;
+        QTest::newRow("away from page width") << 1 << 120 << ctrl << 1;
+        QTest::newRow("away from whole page") << 0 << 120 << ctrl << 0;
+        QTest::newRow("towards from whole page") << 0 << -120 << ctrl << 1;
+        QTest::newRow("towards from 300%") << 7 << -120 << ctrl << 8;
+        QTest::newRow("towards at 400%") << 8 << -120 << ctrl << 8;
+        QTest::newRow("ctrl and shift")
+            << 4 << 120 << int(Qt::ControlModifier | Qt::ShiftModifier) << 4;
+    }
+    void ctrlWheelStepsTheZoom() {
+        QFETCH(int, from);
+        QFETCH(int, delta);
+        QFETCH(int, modifiers);
+        QFETCH(int, to);
+        start(longText(200));
+        QComboBox* zoom = form_->ribbonParts().zoomList;
+        zoom->setCurrentIndex(from);
+        action("dxPrintPreview")->trigger();
+        const int page = printingPage();
+        turnWheel(delta, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(zoom->currentIndex(), to);
+        QCOMPARE(form_->options().settings().PrintPreviewScale, to);
+        QCOMPARE(printingPage(), page);
+    }
+
+    // Without Ctrl the wheel turns the pages at Whole Page (as far as they go), and scrolls
+    // the page at any other zoom.
+    void wheelTurnsWholePages() {
+        start(longText(200));
+        form_->ribbonParts().zoomList->setCurrentIndex(0);
+        action("dxPrintPreview")->trigger();
+        QPrintPreviewWidget* preview = printing().preview();
+        QTRY_VERIFY(preview->pageCount() > 1);
+        turnWheel(120, Qt::NoModifier); // no page before the first
+        QCOMPARE(preview->currentPage(), 1);
+        turnWheel(-120, Qt::NoModifier);
+        QCOMPARE(preview->currentPage(), 2);
+        QCOMPARE(form_->dxSBar()->caretText(),
+                 QStringLiteral(" Page 2 of %1").arg(preview->pageCount()));
+        turnWheel(120, Qt::NoModifier);
+        QCOMPARE(preview->currentPage(), 1);
+
+        action("dxZoom100")->trigger();
+        QScrollBar* bar = preview->findChild<QGraphicsView*>()->verticalScrollBar();
+        const int before = bar->value();
+        turnWheel(-120, Qt::NoModifier);
+        QVERIFY(bar->value() > before);
+        QCOMPARE(form_->ribbonParts().zoomList->currentIndex(), 4);
     }
 
     // The zoom chosen in one run is where the preview starts in the next.

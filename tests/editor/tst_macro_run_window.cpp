@@ -1,3 +1,4 @@
+#include "tests/editor/program_folder.h"
 #include "tests/editor/window_fixture.h"
 #include "tests/support/wayfold_test.h"
 
@@ -82,7 +83,7 @@ private slots:
         box_test::clear();
         standin::clearRecords(install_);
         platform::RegistryKey::deleteKey(EditorKeyPath);
-        qputenv("WAYFOLD_PROGRAM_DIR", QFile::encodeName(dir_.path()));
+        editor_test::useProgramFolder(dir_.path());
     }
     void cleanup() { editor_test::closeWindow(form_); }
 

@@ -1,3 +1,4 @@
+#include "tests/editor/program_folder.h"
 #include "tests/editor/window_fixture.h"
 #include "tests/support/wayfold_test.h"
 
@@ -69,7 +70,7 @@ private slots:
         box_test::clear();
         help_test::clear();
         platform::RegistryKey::deleteKey(EditorKeyPath);
-        qputenv("WAYFOLD_PROGRAM_DIR", QFile::encodeName(dir_.path()));
+        editor_test::useProgramFolder(dir_.path());
         platform::RegistryKey key(EditorKeyPath, true);
         QVERIFY(key.writeString("TemplateFile", templates_.toUtf8()));
         QVERIFY(key.writeString("Path2Zentyr", interpreter_.toUtf8()));

@@ -1,3 +1,4 @@
+#include "tests/editor/program_folder.h"
 #include "tests/editor/window_fixture.h"
 #include "tests/support/wayfold_test.h"
 
@@ -9,9 +10,12 @@
 #include "editor/document/document_commands.h"
 #include "editor/main_form.h"
 #include "editor/options/editor_options.h"
+#include "editor/options/settings_dialog.h"
 #include "editor/ribbon/ribbon_bar.h"
 #include "editor/ribbon/ribbon_builder.h"
+#include "editor/services/macro_services.h"
 #include "organizer/shared-ui/editor_search.h"
+#include "organizer/shared-ui/zymacro_highlighter.h"
 #include "platform/message_box.h"
 #include "platform/registry.h"
 #include "tests/editor/settings_fixture.h"
@@ -76,7 +80,7 @@ private slots:
         box_test::clear();
         editor_test::resetTriggers();
         platform::RegistryKey::deleteKey(EditorKeyPath);
-        qputenv("WAYFOLD_PROGRAM_DIR", QFile::encodeName(dir_.path()));
+        editor_test::useProgramFolder(dir_.path());
     }
     void cleanup() { editor_test::closeWindow(form_); }
 
@@ -415,6 +419,80 @@ private slots:
         QVERIFY(box_test::records().isEmpty());
         QCOMPARE(form_->document().currentFile(), first);
         QCOMPARE(memo()->text(), QStringLiteral("one"));
+    }
+
+    // With the shipped key words both editors highlight and no box appears; without the
+    // file, or with one of four lines, both lose their highlighter, the warning says so,
+    // keyword help knows no word, and the text still takes the settings' font.
+    void keyFileDecidesHighlighting_data() {
+        QTest::addColumn<QByteArray>("keyFile"); // empty: no file
+        QTest::addColumn<bool>("highlights");
+        QTest::newRow("shipped") << QByteArray("shipped") << true;
+        QTest::newRow("missing") << QByteArray() << false;
+        QTest::newRow("four lines")
+            << QByteArray("[COMMANDS]\r\nsendln=1\r\nwait=2\r\n[SYSVARS]") << false;
+    }
+    void keyFileDecidesHighlighting() {
+        QFETCH(QByteArray, keyFile);
+        QFETCH(bool, highlights);
+        QTemporaryDir program;
+        if (keyFile == "shipped")
+            editor_test::useProgramFolder(program.path());
+        else
+            qputenv("WAYFOLD_PROGRAM_DIR", QFile::encodeName(program.path()));
+        if (!keyFile.isEmpty() && keyFile != "shipped")
+            writeFile(program.filePath("KeyFile.ini"), keyFile);
+        platform::RegistryKey(EditorKeyPath, true).writeInteger("FontSize", 14);
+        start();
+        QsciScintilla* preview = form_->frmSettings().preview();
+        if (highlights) {
+            QVERIFY(box_test::records().isEmpty());
+            QCOMPARE(memo()->lexer(), static_cast<QsciLexer*>(form_->ZYM()));
+            QCOMPARE(preview->lexer(),
+                     static_cast<QsciLexer*>(form_->frmSettings().previewHighlighter()));
+            QVERIFY(form_->macroServices().HelpContextOf(QStringLiteral("$user$")) != 0);
+            return;
+        }
+        QCOMPARE(box_test::records().size(), 1);
+        const platform::BoxRecord box = box_test::last();
+        QCOMPARE(box.kind, platform::BoxKind::Warning);
+        QCOMPARE(box.buttons, platform::BoxButtons::Ok);
+        QCOMPARE(box.text,
+                 QStringLiteral("Error loading 'KeyFile.ini' file.\rSyntax highlighting "
+                                "and context sensitive help functions will be disabled."));
+        QVERIFY(!memo()->lexer());
+        QVERIFY(!preview->lexer());
+        QCOMPARE(form_->macroServices().HelpContextOf(QStringLiteral("$user$")), 0);
+        QCOMPARE(memo()->font().pointSize(), 14);
+    }
+
+    // "Smart TABs" takes Tab to under the next word above, with tabs or, with "Replace TABs
+    // with spaces", blanks; off, Tab is a plain tab. Backspace deletes one character either way.
+    void smartTabsFollowTheSettings_data() {
+        QTest::addColumn<bool>("smart");
+        QTest::addColumn<bool>("spaces");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("smart") << true << false << "\t\t";
+        QTest::newRow("smart with spaces") << true << true << "        ";
+        QTest::newRow("off") << false << false << "\t";
+        QTest::newRow("off with spaces") << false << true << "    ";
+    }
+    void smartTabsFollowTheSettings() {
+        QFETCH(bool, smart);
+        QFETCH(bool, spaces);
+        QFETCH(QString, expected);
+        platform::RegistryKey key(EditorKeyPath, true);
+        QVERIFY(key.writeInteger("SmartTabs", smart) && key.writeInteger("TAB2Space", spaces));
+        start();
+        memo()->setText(QStringLiteral("        sendln 'x'\r\n"));
+        memo()->setCursorPosition(1, 0);
+        memo()->setFocus();
+        QTest::keyClick(memo(), Qt::Key_Tab);
+        QCOMPARE(memo()->text(1), expected);
+        memo()->setText(QStringLiteral("    if x\r\n        "));
+        memo()->setCursorPosition(1, 8);
+        QTest::keyClick(memo(), Qt::Key_Backspace);
+        QCOMPARE(memo()->text(1), QString(7, u' '));
     }
 
     void ctrlWheelStepsTheFontSize() {

@@ -1,6 +1,7 @@
 // The editor's settings dialog: its rules as tables, then the dialog on the real main
 // window: Apply only for the user's changes, Cancel that cancels, the preview following
 // the colour choice, the reset question, and the association switch.
+#include "tests/editor/program_folder.h"
 #include "tests/support/wayfold_test.h"
 
 #include "editor/commands/editor_commands.h"
@@ -11,6 +12,7 @@
 #include "editor/main_form.h"
 #include "editor/options/editor_options.h"
 #include "editor/options/settings_dialog.h"
+#include "organizer/shared-ui/smart_tab_keys.h"
 #include "organizer/shared-ui/zymacro_highlighter.h"
 #include "platform/message_box.h"
 #include "platform/registry.h"
@@ -171,7 +173,7 @@ private slots:
         RegistryKey::deleteKey(EditorKeyPath);
         RegistryKey::deleteKey("Software\\Classes\\.zys");
         RegistryKey::deleteKey("Software\\Classes\\Zentyr.MacroFile");
-        qputenv("WAYFOLD_PROGRAM_DIR", QFile::encodeName(dir_.path()));
+        editor_test::useProgramFolder(dir_.path());
         QFile(interpreter()).open(QIODevice::WriteOnly);
     }
     void cleanup() {
@@ -212,6 +214,8 @@ private slots:
         QCOMPARE(dialog().preview()->wrapMode(), QsciScintilla::WrapNone);
         QCOMPARE(form_->Memo1()->wrapMode(), QsciScintilla::WrapWord);
         control<QCheckBox>("cbSmartTAB")->click();
+        QVERIFY(zymacro::SmartTabsOf(dialog().preview()).smartTab);
+        QVERIFY(!zymacro::SmartTabsOf(form_->Memo1()).smartTab);
         QVERIFY(!control<QCheckBox>("cbTAB2Space")->isChecked());
         auto* tabs = control<QComboBox>("CBSpacePerTAB");
         tabs->setCurrentIndex(6);
@@ -224,6 +228,7 @@ private slots:
         QVERIFY(!action("dxWordWrap")->isChecked());
         QCOMPARE(form_->Memo1()->tabWidth(), 8);
         QVERIFY(form_->options().settings().SmartTabs);
+        QCOMPARE(zymacro::SmartTabsOf(form_->Memo1()), (zymacro::SmartTabOptions{true, false}));
         QVERIFY(!form_->options().settings().TAB2Space);
     }
 

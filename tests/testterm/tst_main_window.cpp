@@ -2,6 +2,7 @@
 
 #include "testterm/links/serial_receive_ring.h"
 #include "testterm/main_form.h"
+#include "testterm/panes/qt_terminal_view.h"
 #include "testterm/tabs/firmware_upload.h"
 #include "testterm/widgets/license_form.h"
 #include "testterm/window_messages.h"
@@ -43,6 +44,12 @@ std::unique_ptr<TForm1> startedWindow(int* licenseShown = nullptr) {
     form->SaveSettingsOnClose = false;
     form->show();
     return form;
+}
+
+// What a window shows, its waiting text included.
+QString shown(QPlainTextEdit* window) {
+    FlushTerminalWindow(window);
+    return window->toPlainText();
 }
 
 // A serial thread that only idles until it is asked to stop.
@@ -418,7 +425,7 @@ private slots:
         auto form = startedWindow();
         postWindowMessage(form.get(), UM_SERIAL_DATA); // no serial thread: nothing happens
         QCoreApplication::processEvents();
-        QVERIFY(form->serialTab().SerialRichEdit->toPlainText().isEmpty());
+        QVERIFY(shown(form->serialTab().SerialRichEdit).isEmpty());
 
         form->serialTab().SerialThread = std::make_unique<IdleSerialThread>();
         form->serialTab().UploadThread = std::make_unique<IdleUploadThread>();
@@ -431,7 +438,7 @@ private slots:
         ring.put(QByteArray("ABCDEFGHIJKL")); // wraps round the end of the ring
         postWindowMessage(form.get(), UM_SERIAL_DATA);
         QCoreApplication::processEvents();
-        QCOMPARE(form->serialTab().SerialRichEdit->toPlainText(), QString("ABCDEFGHIJKL"));
+        QCOMPARE(shown(form->serialTab().SerialRichEdit), QString("ABCDEFGHIJKL"));
         QCOMPARE(ring.readPosition(), 4);
         // The upload sees both batches, in order.
         QByteArray handed;
@@ -446,8 +453,7 @@ private slots:
         postWindowMessage(form.get(), UM_SERIAL_OPENED);
         postWindowMessage(form.get(), UM_MODEM_STATUS, ModemCts | ModemRlsd);
         QCoreApplication::processEvents();
-        QVERIFY(
-            form->serialTab().SerialRichEdit->toPlainText().contains("Serial port COM7 opened"));
+        QVERIFY(shown(form->serialTab().SerialRichEdit).contains("Serial port COM7 opened"));
         QCOMPARE(form->serialTab().SerialOpenCloseBitBtn->text(), QString("Close"));
         QVERIFY(!form->serialTab().ComPortBaudComboBox->isEnabled());
         QVERIFY(!form->serialTab().NVKFWUpdateButton->isEnabled());
@@ -462,8 +468,7 @@ private slots:
         postWindowMessage(form.get(), UM_SERIAL_OPEN_FAILED);
         QCoreApplication::processEvents();
         QVERIFY(!form->serialTab().SerialThread);
-        QVERIFY(form->serialTab().SerialRichEdit->toPlainText().contains(
-            "Serial port COM7 opening error"));
+        QVERIFY(shown(form->serialTab().SerialRichEdit).contains("Serial port COM7 opening error"));
         QCOMPARE(form->serialTab().SerialOpenCloseBitBtn->text(), QString("Open"));
         QVERIFY(form->serialTab().ComPortBaudComboBox->isEnabled());
         for (QLabel* lamp : form->serialTab().ModemLamps)
@@ -551,7 +556,7 @@ private slots:
         form->serialTab().SerialPortName = "COM1";
         postWindowMessage(form.get(), UM_SERIAL_OPENED);
         QCoreApplication::processEvents();
-        QVERIFY(!form->serialTab().SerialRichEdit->toPlainText().contains("opened"));
+        QVERIFY(!shown(form->serialTab().SerialRichEdit).contains("opened"));
     }
 
     void countersTimerAndHelp() {

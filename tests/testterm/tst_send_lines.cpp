@@ -1,6 +1,7 @@
 #include "tests/support/wayfold_test.h"
 
 #include "testterm/main_form.h"
+#include "testterm/panes/qt_terminal_view.h"
 #include "testterm/send/send_lines.h"
 
 #include "platform/message_box.h"
@@ -58,7 +59,9 @@ void typeLine(TForm1& form, int page, int index, const QString& text, bool hex) 
 }
 
 QString sentText(TForm1& form, int page) {
-    return form.paneWindow(sendLinePane(page), true)->toPlainText();
+    QPlainTextEdit* window = form.paneWindow(sendLinePane(page), true);
+    FlushTerminalWindow(window);
+    return window->toPlainText();
 }
 
 } // namespace

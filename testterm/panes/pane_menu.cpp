@@ -1,6 +1,7 @@
 #include "testterm/panes/pane_menu.h"
 
 #include "testterm/panes/pane_options.h"
+#include "testterm/panes/qt_terminal_view.h"
 #include "testterm/panes/terminal.h"
 #include "testterm/send/byte_text.h"
 
@@ -317,7 +318,7 @@ void PaneMenu::LogEnableClick() {
         if (panel)
             panel->show();
         if (QLabel* label = p.Config().LogBytesLabel)
-            label->setText(QString::number(p.LogBytes) + QStringLiteral(" bytes"));
+            label->setText(logBytesText(p));
         p.HideReceived = true;
     }
     UpdateHideReceivedColor();
@@ -373,8 +374,10 @@ void PaneMenu::CopyToClipboardClick() {
     if (!focused)
         focused = m_focusAtPopup;
     QPlainTextEdit* source = focused == m_received ? m_received : m_sent;
-    if (source)
-        source->copy();
+    if (!source)
+        return;
+    FlushTerminalWindow(source);
+    source->copy();
 }
 
 void PaneMenu::SendClipboardClick() {

@@ -6,6 +6,7 @@
 #include "platform/registry.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QWidget>
 
 namespace kestrum {
@@ -186,6 +187,18 @@ void StopLog(TTerminal& pane) {
         pane.LogHandle->close();
     pane.LogHandle.reset();
     pane.LogEnable = false;
+}
+
+QString logBytesText(const TTerminal& pane) {
+    return QString::number(pane.LogBytes) + QStringLiteral(" bytes");
+}
+
+void UpdateLogCounter(TTerminal& pane) {
+    QLabel* label = pane.Config().LogBytesLabel;
+    if (!label || !pane.LogChanged)
+        return;
+    pane.LogChanged = false;
+    label->setText(logBytesText(pane));
 }
 
 } // namespace kestrum

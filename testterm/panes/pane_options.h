@@ -36,5 +36,9 @@ QString LoadSettings(TTerminal& pane, const platform::RegistryKey& key);
 // LogBytes at the file's size. False (nothing changed) when the file cannot be opened.
 bool StartLog(TTerminal& pane);
 void StopLog(TTerminal& pane);
+// The log panel's count: the logged bytes + " bytes".
+QString logBytesText(const TTerminal& pane);
+// Once a second: the count in the pane's label when it changed since the last call.
+void UpdateLogCounter(TTerminal& pane);
 
 } // namespace kestrum

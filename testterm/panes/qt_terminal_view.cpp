@@ -9,6 +9,9 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <algorithm>
+#include <utility>
+
 namespace kestrum {
 
 QColor toQColor(TColor color) {
@@ -22,10 +25,41 @@ TColor fromQColor(const QColor& color) {
 
 namespace {
 
+// About one display frame: text arriving within it is shown together.
+constexpr int kFrameMs = 16;
+
+// Asks a pane window's view to put what is waiting into the document.
+const QEvent::Type kFlushEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
 QTextCharFormat colorFormat(TColor color) {
     QTextCharFormat format;
     format.setForeground(toQColor(color));
     return format;
+}
+
+bool isDocumentBreak(QChar c) {
+    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) ||
+           c == QChar(0xFDD1); // the frame marks break a block too
+}
+
+// Text as the document will count it: every character that makes a paragraph break when
+// inserted ("\r\n" together, and a lone CR or LF) becomes "\r\n".
+QString paneForm(const QString& text) {
+    if (std::none_of(text.cbegin(), text.cend(), isDocumentBreak))
+        return text;
+    QString out;
+    out.reserve(text.size() + 16);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (!isDocumentBreak(c)) {
+            out += c;
+            continue;
+        }
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        out += QStringLiteral("\r\n");
+    }
+    return out;
 }
 
 // Pane text ("\r\n" line breaks) to document text ('\n' becomes a paragraph break).
@@ -35,7 +69,81 @@ QString documentText(const QString& text) {
     return out;
 }
 
+// Whether pane text would be cut inside a line break at position at.
+bool cutsLineBreak(const QString& text, qsizetype at) {
+    return at > 0 && at < text.size() && text[at - 1] == u'\r';
+}
+
 } // namespace
+
+void FlushTerminalWindow(const QPlainTextEdit* edit) {
+    if (!edit)
+        return;
+    QEvent flush(kFlushEvent);
+    // Applying waiting text leaves the window as its readers already count it.
+    QCoreApplication::sendEvent(const_cast<QPlainTextEdit*>(edit), &flush);
+}
+
+void QtTerminalView::ColoredText::append(const QString& paneText, TColor color) {
+    if (paneText.isEmpty())
+        return;
+    text_ += paneText;
+    if (!runs_.empty() && runs_.back().color == color)
+        runs_.back().size += paneText.size();
+    else
+        runs_.push_back({color, paneText.size()});
+}
+
+void QtTerminalView::ColoredText::prepend(const QString& paneText, TColor color) {
+    if (paneText.isEmpty())
+        return;
+    text_.prepend(paneText);
+    if (!runs_.empty() && runs_.front().color == color)
+        runs_.front().size += paneText.size();
+    else
+        runs_.push_front({color, paneText.size()});
+}
+
+void QtTerminalView::ColoredText::dropFront(qsizetype n) {
+    n = std::min(n, text_.size());
+    text_.remove(0, n);
+    while (n > 0) {
+        Run& first = runs_.front();
+        if (first.size > n) {
+            first.size -= n;
+            break;
+        }
+        n -= first.size;
+        runs_.pop_front();
+    }
+}
+
+void QtTerminalView::ColoredText::dropBack(qsizetype n) {
+    n = std::min(n, text_.size());
+    text_.chop(n);
+    while (n > 0) {
+        Run& last = runs_.back();
+        if (last.size > n) {
+            last.size -= n;
+            break;
+        }
+        n -= last.size;
+        runs_.pop_back();
+    }
+}
+
+void QtTerminalView::ColoredText::clear() {
+    text_.clear();
+    runs_.clear();
+}
+
+void QtTerminalView::ColoredText::insertAt(QTextCursor& cursor) const {
+    qsizetype at = 0;
+    for (const Run& run : runs_) {
+        cursor.insertText(documentText(text_.mid(at, run.size)), colorFormat(run.color));
+        at += run.size;
+    }
+}
 
 QtTerminalView::QtTerminalView(QPlainTextEdit* edit) : edit_(edit) {
     edit->setReadOnly(true);
@@ -45,20 +153,36 @@ QtTerminalView::QtTerminalView(QPlainTextEdit* edit) : edit_(edit) {
     // Typed characters are wanted even though the control itself is read-only.
     edit->setAttribute(Qt::WA_InputMethodEnabled, true);
     edit->installEventFilter(this);
+    documentLength_ = documentLength();
+    connect(edit->document(), &QTextDocument::contentsChange, this,
+            &QtTerminalView::documentChanged);
+    frameTimer_ = new QTimer(this);
+    frameTimer_->setSingleShot(true);
+    frameTimer_->setInterval(kFrameMs);
+    connect(frameTimer_, &QTimer::timeout, this, &QtTerminalView::flush);
 }
 
 QtTerminalView::~QtTerminalView() {
-    if (edit_)
+    if (edit_) {
+        flush(); // the window outlives its pane and keeps showing what it was given
         edit_->removeEventFilter(this);
+    }
 }
 
-int QtTerminalView::length() const {
+int QtTerminalView::documentLength() const {
     const QTextDocument* doc = edit_->document();
     // characterCount() holds every paragraph break once plus the final one.
     return doc->characterCount() - 1 + doc->blockCount() - 1;
 }
 
+int QtTerminalView::length() const {
+    return static_cast<int>(head_.size() + documentLength_ - dropped_ + tail_.size());
+}
+
 QString QtTerminalView::lastChars(int n) const {
+    if (n <= tail_.size())
+        return tail_.text().right(n);
+    const_cast<QtTerminalView*>(this)->flush();
     QString out;
     const QTextDocument* doc = edit_->document();
     for (int pos = doc->characterCount() - 2; pos >= 0 && out.size() < n; --pos) {
@@ -72,6 +196,9 @@ QString QtTerminalView::lastChars(int n) const {
 }
 
 TColor QtTerminalView::lastCharColor() const {
+    if (!tail_.isEmpty())
+        return tail_.lastColor();
+    const_cast<QtTerminalView*>(this)->flush();
     QTextCursor cursor(edit_->document());
     cursor.movePosition(QTextCursor::End);
     if (cursor.position() == 0)
@@ -80,10 +207,9 @@ TColor QtTerminalView::lastCharColor() const {
 }
 
 void QtTerminalView::append(const QString& text, TColor color) {
-    QTextCursor cursor(edit_->document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(documentText(text), colorFormat(color));
-    moveCaretToEnd();
+    tail_.append(paneForm(text), color);
+    caretPending_ = true;
+    scheduleFlush();
 }
 
 int QtTerminalView::documentPosition(int panePosition) const {
@@ -98,6 +224,20 @@ int QtTerminalView::documentPosition(int panePosition) const {
             return block.position() + textLength + (block.next().isValid() ? 1 : 0);
     }
     return 0;
+}
+
+qsizetype QtTerminalView::pastLineBreak(qsizetype panePosition) const {
+    const QTextDocument* doc = edit_->document();
+    qsizetype pane = 0;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        pane += block.length() - 1;
+        if (panePosition <= pane || !block.next().isValid())
+            return panePosition;
+        pane += 2;
+        if (panePosition < pane)
+            return pane;
+    }
+    return panePosition;
 }
 
 int QtTerminalView::documentPositionFromEnd(int n) const {
@@ -120,6 +260,16 @@ int QtTerminalView::documentPositionFromEnd(int n) const {
 void QtTerminalView::removeLast(int n) {
     if (n <= 0)
         return;
+    if (n <= tail_.size()) {
+        qsizetype keep = tail_.size() - n;
+        if (cutsLineBreak(tail_.text(), keep))
+            --keep;
+        tail_.dropBack(tail_.size() - keep);
+        caretPending_ = true;
+        scheduleFlush();
+        return;
+    }
+    flush();
     QTextCursor cursor(edit_->document());
     cursor.movePosition(QTextCursor::End);
     cursor.setPosition(documentPositionFromEnd(n), QTextCursor::KeepAnchor);
@@ -128,36 +278,98 @@ void QtTerminalView::removeLast(int n) {
 }
 
 void QtTerminalView::replaceStart(int n, const QString& text, TColor color) {
-    QTextCursor cursor(edit_->document());
-    cursor.setPosition(documentPosition(n), QTextCursor::KeepAnchor);
-    cursor.beginEditBlock();
-    cursor.removeSelectedText();
-    cursor.insertText(documentText(text), colorFormat(color));
-    cursor.endEditBlock();
+    // The first n characters of the window as it will be go: from head_, then from the
+    // document, then from tail_, the cut rounded up past a line break it would split.
+    qsizetype cut = std::clamp<qsizetype>(n, 0, length());
+    if (cut <= head_.size()) {
+        if (cutsLineBreak(head_.text(), cut))
+            ++cut;
+        head_.dropFront(cut);
+    } else {
+        cut -= head_.size();
+        head_.clear();
+        const qsizetype documentLeft = documentLength_ - dropped_;
+        if (cut <= documentLeft) {
+            dropped_ = pastLineBreak(dropped_ + cut);
+        } else {
+            cut -= documentLeft;
+            dropped_ = documentLength_;
+            if (cutsLineBreak(tail_.text(), cut))
+                ++cut;
+            tail_.dropFront(cut);
+        }
+    }
+    head_.prepend(paneForm(text), color);
+    replaceStart_ = true;
+    scheduleFlush();
 }
 
 void QtTerminalView::moveCaretToEnd() {
-    if (batchDepth_ > 0)
+    if (waiting())
         caretPending_ = true;
     else
         edit_->moveCursor(QTextCursor::End);
 }
 
-void QtTerminalView::beginBatch() {
-    if (batchDepth_++ > 0)
-        return;
-    batchCursor_ = QTextCursor(edit_->document());
-    batchCursor_.beginEditBlock();
+void QtTerminalView::scheduleFlush() {
+    if (!frameTimer_->isActive())
+        frameTimer_->start();
 }
 
-void QtTerminalView::endBatch() {
-    if (batchDepth_ == 0 || --batchDepth_ > 0)
+void QtTerminalView::flush() {
+    frameTimer_->stop();
+    if (!edit_ || applying_)
         return;
-    batchCursor_.endEditBlock();
+    if (waiting()) {
+        // Taken out first: the document's signals may call back into this view.
+        ColoredText head;
+        ColoredText tail;
+        std::swap(head, head_);
+        std::swap(tail, tail_);
+        const bool replaceStart = std::exchange(replaceStart_, false);
+        const qsizetype dropped = std::exchange(dropped_, 0);
+        applying_ = true;
+        QTextCursor cursor(edit_->document());
+        cursor.beginEditBlock();
+        if (replaceStart) {
+            cursor.setPosition(documentPosition(static_cast<int>(dropped)),
+                               QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+            head.insertAt(cursor);
+        }
+        if (!tail.isEmpty()) {
+            cursor.movePosition(QTextCursor::End);
+            tail.insertAt(cursor);
+        }
+        cursor.endEditBlock();
+        applying_ = false;
+        documentLength_ = documentLength();
+    }
     if (caretPending_) {
         caretPending_ = false;
         edit_->moveCursor(QTextCursor::End);
     }
+}
+
+void QtTerminalView::documentChanged() {
+    if (applying_)
+        return;
+    documentLength_ = documentLength();
+    if (!waiting())
+        return;
+    if (documentLength_ == 0) {
+        // Cleared: what was waiting would have gone with the rest.
+        head_.clear();
+        tail_.clear();
+        dropped_ = 0;
+        replaceStart_ = false;
+        caretPending_ = false;
+        frameTimer_->stop();
+        return;
+    }
+    // Someone wrote to the window without flushing first: what waits follows it.
+    dropped_ = std::min(dropped_, documentLength_);
+    frameTimer_->start(0);
 }
 
 void QtTerminalView::setWordWrap(bool on) {
@@ -226,6 +438,21 @@ bool QtTerminalView::KeyDownFilter(QEvent* event) {
 }
 
 bool QtTerminalView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edit_ && event->type() == kFlushEvent) {
+        flush();
+        return true;
+    }
+    if (watched == edit_) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::ContextMenu:
+            flush(); // what the user selects, copies or picks a command for is all shown
+            break;
+        default:
+            break;
+        }
+    }
     if (watched == edit_ && keyHandler_ && KeyDownFilter(event))
         return true;
     return QObject::eventFilter(watched, event);

@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QTextCursor>
 
+#include <deque>
+
 class QTimer;
 
 namespace kestrum {
@@ -18,10 +20,21 @@ namespace kestrum {
 QColor toQColor(TColor color);
 TColor fromQColor(const QColor& color);
 
+// Shows what a pane window holds before anyone reads or writes its widget directly:
+// code outside the pane calls it on a pane window before it reads the document, moves
+// its caret or writes to it. Does nothing for a window that is not a pane's.
+void FlushTerminalWindow(const QPlainTextEdit* edit);
+
 // A pane window on a QPlainTextEdit. The user can select, copy and scroll, but text only
 // ever enters through the pane: typing, paste, drop and middle-click insertion do not
 // change the window. A line break is one paragraph break in the document and counts as
 // the two characters CR LF here.
+//
+// Text reaches the document once per display frame: appends and trims in between are
+// kept as a model of the window (what the document will hold), so that a fast link costs
+// one layout per frame and text that a later trim removes is never laid out at all. Every
+// read through this interface sees the model; flush() applies it. Clearing the widget
+// drops what was waiting, as it would have dropped it from the document.
 class QtTerminalView final : public QObject, public TerminalView {
     Q_OBJECT
 public:
@@ -38,10 +51,14 @@ public:
     void setWordWrap(bool on) override;
     void beep() override;
     void setKeyHandler(std::function<void(char32_t)> handler) override;
-    void beginBatch() override;
-    void endBatch() override;
 
-    QPlainTextEdit* edit() const { return edit_; }
+    // Puts what is waiting into the document now.
+    void flush();
+    // The widget, with everything waiting put into its document first.
+    QPlainTextEdit* edit() {
+        flush();
+        return edit_;
+    }
 
     // Key-down filter of the window: Backspace and Delete never reach the control, and
     // every key that types a character goes to the key handler instead of the control.
@@ -52,19 +69,57 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Text in pane form (every line break "\r\n") as runs of one colour.
+    class ColoredText {
+    public:
+        qsizetype size() const { return text_.size(); }
+        bool isEmpty() const { return text_.isEmpty(); }
+        const QString& text() const { return text_; }
+        TColor lastColor() const { return runs_.back().color; }
+        void append(const QString& paneText, TColor color);
+        void prepend(const QString& paneText, TColor color);
+        // Drops n characters from the front or the back.
+        void dropFront(qsizetype n);
+        void dropBack(qsizetype n);
+        void clear();
+        // Inserts the runs at the cursor, each in its colour.
+        void insertAt(QTextCursor& cursor) const;
+
+    private:
+        struct Run {
+            TColor color;
+            qsizetype size;
+        };
+        QString text_;
+        std::deque<Run> runs_;
+    };
+
     // Document position of a pane position counted from the start (rounded up past a
     // line break it would cut).
     int documentPosition(int panePosition) const;
     // Document position of the pane position n characters before the end.
     int documentPositionFromEnd(int n) const;
+    // The pane position itself, or one further when it falls inside a line break.
+    qsizetype pastLineBreak(qsizetype panePosition) const;
+    // Length of the document itself, each line break counting two.
+    int documentLength() const;
+    bool waiting() const { return replaceStart_ || !tail_.isEmpty(); }
+    void scheduleFlush();
+    void documentChanged();
     void typed(char32_t k);
 
     QPointer<QPlainTextEdit> edit_;
     std::function<void(char32_t)> keyHandler_;
-    // One document edit for a whole batch: the widget lays out and scrolls once.
-    QTextCursor batchCursor_;
-    int batchDepth_ = 0;
+    // The window as it will be: head_ + the document without its first dropped_
+    // characters + tail_. head_ and dropped_ are in use only while replaceStart_ is set.
+    ColoredText head_;
+    ColoredText tail_;
+    qsizetype documentLength_ = 0;
+    qsizetype dropped_ = 0;
+    bool replaceStart_ = false;
     bool caretPending_ = false;
+    bool applying_ = false; // the document changes are this view's own
+    QTimer* frameTimer_ = nullptr;
 };
 
 // One-shot timers on QTimer. A finished or stopped timer is kept for the next start:

@@ -6,6 +6,7 @@
 #include "testterm/links/code_from_pane.h"
 #include "testterm/links/icmp_echo.h"
 #include "testterm/links/link_errors.h"
+#include "testterm/panes/qt_terminal_view.h"
 #include "testterm/panes/terminal.h"
 #include "testterm/pictures.h"
 #include "testterm/send/auth_code.h"
@@ -310,6 +311,7 @@ void TcpClientLink::TestFileGeneratorClick() {
 }
 
 void AddAnswerLines(QPlainTextEdit* window, const QString& text, int maxLines) {
+    FlushTerminalWindow(window); // the pane's text so far comes first
     QTextDocument* doc = window->document();
     if (maxLines > 0) {
         while (doc->blockCount() > maxLines) {

@@ -36,6 +36,7 @@ QString addressText(quint32 address) {
 }
 
 void removeFirstLinesBeyond(QPlainTextEdit* window, int maxLines) {
+    FlushTerminalWindow(window);
     QTextDocument* doc = window->document();
     while (doc->blockCount() > maxLines) {
         QTextCursor first(doc->firstBlock());
@@ -331,6 +332,7 @@ void TcpServerLink::showDecoded(std::optional<uint8_t> byte) {
 }
 
 void TcpServerLink::ReceivedSelectionChange() {
+    FlushTerminalWindow(m_c.received);
     const int caret = m_c.received->textCursor().position();
     if (caret <= 0)
         return;

@@ -95,7 +95,8 @@ void TPrintPreviewDlgForm::setJob(MacroPrinter* printer, std::function<void()> p
     paint_ = std::move(paint);
     // The preview paints on the job's own printer, so its layout is the one printed.
     auto* fresh = new QPrintPreviewWidget(printer, this);
-    layout()->replaceWidget(preview_, fresh);
+    // The layout hands back the old preview's item, which is ours to delete.
+    delete layout()->replaceWidget(preview_, fresh);
     delete preview_;
     preview_ = fresh;
     attachPreview();

@@ -21,6 +21,7 @@
 #include "organizer/core/version_info.h"
 #include "organizer/shared-ui/highlighter_colors.h"
 #include "organizer/shared-ui/menu_font_widgets.h"
+#include "organizer/shared-ui/smart_tab_keys.h"
 #include "organizer/shared-ui/zymacro_highlighter.h"
 #include "platform/codec.h"
 #include "platform/folders.h"
@@ -130,8 +131,8 @@ void ApplyEditorOptions(QsciScintilla* editor, const organizer::OrganizerSetting
     }
     tabKeys->allowTab = settings.AllowTAB;
     editor->setIndentationsUseTabs(!settings.TAB2Space);
-    editor->setTabIndents(settings.SmartTabs);
-    editor->setBackspaceUnindents(settings.SmartTabs);
+    // Without "Enable TABs" the Tab key leaves the editor, smart or not.
+    zymacro::SetSmartTabs(editor, {settings.AllowTAB && settings.SmartTabs, settings.SmartTabs});
     editor->setTabWidth(settings.SpacePerTAB);
     editor->setMarginWidth(0, settings.ShowLineNumbers ? QStringLiteral("0000") : QString());
 }

@@ -5,6 +5,7 @@
 // of ten panels; showing the window copies the settings into the controls, Apply copies
 // them back, puts them on the main window and saves them.
 #include "organizer/config/settings/settings_controls.h"
+#include "organizer/core/keyword_file.h"
 
 #include <QByteArray>
 #include <QDialog>
@@ -27,12 +28,10 @@ class HighlighterPanel;
 class ProxyTest;
 class TMainForm;
 
-inline constexpr char kKeyFileName[] = "KeyFile.ini";
+inline constexpr const char* kKeyFileName = zymacro::KeyFileName;
 inline constexpr char kCompletionFileName[] = "SynComp.pro";
 inline constexpr char kHelpFileName[] = "Wayfold.chm";
-inline constexpr char kKeyFileWarning[] =
-    "Error loading 'KeyFile.ini' file.\rSyntax highlighting and context sensitive help "
-    "functions will be disabled.";
+inline constexpr const char* kKeyFileWarning = zymacro::KeyFileWarning;
 inline constexpr char kTemplateNotFound[] = "Cannot load templates. Template file not found.";
 inline constexpr char kInvalidEmulatorPath[] =
     "Updates page of Settings window contains invalid path to zyview.exe.\r\rEnter the correct "

@@ -2,6 +2,7 @@
 
 #include "organizer/launcher/launcher_settings.h"
 #include "organizer/launcher/tray/menu_images.h"
+#include "organizer/launcher/tray/menu_level_list.h"
 #include "platform/codec.h"
 #include "platform/split_menu.h"
 
@@ -98,6 +99,7 @@ void TrayMenu::rebuild(const VTDataArray& nodes, const MenuOptions& options, con
     markDefaultAction(dblClickAction, font);
 
     model_ = ConnectionMenuModel(nodes, options);
+    options_ = options;
     font_ = font;
     const int before = int(menu_->actions().size());
     fillMenu(menu_.get(), -1);
@@ -151,11 +153,31 @@ void TrayMenu::fillSubmenus(QMenu* menu) {
     }
 }
 
+void TrayMenu::fillDetachedSubmenu(QMenu* menu, int parentSlot) {
+    fillMenu(menu, parentSlot);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { fillSubmenus(menu); });
+}
+
+void TrayMenu::addLevelList(QMenu* parent, QList<int> levelSlots) {
+    auto* list = new MenuLevelList(
+        model_, std::move(levelSlots), options_, font_,
+        [this](int image) { return iconFor(image); },
+        [this](QMenu* sub, int slot) { fillDetachedSubmenu(sub, slot); }, parent);
+    list->setObjectName(QStringLiteral("connectionListAction"));
+    connect(list, &MenuLevelList::connectionChosen, this, &TrayMenu::connectionItemTriggered);
+    parent->addAction(list);
+}
+
 void TrayMenu::fillMenu(QMenu* parent, int parentSlot) {
-    const QList<MenuEntry> entries = model_.entriesBelow(parentSlot);
+    QList<int> levelSlots = model_.slotsBelow(parentSlot);
+    if (levelSlots.size() > MaxMenuItems) {
+        addLevelList(parent, std::move(levelSlots));
+        return;
+    }
     QList<QAction*> actions;
-    actions.reserve(entries.size());
-    for (const MenuEntry& e : entries) {
+    actions.reserve(levelSlots.size());
+    for (int slot : std::as_const(levelSlots)) {
+        const MenuEntry e = model_.entryAt(slot);
         QAction* action = nullptr;
         const QString caption = platform::fromCodePage(e.caption);
         switch (e.kind) {
@@ -187,8 +209,12 @@ void TrayMenu::fillMenu(QMenu* parent, int parentSlot) {
         action->setIconVisibleInMenu(e.image != miNone);
         action->setEnabled(e.enabled);
         if (e.runnable)
-            connect(action, &QAction::triggered, this,
-                    [this, action] { emit connectionItemTriggered(action); });
+            connect(action, &QAction::triggered, this, [this, action] {
+                // A menu closes the menus it hangs from before its item runs, but not the
+                // list whose row opened it: that one goes here, before the run may ask.
+                platform::SplitMenu::closeMenuChain(qobject_cast<QWidget*>(action->parent()));
+                emit connectionItemTriggered(action->objectName());
+            });
     }
     parent->addActions(actions);
 }

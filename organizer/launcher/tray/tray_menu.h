@@ -2,7 +2,8 @@
 // The tray icon's pop-up menu MM: ten fixed items (Exit, Configure, the upgrade notice,
 // Zentyr, CygWin, the adapter submenu and their separators), then one item per
 // connection of VTData, rebuilt after every load. Connection items are named "M_" plus
-// their slot; a click on a runnable one is reported by connectionItemTriggered.
+// their slot; a click on a runnable one is reported by connectionItemTriggered. A level
+// with more entries than MaxMenuItems shows them as rows of a list in its menu.
 #include "organizer/launcher/connection_list.h"
 #include "organizer/launcher/tray/tray_menu_model.h"
 
@@ -43,7 +44,8 @@ public:
                  int dblClickAction);
 
 signals:
-    void connectionItemTriggered(QAction* item);
+    // The item's name: "M_" + slot.
+    void connectionItemTriggered(const QString& itemName);
 
 private:
     void markDefaultAction(int dblClickAction, const QFont& font);
@@ -51,12 +53,16 @@ private:
     void fillMenu(QMenu* menu, int parentSlot);
     // Fills every connection sub-menu of `menu` that has no items yet.
     void fillSubmenus(QMenu* menu);
+    // A sub-menu made on its own (a list row's): its items now, its sub-menus' on showing.
+    void fillDetachedSubmenu(QMenu* menu, int parentSlot);
+    void addLevelList(QMenu* parent, QList<int> levelSlots);
     void clearConnectionItems();
     // One icon per image, shared by every item that shows it.
     QIcon iconFor(int image);
 
     std::unique_ptr<platform::SplitMenu> menu_;
     ConnectionMenuModel model_;
+    MenuOptions options_;
     QFont font_;
     QHash<int, QIcon> icons_;
     QList<QAction*> fixed_;

@@ -59,12 +59,21 @@ MenuEntry ConnectionMenuModel::entryAt(int slot) const {
     return e;
 }
 
-QList<MenuEntry> ConnectionMenuModel::entriesBelow(int parentSlot) const {
-    QList<MenuEntry> out;
+QList<int> ConnectionMenuModel::slotsBelow(int parentSlot) const {
+    QList<int> out;
     const int n = int(nodes_.size());
     int slot = parentSlot < 0 ? 0 : parentSlot + 1;
     const int end = parentSlot < 0 ? n : qMin(subtreeEnds_.value(parentSlot, 0), n);
     for (; slot < end; slot = subtreeEnds_[slot])
+        out.append(slot);
+    return out;
+}
+
+QList<MenuEntry> ConnectionMenuModel::entriesBelow(int parentSlot) const {
+    const QList<int> levelSlots = slotsBelow(parentSlot);
+    QList<MenuEntry> out;
+    out.reserve(levelSlots.size());
+    for (int slot : levelSlots)
         out.append(entryAt(slot));
     return out;
 }

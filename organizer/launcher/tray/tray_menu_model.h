@@ -74,10 +74,12 @@ public:
 
     // The top level (parentSlot -1) or the sub-menu of the entry at `parentSlot`.
     QList<MenuEntry> entriesBelow(int parentSlot) const;
-
-private:
+    // The slots of those entries, in menu order.
+    QList<int> slotsBelow(int parentSlot) const;
+    // The entry of one slot, without its children.
     MenuEntry entryAt(int slot) const;
 
+private:
     VTDataArray nodes_;
     MenuOptions options_;
     QList<int> depths_;      // menu depth of each slot, 0 = top level

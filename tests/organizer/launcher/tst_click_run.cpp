@@ -1,5 +1,6 @@
 #include "organizer/core/colors.h"
 #include "organizer/core/service_routines.h"
+#include "organizer/launcher/tray/menu_level_list.h"
 #include "tests/fixtures/emulator_standin/standin.h"
 #include "tests/organizer/launcher/launcher_fixture.h"
 #include "tests/organizer/launcher/wfx_builder.h"
@@ -105,6 +106,33 @@ private slots:
         // Closing deletes the launcher's run files.
         f.form->close();
         QVERIFY(!QFile::exists(QString::fromLocal8Bit(tempFolder() + "~macro0.zys")));
+    }
+
+    void rowOfALongLevelRunsItsNode() {
+        QList<wfx_test::Rec> recs;
+        for (int i = 0; i < MaxMenuItems + 100; ++i)
+            recs.append({1, "host " + QByteArray::number(i), "login " + QByteArray::number(i)});
+        prepare(recs);
+        organizerKey().writeInteger("NoPopups", 1);
+        LauncherFixture f;
+        f.form->FormCreate();
+        auto* view = f.form->menu()->findChild<MenuLevelView*>(QStringLiteral("connectionList"));
+        QVERIFY(view);
+        const QModelIndex row = view->model()->index(1042, 0);
+        QCOMPARE(row.data().toString(), QStringLiteral("host 1042"));
+        f.form->menu()->popup(QPoint(0, 0));
+        QTRY_VERIFY(view->isVisible());
+        view->setFocus();
+        view->setCurrentIndex(row);
+        QTest::keyClick(view, Qt::Key_Return);
+        QTRY_VERIFY(!f.form->menu()->isVisible());
+
+        const auto records = waitForRecords(1);
+        QCOMPARE(records.size(), 1);
+        const QByteArray macro = records[0].file(1);
+        QVERIFY2(macro.contains("login 1042"), macro.constData());
+        QCOMPARE(f.form->lastRunItemName(), QByteArray("M_1042"));
+        QCOMPARE(f.form->selectedNodeValue(), 1043);
     }
 
     void cancelledRunIsNotCounted() {

@@ -2,6 +2,7 @@
 #include "tests/testterm/links/socat_pair.h"
 
 #include "testterm/main_form.h"
+#include "testterm/panes/qt_terminal_view.h"
 #include "testterm/widgets/mode_notice_dialog.h"
 
 #include "platform/message_box.h"
@@ -65,6 +66,7 @@ private:
 };
 
 QString paneText(TForm1& form) {
+    FlushTerminalWindow(form.serialTab().SerialRichEdit);
     return form.serialTab().SerialRichEdit->toPlainText();
 }
 

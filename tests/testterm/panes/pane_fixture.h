@@ -197,12 +197,16 @@ struct Pane {
         terminal = std::make_unique<kestrum::TTerminal>(config);
     }
 
+    // The windows' text; a widget view first shows what waits.
     QString received() const {
+        if (qtReceived)
+            qtReceived->flush();
         return kind == ViewKind::Fake ? render(*fakeReceived) : render(*editReceived);
     }
     QString sentWindow() const {
         if (kind == ViewKind::Fake)
             return render(fakeSent ? *fakeSent : *fakeReceived);
+        (qtSent ? qtSent : qtReceived)->flush();
         return render(editSent ? *editSent : *editReceived);
     }
     kestrum::TerminalView& receivedView() const { return *terminal->ReceivedWindow(); }

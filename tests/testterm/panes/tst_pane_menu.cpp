@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -177,7 +178,7 @@ private slots:
         menu.SpecialCharsItems[TTerminal::kHexadecimal]->trigger();
         QVERIFY(pane.HexEnable);
         pane.ShowReceived("A\r");
-        QCOMPARE(form->udpTab().UDPServerRecievedRichEdit->toPlainText(), QString("{41}{0D}"));
+        QCOMPARE(network_test::text(form->udpTab().UDPServerRecievedRichEdit), QString("{41}{0D}"));
     }
 
     // What the menu toggles is stored when the window closes and read when it starts.
@@ -252,12 +253,12 @@ private slots:
         QVERIFY(!menu.OverwriteLogItem->isEnabled());
         QVERIFY(!menu.LogFileItem->isEnabled());
         pane.ShowReceived("hidden");
-        QCOMPARE(received->toPlainText(), QString());
+        QCOMPARE(network_test::text(received), QString());
 
         menu.HideReceivedItem->trigger();
         QCOMPARE(received->palette().color(QPalette::Base), normal);
         pane.ShowReceived("shown");
-        QCOMPARE(received->toPlainText(), QString("shown"));
+        QCOMPARE(network_test::text(received), QString("shown"));
 
         menu.LogEnableItem->trigger();
         QVERIFY(!pane.LogEnable);
@@ -285,6 +286,8 @@ private slots:
         QPlainTextEdit* sentWindow = form->paneWindow(PaneTcpServer, true);
         pane.ShowReceived("received text");
         pane.ShowSent("sent text");
+        FlushTerminalWindow(received);
+        FlushTerminalWindow(sentWindow);
         received->selectAll();
         sentWindow->selectAll();
 
@@ -299,7 +302,13 @@ private slots:
         QTest::keyClick(sentWindow, Qt::Key_H, Qt::ControlModifier);
         QVERIFY(pane.HideReceived);
 
-        menu.PopupMenuPopup(sentWindow);
+        // A right click on the sent window opens the menu there; Clear Window clears it.
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                sentWindow->viewport()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(sentWindow->viewport(), &click);
+        QTRY_VERIFY(menu.PopupMenu->isVisible());
+        QVERIFY(menu.HideReceivedItem->isChecked());
+        menu.PopupMenu->hide();
         menu.ClearWindowItem->trigger();
         QCOMPARE(sentWindow->toPlainText(), QString());
         QCOMPARE(received->toPlainText(), QString("received text"));
@@ -334,7 +343,11 @@ private slots:
         QTest::keyClick(tab.TCPClientRichEdit, Qt::Key_V, Qt::ControlModifier);
         const QByteArray expected = QByteArray(1000, 'a') + "\xe9" + QByteArray(23, 'b');
         QCOMPARE(device.take(1024), expected);
-        QCOMPARE(tab.TCPClientRichEdit->toPlainText(), text.left(1024));
+        QCOMPARE(network_test::text(tab.TCPClientRichEdit), text.left(1024));
+        // The key of a disabled item (no log file chosen) is typed as usual.
+        QTest::keyClick(tab.TCPClientRichEdit, Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(device.take(1), QByteArray("\x0c"));
+        QVERIFY(!pane.LogEnable);
 
         PaneMenu& menu = *form->Panes.menu(PaneTcpClient);
         tab.TCPClientIPAddressEdit->setFocus();

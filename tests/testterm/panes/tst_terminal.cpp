@@ -247,7 +247,7 @@ private slots:
     }
 
     // Printable text goes into the window in one insertion per call, and the widget sees
-    // one document change per call however many insertions it makes.
+    // one document change per display frame however many insertions it was given.
     void textIsInsertedAtOnce() {
         Pane fake(ViewKind::Fake);
         fake.terminal->ShowReceived(QByteArray(500, 'x'));
@@ -257,8 +257,10 @@ private slots:
         QSignalSpy changes(widget.editReceived->document(), &QTextDocument::contentsChange);
         widget.terminal->ShowReceived("a\nb\n\xff\xfb\x01"
                                       "c\x07\n");
+        widget.terminal->ShowReceived("d");
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(widget.received(), QString("a\nb\n[nvt:NVT: FF FB 01]\nc\nd"));
         QCOMPARE(changes.count(), 1);
-        QCOMPARE(widget.received(), QString("a\nb\n[nvt:NVT: FF FB 01]\nc\n"));
     }
 
     void modeSetsByteClasses() {

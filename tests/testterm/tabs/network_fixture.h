@@ -3,6 +3,7 @@
 // connect to (a QTcpServer on 127.0.0.1 that records what it receives), and a started main
 // window whose modal windows never block.
 #include "testterm/main_form.h"
+#include "testterm/panes/qt_terminal_view.h"
 
 #include <QByteArray>
 #include <QDialog>
@@ -74,7 +75,9 @@ public:
     QByteArray received;
 };
 
+// What a window shows, a pane window's waiting text included.
 inline QString text(const QPlainTextEdit* window) {
+    kestrum::FlushTerminalWindow(window);
     return window->toPlainText();
 }
 

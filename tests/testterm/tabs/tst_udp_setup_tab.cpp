@@ -253,7 +253,9 @@ private slots:
         // The follow-up search waited until the library was idle, and listed the devices.
         QTRY_COMPARE_WITH_TIMEOUT(searchRequests(*device), size_t(2), kWaitMs);
         waitForList(2);
-        QVERIFY(!tab->ResearchTimer->isActive());
+        // The setup's last poll may start the follow-up again if it comes after the
+        // search: wait for the timer to settle rather than for a pace.
+        QTRY_VERIFY_WITH_TIMEOUT(!tab->ResearchTimer->isActive(), kWaitMs);
         for (const platform::BoxRecord& box : box_test::records())
             QVERIFY(box.text != "Search failed");
         QVERIFY(nvudps_setup_finish() == 0);

@@ -206,6 +206,43 @@ private slots:
         }
     }
 
+    // "Smart TABs" in the macro editor: Tab to under the next word of the line above,
+    // Backspace at an indentation's end back to the level above; off, both plain.
+    void smartTabsFollowTheSettings() {
+        auto windows = start();
+        TMainForm& form = *windows->MainForm;
+        addFocused(form, "host");
+        form.ShowFocusedNode();
+        QsciScintilla* editor = form.macroEditor();
+        TSettingsForm& settings = *windows->SettingsForm;
+        const auto check = [&](const char* name, bool on) {
+            auto* box = settings.findChild<QCheckBox*>(QLatin1String(name));
+            QVERIFY(box);
+            if (box->isChecked() != on)
+                box->click();
+        };
+        const auto keys = [&](bool smart) {
+            settings.show();
+            check("cbAllowTAB", true);
+            check("cbTAB2Space", false);
+            check("cbSmartTAB", smart);
+            settings.btnApply()->click();
+            settings.hide();
+            const int width = editor->tabWidth();
+            editor->setText(QStringLiteral("        sendln 'x'\r\n"));
+            editor->setCursorPosition(1, 0);
+            QTest::keyClick(editor, Qt::Key_Tab);
+            QCOMPARE(editor->text(1), smart ? QString(8 / width, u'\t') + QString(8 % width, u' ')
+                                            : QStringLiteral("\t"));
+            editor->setText(QStringLiteral("    if x\r\n        "));
+            editor->setCursorPosition(1, 8);
+            QTest::keyClick(editor, Qt::Key_Backspace);
+            QCOMPARE(editor->text(1), smart ? QStringLiteral("    ") : QString(7, u' '));
+        };
+        keys(true);
+        keys(false);
+    }
+
     void splitterDragFollowsThePointerWithinTheWindow_data() {
         QTest::addColumn<int>("move");
         QTest::addColumn<bool>("toRightEdge"); // expected width: the client width limit

@@ -1,3 +1,4 @@
+#include "organizer/launcher/tray/menu_level_list.h"
 #include "organizer/launcher/tray/tray_menu.h"
 #include "organizer/launcher/tray/tray_menu_model.h"
 #include "platform/codec.h"
@@ -7,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QSignalSpy>
 
 using namespace launcher;
 using organizer::rVTNodeData;
@@ -40,9 +42,37 @@ QString entryText(const QString& name, char kind, const QString& caption, int ta
         .arg(enabled ? "" : ",off", split ? ",split" : "", icon ? ",icon" : "");
 }
 
+QString describe(QMenu* menu);
+
+// The rows of a level shown as a list, opening every row's sub-menu.
+QString describe(MenuLevelList* list) {
+    QStringList parts;
+    const MenuLevelModel* model = list->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, 0);
+        const auto kind = MenuEntry::Kind(index.data(MenuLevelModel::KindRole).toInt());
+        const char letter = kind == MenuEntry::Separator ? '-'
+                            : kind == MenuEntry::Item    ? 'i'
+                                                         : 's';
+        QString part =
+            entryText(index.data(MenuLevelModel::ItemNameRole).toString(), letter,
+                      index.data().toString(), index.data(MenuLevelModel::TagRole).toInt(),
+                      index.data(MenuLevelModel::ItemEnabledRole).toBool(),
+                      index.data(MenuLevelModel::SplitRole).toBool(),
+                      !index.data(Qt::DecorationRole).value<QIcon>().isNull());
+        if (QMenu* sub = list->submenuAt(row))
+            part += '[' + describe(sub) + ']';
+        parts << part;
+    }
+    return parts.join(' ');
+}
+
 // The menu as a user finds it, opening every sub-menu in turn.
 QString describe(QMenu* menu) {
     emit menu->aboutToShow();
+    for (QAction* a : menu->actions())
+        if (auto* list = qobject_cast<MenuLevelList*>(a))
+            return describe(list); // a level shown as a list is the menu's only connection entry
     QStringList parts;
     for (QAction* a : connectionItems(menu)) {
         const char kind = a->isSeparator() ? '-' : a->menu() ? 's' : 'i';
@@ -124,6 +154,38 @@ private slots:
             for (int level = 1; level <= 40; ++level)
                 chains << node(level, "n" + QByteArray::number(level));
         QTest::newRow("chains") << chains << false << true;
+        // Levels too long for a menu: every entry kind among them, some with sub-menus.
+        VTDataArray wide;
+        for (int i = 0; i < MaxMenuItems + 200; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            switch (i % 9) {
+            case 0:
+                wide << node(1, "-");
+                break;
+            case 1:
+                wide << node(1, "snip " + n, "s", organizer::nfSnippet) << node(2, "in " + n);
+                break;
+            case 2:
+                wide << node(1, "parent " + n) << node(2, "child " + n) << node(3, "grandchild");
+                break;
+            case 3:
+                wide << node(1, "empty " + n, "");
+                break;
+            default:
+                wide << node(1, "host &" + n, "m", i % 4 == 0 ? organizer::nfScheduled : 0);
+            }
+        }
+        QTest::newRow("wide top level") << wide << false << true;
+        QTest::newRow("wide, no icons, no emulator") << wide << true << false;
+        VTDataArray wideBelow{node(1, "A"), node(2, "A1")};
+        for (int i = 0; i < MaxMenuItems + 1; ++i)
+            wideBelow << node(3, "leaf " + QByteArray::number(i));
+        wideBelow << node(1, "B");
+        QTest::newRow("wide sub-menu") << wideBelow << false << true;
+        VTDataArray justEnough;
+        for (int i = 0; i < MaxMenuItems; ++i)
+            justEnough << node(1, "n" + QByteArray::number(i));
+        QTest::newRow("as many as a menu holds") << justEnough << false << true;
     }
     void openedMenusHoldTheModelsItems() {
         QFETCH(VTDataArray, nodes);
@@ -135,6 +197,195 @@ private slots:
         TrayMenu menu;
         menu.rebuild(nodes, options, QApplication::font(), 0);
         QCOMPARE(describe(menu.menu()), describe(BuildConnectionMenuModel(nodes, options)));
+    }
+
+    void levelsUpToTheLimitStayMenus() {
+        VTDataArray nodes;
+        for (int i = 0; i < MaxMenuItems; ++i)
+            nodes << node(1, "n");
+        TrayMenu menu;
+        menu.rebuild(nodes, {}, QApplication::font(), 0);
+        QCOMPARE(connectionItems(menu.menu()).size(), MaxMenuItems);
+        QVERIFY(!menu.menu()->findChild<MenuLevelView*>());
+        nodes << node(1, "one more");
+        menu.rebuild(nodes, {}, QApplication::font(), 0);
+        QCOMPARE(connectionItems(menu.menu()).size(), 0);
+        QCOMPARE(menu.menu()->actions().size(), 11); // the fixed items and the list
+        auto* view = menu.menu()->findChild<MenuLevelView*>(QStringLiteral("connectionList"));
+        QVERIFY(view);
+        QCOMPARE(view->model()->rowCount(), MaxMenuItems + 1);
+        // A rebuild with a short level brings the items back.
+        menu.rebuild({node(1, "A")}, {}, QApplication::font(), 0);
+        QVERIFY(!menu.menu()->findChild<MenuLevelView*>());
+        QCOMPARE(connectionItems(menu.menu()).size(), 1);
+    }
+
+    void listRowsAreChosenByKeyAndMouse() {
+        // Rows 0..n-1: "n<i>", every tenth a separator, row 5 with children, row 7 a snippet.
+        VTDataArray nodes;
+        QList<int> slotOfRow;
+        for (int i = 0; i < MaxMenuItems + 10; ++i) {
+            slotOfRow << int(nodes.size());
+            if (i % 10 == 0 && i > 0)
+                nodes << node(1, "-");
+            else if (i == 7)
+                nodes << node(1, "snip", "s", organizer::nfSnippet);
+            else
+                nodes << node(1, "n" + QByteArray::number(i));
+            if (i == 5)
+                nodes << node(2, "child");
+        }
+        TrayMenu menu;
+        QSignalSpy runs(&menu, &TrayMenu::connectionItemTriggered);
+        menu.rebuild(nodes, {}, QApplication::font(), 0);
+        QMenu* top = menu.menu();
+        auto* view = top->findChild<MenuLevelView*>(QStringLiteral("connectionList"));
+        QVERIFY(view);
+        const auto open = [&] {
+            top->popup(QPoint(0, 0));
+            QTRY_VERIFY(top->isVisible());
+            QTRY_VERIFY(view->isVisible());
+            view->setFocus();
+        };
+        const auto name = [&](int row) { return QStringLiteral("M_%1").arg(slotOfRow[row]); };
+
+        // The keyboard: End, then up over a separator, Return runs the row and closes.
+        open();
+        QTest::keyClick(view, Qt::Key_End);
+        QCOMPARE(view->currentIndex().row(), MaxMenuItems + 9);
+        QTest::keyClick(view, Qt::Key_Up);
+        QTest::keyClick(view, Qt::Key_Up);
+        QTest::keyClick(view, Qt::Key_Up);
+        QCOMPARE(view->currentIndex().row(), MaxMenuItems + 6);
+        QTest::keyClick(view, Qt::Key_Return);
+        QCOMPARE(runs.size(), 1);
+        QCOMPARE(runs.takeFirst().at(0).toString(), name(MaxMenuItems + 6));
+        QTRY_VERIFY(!top->isVisible());
+
+        // Down from the top skips the separator at row 10; a snippet runs nothing.
+        open();
+        QTest::keyClick(view, Qt::Key_Home);
+        for (int i = 0; i < 7; ++i)
+            QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(view->currentIndex().row(), 7);
+        QTest::keyClick(view, Qt::Key_Enter);
+        QVERIFY(runs.isEmpty());
+        QVERIFY(top->isVisible());
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(view->currentIndex().row(), 11);
+
+        // Right opens a row's sub-menu; its item runs its own node.
+        view->setCurrentIndex(view->model()->index(5, 0));
+        QTest::keyClick(view, Qt::Key_Right);
+        QMenu* sub = view->findChild<QMenu*>();
+        QVERIFY(sub);
+        QTRY_VERIFY(sub->isVisible());
+        QCOMPARE(connectionItems(sub).size(), 1);
+        QCOMPARE(connectionItems(sub)[0]->objectName(),
+                 QStringLiteral("M_%1").arg(slotOfRow[5] + 1));
+        QTest::keyClick(sub, Qt::Key_Left);
+        QTRY_VERIFY(!sub->isVisible());
+        QVERIFY(top->isVisible());
+        // A click on the row's text runs it (a split button), one on its arrow opens it.
+        const QModelIndex five = view->model()->index(5, 0);
+        view->scrollTo(five);
+        const QRect rect = view->visualRect(five);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          QPoint(rect.right() - 2, rect.center().y()));
+        QTRY_VERIFY(sub->isVisible());
+        QVERIFY(runs.isEmpty());
+        sub->hide();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          QPoint(rect.left() + 30, rect.center().y()));
+        QCOMPARE(runs.size(), 1);
+        QCOMPARE(runs.takeFirst().at(0).toString(), name(5));
+        QTRY_VERIFY(!top->isVisible());
+
+        // An item of a row's sub-menu runs and closes the list's menu too.
+        open();
+        view->setCurrentIndex(five);
+        QTest::keyClick(view, Qt::Key_Right);
+        QTRY_VERIFY(sub->isVisible());
+        QTest::keyClick(sub, Qt::Key_Return);
+        QCOMPARE(runs.size(), 1);
+        QCOMPARE(runs.takeFirst().at(0).toString(), QStringLiteral("M_%1").arg(slotOfRow[5] + 1));
+        QTRY_VERIFY(!sub->isVisible());
+        QTRY_VERIFY(!top->isVisible());
+
+        // A click far down the list runs that row.
+        open();
+        const QModelIndex far = view->model()->index(MaxMenuItems + 3, 0);
+        view->scrollTo(far);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(far).center());
+        QCOMPARE(runs.size(), 1);
+        QCOMPARE(runs.takeFirst().at(0).toString(), name(MaxMenuItems + 3));
+        QTRY_VERIFY(!top->isVisible());
+    }
+
+    void listTakesTheMenusKeysAndHover() {
+        VTDataArray nodes;
+        for (int i = 0; i <= MaxMenuItems; ++i) {
+            nodes << node(1, "n" + QByteArray::number(i));
+            if (i == 3)
+                nodes << node(2, "child");
+        }
+        TrayMenu menu;
+        menu.rebuild(nodes, {}, QApplication::font(), 0);
+        QMenu* top = menu.menu();
+        auto* view = top->findChild<MenuLevelView*>(QStringLiteral("connectionList"));
+        top->popup(QPoint(0, 0));
+        QTRY_VERIFY(view->isVisible());
+
+        // Down from the last item above enters the list at its first row; Up from there
+        // returns to that item.
+        top->setActiveAction(menu.fixedItem("pmnZentyr"));
+        QTest::keyClick(top, Qt::Key_Down);
+        QTRY_VERIFY(view->hasFocus());
+        QCOMPARE(view->currentIndex().row(), 0);
+        QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(view->currentIndex().row(), 1);
+        QTest::keyClick(view, Qt::Key_Up);
+        QTest::keyClick(view, Qt::Key_Up);
+        QVERIFY(!view->currentIndex().isValid());
+        QCOMPARE(top->activeAction(), menu.fixedItem("pmnZentyr"));
+
+        // The mouse resting on a row with children opens its sub-menu, as on a menu item;
+        // resting on a row without any opens nothing.
+        const QModelIndex three = view->model()->index(3, 0);
+        QTest::mouseMove(view->viewport(), view->visualRect(three).center());
+        QTRY_COMPARE(view->currentIndex().row(), 3);
+        QMenu* sub = nullptr;
+        QTRY_VERIFY((sub = view->findChild<QMenu*>()) && sub->isVisible());
+        QCOMPARE(connectionItems(sub).size(), 1);
+        sub->hide();
+        QTest::mouseMove(view->viewport(), view->visualRect(view->model()->index(1, 0)).center());
+        QTRY_COMPARE(view->currentIndex().row(), 1);
+        QTest::qWait(2 * qMax(1, view->style()->styleHint(QStyle::SH_Menu_SubMenuPopupDelay)));
+        QVERIFY(!sub->isVisible());
+        top->hide();
+    }
+
+    void listRowsOfAMissingEmulatorDoNotRun() {
+        VTDataArray nodes;
+        for (int i = 0; i <= MaxMenuItems; ++i)
+            nodes << node(1, "n");
+        MenuOptions options;
+        options.emulatorExists = false;
+        TrayMenu menu;
+        QSignalSpy runs(&menu, &TrayMenu::connectionItemTriggered);
+        menu.rebuild(nodes, options, QApplication::font(), 0);
+        auto* view = menu.menu()->findChild<MenuLevelView*>(QStringLiteral("connectionList"));
+        menu.menu()->popup(QPoint(0, 0));
+        QTRY_VERIFY(view->isVisible());
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Home);
+        QTest::keyClick(view, Qt::Key_Return);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(0, 0)).center());
+        QVERIFY(runs.isEmpty());
+        QVERIFY(menu.menu()->isVisible());
+        menu.menu()->hide();
     }
 
     void itemsOfOneLookShareTheirIcon() {
