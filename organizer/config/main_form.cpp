@@ -22,6 +22,7 @@
 #include "organizer/core/service_routines.h"
 #include "organizer/core/settings_store.h"
 #include "organizer/core/user_messages.h"
+#include "organizer/shared-ui/menu_font_widgets.h"
 #include "organizer/shared-ui/window_placement.h"
 #include "organizer/shared-ui/zymacro_highlighter.h"
 #include "platform/codec.h"
@@ -148,7 +149,8 @@ TMainForm::~TMainForm() {
     treePane_->model()->onDropped = nullptr;
     if (messages_)
         disconnect(messages_, nullptr, this, nullptr);
-    SaveSettings();
+    // The user learns of settings that this last write lost; the window is gone already.
+    organizer::ReportSettingsWriteError(nullptr, SaveSettings());
     // The run commands work on the tree: they go before it.
     delete runCommands_;
     runCommands_ = nullptr;
@@ -342,14 +344,16 @@ void TMainForm::RestoreToolbars() {
     RestoreToolbarPlaces(*this, layout_, organizer::organizerSettings());
 }
 
-void TMainForm::SaveSettings() {
+organizer::SettingsWriteResult TMainForm::SaveSettings() {
     organizer::OrganizerSettings& settings = organizer::organizerSettings();
     // Tag 0: the window has been shown and laid out.
     StoreToolbarPlaces(*this, layout_, property("Tag").toInt() == 0, settings);
     if (treePanel_->treePanelWidth() > 0)
         settings.TreeWidth = treePanel_->treePanelWidth();
-    organizer::SaveSettingsAndNotify(launcherValues_.merged(settings));
+    organizer::SettingsWriteResult result =
+        organizer::SaveSettingsAndNotify(launcherValues_.merged(settings));
     launcherValues_.remember(settings);
+    return result;
 }
 
 // --- messages ---

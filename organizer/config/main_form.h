@@ -14,6 +14,7 @@
 #include "organizer/core/command_states.h"
 #include "organizer/core/connection_tree.h"
 #include "organizer/core/messages.h"
+#include "organizer/core/settings_store.h"
 #include "organizer/core/tree_window_seams.h"
 #include "organizer/core/window_commands.h"
 
@@ -170,8 +171,9 @@ public:
     void ShowFocusedNode();
 
     // Writes every setting and tells the launcher to re-read; the launcher's own values
-    // are left as the launcher wrote them unless the utility changed them.
-    void SaveSettings();
+    // are left as the launcher wrote them unless the utility changed them. The first
+    // failing write ends the writing; the callers that the user waits on report it.
+    organizer::SettingsWriteResult SaveSettings();
     // The toolbars' visibility and places from the settings.
     void RestoreToolbars();
     // View > Connection Tree and the splitter.

@@ -92,11 +92,22 @@ bool NodeRecordReader::readInt32(qint32& value) {
     return true;
 }
 
-bool NodeRecordReader::readString(QByteArray& out) {
+bool NodeRecordReader::readString(QByteArray& out, int field) {
     qint32 size;
     if (!readInt32(size) || size < 0 || size > remaining())
         return false;
-    out = QByteArray(data_.data() + pos_, size);
+    const QByteArrayView text(data_.data() + pos_, size);
+    if (field < SharedFields) {
+        out = text.toByteArray();
+    } else {
+        // Neighbouring nodes often carry the same schedule, stamp or colours: one copy
+        // of the bytes serves them all (each node's text stays its own value).
+        QByteArray& previous = previous_[field - SharedFields];
+        if (size > 0 && text == QByteArrayView(previous))
+            out = previous;
+        else
+            previous = out = text.toByteArray();
+    }
     pos_ += size;
     return true;
 }
@@ -105,8 +116,9 @@ bool NodeRecordReader::readRecord(rVTNodeData& data) {
     if (!readInt32(data.Level) || !readInt32(data.ImageIndex) || remaining() < 1)
         return false;
     data.Flags = static_cast<quint8>(data_[pos_++]);
-    return readString(data.Name) && readString(data.Macro) && readString(data.PopupText) &&
-           readString(data.Schedule) && readString(data.LastUpdated) && readString(data.Colors);
+    return readString(data.Name, 0) && readString(data.Macro, 1) && readString(data.PopupText, 2) &&
+           readString(data.Schedule, 3) && readString(data.LastUpdated, 4) &&
+           readString(data.Colors, 5);
 }
 
 bool readNodeRecord(QIODevice& device, rVTNodeData& data) {
@@ -236,6 +248,59 @@ NodeId parentForLevel(const ConnectionTree& tree, qint32 level, qint32 previousL
 // The splash window and pending messages get a turn at most this often, in ms.
 constexpr qint64 kProgressInterval = 50;
 
+// The smallest record: level, image index, flags and six empty texts.
+constexpr qsizetype kMinRecordBytes = 4 + 4 + 1 + 6 * 4;
+
+// The rest of an open connection file, read in blocks so that a large file never sits
+// in memory whole: a record that a block cuts is parsed again once the next block is
+// there. A length that the data cannot hold reads blocks up to the end of the file and
+// then fails, as it would on the whole file.
+class RecordSource {
+public:
+    static constexpr qsizetype BlockSize = 1 << 20;
+
+    explicit RecordSource(QFile& file) : file_(file), reader_(QByteArrayView()) {}
+
+    bool readCount(qint32& count) {
+        return readWhole([&] { return reader_.readInt32(count); });
+    }
+    bool readRecord(rVTNodeData& record) {
+        return readWhole([&] { return reader_.readRecord(record); });
+    }
+    // An upper bound of the records the rest of the file can hold.
+    qint64 recordsLeft() const {
+        return (qMax<qint64>(0, file_.size() - file_.pos()) + reader_.remaining()) /
+               kMinRecordBytes;
+    }
+
+private:
+    template <typename Read> bool readWhole(Read read) {
+        for (;;) {
+            const qsizetype start = reader_.position();
+            if (read())
+                return true;
+            if (!nextBlock(start))
+                return false;
+        }
+    }
+    // Keeps the unparsed bytes from `start` on and appends the next block.
+    bool nextBlock(qsizetype start) {
+        if (file_.atEnd())
+            return false;
+        buffer_.remove(0, start);
+        const qsizetype kept = buffer_.size();
+        buffer_.resize(kept + BlockSize);
+        const qint64 got = file_.read(buffer_.data() + kept, BlockSize);
+        buffer_.resize(kept + qMax<qint64>(0, got));
+        reader_.reset(buffer_);
+        return got > 0;
+    }
+
+    QFile& file_;
+    QByteArray buffer_;
+    NodeRecordReader reader_;
+};
+
 } // namespace
 
 bool ReadConnectionFile(ConnectionTree& tree, const QByteArray& fileName, bool append,
@@ -263,14 +328,16 @@ bool ReadConnectionFile(ConnectionTree& tree, const QByteArray& fileName, bool a
     window.setTreeBusy(true);
     window.lockTree();
 
-    // One read of the whole rest of the file; the records are parsed from memory.
-    const QByteArray bytes = file.read(qMax<qint64>(0, file.size() - file.pos()));
-    file.close();
-    NodeRecordReader reader(bytes);
+    RecordSource source(file);
     qint32 count = 0;
-    bool ok = reader.readInt32(count) && count >= 0;
-    if (ok)
+    bool ok = source.readCount(count) && count >= 0;
+    if (ok) {
         window.setSplashMaximum(count);
+        // Only a hint: never more than the file can hold, nor absurdly much.
+        constexpr qint64 maxReserve = 1 << 22;
+        tree.reserve(tree.nodeCount() +
+                     int(qMin<qint64>(maxReserve, qMin<qint64>(count, source.recordsLeft()))));
+    }
 
     NodeId parent = tree.root();
     int parentDepth = 0;
@@ -287,7 +354,7 @@ bool ReadConnectionFile(ConnectionTree& tree, const QByteArray& fileName, bool a
             sinceProgress.restart();
         }
         rVTNodeData record;
-        if (!reader.readRecord(record)) {
+        if (!source.readRecord(record)) {
             ok = false;
             break;
         }
@@ -325,6 +392,7 @@ bool ReadConnectionFile(ConnectionTree& tree, const QByteArray& fileName, bool a
         }
     }
 
+    file.close();
     window.unlockTree();
     if (!ok) {
         if (!append)

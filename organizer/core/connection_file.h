@@ -36,12 +36,22 @@ public:
     // As readNodeRecord below.
     bool readRecord(rVTNodeData& data);
     qsizetype remaining() const { return data_.size() - pos_; }
+    qsizetype position() const { return pos_; }
+    // Goes on in `data` from its start (the next part of a file read in blocks).
+    void reset(QByteArrayView data) {
+        data_ = data;
+        pos_ = 0;
+    }
 
 private:
-    bool readString(QByteArray& out);
+    // `field` numbers the record's six texts; from SharedFields on (schedule, stamp,
+    // colours) a text equal to the same field of the record before shares its bytes.
+    static constexpr int SharedFields = 3;
+    bool readString(QByteArray& out, int field);
 
     QByteArrayView data_;
     qsizetype pos_ = 0;
+    QByteArray previous_[6 - SharedFields];
 };
 
 // One record, name as given. False when the device refuses a write.

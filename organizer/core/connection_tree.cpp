@@ -42,6 +42,16 @@ ConnectionTree::ConnectionTree() : d(std::make_unique<Impl>()) {
 
 ConnectionTree::~ConnectionTree() = default;
 
+void ConnectionTree::reserve(int nodeCount) {
+    if (nodeCount <= 0)
+        return;
+    d->nodes.reserve(size_t(nodeCount));
+    if (d->orderValid) {
+        d->order.reserve(size_t(nodeCount));
+        d->indexOf.reserve(size_t(nodeCount));
+    }
+}
+
 void ConnectionTree::setObserver(TreeObserver* observer) {
     d->observer = observer;
 }

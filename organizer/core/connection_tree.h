@@ -63,6 +63,8 @@ public:
     bool isAncestor(NodeId ancestor, NodeId node) const;
     int depth(NodeId id) const; // RootNode 0, its children 1, ...
     int nodeCount() const;      // RootNode included
+    // Room for `nodeCount` nodes in all, so that a large read grows nothing node by node.
+    void reserve(int nodeCount);
 
     // New nodes. `row` -1 (or past the end) appends. Returns NoNode for an unknown parent.
     NodeId addChild(NodeId parent, const rVTNodeData& data = {});

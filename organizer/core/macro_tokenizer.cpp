@@ -80,7 +80,7 @@ void ZYMacroTokenizer::SetLine(const QByteArray& line, int lineNumber) {
     run_ = 0;
     tokenPos_ = 0;
     trimmedEnd_ = static_cast<int>(line_.size());
-    while (trimmedEnd_ > 0 && static_cast<unsigned char>(line_[trimmedEnd_ - 1]) <= ' ')
+    while (trimmedEnd_ > 0 && static_cast<unsigned char>(line_.at(trimmedEnd_ - 1)) <= ' ')
         --trimmedEnd_;
     Next();
 }
@@ -190,7 +190,7 @@ void ZYMacroTokenizer::lfProc() {
 void ZYMacroTokenizer::twoCharSymbolProc(char second) {
     token_ = TokenKind::tkSymbol;
     ++run_;
-    if (!atEnd(run_) && line_[run_] == second)
+    if (!atEnd(run_) && line_.at(run_) == second)
         ++run_;
 }
 
@@ -241,13 +241,13 @@ TokenKind ZYMacroTokenizer::KeywordKind(int pos) const {
 }
 
 void ZYMacroTokenizer::stringProc() {
-    const char quote = line_[run_];
+    const char quote = line_.at(run_);
     token_ = TokenKind::tkString;
     range_ = quote == '\'' ? rsSingleQuote : rsDoubleQuote;
     ++run_;
-    while (!atLineEnd(run_) && line_[run_] != quote)
+    while (!atLineEnd(run_) && line_.at(run_) != quote)
         ++run_;
-    if (!atEnd(run_) && line_[run_] == quote)
+    if (!atEnd(run_) && line_.at(run_) == quote)
         ++run_;
 }
 
@@ -257,7 +257,7 @@ void ZYMacroTokenizer::lineCommentProc(TokenKind kind, Range range) {
     ++run_;
     while (!atLineEnd(run_)) {
         // The organizer's comments and labels end after the three characters "#13".
-        if (dialect_ == Dialect::Organizer && line_[run_] == '#' && at(run_ + 1) == '1' &&
+        if (dialect_ == Dialect::Organizer && line_.at(run_) == '#' && at(run_ + 1) == '1' &&
             at(run_ + 2) == '3' && run_ + 2 < line_.size()) {
             run_ += 3;
             return;
@@ -292,17 +292,17 @@ void ZYMacroTokenizer::blockCommentProc() {
         token_ = TokenKind::tkNull;
         return;
     }
-    if (line_[run_] == '\r') {
+    if (line_.at(run_) == '\r') {
         crProc();
         return;
     }
-    if (line_[run_] == '\n') {
+    if (line_.at(run_) == '\n') {
         lfProc();
         return;
     }
     token_ = TokenKind::tkComment;
     while (!atLineEnd(run_)) {
-        if (line_[run_] == '*' && run_ + 1 < line_.size() && line_[run_ + 1] == '/') {
+        if (line_.at(run_) == '*' && run_ + 1 < line_.size() && line_.at(run_ + 1) == '/') {
             run_ += 2;
             range_ = rsNormal;
             return;

@@ -75,10 +75,12 @@ public:
 
 private:
     unsigned char at(int pos) const {
-        return pos < line_.size() ? static_cast<unsigned char>(line_[pos]) : 0;
+        return pos < line_.size() ? static_cast<unsigned char>(line_.at(pos)) : 0;
     }
     bool atEnd(int pos) const { return pos >= line_.size(); }
-    bool atLineEnd(int pos) const { return atEnd(pos) || line_[pos] == '\r' || line_[pos] == '\n'; }
+    bool atLineEnd(int pos) const {
+        return atEnd(pos) || line_.at(pos) == '\r' || line_.at(pos) == '\n';
+    }
     static TokenKind tokenOf(zymacro::KeywordKind kind);
 
     void spaceProc();

@@ -456,7 +456,8 @@ void TSynZYMacroSyn::styleText(int start, int end) {
 
         const int newRange = tokenizer_.GetRange();
         const int oldRange = int(ed->SendScintilla(Sci::SCI_GETLINESTATE, line));
-        ed->SendScintilla(Sci::SCI_SETLINESTATE, line, newRange);
+        if (newRange != oldRange)
+            ed->SendScintilla(Sci::SCI_SETLINESTATE, line, newRange);
         range = newRange;
         lineStart = lineEnd;
         // Past the asked-for text, go on only while the carried range still changes.

@@ -26,7 +26,16 @@ QString BuildText(const char* compilerDate) {
 }
 
 organizer::FileVersion OwnVersion() {
-    return organizer::ReadExeVersion(organizer::organizerPath(platform::programPath()));
+    // The splash and the About window both show it at start: the executable is searched
+    // once.
+    static QByteArray searched;
+    static organizer::FileVersion version;
+    const QByteArray path = organizer::organizerPath(platform::programPath());
+    if (path != searched || path.isEmpty()) {
+        version = organizer::ReadExeVersion(path);
+        searched = path;
+    }
+    return version;
 }
 
 } // namespace config

@@ -612,7 +612,7 @@ void TSettingsForm::btnApplyClick() {
     const bool passwordStored = storeProxyPassword();
 
     applyToMainWindow();
-    main_.SaveSettings();
+    organizer::ReportSettingsWriteError(this, main_.SaveSettings());
     if (passwordStored)
         passwordEdited_ = false;
     btnApply_->setEnabled(false);

@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -198,6 +199,58 @@ private slots:
         QVERIFY(ReadConnectionFile(tree, fixture("empty.wfx"), false, window));
         QCOMPARE(tree.nodeCount(), 1);
         QVERIFY(box_test::records().isEmpty());
+    }
+
+    // Several blocks of the reader, with records cut by block ends and one record larger
+    // than a block: every node reads back as written; neighbours' equal texts stay
+    // separate values; a file cut inside the large record fails as inconsistent data.
+    void largeFileAcrossBlocks() {
+        ConnectionTree written;
+        QList<rVTNodeData> nodes;
+        for (int i = 0; i < 3000; ++i) {
+            rVTNodeData d = node(1 + i % 3, "node " + QByteArray::number(i));
+            d.Macro = QByteArray(700 + i % 611, char('a' + i % 26));
+            d.PopupText = i % 5 ? QByteArray() : QByteArray("pop") + QByteArray::number(i);
+            d.Schedule = i % 100 == 7 ? QByteArray("5 * * * *") : QByteArray("0 8 * * 1-5");
+            d.LastUpdated = "Monday, 05-Jan-2009 14:03:22";
+            d.Colors = i < 1500 ? QByteArray("1:2:3") : QByteArray("4:5:6");
+            if (i == 1700)
+                d.Macro = QByteArray(2'500'000, '#');
+            nodes << d;
+        }
+        NodeId parents[4] = {written.root()};
+        for (const rVTNodeData& d : nodes)
+            parents[d.Level] = written.addChild(parents[d.Level - 1], d);
+        const QString path = dir.filePath("large.wfx");
+        RecordingWindow window;
+        written.setSelected(written.root(), true);
+        QVERIFY(WriteConnectionFile(written, organizerPath(path), true, window));
+        QVERIFY(QFileInfo(path).size() > 5'000'000);
+
+        ConnectionTree tree;
+        QVERIFY(ReadConnectionFile(tree, organizerPath(path), false, window));
+        QCOMPARE(tree.nodeCount(), int(nodes.size()) + 1);
+        for (int i = 1; i < tree.nodeCount(); ++i)
+            QCOMPARE(tree.data(tree.nodeAt(i)), written.data(written.nodeAt(i)));
+        QVERIFY(box_test::records().isEmpty());
+        // A change of one node's colours is that node's only.
+        tree.modify(tree.nodeAt(2), [](rVTNodeData& d) { d.Colors[0] = '9'; });
+        QCOMPARE(tree.data(tree.nodeAt(2)).Colors, QByteArray("9:2:3"));
+        QCOMPARE(tree.data(tree.nodeAt(1)).Colors, QByteArray("1:2:3"));
+        QCOMPARE(tree.data(tree.nodeAt(3)).Colors, QByteArray("1:2:3"));
+
+        // Cut inside the large record: the nodes before it stay.
+        QByteArray bytes = fileBytes(path);
+        const qsizetype large = bytes.indexOf(QByteArray(1000, '#'));
+        QVERIFY(large > 0);
+        bytes.truncate(large + 1'200'000);
+        const QString cut = dir.filePath("cut.wfx");
+        QVERIFY(writeFile(cut, bytes));
+        ConnectionTree partial;
+        QVERIFY(!ReadConnectionFile(partial, organizerPath(cut), false, window));
+        QCOMPARE(partial.nodeCount(), 1 + 1700);
+        QCOMPARE(box_test::last().text,
+                 QString("Error reading the file. It contains inconsistent data."));
     }
 
     void badFiles_data() {

@@ -1,3 +1,4 @@
+#include "tests/support/store_faults.h"
 #include "tests/support/wayfold_test.h"
 
 #include "organizer/core/settings_store.h"
@@ -18,15 +19,7 @@ using platform::RegistryKey;
 namespace {
 
 // Runs SQL on the store file from outside the store, to observe or break its writes.
-bool storeSql(const char* sql) {
-    sqlite3* db = nullptr;
-    bool ok =
-        sqlite3_open(QFile::encodeName(RegistryKey::storeFile()).constData(), &db) == SQLITE_OK;
-    sqlite3_busy_timeout(db, 5000);
-    ok = ok && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
-}
+using wayfold_test::storeSql;
 
 QStringList loggedWrites() {
     QStringList names;

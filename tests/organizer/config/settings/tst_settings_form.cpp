@@ -18,6 +18,7 @@
 #include "platform/message_box.h"
 #include "tests/organizer/config/config_fixture.h"
 #include "tests/organizer/launcher/update/loopback_http_server.h"
+#include "tests/support/store_faults.h"
 #include "tests/support/tinyproxy.h"
 #include "tests/support/wayfold_test.h"
 
@@ -117,6 +118,7 @@ private slots:
         box_test::clear();
     }
     void cleanup() {
+        wayfold_test::restoreStoreWrites();
         if (form_)
             form_->hide();
         windows_.reset();
@@ -298,6 +300,7 @@ private slots:
         apply();
         form_->hide();
         windows_.reset();
+        form_ = nullptr;
         MainFormServices services;
         services.launcherRunning = [] { return true; };
         windows_ = CreateConfigWindows(buses_->utility, services);
@@ -307,6 +310,48 @@ private slots:
         QVERIFY(!main_->treePane().nodeIconsShown());
         QVERIFY(nodeIcon().isNull());
         QCOMPARE(main_->treePane().rowHeight(), 12);
+    }
+
+    // A write that the store refuses ends the writing: Apply and the close say so, and
+    // the launcher is not told to re-read settings that are not in the key.
+    void failingSettingsWriteIsReported() {
+        QVERIFY(wayfold_test::failStoreWritesOf("proxyport", "disk full"));
+        showForm();
+        showPanel(3);
+        type(c().edtName, QStringLiteral("Bob"));
+        showPanel(2);
+        type(c().edtProxyUserName, QStringLiteral("carol"));
+        const int before = buses_->sentByUtility(Message::RereadConfig);
+        apply();
+        QCOMPARE(box_test::records().size(), 1);
+        QCOMPARE(box_test::last().kind, platform::BoxKind::Error);
+        QVERIFY(
+            box_test::last().text.startsWith(QStringLiteral("The settings could not be saved")));
+        QVERIFY(box_test::last().text.contains(QStringLiteral("ProxyPort")));
+        QVERIFY(box_test::last().text.contains(QStringLiteral("disk full")));
+        QCOMPARE(buses_->sentByUtility(Message::RereadConfig), before);
+        // The values before the failing one are written, the later ones are not.
+        QCOMPARE(storedString(QStringLiteral("VarName")), QByteArray("Bob"));
+        QVERIFY(storedString(QStringLiteral("ProxyUserName")) != "carol");
+        form_->hide();
+
+        box_test::clear();
+        windows_.reset();
+        form_ = nullptr;
+        QCOMPARE(box_test::records().size(), 1);
+        QVERIFY(box_test::last().text.contains(QStringLiteral("ProxyPort")));
+
+        // Once the store takes writes again, nothing is reported.
+        QVERIFY(wayfold_test::restoreStoreWrites());
+        MainFormServices services;
+        services.launcherRunning = [] { return true; };
+        windows_ = CreateConfigWindows(buses_->utility, services);
+        main_ = windows_->MainForm.get();
+        form_ = windows_->SettingsForm.get();
+        box_test::clear();
+        windows_.reset();
+        form_ = nullptr;
+        QVERIFY(box_test::records().isEmpty());
     }
 
     void cancelKeepsTheSettings() {
