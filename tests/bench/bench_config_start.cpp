@@ -163,8 +163,8 @@ int main(int argc, char** argv) {
         if (!copyDataFile(QLatin1String(name), dir.filePath(QStringLiteral("program"))))
             std::printf("(%s is not in the build's bin folder)\n", name);
 
-    const QString path = wayfold_bench::generateFile(dir, o.spec);
-    wayfold_bench::FileSpec none = o.spec;
+    const QString path = wayfold_bench::generateFile(dir, o.input);
+    wayfold_bench::GeneratedFile none = o.input;
     none.records = 0;
     const QString emptyPath = dir.filePath(QStringLiteral("empty.wfx"));
     if (path.isEmpty() ||
@@ -179,7 +179,7 @@ int main(int argc, char** argv) {
         }
     const Start empty = bestOf(o.runs, emptyPath);
     const Start full = bestOf(o.runs, path);
-    if (empty.nodes != 1 || full.nodes != o.spec.records + 1) {
+    if (empty.nodes != 1 || full.nodes != o.input.records + 1) {
         std::printf("the utility did not show the file (nodes %d and %d)\n", empty.nodes,
                     full.nodes);
         return 1;

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const wayfold_bench::Options o = wayfold_bench::parseOptions(argc, argv);
     QTemporaryDir dir;
-    const QString path = wayfold_bench::generateFile(dir, o.spec);
+    const QString path = wayfold_bench::generateFile(dir, o.input);
     if (path.isEmpty())
         return 1;
 

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     const double idleMb = wayfold_bench::residentMb();
 
     QTemporaryDir dir;
-    const QString path = wayfold_bench::generateFile(dir, o.spec);
+    const QString path = wayfold_bench::generateFile(dir, o.input);
     if (path.isEmpty())
         return 1;
     const QByteArray name = QFile::encodeName(path);

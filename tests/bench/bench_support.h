@@ -28,7 +28,7 @@ enum class Shape {
     Deep, // subtrees of one chain each (`depth` levels)
 };
 
-struct FileSpec {
+struct GeneratedFile {
     Shape shape = Shape::Tree;
     int records = 100000;
     int depth = 6;        // Tree: deepest level; Deep: length of each chain
@@ -58,25 +58,25 @@ inline QByteArray sampleMacro(int n, int size) {
 }
 
 // Levels of the records in file order.
-inline std::vector<qint32> levelsOf(const FileSpec& spec) {
+inline std::vector<qint32> levelsOf(const GeneratedFile& input) {
     std::vector<qint32> levels;
-    levels.reserve(size_t(spec.records));
-    switch (spec.shape) {
+    levels.reserve(size_t(input.records));
+    switch (input.shape) {
     case Shape::Flat:
-        levels.assign(size_t(spec.records), 1);
+        levels.assign(size_t(input.records), 1);
         break;
     case Shape::Deep:
-        for (int i = 0; i < spec.records; ++i)
-            levels.push_back(1 + i % spec.depth);
+        for (int i = 0; i < input.records; ++i)
+            levels.push_back(1 + i % input.depth);
         break;
     case Shape::Tree: {
         // Pre-order of a tree with eight children per node, cut at `records`.
         std::vector<int> stack{1};
-        while (int(levels.size()) < spec.records && !stack.empty()) {
+        while (int(levels.size()) < input.records && !stack.empty()) {
             const int level = stack.back();
             stack.pop_back();
             levels.push_back(level);
-            if (level < spec.depth)
+            if (level < input.depth)
                 for (int c = 0; c < 8; ++c)
                     stack.push_back(level + 1);
             if (stack.empty())
@@ -88,8 +88,8 @@ inline std::vector<qint32> levelsOf(const FileSpec& spec) {
     return levels;
 }
 
-inline QByteArray connectionFileBytes(const FileSpec& spec) {
-    const std::vector<qint32> levels = levelsOf(spec);
+inline QByteArray connectionFileBytes(const GeneratedFile& input) {
+    const std::vector<qint32> levels = levelsOf(input);
     QByteArray out("WFX21");
     appendInt32(out, qint32(levels.size()));
     for (size_t i = 0; i < levels.size(); ++i) {
@@ -98,7 +98,7 @@ inline QByteArray connectionFileBytes(const FileSpec& spec) {
         appendInt32(out, 6);
         out.append(char(n % 7 == 0 ? organizer::nfScheduled : 0));
         appendString(out, organizer::EscapeNodeName("Host \"" + QByteArray::number(n) + "\""));
-        appendString(out, organizer::UrlEncodeText(sampleMacro(n, spec.macroBytes), true));
+        appendString(out, organizer::UrlEncodeText(sampleMacro(n, input.macroBytes), true));
         appendString(out, organizer::UrlEncodeText("Connect to host " + QByteArray::number(n) +
                                                        "?\r\nThe session is logged.",
                                                    true));
@@ -163,7 +163,7 @@ inline void report(const char* what, double figure, const char* baselineWhat, do
 // Options shared by the file benchmarks: -records N, -shape tree|flat|deep, -depth N,
 // -runs N.
 struct Options {
-    FileSpec spec;
+    GeneratedFile input;
     int runs = 3;
 };
 
@@ -173,18 +173,18 @@ inline Options parseOptions(int argc, char** argv) {
         const QByteArray key = argv[i];
         const QByteArray value = argv[i + 1];
         if (key == "-records")
-            o.spec.records = value.toInt();
+            o.input.records = value.toInt();
         else if (key == "-depth")
-            o.spec.depth = qMax(1, value.toInt());
+            o.input.depth = qMax(1, value.toInt());
         else if (key == "-runs")
             o.runs = qMax(1, value.toInt());
         else if (key == "-shape")
-            o.spec.shape = value == "flat"   ? Shape::Flat
-                           : value == "deep" ? Shape::Deep
-                                             : Shape::Tree;
+            o.input.shape = value == "flat"   ? Shape::Flat
+                            : value == "deep" ? Shape::Deep
+                                              : Shape::Tree;
     }
-    if (o.spec.shape == Shape::Deep && o.spec.depth == 6)
-        o.spec.depth = 1000;
+    if (o.input.shape == Shape::Deep && o.input.depth == 6)
+        o.input.depth = 1000;
     return o;
 }
 
@@ -192,14 +192,14 @@ inline const char* shapeName(Shape s) {
     return s == Shape::Flat ? "flat" : s == Shape::Deep ? "deep" : "tree";
 }
 
-// Writes the file `spec` describes into `dir` and says what it holds; its path, or an
+// Writes the file `input` describes into `dir` and says what it holds; its path, or an
 // empty one when it cannot be written.
-inline QString generateFile(const QTemporaryDir& dir, const FileSpec& spec) {
+inline QString generateFile(const QTemporaryDir& dir, const GeneratedFile& input) {
     const QString path = dir.filePath(QStringLiteral("bench.wfx"));
-    const QByteArray bytes = connectionFileBytes(spec);
+    const QByteArray bytes = connectionFileBytes(input);
     if (!writeBytes(path, bytes))
         return {};
-    std::printf("file: %d records, %s, %.1f MB\n", spec.records, shapeName(spec.shape),
+    std::printf("file: %d records, %s, %.1f MB\n", input.records, shapeName(input.shape),
                 bytes.size() / 1e6);
     return path;
 }
