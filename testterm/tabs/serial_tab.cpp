@@ -73,14 +73,9 @@ void SerialTab::SendAgainToSerial() {
         SerialThread->fileSendRunning())
         return;
     constexpr int kBlockSize = 1024;
-    auto reader = std::make_unique<SendFileReader>(terminal->DoubleEnable, kBlockSize);
-    if (!reader->open(terminal->SendFileName)) {
-        platform::messageBox(host().hostWindow(), QStringLiteral("Can't open file"),
-                             QStringLiteral("Pellor Setup"), platform::BoxKind::Error);
+    auto reader = openPaneSendFile(*terminal, kBlockSize, host().hostWindow());
+    if (!reader)
         return;
-    }
-    if (terminal->OnSendFileStarted)
-        terminal->OnSendFileStarted();
     SerialSendFileSize = reader->fileSize();
     SerialSendFilePanel.panel->setToolTip(terminal->SendFileName);
     showProgress(SerialSendFilePanel, 0, SerialSendFileSize);

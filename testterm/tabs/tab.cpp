@@ -1,5 +1,10 @@
 #include "testterm/tabs/tab.h"
 
+#include "testterm/panes/terminal.h"
+#include "testterm/transfer/send_file_reader.h"
+
+#include "platform/message_box.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -27,6 +32,19 @@ int sendLinePane(int page) {
 QString chooseFileToSend(QWidget* parent) {
     return QFileDialog::getOpenFileName(parent, QString(), QString(),
                                         QStringLiteral("All files (*)"));
+}
+
+std::unique_ptr<SendFileReader> openPaneSendFile(TTerminal& terminal, int blockSize,
+                                                 QWidget* window) {
+    auto reader = std::make_unique<SendFileReader>(terminal.DoubleEnable, blockSize);
+    if (!reader->open(terminal.SendFileName)) {
+        platform::messageBox(window, QStringLiteral("Can't open file"),
+                             QStringLiteral("Pellor Setup"), platform::BoxKind::Error);
+        return nullptr;
+    }
+    if (terminal.OnSendFileStarted)
+        terminal.OnSendFileStarted();
+    return reader;
 }
 
 Tab::Tab(TabHost& host, QWidget* page) : m_host(host), m_page(page) {}

@@ -12,6 +12,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
 class QDialog;
 class QWidget;
@@ -19,6 +20,7 @@ class QWidget;
 namespace kestrum {
 
 class MessageDispatcher;
+class SendFileReader;
 class TTerminal;
 
 // Page indexes, used everywhere a page is named.
@@ -39,6 +41,12 @@ int sendLinePane(int page);
 
 // The open-file dialog of "Send File...": any file; empty when cancelled.
 QString chooseFileToSend(QWidget* parent);
+
+// Opens the pane's "Send File Again" file for sending in blocks of `blockSize`; on
+// success the pane hears that the send starts, else the "Can't open file" box is shown
+// over `window` and null is returned.
+std::unique_ptr<SendFileReader> openPaneSendFile(TTerminal& terminal, int blockSize,
+                                                 QWidget* window);
 
 // A callback that runs `hook` when the hook is set at the time of the call.
 inline std::function<void()> forwardTo(const std::function<void()>& hook) {

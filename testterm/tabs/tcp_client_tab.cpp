@@ -137,14 +137,9 @@ void TcpClientTab::SendFileAgain() {
     if (!Link->isConnected() || !terminal || terminal->SendFileName.isEmpty() || TcpSendFileThread)
         return;
     TCPSendFileNameLabel->setText(terminal->SendFileName);
-    auto reader = std::make_unique<SendFileReader>(terminal->DoubleEnable, kTcpSendBlock);
-    if (!reader->open(terminal->SendFileName)) {
-        platform::messageBox(host().hostWindow(), QStringLiteral("Can't open file"),
-                             QStringLiteral("Pellor Setup"), platform::BoxKind::Error);
+    auto reader = openPaneSendFile(*terminal, kTcpSendBlock, host().hostWindow());
+    if (!reader)
         return;
-    }
-    if (terminal->OnSendFileStarted)
-        terminal->OnSendFileStarted();
     showProgress(TCPSendFilePanel, 0, reader->fileSize());
     TCPSendFilePanel.panel->show();
     TcpSendFileThread = std::make_unique<TSendFileThread>(host().hostWindow(), Link->ClientSocket1,
