@@ -10,6 +10,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cxx=${WAYFOLD_CXX:-}
 sanitize=${WAYFOLD_SANITIZE:-0}
 source "$root/scripts/build_dir.sh"
+# Paths inside the tree are hashed relative to it, so checkouts in other folders share
+# ccache's objects.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
 if [ ! -f "$build/build.ninja" ]; then
   options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
   # ccache, where installed, lets several checkouts share their compiled objects.
