@@ -29,5 +29,5 @@ def open_configuration(desk, launcher):
     tray_menu(launcher)
     ui.click(ui.popup_item(launcher, "Configure ..."))
     utility = desk.started("Wayfoldc")
-    utility.window()
+    ui.active(utility.window())
     return utility

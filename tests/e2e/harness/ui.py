@@ -291,6 +291,14 @@ def window(program, name=None, role=None, timeout=None):
                     check_alive=program)
 
 
+def active(window_node, timeout=None):
+    """Waits until a top-level window is the active one (the window manager gave it the
+    focus): input sent before that may land nowhere."""
+    wait_for(lambda: has_state(window_node, "active"), timeout,
+             f"window {describe(name(window_node))} to be active")
+    return window_node
+
+
 def windows(program):
     return [w for w in children(program.app) if showing(w)]
 
@@ -378,7 +386,8 @@ def activate(window_node):
 
 # Menus --------------------------------------------------------------------------------
 def menu_bar_item(program, caption):
-    return find(program, "menu", caption, pred=lambda n: role(n.parent) == "menu bar")
+    return find(program, ("menu item", "menu"), caption,
+                pred=lambda n: role(n.parent) == "menu bar")
 
 
 def choose(program, *path):
