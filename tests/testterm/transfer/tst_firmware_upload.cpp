@@ -168,6 +168,74 @@ private slots:
         QCOMPARE(tab.UploadExitStatus, 0);
     }
 
+    // Cancel while blocks go out: every time, the device hears the eight CAN bytes before
+    // the port closes (after the block in flight, when there is one), and nothing after.
+    void cancelDeliversCan() {
+        SocatPair pair;
+        if (!pair.ready())
+            QSKIP("socat is not available");
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, "fw.nvk", firmwareOf(512 * 1024));
+        auto form = std::make_unique<TForm1>();
+        form->runModal = [](QDialog&) { return 0; };
+        form->SaveSettingsOnClose = false;
+        form->show();
+        SerialTab& tab = form->serialTab();
+        // The near end is held open as well, so that the pair outlives each close of the
+        // port; the holder never reads.
+        QFile holder(pair.first());
+        QVERIFY(holder.open(QIODevice::ReadWrite | QIODevice::Unbuffered));
+        QSerialPort device;
+        device.setPortName(pair.second());
+        QVERIFY(device.open(QIODevice::ReadWrite));
+        const QByteArray cans(xmodem::kCancelCount, xmodem::kCan);
+        constexpr int kCancels = 20;
+        int delivered = 0;
+        for (int i = 0; i < kCancels; ++i) {
+            QVERIFY(tab.Firmware->StartFirmwareUpdate(path, pair.first()));
+            QTRY_VERIFY_WITH_TIMEOUT(tab.UploadThread != nullptr, kWaitMs);
+            // The port is purged as it opens: ask until the first block comes.
+            QByteArray heard;
+            QElapsedTimer sinceAsk;
+            QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    if (heard.isEmpty() && (!sinceAsk.isValid() || sinceAsk.elapsed() > 200)) {
+                        device.write("C");
+                        device.waitForBytesWritten(5000);
+                        sinceAsk.start();
+                    }
+                    heard += device.readAll();
+                    return heard.size() >= xmodem::kBlockSize;
+                }(),
+                kWaitMs);
+            heard.remove(0, xmodem::kBlockSize);
+            device.write(QByteArray(1, xmodem::kAck));
+            device.waitForBytesWritten(5000);
+            tab.Firmware->NVKFWUpdateCancelBitBtn->click();
+            QTRY_VERIFY_WITH_TIMEOUT(!tab.SerialThread, kWaitMs);
+            QVERIFY(tab.SerialOpenCloseBitBtn->isEnabled());
+            QVERIFY(tab.FirmwarePanel.panel->isHidden());
+            // What follows the first block: the second one when the ACK came first, then
+            // the cancel.
+            const auto complete = [&] {
+                heard += device.readAll();
+                const qsizetype at = heard.startsWith(xmodem::kStx) ? xmodem::kBlockSize : 0;
+                return heard.size() >= at + cans.size();
+            };
+            (void)QTest::qWaitFor(complete, 5000); // what came is judged below
+            const qsizetype at = heard.startsWith(xmodem::kStx) ? xmodem::kBlockSize : 0;
+            if (heard.mid(at) == cans)
+                ++delivered;
+            else
+                qWarning("cancel %d: the device heard %s after the block", i + 1,
+                         heard.mid(at).toHex().constData());
+            device.clear();
+        }
+        QCOMPARE(delivered, kCancels);
+        QVERIFY2(platform::box_test::records().isEmpty(),
+                 qPrintable(platform::box_test::last().text));
+    }
+
     void missingFirmwareFile() {
         auto form = std::make_unique<TForm1>();
         form->runModal = [](QDialog&) { return 0; };
