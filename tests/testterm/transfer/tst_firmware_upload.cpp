@@ -4,6 +4,7 @@
 #include "testterm/main_form.h"
 #include "testterm/tabs/firmware_upload.h"
 #include "testterm/transfer/xmodem.h"
+#include "testterm/widgets/path_label.h"
 
 #include "platform/message_box.h"
 #include "platform/registry.h"
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QSerialPort>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 using namespace kestrum;
@@ -138,7 +140,7 @@ private slots:
         // The receiver starts once the upload waits for it, so its first "C" is heard.
         QTRY_VERIFY_WITH_TIMEOUT(tab.UploadThread != nullptr, kWaitMs);
         QVERIFY(!tab.FirmwarePanel.panel->isHidden());
-        QVERIFY(tab.Firmware->NVKFWUpdateMemo->toPlainText().startsWith(
+        QVERIFY(tab.Firmware->NVKFWUpdateMemo->text().startsWith(
             "- Connect device's Port 0 (USART0) to your selected serial port " + pair.first()));
 
         // rx talks through pipes that socat joins to the far end: rx flushes its terminal
@@ -160,6 +162,13 @@ private slots:
         QVERIFY(tab.FirmwarePanel.panel->isHidden());
         QVERIFY(tab.SerialOpenCloseBitBtn->isEnabled());
         QCOMPARE(tab.FirmwarePanel.count->text(), QString("%1/%1").arg(size));
+        // The success has its line in the pane, before the port's closing line.
+        const QString closed = "Serial port " + pair.first() + " closed";
+        QTRY_VERIFY(tab.SerialRichEdit->toPlainText().contains(closed));
+        const QString pane = tab.SerialRichEdit->toPlainText();
+        const qsizetype doneAt = pane.indexOf(uploadDoneText(size));
+        QVERIFY2(doneAt >= 0, qPrintable(pane));
+        QVERIFY(doneAt < pane.indexOf(closed));
         QVERIFY(rx.state() == QProcess::NotRunning || rx.waitForFinished(kWaitMs));
         QCOMPARE(rx.exitCode(), 0);
         QFile received(dir.filePath("received.bin"));
@@ -234,6 +243,54 @@ private slots:
         QCOMPARE(delivered, kCancels);
         QVERIFY2(platform::box_test::records().isEmpty(),
                  qPrintable(platform::box_test::last().text));
+    }
+
+    // While an upload runs, its panel reads whole within the window's width: the window
+    // keeps its size, the instructions show every line, the file's path gives way rather
+    // than widening the window, and the Send group's buttons stay where they were.
+    void panelFitsTheWindow() {
+        SocatPair pair;
+        if (!pair.ready())
+            QSKIP("socat is not available");
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QString(120, u'f'));
+        QVERIFY(QDir().mkpath(folder));
+        QTemporaryDir shortDir;
+        const QString path = writeFile(shortDir, "fw.nvk", firmwareOf(4096));
+        const QString longPath = folder + "/fw.nvk";
+        QVERIFY(QFile::copy(path, longPath));
+        auto form = std::make_unique<TForm1>();
+        form->runModal = [](QDialog&) { return 0; };
+        form->SaveSettingsOnClose = false;
+        form->show();
+        SerialTab& tab = form->serialTab();
+        form->PageControl->setCurrentIndex(PageSerial);
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        const int width = form->width();
+        QCOMPARE(width, 637);
+        QPushButton* send = tab.SerialSend.buttons[2];
+        const QPoint sendAt = send->mapTo(form.get(), QPoint());
+
+        QVERIFY(tab.Firmware->StartFirmwareUpdate(longPath, pair.first()));
+        QTRY_VERIFY_WITH_TIMEOUT(tab.UploadThread != nullptr, kWaitMs);
+        QTRY_VERIFY(tab.FirmwarePanel.panel->isVisible());
+        QCoreApplication::processEvents();
+        QCOMPARE(form->width(), width);
+        QVERIFY(form->minimumSizeHint().width() <= width);
+        QLabel* memo = tab.Firmware->NVKFWUpdateMemo;
+        QVERIFY(memo->text().contains(pair.first()));
+        QVERIFY(memo->height() >= memo->heightForWidth(memo->width()));
+        QCOMPARE(send->mapTo(form.get(), QPoint()), sendAt);
+        const QRect page = tab.page()->rect();
+        for (QWidget* button : {static_cast<QWidget*>(tab.Firmware->NVKFWUpdateCancelBitBtn),
+                                static_cast<QWidget*>(tab.NVKFWUpdateTryAgainBitBtn)}) {
+            const QRect at(button->mapTo(tab.page(), QPoint()), button->size());
+            QVERIFY(page.contains(at));
+        }
+        QCOMPARE(tab.Firmware->NVKFWUpdateFileLabel->text(), longPath);
+        tab.Firmware->NVKFWUpdateCancelBitBtn->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!tab.SerialThread, kWaitMs);
+        QCOMPARE(form->width(), width);
     }
 
     void missingFirmwareFile() {
