@@ -96,7 +96,7 @@ void FirmwareUpload::buildPanel() {
     NVKFWUpdateMemo->setTextInteractionFlags(Qt::TextSelectableByMouse);
     NVKFWUpdateMemo->setFrameShape(QFrame::StyledPanel);
     NVKFWUpdateMemo->setMargin(4);
-    NVKFWUpdateMemo->setAccessibleName(QStringLiteral("Firmware update instructions"));
+    NVKFWUpdateMemo->setAccessibleDescription(QStringLiteral("Firmware update instructions"));
     column->addWidget(NVKFWUpdateMemo);
 
     auto* progressRow = new QHBoxLayout;

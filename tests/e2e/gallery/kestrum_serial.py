@@ -26,7 +26,7 @@ def gallery(desk, shoot):
     ks.wait_line(pane, f"Serial port {pair.near} closed")
     firmware, _ = ks.write_firmware(desk, 100 * 1024)
     cancel = ks.start_upload(term, main, firmware)
-    ui.find(main, "label", "Firmware update instructions")
+    ks.instructions(main)
     shoot("Serial tab: firmware upload waiting for the device")
     ui.click(cancel)
     ui.gone(main, "push button", "Cancel")

@@ -4,6 +4,7 @@ the other reads), and the steps every serial journey takes."""
 
 import os
 import re
+import time
 
 from . import ui
 
@@ -24,13 +25,27 @@ def start(desk, *args):
 
 
 def serial_tab(main):
-    """Brings the Serial tab to the front and waits until the tab has put the keyboard
-    focus into its window, as it does when it is shown (input before that would lose the
-    focus to it)."""
+    """Brings the Serial tab to the front; returns its window."""
     ui.click(ui.find(main, "page tab", "Serial"))
-    pane = serial_window(main)
-    ui.wait_for(lambda: ui.focused(pane), what="the Serial window to have the keyboard focus")
-    return pane
+    ui.find(main, "panel", " Serial port ")  # showing once the page is the current one
+    return serial_window(main)
+
+
+def focus(node, what):
+    """Clicks into a control until it has the keyboard focus: a page that has just come to
+    the front may still move the focus to its own control after the first click."""
+    clicks = [0.0]
+
+    def focused():
+        if ui.focused(node):
+            return True
+        now = time.monotonic()
+        if now - clicks[0] > 1.0:
+            ui.click(node)
+            clicks[0] = now
+        return False
+
+    ui.wait_for(focused, what=f"{what} to have the keyboard focus")
 
 
 class PtyPair:
@@ -122,8 +137,7 @@ def name_box(main):
 def type_port_name(main, text):
     """Replaces the Name box's text by `text`, typed."""
     edit = ui.find(name_box(main), "text")
-    ui.click(edit)
-    ui.wait_for(lambda: ui.focused(edit), what="the Name box to have the keyboard focus")
+    focus(edit, "the Name box")
     ui.key("ctrl+a")
     ui.type_text(text)
     ui.wait_for(lambda: ui.text(edit) == text, what=f'the Name box to show "{text}"')
@@ -167,6 +181,11 @@ def start_upload(term, main, firmware):
     ui.click(ui.find(main, "push button", "FW update"))
     choose_file(term, firmware)
     return ui.find(main, "push button", "Cancel")
+
+
+def instructions(main):
+    """The firmware panel's instructions for the device (the label reads them out)."""
+    return ui.find(main, "label", lambda text: "Switch SETUP = ON" in text)
 
 
 def write_firmware(desk, size, name="fw.nvk"):
