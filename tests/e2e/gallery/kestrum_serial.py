@@ -1,5 +1,8 @@
 """Kestrum's Serial tab: the port list with the device of each name, a pseudo-terminal's
 whole path in the Name box, the open port, and the firmware upload panel."""
+import os
+import shutil
+
 from harness import kestrum_serial as ks
 from harness import ui
 
@@ -30,3 +33,17 @@ def gallery(desk, shoot):
     shoot("Serial tab: firmware upload waiting for the device")
     ui.click(cancel)
     ui.gone(main, "push button", "Cancel")
+
+    # A finished upload into lrzsz's rx, on a fresh pair (the cancelled upload's bytes
+    # wait unread on the first one): the success line in the pane.
+    if shutil.which("rx"):
+        fresh = ks.PtyPair(desk, "rx")
+        fresh.hold_far()
+        ks.type_port_name(main, fresh.near)
+        ks.start_upload(term, main, firmware)
+        ks.wait_line(pane, f"Serial port {fresh.near} opened")
+        desk.helper(["socat", f"FILE:{fresh.far},raw,echo=0", "EXEC:rx -c -b -t 30 got.bin"],
+                    name="rx", cwd=os.path.dirname(firmware))
+        ks.wait_line(pane, "Firmware updated:")
+        ks.wait_line(pane, f"Serial port {fresh.near} closed")
+        shoot("Serial tab: after a firmware upload")

@@ -31,13 +31,18 @@ def serial_tab(main):
     return serial_window(main)
 
 
-def focus(node, what):
+def focus(node, what, scope=None):
     """Clicks into a control until it has the keyboard focus: a page that has just come to
-    the front may still move the focus to its own control after the first click."""
-    clicks = [0.0]
+    the front may still move the focus to its own control after the first click. With
+    `scope` (a combo box), focus anywhere in it counts: once its drop-down list has been
+    open, the list's current cell reports the box's focus."""
+    ui.click(node)
+    clicks = [time.monotonic()]
 
     def focused():
         if ui.focused(node):
+            return True
+        if scope is not None and ui.find_all(scope, only_showing=False, pred=ui.focused):
             return True
         now = time.monotonic()
         if now - clicks[0] > 1.0:
@@ -136,8 +141,9 @@ def name_box(main):
 
 def type_port_name(main, text):
     """Replaces the Name box's text by `text`, typed."""
-    edit = ui.find(name_box(main), "text")
-    focus(edit, "the Name box")
+    box = name_box(main)
+    edit = ui.find(box, "text")
+    focus(edit, "the Name box", scope=box)
     ui.key("ctrl+a")
     ui.type_text(text)
     ui.wait_for(lambda: ui.text(edit) == text, what=f'the Name box to show "{text}"')
