@@ -1,6 +1,7 @@
 #include "editor/document/document_commands.h"
 
 #include "editor/commands/editor_commands.h"
+#include "editor/ribbon/command_icons.h"
 
 #include <QAction>
 #include <QDragEnterEvent>
@@ -165,8 +166,10 @@ void DocumentCommands::rebuildRecentPane() {
         pin->setObjectName(QStringLiteral("recentPin%1").arg(i));
         pin->setCheckable(true);
         pin->setChecked(entry.pin);
-        pin->setText(QStringLiteral("\u2316"));
+        pin->setIcon(PinIcon());
         pin->setToolTip(QStringLiteral("Pin this file to the list"));
+        pin->setAccessibleName(QStringLiteral("Pin ") + entry.displayText());
+        open->setAccessibleName(entry.displayText());
         pin->setAutoRaise(true);
         layout->addWidget(open, 1);
         layout->addWidget(pin);
