@@ -88,10 +88,13 @@ RibbonGroup* RibbonPage::addGroup(const QString& title) {
 
 namespace {
 
-QToolButton* captionButton(const QString& text, const QString& name, QWidget* parent) {
+QToolButton* captionButton(const QString& text, const QString& name, const QString& purpose,
+                           QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setText(text);
+    button->setToolTip(purpose);
+    button->setAccessibleName(purpose);
     button->setAutoRaise(true);
     return button;
 }
@@ -117,9 +120,12 @@ RibbonBar::RibbonBar(QWidget* window) : QWidget(window), window_(window) {
     title_->setObjectName(QStringLiteral("ribbonTitle"));
     title_->setAlignment(Qt::AlignCenter);
     captionRow_->addWidget(title_, 1);
-    QToolButton* minimize = captionButton(QStringLiteral("_"), "ribbonMinimize", caption_);
-    QToolButton* maximize = captionButton(QStringLiteral("\u25A1"), "ribbonMaximize", caption_);
-    QToolButton* close = captionButton(QStringLiteral("\u2715"), "ribbonClose", caption_);
+    QToolButton* minimize = captionButton(QStringLiteral("_"), "ribbonMinimize",
+                                            QStringLiteral("Minimize"), caption_);
+    QToolButton* maximize = captionButton(QStringLiteral("\u25A1"), "ribbonMaximize",
+                                            QStringLiteral("Maximize"), caption_);
+    QToolButton* close = captionButton(QStringLiteral("\u2715"), "ribbonClose",
+                                         QStringLiteral("Close"), caption_);
     connect(minimize, &QToolButton::clicked, window_, &QWidget::showMinimized);
     connect(maximize, &QToolButton::clicked, window_,
             [this] { window_->isMaximized() ? window_->showNormal() : window_->showMaximized(); });
@@ -141,6 +147,7 @@ RibbonBar::RibbonBar(QWidget* window) : QWidget(window), window_(window) {
     appButton_->setObjectName(QStringLiteral("ribbonApplicationButton"));
     appButton_->setText(QStringLiteral("ZYS"));
     appButton_->setToolTip(QStringLiteral("Application menu"));
+    appButton_->setAccessibleName(QStringLiteral("Application menu"));
     connect(appButton_, &QToolButton::clicked, this, &RibbonBar::openApplicationMenu);
     tabRow_->addWidget(appButton_);
     tabs_ = new QTabBar(tabRowWidget);
@@ -344,6 +351,7 @@ void RibbonBar::rebuildQuickAccess() {
     more->setObjectName(QStringLiteral("quickAccessMore"));
     more->setText(QStringLiteral("\u25BE"));
     more->setToolTip(QStringLiteral("Customize Quick Access Toolbar"));
+    more->setAccessibleName(more->toolTip());
     more->setAutoRaise(true);
     more->setPopupMode(QToolButton::InstantPopup);
     QMenu* menu = customizeMenu();
@@ -403,8 +411,13 @@ void RibbonBar::setDrawsFrame(bool on) {
     if (window_->isWindow()) {
         const bool shown = window_->isVisible();
         window_->setWindowFlag(Qt::FramelessWindowHint, on);
-        if (shown)
+        if (shown) {
+            // The window comes back as a new native window: where it was, and with the
+            // keyboard focus it had.
             window_->show();
+            window_->raise();
+            window_->activateWindow();
+        }
     }
     placeQuickAccess();
     emit frameChanged(on);
