@@ -175,6 +175,8 @@ void DocumentCommands::rebuildRecentPane() {
         layout->addWidget(pin);
         auto* item = new QWidgetAction(recentMenu_);
         item->setObjectName(QStringLiteral("recentItem%1").arg(i));
+        // The row is one item of the menu for a screen reader: the file's name.
+        item->setText(entry.displayText());
         item->setDefaultWidget(row);
         recentMenu_->addAction(item);
         recentItems_ << item;

@@ -1,5 +1,7 @@
 #include "editor/ribbon/ribbon_bar.h"
 
+#include "platform/window_position.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QGridLayout>
@@ -260,8 +262,15 @@ void RibbonBar::openApplicationMenu() {
         backstage_->setFocus();
         return;
     }
-    if (applicationMenu_)
-        applicationMenu_->popup(appButton_->mapToGlobal(QPoint(0, appButton_->height())));
+    if (!applicationMenu_)
+        return;
+    // Under the button, counted from where the window system has the window: the
+    // toolkit's own idea of the window's place lags behind until the window manager's
+    // notice arrives, and a menu placed from it opens at the screen's corner.
+    const QPoint below = appButton_->mapTo(window_, QPoint(0, appButton_->height()));
+    const QPoint origin = platform::WindowPositionOnScreen(window_->windowHandle())
+                              .value_or(window_->mapToGlobal(QPoint(0, 0)));
+    applicationMenu_->popup(origin + below);
 }
 
 void RibbonBar::setQuickAccessItems(const QList<QAction*>& items) {
