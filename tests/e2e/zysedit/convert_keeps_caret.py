@@ -25,7 +25,6 @@ def journey(desk):
         ui.click(item)
         ui.click(ui.popup_item(editor, "Convert to " + encoding))
         ui.wait_for(lambda: ui.name(item) == encoding, what=f"the document in {encoding}")
-        ui.click(document, dx=None) if False else None
         ui.active(main)
         ui.wait_for(lambda: caret_text(main) in (["Ln. 3   Col. 5"], []),
                     what="the caret panel")
