@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QHash>
 #include <QPainter>
+#include <QPen>
 #include <QStyle>
 
 namespace zysedit {
@@ -33,7 +34,38 @@ QIcon letterTile(const QString& caption) {
     return QIcon(pixmap);
 }
 
+// A push pin in a 16 x 16 box: head, collar and needle, upright or turned a quarter to
+// the right.
+QPixmap pinPixmap(bool pinned, qreal scale) {
+    QPixmap pixmap(QSize(16, 16) * scale);
+    pixmap.setDevicePixelRatio(scale);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(8, 8);
+    if (!pinned)
+        painter.rotate(90);
+    const QColor outline = pinned ? QColor(0x15, 0x42, 0x8b) : QColor(0x50, 0x50, 0x50);
+    const QColor head = pinned ? QColor(0x2a, 0x63, 0xb8) : QColor(0xf0, 0xf0, 0xf0);
+    painter.setPen(QPen(outline, 1.2));
+    painter.setBrush(head);
+    painter.drawRoundedRect(QRectF(-3.5, -7, 7, 6), 1.5, 1.5); // head
+    painter.drawRect(QRectF(-5.5, -1.5, 11, 2));               // collar
+    painter.setPen(QPen(outline, 1.5, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(0, 0.5), QPointF(0, 7)); // needle
+    return pixmap;
+}
+
 } // namespace
+
+QIcon PinIcon() {
+    QIcon icon;
+    for (const qreal scale : {1.0, 2.0}) {
+        icon.addPixmap(pinPixmap(false, scale), QIcon::Normal, QIcon::Off);
+        icon.addPixmap(pinPixmap(true, scale), QIcon::Normal, QIcon::On);
+    }
+    return icon;
+}
 
 QIcon CommandIcon(const QAction* action) {
     static const QHash<QString, QStyle::StandardPixmap> standard = {

@@ -11,5 +11,8 @@ namespace zysedit {
 
 QIcon CommandIcon(const QAction* action);
 void GiveIcons(const QList<QAction*>& actions);
+// The recent-file pin: a pin lying on its side when off, stuck upright when on (the
+// icon's Off and On states), drawn here so that it never depends on a font's glyphs.
+QIcon PinIcon();
 
 } // namespace zysedit

@@ -149,6 +149,7 @@ RibbonParts BuildRibbon(RibbonBar* ribbon, EditorCommands& commands, QWidget* wi
         edit->setObjectName(QStringLiteral("dxEdParam%1").arg(n));
         edit->setPlaceholderText(QStringLiteral("param%1").arg(n));
         edit->setToolTip(QStringLiteral("param%1").arg(n));
+        edit->setAccessibleName(QStringLiteral("param%1").arg(n));
         edit->setWhatsThis(QStringLiteral("Macro parameter param%1.").arg(n));
         edit->setProperty("keyTip", QStringLiteral("P%1").arg(n));
         edit->setMinimumWidth(120);

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -396,6 +397,13 @@ private slots:
         QMenu* menu = form_->ribbonParts().applicationMenu;
         auto* pin = menu->findChild<QToolButton*>("recentPin0");
         QVERIFY(pin);
+        // The pin is a picture, one for each state, never a character a font may lack.
+        QVERIFY(pin->text().isEmpty());
+        const QImage unpinned = pin->icon().pixmap(16, QIcon::Normal, QIcon::Off).toImage();
+        const QImage pinned = pin->icon().pixmap(16, QIcon::Normal, QIcon::On).toImage();
+        QVERIFY(!unpinned.isNull() && !pinned.isNull());
+        QVERIFY(unpinned != pinned);
+        QCOMPARE(pin->accessibleName(), QStringLiteral("Pin recent.zys"));
         pin->click();
         QCOMPARE(*platform::RegistryKey(EditorKeyPath, false).readString("MRU"),
                  file.toUtf8() + "::\r\n");
@@ -514,7 +522,9 @@ private slots:
         wheel(-120, Qt::ControlModifier);
         wheel(-120, Qt::ControlModifier);
         QCOMPARE(sizes->currentIndex(), 2);
-        QCOMPARE(memo()->font().pointSize(), sizes->currentText().toInt());
+        // The text is drawn in the styles' font.
+        QCOMPARE(int(memo()->SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, 0)),
+                 sizes->currentText().toInt());
         wheel(-120, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(sizes->currentIndex(), 2);
     }
