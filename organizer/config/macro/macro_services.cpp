@@ -14,6 +14,7 @@
 #include "organizer/shared-ui/zymacro_highlighter.h"
 
 #include "platform/codec.h"
+#include "platform/data_files.h"
 #include "platform/desktop_actions.h"
 #include "platform/folders.h"
 #include "platform/help_viewer.h"
@@ -132,7 +133,8 @@ void MacroServices::LoadCompletionList(const QString& path) {
 void MacroServices::LoadTemplateMenu() {
     QByteArray path = organizer::organizerSettings().TemplateFile;
     if (organizer::TrimText(path).isEmpty())
-        path = organizer::AppFilePath(organizer::DefaultTemplateFileName);
+        path = organizer::organizerPath(
+            platform::findDataFile(QString::fromLatin1(organizer::DefaultTemplateFileName)));
     QFile file(organizer::nativePath(path));
     if (file.open(QIODevice::ReadOnly)) {
         const organizer::TemplateFile templates = organizer::ParseTemplateFile(file.readAll());
@@ -260,8 +262,10 @@ void MacroServices::ShowVariableHint(int position, const QPoint& point) {
 // --- help ---
 
 QByteArray MacroServices::HelpFilePath(const QByteArray& name) const {
-    return organizer::HelpFilePath(name, organizer::organizerSettings().Path2Zentyr,
-                                   organizer::AppFilePath(QByteArray()));
+    // The organizer's own help lies beside the program or in the installed data folder.
+    const QByteArray dataFolder =
+        organizer::organizerPath(platform::dataFileFolder(QString::fromLatin1(name))) + '/';
+    return organizer::HelpFilePath(name, organizer::organizerSettings().Path2Zentyr, dataFolder);
 }
 
 bool MacroServices::SelectHelpFile(const QByteArray& name) {
