@@ -97,8 +97,17 @@ def check_entries(prefix):
         mime = tempfile.mkdtemp()
         shutil.copytree(os.path.join(prefix, "share/mime/packages"), os.path.join(mime, "packages"))
         result = subprocess.run(["update-mime-database", mime], capture_output=True, text=True)
-        check(result.returncode == 0 and not result.stderr.strip(),
-              "update-mime-database: " + result.stderr)
+        # It always notes that the temporary folder is not among the desktop's folders;
+        # anything about the package itself is a fault.
+        complaint = [line for line in (result.stdout + result.stderr).splitlines()
+                     if any(word in line.lower() for word in ("error", "warning", "unknown",
+                                                               "invalid"))]
+        check(result.returncode == 0 and not complaint,
+              "update-mime-database: " + result.stdout + result.stderr)
+        with open(os.path.join(mime, "globs2"), encoding="utf-8") as globs2:
+            known = globs2.read()
+        for pattern in ("application/x-wayfold-wfx:*.wfx", "application/x-zentyr-macro:*.zys"):
+            check(pattern in known, "the file-type database lacks " + pattern)
         shutil.rmtree(mime)
 
     metainfo = os.path.join(prefix, "share/metainfo", METAINFO)
@@ -166,9 +175,11 @@ def check_program_finds_its_data(prefix, sandbox):
     data = os.path.join(prefix, "share/wayfold")
     wanted = {"KeyFile.ini", "SynComp.pro"}
     watch = FolderWatch(data)
+    log_path = os.path.join(sandbox, "ZYSEdit.log")
+    log = open(log_path, "wb")
     program = subprocess.Popen([os.path.join(prefix, "bin/ZYSEdit")],
                                env=sandbox_environment(sandbox), cwd=sandbox,
-                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+                               stdout=log, stderr=subprocess.STDOUT)
     seen = set()
     deadline = time.monotonic() + 120
     try:
@@ -178,10 +189,12 @@ def check_program_finds_its_data(prefix, sandbox):
             seen |= set(watch.opened(1.0)) & wanted
         check(wanted <= seen, "the installed ZYSEdit opened only %s of %s in %s"
               % (sorted(seen), sorted(wanted), data))
-        check(program.poll() is None, "the installed ZYSEdit ended early: %s"
-              % program.communicate()[0].decode(errors="replace"))
+        if not check(program.poll() is None, "the installed ZYSEdit ended early"):
+            with open(log_path, encoding="utf-8", errors="replace") as output:
+                print(output.read())
     finally:
         watch.close()
+        log.close()
         if program.poll() is None:
             program.send_signal(signal.SIGTERM)
             try:
