@@ -18,6 +18,7 @@
 #include "platform/desktop_actions.h"
 #include "platform/folders.h"
 #include "platform/help_viewer.h"
+#include "platform/icons.h"
 
 #include <QAction>
 #include <QApplication>
@@ -74,11 +75,14 @@ MacroServices::MacroServices(TMainForm& form)
     organizerHelp_ = new QAction(QStringLiteral("Wayfold Help"), help);
     organizerHelp_->setObjectName(QStringLiteral("MnWayfoldHelp"));
     organizerHelp_->setShortcut(QKeySequence(Qt::Key_F1));
+    organizerHelp_->setIcon(platform::themedIcon(QStringLiteral("help-contents")));
     emulatorHelp_ = new QAction(QStringLiteral("Zentyr Macro Help"), help);
     emulatorHelp_->setObjectName(QStringLiteral("MnZentyrHelp"));
     emulatorHelp_->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
+    emulatorHelp_->setIcon(platform::themedIcon(QStringLiteral("help-contents")));
     forum_ = new QAction(QStringLiteral("Support Forum"), help);
     forum_->setObjectName(QStringLiteral("MnSupportForum"));
+    forum_->setIcon(platform::themedIcon(QStringLiteral("internet-group-chat")));
     help->insertActions(first, {organizerHelp_, emulatorHelp_, forum_});
     help->insertSeparator(first);
     connect(help, &QMenu::aboutToShow, this, &MacroServices::helpMenuShown);

@@ -4,25 +4,50 @@ from harness import ui
 
 TITLE = "Noname.ZYS - ZYSEditor"
 
+# A control of each tab's page: showing once the tab is the current one.
+LANDMARKS = {
+    "Home": ("push button", "Open"),
+    "Macro Parameters": ("push button", "Clear All"),
+    "Appearance": ("check box", "Office 2007 Style"),
+    "Help": ("push button", "About ZYSEditor"),
+}
+
+
+def _show_tab(window, caption):
+    """Clicks a ribbon tab until its page shows."""
+    tab = ui.find(window, "page tab", caption)
+    role, name = LANDMARKS[caption]
+
+    def shown():
+        if ui.find_all(window, role, name):
+            return True
+        ui.click(tab)
+        return False
+
+    ui.wait_for(shown, what="the %s tab shown" % caption, interval=0.5)
+
 
 def gallery(desk, shoot):
     editor = desk.start("ZYSEdit")
     box = editor.window(TITLE, role="alert")
     ui.click(ui.find(box, "push button", "OK"))
+    ui.gone(editor, "alert")
     window = editor.window(TITLE)
     ui.active(window)
     shoot("ZYSEdit Home tab")
     for tab in ("Macro Parameters", "Appearance"):
-        ui.click(ui.find(window, "page tab", tab))
+        _show_tab(window, tab)
         shoot("ZYSEdit %s tab" % tab)
     # The Office 2007 style shows the Help tab and opens the application menu.
-    ui.click(ui.find(window, "push button", "Office 2007 Style"))
-    ui.click(ui.find(window, "page tab", "Help"))
+    ui.click(ui.find(window, "check box", "Office 2007 Style"))
+    _show_tab(window, "Help")
     shoot("ZYSEdit Help tab")
-    ui.click(ui.find(window, "push button", "ZYS"))
+    # The application button: "ZYS", or the orb of the Office 2007 style.
+    ui.click(ui.find(window, "push button", lambda name: name in ("ZYS", "\u25cf")))
     shoot("ZYSEdit application menu", ui.find(editor, "popup menu"))
     ui.key("Escape")
-    ui.click(ui.find(window, "page tab", "Home"))
+    ui.gone(editor, "popup menu")
+    _show_tab(window, "Home")
     ui.right_click(ui.find(window, "text"))
     shoot("ZYSEdit context menu", ui.find(editor, "popup menu"))
     ui.key("Escape")

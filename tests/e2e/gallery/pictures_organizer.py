@@ -14,11 +14,12 @@ def gallery(desk, shoot):
     wfx = pictures.write_every_kind(desk.path("kinds.wfx"))
     launcher = organizer.start_launcher(desk, "-open", wfx)
     x, y = ui.tray_icon("Wayfold")
-    pictures.shoot_area(desk, shoot, "Wayfold tray icon", x - 40, y - 14, 80, 28)
+    pictures.shoot_area(desk, shoot, "Wayfold tray icon", min(x - 30, 1280 - 60), y - 14, 60, 28)
 
     menu = organizer.tray_menu(launcher)
     shoot("Wayfold menu: every connection kind", menu)
-    ui.click(ui.popup_item(launcher, "Servers"), dx=-20)
+    servers = ui.popup_item(launcher, "Servers")
+    ui.click(servers, dx=ui.extents(servers)[2] - 8)  # the split item's arrow
     shoot("Wayfold menu: a connection's sub-menu", ui.popup_item(launcher, "Scheduled").parent)
     organizer.close_menus()
     organizer.close_menus()
