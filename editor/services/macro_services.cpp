@@ -45,8 +45,6 @@ MacroServices::MacroServices(QWidget* window, QsciScintilla* memo, TSynZYMacroSy
         ->setObjectName(QStringLiteral("dxTemplatesSeparator"));
     QAction* templates = commands_.action("dxTemplates");
     templates->setMenu(templatesMenu_);
-    // The menu row shows the sub-menu's picture: the command's.
-    templatesMenu_->setIcon(templates->icon());
     // The item's text opens the template file, its arrow the menu of templates.
     platform::SplitMenu::setSplitButton(templates, true);
     commands_.setHandler("dxTemplates", [this] { dxTemplatesClick(); });
