@@ -13,7 +13,7 @@ QString CommandIconName(const QString& objectName) {
         {"dxOpenMacro", "document-open"},
         {"dxSaveMacro", "document-save"},
         {"dxSaveAsMacro", "document-save-as"},
-        {"dxTemplates", "text-x-generic-template"},
+        {"dxTemplates", "document-new-from-template"},
         {"dxPrintPreview", "document-print-preview"},
         {"dxQuickPrint", "document-print"},
         {"dxPrintWithDialog", "document-page-setup"},

@@ -22,7 +22,7 @@ QString CommandIconName(organizer::Command command) {
     case Command::ExportMacro:
         return QStringLiteral("document-export");
     case Command::ImportMacroTemplate:
-        return QStringLiteral("text-x-generic-template");
+        return QStringLiteral("document-new-from-template");
     case Command::Info:
         return QStringLiteral("document-properties");
     case Command::PrinterSetup:

@@ -4,24 +4,23 @@ from harness import ui
 
 TITLE = "Noname.ZYS - ZYSEditor"
 
-# A control of each tab's page: showing once the tab is the current one.
-LANDMARKS = {
-    "Home": ("push button", "Open"),
-    "Macro Parameters": ("push button", "Clear All"),
-    "Appearance": ("check box", "Office 2007 Style"),
-    "Help": ("push button", "About ZYSEditor"),
+# Each tab's key tip, and a control of its page: showing once the tab is the current one.
+TABS = {
+    "Home": ("alt+h", "push button", "Open"),
+    "Macro Parameters": ("alt+m", "push button", "Clear All"),
+    "Appearance": ("alt+a", "check box", "Office 2007 Style"),
+    "Help": ("alt+question", "push button", "About ZYSEditor"),
 }
 
 
 def _show_tab(window, caption):
-    """Clicks a ribbon tab until its page shows."""
-    tab = ui.find(window, "page tab", caption)
-    role, name = LANDMARKS[caption]
+    """Selects a ribbon tab by its key tip until its page shows."""
+    keys, role, name = TABS[caption]
 
     def shown():
         if ui.find_all(window, role, name):
             return True
-        ui.click(tab)
+        ui.key(keys)
         return False
 
     ui.wait_for(shown, what="the %s tab shown" % caption, interval=0.5)
