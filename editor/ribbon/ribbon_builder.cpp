@@ -5,6 +5,7 @@
 #include "editor/core/ribbon_rules.h"
 #include "editor/ribbon/command_icons.h"
 #include "editor/ribbon/ribbon_bar.h"
+#include "platform/icons.h"
 #include "platform/split_menu.h"
 
 #include <QAction>
@@ -210,6 +211,7 @@ RibbonParts BuildRibbon(RibbonBar* ribbon, EditorCommands& commands, QWidget* wi
         menu->addAction(act(commands, name));
     QMenu* printMenu = menu->addMenu(QStringLiteral("Print"));
     printMenu->setObjectName(QStringLiteral("dxPrintMenu"));
+    printMenu->setIcon(platform::themedIcon(QStringLiteral("document-print")));
     printMenu->addSection(QStringLiteral("Preview and print macro"));
     for (const char* name : {"dxPrintWithDialog", "dxQuickPrint", "dxPrintPreview"})
         printMenu->addAction(act(commands, name));

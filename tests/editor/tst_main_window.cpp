@@ -11,11 +11,13 @@
 #include "editor/main_form.h"
 #include "editor/options/editor_options.h"
 #include "editor/options/settings_dialog.h"
+#include "editor/ribbon/command_icons.h"
 #include "editor/ribbon/ribbon_bar.h"
 #include "editor/ribbon/ribbon_builder.h"
 #include "editor/services/macro_services.h"
 #include "organizer/shared-ui/editor_search.h"
 #include "organizer/shared-ui/zymacro_highlighter.h"
+#include "platform/icons.h"
 #include "platform/message_box.h"
 #include "platform/registry.h"
 #include "tests/editor/settings_fixture.h"
@@ -148,6 +150,28 @@ private slots:
             for (QObject* holder : each->associatedObjects())
                 placed = placed || holder != form_.get();
             QVERIFY2(placed, qPrintable(each->objectName()));
+        }
+    }
+
+    // Every button of the ribbon, its quick access toolbar and its application menu shows
+    // a picture, also on a desktop whose icon theme lacks the name: the suite bundles it.
+    void everyButtonHasAPicture() {
+        start();
+        action("dx2007Scheme")->trigger(); // the Help tab and the application menu shown
+        int buttons = 0;
+        for (auto* button : form_->Ribbon()->findChildren<QToolButton*>()) {
+            QAction* command = button->defaultAction();
+            if (!command || command->objectName().isEmpty())
+                continue;
+            ++buttons;
+            QVERIFY2(!button->icon().isNull(), qPrintable(command->objectName()));
+            QVERIFY2(platform::hasBundledIcon(CommandIconName(command->objectName())),
+                     qPrintable(command->objectName()));
+        }
+        QVERIFY(buttons > 40);
+        for (QAction* row : form_->ribbonParts().applicationMenu->actions()) {
+            if (!row->isSeparator() && !row->objectName().isEmpty())
+                QVERIFY2(!row->icon().isNull(), qPrintable(row->objectName()));
         }
     }
 
