@@ -372,8 +372,10 @@ void TForm1::showLicenseWindow() {
 
 void TForm1::CountersTimerTimer() {
     for (const auto& pane : Panes.terminals()) {
-        if (pane)
+        if (pane) {
+            pane->FlushLog();
             UpdateLogCounter(*pane);
+        }
     }
 }
 

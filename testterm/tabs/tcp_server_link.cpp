@@ -30,6 +30,10 @@ namespace kestrum {
 namespace {
 constexpr int kStatusMaxLines = 20;
 constexpr int kSentWindowMaxLines = 100;
+// What may wait to be sent to one client before the server stops reading from it: a
+// client that sends but never reads (with "Server echo" on) then slows itself down
+// instead of filling this program's memory.
+constexpr qint64 kClientQueueLimit = 1 << 20;
 
 QString addressText(quint32 address) {
     return QHostAddress(address).toString();
@@ -218,6 +222,7 @@ void TcpServerLink::ClientConnect(qintptr descriptor) {
     if (!socket->adopt(descriptor))
         return;
     platform::StreamSocket* s = socket.get();
+    s->setReadLimit(kClientQueueLimit);
     connect(s, &platform::StreamSocket::readyRead, this, [this, s] { ClientRead(s); });
     connect(s, &platform::StreamSocket::disconnected, this, [this, s] { ClientDisconnect(s); });
     connect(s, &platform::StreamSocket::errorOccurred, this,
