@@ -74,7 +74,6 @@ TcpServerTab::TcpServerTab(TabHost& host, QWidget* page) : Tab(host, page) {
     auto* countRow = new QHBoxLayout;
     countRow->addWidget(makeLabel(clients, QStringLiteral("Clients count:")));
     countRow->addWidget(Link->TCPServerClientsCountLabel, 1);
-    Link->TCPServerClientsCountLabel->setAccessibleName(QStringLiteral("Clients count"));
     clientsLayout->insertLayout(0, countRow);
     grid->addWidget(Link->DecodeGroup, 3, 1);
     grid->addWidget(Link->TeaGroup, 5, 0, 1, -1);
