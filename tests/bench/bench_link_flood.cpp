@@ -168,15 +168,18 @@ int main(int argc, char** argv) {
         tab.TCPServerListenCloseBitBtn->click();
         const sockaddr_in to = loopback(tab.Link->ServerSocket1.serverPort());
         std::vector<int> fds;
-        for (int c = 0; c < clients; ++c) {
-            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-            ::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-            fds.push_back(fd);
-        }
         QElapsedTimer wait;
         wait.start();
-        while (tab.Link->clientsCount() < clients && wait.elapsed() < 30000)
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        // In small groups, so that the listening socket's backlog takes each of them.
+        while (int(fds.size()) < clients && wait.elapsed() < 60000) {
+            for (int c = 0; c < 20 && int(fds.size()) < clients; ++c) {
+                const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+                ::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+                fds.push_back(fd);
+            }
+            while (tab.Link->clientsCount() < int(fds.size()) && wait.elapsed() < 60000)
+                QApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
         const auto flood = [&fds](std::atomic<bool>& stop, std::atomic<qint64>& bytes) {
             tcpFlood(fds, stop, bytes);
         };
