@@ -98,6 +98,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
     FormCreate();
 
+    // The pages may need more than the default size: centre the size the window will show.
+    resize(size().expandedTo(minimumSizeHint()));
     if (QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
 }

@@ -67,6 +67,16 @@ void addPages() {
 class TabLayoutTest : public QObject {
     Q_OBJECT
 private slots:
+    // Every page fits the window that fits a 1280 x 800 screen with its frame (40 pixels
+    // are left for the title bar and the borders).
+    void windowFitsTheScreen() {
+        auto form = shownWindow(PageTestMode);
+        QVERIFY2(form->width() <= 1280 && form->height() <= 760,
+                 qPrintable(QString("%1 x %2").arg(form->width()).arg(form->height())));
+        for (int page = 0; page < PageCount; ++page)
+            QVERIFY(form->TabSheets[page]->minimumSizeHint().height() <=
+                    form->PageControl->currentWidget()->height());
+    }
     void sendLinesAreShownWhole_data() { addPages(); }
     // The send boxes, their "HEX" boxes and buttons lie inside the page, wide enough for
     // what they show, and no other group covers them.

@@ -89,7 +89,7 @@ TcpServerLink::TcpServerLink(TabHost& host, int paneIndex, QWidget* page, const 
     const TeaControls tea = makeTeaKeyGroup(page, QStringLiteral("TCPServer"));
     TeaGroup = tea.group;
     TCPServerKeyEdit = tea.keys;
-    static_cast<QGridLayout*>(TeaGroup->layout())->addWidget(m_c.authorization, 1, 0, 1, 2);
+    static_cast<QGridLayout*>(TeaGroup->layout())->addWidget(m_c.authorization, 1, 0, 1, 3);
 
     TCPServerClientsCountLabel =
         makeLabel(page, QStringLiteral("0"), QStringLiteral("TCPServerClientsCountLabel"));
