@@ -190,14 +190,14 @@ void StreamSocket::onReadable() {
     bool gotData = false;
     bool peerClosed = false;
     int error = 0;
-    if (TurnBudget::instance().spent()) {
+    if (TurnBudget* budget = TurnBudget::onThisThread(); budget && budget->spent()) {
         // The rest waits in the system's buffer until the loop has been round.
         std::lock_guard guard(lock_);
         if (fd_ < 0 || waitingTurn_)
             return;
         waitingTurn_ = true;
         updateReadingLocked();
-        TurnBudget::instance().afterTurn(this, [this] { resumeAfterTurn(); });
+        budget->afterTurn(this, [this] { resumeAfterTurn(); });
         return;
     }
     {

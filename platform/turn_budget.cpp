@@ -1,13 +1,24 @@
 #include "platform/turn_budget.h"
 
 #include <QCoreApplication>
+#include <QThread>
 #include <QTimer>
 
 namespace platform {
 
 TurnBudget& TurnBudget::instance() {
-    static TurnBudget* budget = new TurnBudget;
+    // Belongs to the application; made again should a new application object follow.
+    static QPointer<TurnBudget> budget;
+    if (!budget)
+        budget = new TurnBudget;
     return *budget;
+}
+
+TurnBudget* TurnBudget::onThisThread() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return nullptr;
+    return &instance();
 }
 
 TurnBudget::TurnBudget() {

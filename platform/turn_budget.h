@@ -26,6 +26,9 @@ public:
 
     // The budget of the window thread (created on first use, on that thread).
     static TurnBudget& instance();
+    // The window thread's budget when called on that thread; null on any other thread,
+    // whose loop it does not pace.
+    static TurnBudget* onThisThread();
 
     // Whether this turn's time is spent. The first call of a turn starts its clock and
     // answers false: one batch per turn always goes (a budget of 0 allows just that one).
