@@ -21,6 +21,9 @@ def start(desk):
     ui.gone(term, "dialog", "License information")
     main = term.window(lambda title: title.startswith(TITLE_START))
     ui.active(main)
+    # The device search starts half a second later and puts the keyboard focus into its
+    # device list: a user starts once the window has settled.
+    ui.find(main, "list", pred=ui.focused)
     return term, main
 
 
@@ -54,9 +57,10 @@ def replace_text(box, text):
             ui.wait_for(lambda: ui.text(box) == text, timeout=5,
                         what=f"{ui.name(box)!r} to show {text!r}")
             return
-        except ui.JourneyFailed:
+        except ui.JourneyFailed as error:
             if attempt == 4:
                 raise
+            print(f"{error}; clicking {ui.name(box)!r} again", flush=True)
 
 
 def free_port(kind=socket.SOCK_STREAM):
