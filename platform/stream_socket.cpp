@@ -1,6 +1,7 @@
 #include "platform/stream_socket.h"
 
 #include "platform/socket_errors.h"
+#include "platform/turn_budget.h"
 
 #include <QSocketNotifier>
 #include <QThread>
@@ -19,6 +20,8 @@ namespace platform {
 
 namespace {
 constexpr qint64 kReadChunk = 16384;
+// Reads per wake-up: at most 256 KB go to the handler at once.
+constexpr int kReadsPerWakeUp = 16;
 
 sockaddr_in ipv4Address(quint32 address, quint16 port) {
     sockaddr_in a{};
@@ -138,6 +141,8 @@ void StreamSocket::closeLocked() {
     state_ = State::Closed;
     pending_.clear();
     wantWritable_ = false;
+    heldByQueue_ = false;
+    waitingTurn_ = false;
     writable_.notify_all();
 }
 
@@ -153,16 +158,54 @@ qint64 StreamSocket::bytesAvailable() const {
     return received_.size();
 }
 
+qint64 StreamSocket::bytesToWrite() const {
+    std::lock_guard guard(lock_);
+    return pending_.size();
+}
+
+void StreamSocket::setReadLimit(qint64 queuedBytes) {
+    std::lock_guard guard(lock_);
+    readLimit_ = std::max<qint64>(queuedBytes, 0);
+    updateReadingLocked();
+}
+
+bool StreamSocket::isReadingHeld() const {
+    std::lock_guard guard(lock_);
+    return heldByQueue_;
+}
+
+void StreamSocket::updateReadingLocked() {
+    heldByQueue_ = readLimit_ > 0 && pending_.size() > readLimit_;
+    if (readNotifier_ && state_.load() == State::Connected)
+        readNotifier_->setEnabled(!heldByQueue_ && !waitingTurn_);
+}
+
+void StreamSocket::resumeAfterTurn() {
+    std::lock_guard guard(lock_);
+    waitingTurn_ = false;
+    updateReadingLocked();
+}
+
 void StreamSocket::onReadable() {
     bool gotData = false;
     bool peerClosed = false;
     int error = 0;
+    if (TurnBudget* budget = TurnBudget::onThisThread(); budget && budget->spent()) {
+        // The rest waits in the system's buffer until the loop has been round.
+        std::lock_guard guard(lock_);
+        if (fd_ < 0 || waitingTurn_)
+            return;
+        waitingTurn_ = true;
+        updateReadingLocked();
+        budget->afterTurn(this, [this] { resumeAfterTurn(); });
+        return;
+    }
     {
         std::lock_guard guard(lock_);
-        if (fd_ < 0)
+        if (fd_ < 0 || heldByQueue_)
             return;
         // A bounded number of reads per wake-up, so that a flood cannot starve the loop.
-        for (int reads = 0; reads < 64; ++reads) {
+        for (int reads = 0; reads < kReadsPerWakeUp; ++reads) {
             const qsizetype old = received_.size();
             received_.resize(old + kReadChunk);
             const ssize_t n = ::recv(fd_, received_.data() + old, kReadChunk, 0);
@@ -223,7 +266,10 @@ void StreamSocket::onWritable() {
         std::lock_guard guard(lock_);
         if (fd_ < 0)
             return;
-        if (!flushPendingLocked(&error) && error == 0)
+        const bool flushed = flushPendingLocked(&error);
+        if (heldByQueue_)
+            updateReadingLocked();
+        if (!flushed && error == 0)
             return; // still bytes queued: wait for the next writable moment
         wantWritable_ = false;
         if (writeNotifier_)
@@ -261,6 +307,8 @@ qint64 StreamSocket::send(QByteArrayView bytes) {
         pending_.append(bytes.data(), bytes.size());
         if (!flushPendingLocked(&error) && error == 0 && writeNotifier_)
             writeNotifier_->setEnabled(true);
+        if (readLimit_ > 0)
+            updateReadingLocked();
     }
     if (error)
         failLater(error);

@@ -13,6 +13,12 @@
 //   that the order on the wire stays the order of the calls); waitWritable() waits for
 //   the socket to take bytes again.
 // The owner must stop such a thread before it destroys the socket.
+//
+// Reading is paced: one wake-up takes a bounded batch, and once the window thread's
+// reading time of this loop turn is spent (platform/turn_budget.h) the socket waits for
+// the next turn, leaving what arrived in the system's buffer. With a read limit set, the
+// socket also stops reading while more than that many bytes wait in its send queue (a
+// peer that does not read what it is sent then slows down what it sends itself).
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QObject>
@@ -57,6 +63,13 @@ public:
     // Takes every byte received so far.
     QByteArray readAll();
     qint64 bytesAvailable() const;
+    // Bytes of send() not yet taken by the system.
+    qint64 bytesToWrite() const;
+    // Reading stops while more than `queuedBytes` wait to be sent, and goes on once the
+    // queue is below it again; 0 (the default) reads whatever is queued.
+    void setReadLimit(qint64 queuedBytes);
+    // Whether reading waits for the send queue to shrink.
+    bool isReadingHeld() const;
 
     // Owner thread: sends all of `bytes` (queuing what the system does not take now).
     // Returns the count, or -1 when the socket is not connected.
@@ -90,6 +103,9 @@ private:
     void failLater(int winsockError);
     void requestWriteNotification();
     bool flushPendingLocked(int* error);
+    // The read notifier follows the state, the send queue and the turn budget.
+    void updateReadingLocked();
+    void resumeAfterTurn();
 
     mutable std::mutex lock_;
     std::condition_variable writable_;
@@ -99,6 +115,9 @@ private:
     QByteArray received_;
     QByteArray pending_;
     bool wantWritable_ = false;
+    qint64 readLimit_ = 0;
+    bool heldByQueue_ = false; // more than readLimit_ bytes queued
+    bool waitingTurn_ = false; // this loop turn's reading time is spent
     QSocketNotifier* readNotifier_ = nullptr;
     QSocketNotifier* writeNotifier_ = nullptr;
     QTimer* connectTimer_ = nullptr;

@@ -98,6 +98,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
     FormCreate();
 
+    // The pages may need more than the default size: centre the size the window will show.
+    resize(size().expandedTo(minimumSizeHint()));
     if (QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
 }
@@ -372,8 +374,10 @@ void TForm1::showLicenseWindow() {
 
 void TForm1::CountersTimerTimer() {
     for (const auto& pane : Panes.terminals()) {
-        if (pane)
+        if (pane) {
+            pane->FlushLog();
             UpdateLogCounter(*pane);
+        }
     }
 }
 

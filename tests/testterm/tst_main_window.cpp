@@ -113,7 +113,10 @@ private slots:
         };
         form->ReadCommandLine = [&] { commandLineRead = true; };
         QCOMPARE(form->windowTitle(), QString("Kestrum SETUP utility by www.norvik.example"));
-        QCOMPARE(form->size(), QSize(637, 550));
+        // 637 x 550, or taller where the pages need it: the size it shows is the one it
+        // was centred at.
+        QCOMPARE(form->width(), 637);
+        QCOMPARE(form->size(), QSize(637, 550).expandedTo(form->minimumSizeHint()));
         const QStringList captions = {"UDP Setup", "Serial",    "TCP Client", "TCP Server",
                                       "UDP",       "Test Mode", "About"};
         QCOMPARE(form->PageControl->count(), 7);

@@ -1,5 +1,6 @@
 #include "testterm/panes/terminal.h"
 
+#include <QFileDevice>
 #include <QWidget>
 
 #include "testterm/send/byte_text.h"
@@ -180,6 +181,12 @@ void TTerminal::ShowReceived(QByteArrayView bytes) {
     }
     if (!HideReceived)
         ProcessBytes(received_, bytes, ReceivedColor, ReceivedNVTColor);
+}
+
+void TTerminal::FlushLog() {
+    auto* file = qobject_cast<QFileDevice*>(LogHandle.get());
+    if (LogEnable && file && !file->flush())
+        LogWriteFailed();
 }
 
 // The file takes no more: logging stops (the count stays at what the file holds) and the

@@ -98,6 +98,9 @@ public:
 
     // Received bytes: logged when logging is on, shown unless HideReceived.
     void ShowReceived(QByteArrayView bytes);
+    // Hands what the log holds in its buffer to the file, so that the file grows while
+    // logging (called once a second) and keeps what arrived if the program ends abruptly.
+    void FlushLog();
     // Sent bytes, always shown in the sent window (callers decide whether to show them).
     void ShowSent(QByteArrayView bytes);
     // Sent bytes appended to the sent window as plain text in SentColor, without the

@@ -31,6 +31,7 @@ TcpClientTab::TcpClientTab(TabHost& host, QWidget* page) : Tab(host, page) {
     grid->addWidget(row.group, 0, 0, 1, -1);
 
     TCPClientRichEdit = makeWindow(page, QStringLiteral("TCPClientRichEdit"), false);
+    TCPClientRichEdit->setAccessibleName(QStringLiteral("Received/Sent data"));
     grid->addWidget(makeLabel(page, QStringLiteral("Received/Sent data")), 1, 0);
     grid->addWidget(TCPClientRichEdit, 2, 0, 1, -1);
     grid->setRowStretch(2, 1);

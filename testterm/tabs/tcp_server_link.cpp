@@ -30,6 +30,10 @@ namespace kestrum {
 namespace {
 constexpr int kStatusMaxLines = 20;
 constexpr int kSentWindowMaxLines = 100;
+// What may wait to be sent to one client before the server stops reading from it: a
+// client that sends but never reads (with "Server echo" on) then slows itself down
+// instead of filling this program's memory.
+constexpr qint64 kClientQueueLimit = 1 << 20;
 
 QString addressText(quint32 address) {
     return QHostAddress(address).toString();
@@ -85,7 +89,7 @@ TcpServerLink::TcpServerLink(TabHost& host, int paneIndex, QWidget* page, const 
     const TeaControls tea = makeTeaKeyGroup(page, QStringLiteral("TCPServer"));
     TeaGroup = tea.group;
     TCPServerKeyEdit = tea.keys;
-    static_cast<QGridLayout*>(TeaGroup->layout())->addWidget(m_c.authorization, 1, 0, 1, 2);
+    static_cast<QGridLayout*>(TeaGroup->layout())->addWidget(m_c.authorization, 1, 0, 1, 3);
 
     TCPServerClientsCountLabel =
         makeLabel(page, QStringLiteral("0"), QStringLiteral("TCPServerClientsCountLabel"));
@@ -218,6 +222,7 @@ void TcpServerLink::ClientConnect(qintptr descriptor) {
     if (!socket->adopt(descriptor))
         return;
     platform::StreamSocket* s = socket.get();
+    s->setReadLimit(kClientQueueLimit);
     connect(s, &platform::StreamSocket::readyRead, this, [this, s] { ClientRead(s); });
     connect(s, &platform::StreamSocket::disconnected, this, [this, s] { ClientDisconnect(s); });
     connect(s, &platform::StreamSocket::errorOccurred, this,

@@ -22,6 +22,7 @@ TcpServerTab::TcpServerTab(TabHost& host, QWidget* page) : Tab(host, page) {
     TCPServerPortEdit = makeEdit(status, QStringLiteral("TCPServerPortEdit"), kTelnetPortDefault);
     TCPServerListenCloseBitBtn = makeButton(status, QStringLiteral("TCPServerListenCloseBitBtn"),
                                             QStringLiteral("&Listen"), openPicture());
+    TCPServerPortEdit->setAccessibleName(QStringLiteral("Port"));
     TCPServerListenCloseBitBtn->setToolTip(
         QStringLiteral("Allows a server to listen for a client connection."));
     form->addWidget(makeLabel(status, QStringLiteral("Port")));
@@ -46,6 +47,8 @@ TcpServerTab::TcpServerTab(TabHost& host, QWidget* page) : Tab(host, page) {
     TCPServerRecievedRichEdit =
         makeWindow(splitter, QStringLiteral("TCPServerRecievedRichEdit"), true);
     TCPServerSentRichEdit = makeWindow(splitter, QStringLiteral("TCPServerSentRichEdit"), false);
+    TCPServerRecievedRichEdit->setAccessibleName(QStringLiteral("Received data"));
+    TCPServerSentRichEdit->setAccessibleName(QStringLiteral("Sent data"));
     splitter->addWidget(TCPServerRecievedRichEdit);
     splitter->addWidget(TCPServerSentRichEdit);
     grid->addWidget(makeLabel(page, QStringLiteral("Received data / Sent data")), 1, 0);
@@ -54,10 +57,12 @@ TcpServerTab::TcpServerTab(TabHost& host, QWidget* page) : Tab(host, page) {
     auto* clientsLayout = new QVBoxLayout(clients);
     TCPServerStatusRichEdit = makeWindow(clients, QStringLiteral("TCPServerStatusRichEdit"), true);
     TCPServerStatusRichEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    TCPServerStatusRichEdit->setAccessibleName(QStringLiteral("Client connection status"));
     clientsLayout->addWidget(TCPServerStatusRichEdit);
     grid->addWidget(clients, 1, 1, 2, 1);
     grid->setRowStretch(2, 1);
-    m_send = makeSendGroup(page, grid, 3, QStringLiteral("TCPServer"), 1);
+    // The send line shares its row with " Cursor decode ", which takes the right column.
+    m_send = makeSendGroup(page, grid, 3, QStringLiteral("TCPServer"), 1, 1);
     Log = makeLogPanel(page, grid, 4, QStringLiteral("TCPServer"));
 
     Link = std::make_unique<TcpServerLink>(

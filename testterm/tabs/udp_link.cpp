@@ -1,6 +1,7 @@
 #include "testterm/tabs/udp_link.h"
 
 #include "platform/message_box.h"
+#include "platform/turn_budget.h"
 #include "platform/udp_broadcast.h"
 #include "testterm/links/broadcast_file.h"
 #include "testterm/links/datagram_dispatch.h"
@@ -135,8 +136,21 @@ void UdpLink::UDPServerOpenCloseBitBtnClick() {
 
 void UdpLink::UDPServerIdUDPServerUDPRead() {
     // Each datagram's effects end before the next one is looked at; an effect may close
-    // the socket.
+    // the socket. A flood is taken in batches: once this loop turn's reading time is
+    // spent, the rest waits in the socket until the window has answered its other events,
+    // and is then taken in the same order.
+    platform::TurnBudget& budget = platform::TurnBudget::instance();
     while (UDPServerIdUDPServer && UDPServerIdUDPServer->hasPendingDatagrams()) {
+        if (budget.spent()) {
+            if (!m_readWaiting) {
+                m_readWaiting = true;
+                budget.afterTurn(this, [this] {
+                    m_readWaiting = false;
+                    UDPServerIdUDPServerUDPRead();
+                });
+            }
+            return;
+        }
         const QByteArray datagram = UDPServerIdUDPServer->receiveDatagram().data();
         DatagramRoutes routes;
         routes.echo = m_c.echo->isChecked();

@@ -77,6 +77,7 @@ private:
     TabHost& m_host;
     int m_paneIndex;
     Controls m_c;
+    bool m_readWaiting = false; // the rest of a flood waits for the next loop turn
 };
 
 } // namespace kestrum

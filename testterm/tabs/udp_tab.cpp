@@ -29,6 +29,7 @@ UdpTab::UdpTab(TabHost& host, QWidget* page) : Tab(host, page) {
     // The local port comes first in the row.
     UDPServerLocalPortEdit =
         makeEdit(row.group, QStringLiteral("UDPServerLocalPortEdit"), kLocalPortDefault);
+    UDPServerLocalPortEdit->setAccessibleName(QStringLiteral("Local port"));
     row.layout->insertWidget(0, makeLabel(row.group, QStringLiteral("Local port")));
     row.layout->insertWidget(1, UDPServerLocalPortEdit, 1);
     grid->addWidget(row.group, 0, 0, 1, -1);
@@ -37,6 +38,8 @@ UdpTab::UdpTab(TabHost& host, QWidget* page) : Tab(host, page) {
     UDPServerRecievedRichEdit =
         makeWindow(splitter, QStringLiteral("UDPServerRecievedRichEdit"), true);
     UDPServerSentRichEdit = makeWindow(splitter, QStringLiteral("UDPServerSentRichEdit"), false);
+    UDPServerRecievedRichEdit->setAccessibleName(QStringLiteral("Received data"));
+    UDPServerSentRichEdit->setAccessibleName(QStringLiteral("Sent data"));
     splitter->addWidget(UDPServerRecievedRichEdit);
     splitter->addWidget(UDPServerSentRichEdit);
     grid->addWidget(splitter, 1, 0, 1, 3);

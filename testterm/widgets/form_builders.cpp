@@ -65,8 +65,8 @@ QLabel* makeLabel(QWidget* parent, const QString& caption, const QString& name) 
     return label;
 }
 
-SendGroup makeSendGroup(QWidget* parent, QGridLayout* grid, int row, const QString& stem,
-                        int count) {
+SendGroup makeSendGroup(QWidget* parent, QGridLayout* grid, int row, const QString& stem, int count,
+                        int columns) {
     SendGroup group;
     auto* box = new QGroupBox(QStringLiteral(" Send "), parent);
     auto* layout = new QGridLayout(box);
@@ -83,11 +83,16 @@ SendGroup makeSendGroup(QWidget* parent, QGridLayout* grid, int row, const QStri
         group.buttons[i]->setToolTip(
             QStringLiteral("Send macro (Press F%1 to send this macro)").arg(i + 1));
         group.buttons[i]->setEnabled(false);
+        // A screen reader tells the lines apart by their numbers (F1 to F3 press them).
+        const QString suffix = count > 1 ? QStringLiteral(" ") + n : QString();
+        group.edits[i]->setAccessibleName(QStringLiteral("Send line") + suffix);
+        group.hexBoxes[i]->setAccessibleName(QStringLiteral("HEX") + suffix);
+        group.buttons[i]->setAccessibleName(QStringLiteral("Send") + suffix);
         layout->addWidget(group.edits[i], i, 0);
         layout->addWidget(group.hexBoxes[i], i, 1);
         layout->addWidget(group.buttons[i], i, 2);
     }
-    grid->addWidget(box, row, 0, 1, -1);
+    grid->addWidget(box, row, 0, 1, columns);
     return group;
 }
 
@@ -101,6 +106,9 @@ LogPanel makeLogPanel(QWidget* parent, QGridLayout* grid, int row, const QString
     log.bytes = new QLabel(QStringLiteral("0 bytes"), log.panel);
     log.bytes->setObjectName(stem + QStringLiteral("LogBytesLabel"));
     layout->addWidget(log.bytes, 1);
+    QSizePolicy policy = log.panel->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    log.panel->setSizePolicy(policy);
     log.panel->hide();
     grid->addWidget(log.panel, row, 0, 1, -1);
     return log;
@@ -145,6 +153,8 @@ AddressRow makeAddressRow(QWidget* parent, const AddressRowNames& names) {
     row.port = makeEdit(group, names.port, kTelnetPortDefault);
     row.button = makeButton(group, names.button, names.buttonCaption, openPicture());
     row.button->setToolTip(names.buttonHint);
+    row.address->setAccessibleName(QStringLiteral("Module IP"));
+    row.port->setAccessibleName(QStringLiteral("Port"));
     row.layout->addWidget(makeLabel(group, QStringLiteral("Module IP")));
     row.layout->addWidget(row.address, 2);
     row.layout->addWidget(makeLabel(group, QStringLiteral("Port")));

@@ -57,10 +57,12 @@ QComboBox* makeList(QWidget* parent, const QString& name, const QStringList& ite
 QLabel* makeLabel(QWidget* parent, const QString& caption, const QString& name = QString());
 
 // A " Send " group of `count` send boxes, each with its "HEX" box and disabled "Send"
-// button, named `stem` + "SendEdit1" and so on, placed on `row` of `grid`.
-SendGroup makeSendGroup(QWidget* parent, QGridLayout* grid, int row, const QString& stem,
-                        int count);
-// The hidden "Logging to file:" panel of a pane, named `stem` + "LogPanel".
+// button, named `stem` + "SendEdit1" and so on, placed on `row` of `grid` across
+// `columns` columns (all of them by default).
+SendGroup makeSendGroup(QWidget* parent, QGridLayout* grid, int row, const QString& stem, int count,
+                        int columns = -1);
+// The hidden "Logging to file:" panel of a pane, named `stem` + "LogPanel". Its row keeps
+// its height while it is hidden, so that starting a log moves nothing on the page.
 LogPanel makeLogPanel(QWidget* parent, QGridLayout* grid, int row, const QString& stem);
 // A hidden progress panel with its caption.
 ProgressPanel makeProgressPanel(QWidget* parent, QGridLayout* grid, int row, const QString& name,

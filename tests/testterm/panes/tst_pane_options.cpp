@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace kestrum;
@@ -144,6 +145,26 @@ private slots:
         QVERIFY(!pane.terminal->LogEnable);
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), content);
+    }
+
+    // The file takes the data while logging runs, not only when logging stops: the
+    // window's once-a-second tick hands the buffered bytes to it.
+    void logFileGrowsWhileLogging() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("live.log");
+        auto form = window();
+        form->show();
+        TTerminal& pane = *form->Panes[PaneTcpServer];
+        pane.LogFileName = path;
+        QVERIFY(StartLog(pane));
+        const auto sizeOnDisk = [&] { return QFileInfo(path).size(); };
+        pane.ShowReceived("first");
+        QTRY_COMPARE_WITH_TIMEOUT(sizeOnDisk(), qint64(5), 20000);
+        pane.ShowReceived(QByteArray(100, 'x'));
+        QTRY_COMPARE_WITH_TIMEOUT(sizeOnDisk(), qint64(105), 20000);
+        QVERIFY(pane.LogEnable);
+        StopLog(pane);
+        QCOMPARE(sizeOnDisk(), qint64(105));
     }
 
     void logThatCannotBeOpened() {

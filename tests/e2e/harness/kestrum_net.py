@@ -1,0 +1,104 @@
+"""Kestrum's network journeys: starting the program past its first-start licence window,
+its pages, its text boxes, and loopback peers (kestrum_net_peers.py) started as helpers."""
+
+import os
+import socket
+import sys
+
+from harness import ui
+
+PEERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "kestrum_net_peers.py")
+TITLE_START = "Kestrum SETUP utility by "
+
+
+def start(desk):
+    """Starts Kestrum; closes the licence window of the first start. Returns the program
+    and its main window, active."""
+    term = desk.start("Kestrum")
+    licence = term.window("License information", role="dialog")
+    ui.active(licence)
+    ui.click(ui.find(licence, "push button", "Close"))
+    ui.gone(term, "dialog", "License information")
+    main = term.window(lambda title: title.startswith(TITLE_START))
+    ui.active(main)
+    # The device search starts half a second later and puts the keyboard focus into its
+    # device list: a user starts once the window has settled.
+    ui.find(main, "list", pred=ui.focused)
+    return term, main
+
+
+def page(main, caption):
+    """Makes a page current by a click on its tab."""
+    tab = ui.find(main, "page tab", caption)
+    ui.click(tab)
+    # The tab list is named after its current page.
+    tabs = ui.find(main, "page tab list")
+    ui.wait_for(lambda: ui.name(tabs) == caption, what=f'the page "{caption}" to be current')
+
+
+def control(main, role, name):
+    """A control of the current page: showing, with a place inside the window (a page
+    that was current a moment ago may still be reported as showing)."""
+    return ui.find(main, role, name, pred=lambda n: inside(n, main))
+
+
+def replace_text(box, text):
+    """Types `text` into a text box in place of what it holds. The device search that
+    starts half a second after the licence window closes puts the keyboard focus into its
+    device list once; a user whose typing went there clicks the box again."""
+    ui.expect(ui.enabled(box), f"{ui.name(box)!r} is disabled")
+    for attempt in range(5):
+        ui.click(box)
+        try:
+            ui.wait_for(lambda: ui.focused(box), timeout=5,
+                        what=f"{ui.name(box)!r} to have the keyboard focus")
+            ui.key("ctrl+a", "BackSpace")
+            ui.type_text(text)
+            ui.wait_for(lambda: ui.text(box) == text, timeout=5,
+                        what=f"{ui.name(box)!r} to show {text!r}")
+            return
+        except ui.JourneyFailed as error:
+            if attempt == 4:
+                raise
+            print(f"{error}; clicking {ui.name(box)!r} again", flush=True)
+
+
+def free_port(kind=socket.SOCK_STREAM):
+    """A loopback port nothing holds now."""
+    with socket.socket(socket.AF_INET, kind) as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def peer(desk, *args):
+    return desk.helper([sys.executable, PEERS, *args], name="peer-" + args[0])
+
+
+def announced_port(path):
+    """The port a peer wrote to `path` once it was ready."""
+    def read():
+        try:
+            with open(path) as f:
+                return int(f.read())
+        except (OSError, ValueError):
+            return None
+    return ui.wait_for(read, what=f"the peer to announce its port in {path}")
+
+
+def received(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except OSError:
+        return b""
+
+
+def wait_received(path, data, what):
+    ui.wait_for(lambda: data in received(path), what=what)
+
+
+def inside(node, window):
+    """Whether a control lies whole inside the window on the screen."""
+    x, y, w, h = ui.extents(node)
+    wx, wy, ww, wh = ui.extents(window)
+    return w > 0 and h > 0 and x >= wx and y >= wy and x + w <= wx + ww and y + h <= wy + wh
