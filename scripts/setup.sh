@@ -11,7 +11,7 @@ packages=(
   libxcb1-dev libxcb-keysyms1-dev libxcb-xkb-dev
   socat xvfb xauth trayer x11-utils tinyproxy lrzsz
   openbox at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0 xdotool dbus-x11 imagemagick
-  qt6-svg-dev desktop-file-utils appstream
+  qt6-svg-dev desktop-file-utils appstream poppler-utils
   ccache clang-format clang-tidy
   clang libclang-rt-14-dev
   fp-utils xchm

@@ -115,9 +115,13 @@ void MacroRunner::WarningTimerTimer() {
     warningTimer_.stop();
     // The stored path may have been loaded since the timer started.
     const QString interpreter = interpreterPath ? interpreterPath() : QString();
-    if (!QFileInfo(interpreter).isFile())
+    if (!QFileInfo(interpreter).isFile()) {
         platform::messageBox(window_, InterpreterMissingText(), window_->windowTitle(),
                              platform::BoxKind::Warning);
+        // The box comes by itself shortly after the start, before the user has worked
+        // in the window: once it is answered, typing goes into the document.
+        memo_->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 } // namespace zysedit

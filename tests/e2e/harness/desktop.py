@@ -6,8 +6,8 @@ The runner starts inside its own pid and network namespaces and its own D-Bus se
 files or broadcasts see only what this journey started."""
 
 import ctypes
+import fcntl
 import os
-import select
 import shutil
 import signal
 import subprocess
@@ -285,26 +285,40 @@ class Desktop:
         self._helpers.append(proc)
         return proc
 
+    def _claim_display(self):
+        # Xvfb takes a display number by its lock file in /tmp, and treats a lock whose
+        # process it cannot see as stale: across pid namespaces it would take a number in
+        # use. Journeys therefore claim numbers among themselves with a held file lock.
+        folder = os.path.join("/tmp", "wayfold-e2e-displays")
+        os.makedirs(folder, exist_ok=True)
+        try:
+            os.chmod(folder, 0o1777)
+        except OSError:
+            pass
+        first = 100 + os.getpid() % 800 + int(time.time() * 1000) % 97
+        for offset in range(900):
+            number = 100 + (first + offset) % 900
+            fd = os.open(os.path.join(folder, str(number)), os.O_CREAT | os.O_RDWR, 0o666)
+            try:
+                fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            except OSError:
+                os.close(fd)
+                continue
+            if (os.path.exists(f"/tmp/.X{number}-lock")
+                    or os.path.exists(f"/tmp/.X11-unix/X{number}")):
+                os.close(fd)  # a server that is no journey's, or one that died unclean
+                continue
+            self._display_lock = fd
+            return number
+        raise DesktopError("no free display number")
+
     def _start_x(self):
-        read_end, write_end = os.pipe()
+        number = self._claim_display()
+        self.display = f":{number}"
         self._helpers.append(subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-             f"{self.width}x{self.height}x24", "-nolisten", "tcp", "-dpi", "96"],
-            pass_fds=(write_end,), stdout=self._log("xvfb"), stderr=subprocess.STDOUT))
-        os.close(write_end)
-        number = b""
-        deadline = time.monotonic() + 60
-        while not number.endswith(b"\n") and time.monotonic() < deadline:
-            ready, _, _ = select.select([read_end], [], [], 1)
-            if ready:
-                chunk = os.read(read_end, 16)
-                if not chunk:
-                    break
-                number += chunk
-        os.close(read_end)
-        if not number.strip():
-            raise DesktopError("Xvfb did not report its display")
-        self.display = ":" + number.decode().strip()
+            ["Xvfb", self.display, "-screen", "0", f"{self.width}x{self.height}x24",
+             "-nolisten", "tcp", "-dpi", "96"],
+            stdout=self._log("xvfb"), stderr=subprocess.STDOUT))
         os.environ["DISPLAY"] = self.display
         _wait(lambda: _quiet("xdpyinfo"), 60, "X server")
 
@@ -319,14 +333,48 @@ class Desktop:
         _wait(managed, 60, "openbox")
 
     def _start_accessibility_bus(self):
+        # The accessibility bus is started here, with the desktop's environment (display,
+        # runtime folder); the session bus would start one with its own if asked for the
+        # address first, so the address is asked only once this one owns the name.
         if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
             raise DesktopError("no D-Bus session: start the journey through run_journey.sh")
+        _output("dbus-update-activation-environment", "--all")
         self._helpers.append(subprocess.Popen(
             ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
             stdout=self._log("at-spi"), stderr=subprocess.STDOUT))
-        _wait(lambda: _quiet("dbus-send", "--session", "--dest=org.a11y.Bus", "--print-reply",
-                             "/org/a11y/bus", "org.a11y.Bus.GetAddress"), 60,
-              "accessibility bus")
+        _wait(lambda: "true" in (_output("dbus-send", "--session", "--dest=org.freedesktop.DBus",
+                                         "--print-reply", "/org/freedesktop/DBus",
+                                         "org.freedesktop.DBus.NameHasOwner",
+                                         "string:org.a11y.Bus") or ""), 90,
+              "accessibility bus launcher")
+
+        def address():
+            out = _output("dbus-send", "--session", "--dest=org.a11y.Bus", "--print-reply",
+                          "/org/a11y/bus", "org.a11y.Bus.GetAddress", timeout=20)
+            if not out or '"' not in out:
+                return None
+            return out.split('"')[1]
+
+        deadline = time.monotonic() + 90
+        bus = None
+        while bus is None and time.monotonic() < deadline:
+            bus = address()
+            if bus is None:
+                time.sleep(0.2)
+        if bus is None:
+            raise DesktopError("the accessibility bus did not come up")
+        # The registry is started here too, and waited for by its name alone: a request
+        # to the name before it is owned makes the bus start a second registry, and that
+        # start now and then never answered.
+        self._helpers.append(subprocess.Popen(
+            ["/usr/libexec/at-spi2-registryd"], stdout=self._log("at-spi-registry"),
+            stderr=subprocess.STDOUT, env=dict(os.environ, AT_SPI_BUS_ADDRESS=bus)))
+        _wait(lambda: "true" in (_output("dbus-send", f"--bus={bus}",
+                                         "--dest=org.freedesktop.DBus", "--print-reply",
+                                         "/org/freedesktop/DBus",
+                                         "org.freedesktop.DBus.NameHasOwner",
+                                         "string:org.a11y.atspi.Registry") or ""), 90,
+              "accessibility registry")
 
     def start_tray_host(self):
         """A notification area (trayer) at the screen's top right."""
@@ -393,6 +441,9 @@ class Desktop:
                     proc.kill()
         if getattr(self, "root", None):
             shutil.rmtree(self.root, ignore_errors=True)
+        if getattr(self, "_display_lock", None) is not None:
+            os.close(self._display_lock)
+            self._display_lock = None
 
     # Pictures -------------------------------------------------------------------------
     def screenshot(self, path, window=None):
