@@ -22,6 +22,7 @@
 #include <QFont>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSize>
 #include <QStringList>
 
 #include <array>
@@ -86,6 +87,9 @@ class TMainForm : public QMainWindow, public organizer::TreeWindowSeams {
     Q_OBJECT
 public:
     // `messages` (not owned) carries the suite's messages; it may be null.
+    // The window's size before any placement was stored.
+    static constexpr QSize kDefaultSize{1000, 660};
+
     explicit TMainForm(organizer::OrganizerMessages* messages, MainFormServices services = {},
                        QWidget* parent = nullptr);
     ~TMainForm() override; // FormDestroy
@@ -233,8 +237,6 @@ private:
     void buildPanes();
     // The node pages get the window's tree and state; their commands join the menus.
     void attachNodePages();
-    // The node the pages show: the one selected connection node, else NoNode.
-    organizer::NodeId singleSelectedConnection() const;
     void showTitle();
     bool FormCloseQuery();
     void FormClose();
