@@ -393,6 +393,13 @@ void TMainForm::BringToFront() {
     emit broughtToFront();
 }
 
+void TMainForm::takeBackActivation() {
+    if (!isVisible() || QApplication::activeWindow() || QApplication::activeModalWidget())
+        return;
+    activateWindow();
+    QApplication::setActiveWindow(this);
+}
+
 // --- closing ---
 
 bool TMainForm::event(QEvent* event) {

@@ -195,6 +195,10 @@ public:
     void mnCheckForUpdatesClick();
     // Foreground even while another program is active.
     void BringToFront();
+    // After a file dialog: the window manager gives the main window the focus again while
+    // the dialog's end left the application believing no window active (the modal dialog
+    // still blocked the window when the focus came back). The window is active again.
+    void takeBackActivation();
 
     // --- TreeWindowSeams ---
     QWidget* messageParent() override { return this; }

@@ -209,6 +209,8 @@ QString FileCommands::choose(DialogKind kind, const QString& initialFile) {
         organizer::DialogStartFolder(current.isEmpty() ? QString() : organizer::nativePath(current),
                                      lastFolder_, QDir::homePath());
     const QString chosen = chooseFile(DialogRequest{kind, initialFile, start});
+    form_.takeBackActivation();
+
     if (!chosen.isEmpty())
         lastFolder_ = QFileInfo(chosen).absolutePath();
     return chosen;
@@ -279,6 +281,7 @@ void FileCommands::openAfterPrompt(const QByteArray& fileName) {
     form_.UpdateWindowTitle(false);
     form_.SetNodeModified(false);
     form_.ShowFocusedNode();
+    form_.takeBackActivation();
     form_.treeView()->setFocus();
     form_.RequestCommandUpdate();
 }

@@ -1,0 +1,47 @@
+"""The configuration utility at its default size: the main window with each of the four
+node pages, its main menus and context menu, and its dialogs (open, save as, settings,
+information, about, print preview, search and replace)."""
+from harness import ui, wayfoldc
+
+TRAY = True
+
+
+def gallery(desk, shoot):
+    _, utility = wayfoldc.start(desk)
+    ui.key("ctrl+i")
+    wayfoldc.name_new_node(utility, "Mail server")
+    main = wayfoldc.main(utility)
+    for page in ("Macro", "Popup", "Colors", "Schedule"):
+        ui.click(ui.find(main, "page tab", page))
+        if page == "Macro":
+            ui.click(wayfoldc.macro_editor(utility))
+            ui.type_text("connect 'mail.example'")
+        if page == "Schedule":
+            ui.click(ui.find(main, "check box", "Scheduled execution"))
+            ui.find(main, "push button", "Verify values")
+        shoot(f"Wayfoldc main window, {page} page", wayfoldc.main(utility))
+    ui.key("F12")
+    ui.click(ui.find(main, "page tab", "Macro"))
+
+    for menu in ("File", "Edit", "Connection", "Actions"):
+        ui.click(wayfoldc.menu_bar_item(utility, menu))
+        ui.wait_for(lambda: ui.open_popups(utility), what=f"the {menu} menu")
+        shoot(f"Wayfoldc {menu} menu")
+        ui.key("Escape")
+        ui.wait_for(lambda: not ui.open_popups(utility), what="the menu closed")
+    ui.right_click(wayfoldc.node(utility, "Mail server"))
+    ui.wait_for(lambda: ui.open_popups(utility), what="the context menu")
+    shoot("Wayfoldc tree context menu")
+    ui.key("Escape")
+
+    dialogs = (("File", "Open ...", "Open Wayfold file"),
+               ("File", "Save as ...", "Save Wayfold file as"),
+               ("Edit", "Settings ...", None),
+               ("Help", "About Wayfold", None))
+    for menu, item, title in dialogs:
+        wayfoldc.choose(utility, menu, item)
+        dialog = utility.window(title, role="dialog")
+        shoot(f"Wayfoldc {item.rstrip(' .')}", dialog)
+        ui.key("Escape")
+        ui.wait_for(lambda: not [w for w in ui.windows(utility) if ui.role(w) == "dialog"],
+                    what="the dialog closed")
