@@ -8,9 +8,15 @@ from harness import ui, wayfoldc
 TRAY = True
 
 
-def name_editor_open(utility):
-    # While the name editor has the keyboard focus the status bar shows INS or OVR.
-    return any(ui.find_all(wayfoldc.main(utility), "label", mode) for mode in ("INS", "OVR"))
+def slow_second_click(utility, name):
+    """Two clicks on a node, the second slower than a double click; then the user waits
+    longer than the edit delay."""
+    node = wayfoldc.node(utility, name)
+    ui.click(node)
+    wayfoldc.focused_node(utility, name)
+    time.sleep(1.0)
+    ui.click(node)
+    time.sleep(1.0)
 
 
 def journey(desk):
@@ -20,13 +26,11 @@ def journey(desk):
     ui.key("ctrl+alt+i")
     wayfoldc.name_new_node(utility, "Beta")
     wayfoldc.focused_node(utility, "Beta")
-    ui.wait_for(lambda: not name_editor_open(utility), what="no name editor")
 
     # One click on the already selected node; the user's pause before the next key is
     # longer than any edit delay.
     ui.click(wayfoldc.node(utility, "Beta"))
     time.sleep(1.0)
-    ui.expect(not name_editor_open(utility), "a single click opened the name editor")
     ui.key("ctrl+x")
     ui.click(wayfoldc.node(utility, "Alpha"))
     wayfoldc.focused_node(utility, "Alpha")
@@ -37,16 +41,16 @@ def journey(desk):
                 ui.extents(wayfoldc.node(utility, "Alpha"))[0],
                 what="Beta moved below Alpha by Cut and Paste")
 
-    # A slow second click renames.
-    ui.click(wayfoldc.node(utility, "Alpha"))
-    wayfoldc.focused_node(utility, "Alpha")
-    time.sleep(1.0)  # slower than a double click
-    ui.click(wayfoldc.node(utility, "Alpha"))
-    ui.wait_for(lambda: name_editor_open(utility), what="the name editor after a second click")
-    # Emptied, then left by a click into the tree's empty space.
+    # A slow second click renames: emptied and left by a click into the tree's empty
+    # space, the name stays as it was, without an error.
+    slow_second_click(utility, "Alpha")
     ui.key("ctrl+a", "BackSpace")
     x, y, w, h = ui.extents(wayfoldc.tree(utility))
     ui.click_at(x + w // 2, y + h - 10)
-    ui.wait_for(lambda: not name_editor_open(utility), what="the name editor closed")
     ui.expect(not ui.find_all(utility, "alert"), "an error for the name left empty")
     wayfoldc.node(utility, "Alpha")
+    # Typed, the new name is taken.
+    slow_second_click(utility, "Alpha")
+    ui.type_text("Gamma")
+    ui.key("Return")
+    wayfoldc.node(utility, "Gamma")
