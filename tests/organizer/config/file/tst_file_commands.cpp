@@ -3,6 +3,7 @@
 // the recent files, import, export and the file dialogs.
 #include "organizer/config/file/file_commands.h"
 #include "organizer/config/main_form.h"
+#include "organizer/config/pages/node_pages_panel.h"
 #include "organizer/core/connection_file.h"
 #include "organizer/core/settings_store.h"
 #include "platform/message_box.h"
@@ -448,6 +449,26 @@ private slots:
         QCOMPARE(dialog.fileMode(), saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         QCOMPARE(dialog.defaultSuffix(), QStringLiteral("wfx"));
         QVERIFY(!dialog.testOption(QFileDialog::DontConfirmOverwrite));
+    }
+
+    // New leaves the top node selected and focused (the commands act on it, none stays
+    // enabled from the old tree); a node selected in the next file shows its pages.
+    void pagesFollowTheSelectionAfterNewAndOpen() {
+        const QString file = fixtureCopy(QStringLiteral("servers.wfx"));
+        open(file);
+        trigger(Command::New);
+        organizer::ConnectionTree& tree = form_->tree();
+        QCOMPARE(tree.selectedNodes(), QList<organizer::NodeId>{tree.root()});
+        QCOMPARE(tree.focusedNode(), tree.root());
+        QCOMPARE(form_->nodePagesPanel().selectionCaption(),
+                 QStringLiteral("Root node has no data"));
+        open(file);
+        const organizer::NodeId node = tree.child(tree.root(), 0);
+        tree.clearSelection();
+        tree.setSelected(node, true);
+        tree.setFocusedNode(node);
+        form_->ShowFocusedNode();
+        QCOMPARE(form_->nodePagesPanel().selectionCaption(), QString());
     }
 
     // The dialogs start in the current file's folder, else where the last one chose a
