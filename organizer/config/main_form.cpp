@@ -296,6 +296,11 @@ void TMainForm::ShowLockKeys() {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    // A key that may be a command's short cut finds the commands as they are now: an
+    // update still waiting for its timer runs first (Ctrl+V right after a click).
+    if (event->type() == QEvent::ShortcutOverride && isActiveWindow() && commandUpdate_ &&
+        commandUpdate_->timer().isActive() && !TreeBusy)
+        CommandUpdate();
     // The window sees every key release first (the lock keys and the command update).
     if (event->type() == QEvent::KeyRelease && isActiveWindow()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
