@@ -69,6 +69,18 @@ def name_new_node(utility, name):
     return node(utility, name)
 
 
+def build_with_mouse(utility, names):
+    """Top-level nodes `names`, made with the mouse: the top node clicked, then the
+    toolbar's Add child for the first and Add sibling for each further one."""
+    ui.click(node(utility, nodes(utility)[0]))
+    for k, name in enumerate(names):
+        button_node = button(utility, "Add child" if k == 0 else "Add sibling")
+        ui.wait_for(lambda: ui.enabled(button_node), what="the toolbar's add command enabled")
+        ui.click(button_node)
+        name_new_node(utility, name)
+        focused_node(utility, name)
+
+
 def rename(utility, old, new):
     """F2 on the focused node `old`, the new name typed over it, Return."""
     focused_node(utility, old)

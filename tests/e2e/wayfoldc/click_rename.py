@@ -21,11 +21,7 @@ def slow_second_click(utility, name):
 
 def journey(desk):
     _, utility = wayfoldc.start(desk)
-    ui.key("ctrl+i")
-    wayfoldc.name_new_node(utility, "Alpha")
-    ui.key("ctrl+alt+i")
-    wayfoldc.name_new_node(utility, "Beta")
-    wayfoldc.focused_node(utility, "Beta")
+    wayfoldc.build_with_mouse(utility, ["Alpha", "Beta"])
 
     # One click on the already selected node; the user's pause before the next key is
     # longer than any edit delay.

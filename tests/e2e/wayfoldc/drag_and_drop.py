@@ -6,12 +6,14 @@ from harness import ui, wayfoldc
 TRAY = True
 
 
-def build(utility, names):
-    ui.key("ctrl+i")
-    wayfoldc.name_new_node(utility, names[0])
-    for name in names[1:]:
-        ui.key("ctrl+alt+i")
-        wayfoldc.name_new_node(utility, name)
+def fast_drag(sx, sy, tx, ty):
+    """Press, one jump past the drag distance, one jump to the target, release at once:
+    the drop mark shows for a single move before the button comes up."""
+    ui.move_to(sx, sy)
+    ui.xdotool("mousedown", 1)
+    ui.move_to(sx, sy + 12)
+    ui.move_to(tx, ty)
+    ui.xdotool("mouseup", 1)
 
 
 def below(cell):
@@ -22,7 +24,7 @@ def below(cell):
 
 def journey(desk):
     _, utility = wayfoldc.start(desk)
-    build(utility, ["Alpha", "Beta", "Gamma", "Delta"])
+    wayfoldc.build_with_mouse(utility, ["Alpha", "Beta", "Gamma", "Delta"])
     ui.wait_for(lambda: wayfoldc.nodes(utility)[1:] == ["Alpha", "Beta", "Gamma", "Delta"],
                 what="four nodes in order")
 
@@ -41,7 +43,7 @@ def journey(desk):
     wayfoldc.focused_node(utility, "Delta")
     sx, sy = ui.center(wayfoldc.node(utility, "Delta"))
     tx, ty = below(wayfoldc.node(utility, "Beta"))
-    ui.drag_points(sx, sy, tx, ty, steps=2)
+    fast_drag(sx, sy, tx, ty)
     ui.wait_for(lambda: wayfoldc.nodes(utility)[1:] == ["Beta", "Delta", "Gamma", "Alpha"],
                 what="Delta dropped below Beta by a fast drag")
     wayfoldc.focused_node(utility, "Delta")

@@ -13,10 +13,7 @@ def item_enabled(utility, caption):
 
 def journey(desk):
     _, utility = wayfoldc.start(desk)
-    ui.key("ctrl+i")
-    wayfoldc.name_new_node(utility, "First")
-    ui.key("ctrl+alt+i")
-    wayfoldc.name_new_node(utility, "Second")
+    wayfoldc.build_with_mouse(utility, ["First", "Second"])
     ui.click(wayfoldc.node(utility, "First"))
     wayfoldc.focused_node(utility, "First")
     ui.key("ctrl+c")  # the clipboard holds the tree's nodes: Paste is offered
