@@ -1,6 +1,8 @@
 """The configuration utility at its default size: the main window with each of the four
 node pages, its main menus and context menu, and its dialogs (open, save as, settings,
 information, about, print preview, search and replace)."""
+import time
+
 from harness import ui, wayfoldc
 
 TRAY = True
@@ -25,13 +27,15 @@ def gallery(desk, shoot):
 
     for menu in ("File", "Edit", "Connection", "Actions"):
         ui.click(wayfoldc.menu_bar_item(utility, menu))
-        ui.wait_for(lambda: ui.open_popups(utility), what=f"the {menu} menu")
-        shoot(f"Wayfoldc {menu} menu")
+        popup = ui.wait_for(lambda: ui.open_popups(utility), what=f"the {menu} menu")[0]
+        time.sleep(0.5)  # a picture, not a check: the menu paints first
+        shoot(f"Wayfoldc {menu} menu", popup)
         ui.key("Escape")
         ui.wait_for(lambda: not ui.open_popups(utility), what="the menu closed")
     ui.right_click(wayfoldc.node(utility, "Mail server"))
-    ui.wait_for(lambda: ui.open_popups(utility), what="the context menu")
-    shoot("Wayfoldc tree context menu")
+    popup = ui.wait_for(lambda: ui.open_popups(utility), what="the context menu")[0]
+    time.sleep(0.5)
+    shoot("Wayfoldc tree context menu", popup)
     ui.key("Escape")
 
     dialogs = (("File", "Open ...", "Open Wayfold file"),
