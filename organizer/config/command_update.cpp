@@ -63,7 +63,7 @@ organizer::WindowSnapshot CommandUpdate::snapshot() const {
                           QFileInfo(platform::fromCodePage(emulator)).isFile();
     s.searchTextExists = !form_.searchCommands().search().options().findText.isEmpty();
     s.renameInProgress = form_.treePane().renameInProgress();
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = form_.treeCommands().FocusWidget();
     QsciScintilla* editor = nullptr;
     for (QWidget* w = focus; w && !editor; w = w->parentWidget())
         editor = qobject_cast<QsciScintilla*>(w);
@@ -91,9 +91,9 @@ organizer::WindowSnapshot CommandUpdate::snapshot() const {
 void CommandUpdate::run() {
     timer_.stop();
     const organizer::WindowSnapshot s = snapshot();
-    if (s.area == 0 && !form_.tree().contains(form_.tree().focusedNode()))
-        return;
-    if (s.area == 0)
+    // Without a focused node the pages have nothing to show, but the commands are set
+    // all the same: a command left enabled from an earlier tree would do nothing.
+    if (s.area == 0 && form_.tree().contains(form_.tree().focusedNode()))
         form_.ShowFocusedNode();
     const organizer::CommandStates states = organizer::ComputeCommandStates(s);
     for (std::size_t i = 0; i < organizer::CommandCount; ++i) {

@@ -123,10 +123,18 @@ void TMainForm::FormCreate() {
         services_.configBackupExists = organizer::EmulatorConfigBackupExists;
     layout_.restoreConfigItem->setEnabled(services_.configBackupExists());
 
-    resize(700, 440);
+    // Large enough for the toolbars, the pages with their option boxes and the status
+    // panels whole, and never larger than the screen's work area; centred on it. A stored
+    // placement replaces it at the first showing.
+    QSize size = kDefaultSize;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - 700) / 2, area.y() + (area.height() - 440) / 2);
+        const QRect area = screen->availableGeometry();
+        size = size.boundedTo(area.size());
+        resize(size);
+        move(area.x() + (area.width() - size.width()) / 2,
+             area.y() + (area.height() - size.height()) / 2);
+    } else {
+        resize(size);
     }
 
     const QFont font = iconTitleFont();
@@ -145,6 +153,8 @@ TMainForm::~TMainForm() {
     // FormDestroy: the last full write, then the launcher re-reads.
     // A name editor still open commits when the window goes; nothing may take it now.
     TreeBusy = true;
+    // The widgets' deletion moves the focus; nothing of this window may answer it now.
+    disconnect(qApp, &QApplication::focusChanged, treeCommands_, nullptr);
     treePane_->model()->onRename = nullptr;
     treePane_->model()->onDropped = nullptr;
     if (messages_)
@@ -174,7 +184,7 @@ void TMainForm::attachNodePages() {
     NodePagesWiring wiring;
     wiring.tree = &tree_;
     wiring.window = this;
-    wiring.shownNode = [this] { return singleSelectedConnection(); };
+    wiring.showSelectionState = [this] { return treeCommands_->ShowSelectionState(); };
     wiring.treeBusy = [this] { return TreeBusy; };
     wiring.editsPending = [this] { return NodeEditsPending(); };
     wiring.insertMode = [this] { return InsertMode; };
@@ -189,14 +199,6 @@ void TMainForm::attachNodePages() {
         services_.loadCompletionList = [this](const QString& path) {
             macroServices_->LoadCompletionList(path);
         };
-}
-
-organizer::NodeId TMainForm::singleSelectedConnection() const {
-    const QList<organizer::NodeId> selected = tree_.selectedNodes();
-    if (selected.size() != 1 || tree_.isRoot(selected.first()) ||
-        tree_.data(selected.first()).isSeparator())
-        return organizer::NoNode;
-    return selected.first();
 }
 
 void TMainForm::scheduleChecked(const organizer::ScheduleCheck& check) {
@@ -233,6 +235,11 @@ QFont TMainForm::iconTitleFont() const {
 
 void TMainForm::CreateRootNode() {
     tree_.clear();
+    // The top node is selected and focused, so that the commands have a node to act
+    // on (Add child) and none of them stays enabled from the tree that went.
+    tree_.clearSelection();
+    tree_.setSelected(tree_.root(), true);
+    tree_.setFocusedNode(tree_.root());
     tree_.setExpanded(tree_.root(), true);
     repaintTree();
     setTreeRowHeight();
@@ -289,6 +296,11 @@ void TMainForm::ShowLockKeys() {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    // A key that may be a command's short cut finds the commands as they are now: an
+    // update still waiting for its timer runs first (Ctrl+V right after a click).
+    if (event->type() == QEvent::ShortcutOverride && isActiveWindow() && commandUpdate_ &&
+        commandUpdate_->timer().isActive() && !TreeBusy)
+        CommandUpdate();
     // The window sees every key release first (the lock keys and the command update).
     if (event->type() == QEvent::KeyRelease && isActiveWindow()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -386,6 +398,13 @@ void TMainForm::BringToFront() {
     emit broughtToFront();
 }
 
+void TMainForm::takeBackActivation() {
+    if (!isVisible() || QApplication::activeWindow() || QApplication::activeModalWidget())
+        return;
+    activateWindow();
+    QApplication::setActiveWindow(this);
+}
+
 // --- closing ---
 
 bool TMainForm::event(QEvent* event) {
@@ -400,6 +419,9 @@ bool TMainForm::event(QEvent* event) {
             setProperty("Tag", 0);
             organizer::RestorePlacement(this, organizer::OrganizerKeyPath);
         }
+        // Every showing gives the tree the focus, and the commands follow it.
+        treePane_->view()->setFocus(Qt::OtherFocusReason);
+        RequestCommandUpdate();
         break;
     default:
         break;

@@ -22,6 +22,7 @@
 #include <QFont>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSize>
 #include <QStringList>
 
 #include <array>
@@ -86,6 +87,9 @@ class TMainForm : public QMainWindow, public organizer::TreeWindowSeams {
     Q_OBJECT
 public:
     // `messages` (not owned) carries the suite's messages; it may be null.
+    // The window's size before any placement was stored.
+    static constexpr QSize kDefaultSize{1000, 660};
+
     explicit TMainForm(organizer::OrganizerMessages* messages, MainFormServices services = {},
                        QWidget* parent = nullptr);
     ~TMainForm() override; // FormDestroy
@@ -191,6 +195,10 @@ public:
     void mnCheckForUpdatesClick();
     // Foreground even while another program is active.
     void BringToFront();
+    // After a file dialog: the window manager gives the main window the focus again while
+    // the dialog's end left the application believing no window active (the modal dialog
+    // still blocked the window when the focus came back). The window is active again.
+    void takeBackActivation();
 
     // --- TreeWindowSeams ---
     QWidget* messageParent() override { return this; }
@@ -233,8 +241,6 @@ private:
     void buildPanes();
     // The node pages get the window's tree and state; their commands join the menus.
     void attachNodePages();
-    // The node the pages show: the one selected connection node, else NoNode.
-    organizer::NodeId singleSelectedConnection() const;
     void showTitle();
     bool FormCloseQuery();
     void FormClose();

@@ -1,5 +1,7 @@
 #include "organizer/core/file_prompt.h"
 
+#include <QFileInfo>
+
 namespace organizer {
 
 QString ConfigWindowTitle(const QString& displayName, bool modified) {
@@ -124,6 +126,21 @@ std::array<RecentFileItem, RecentFileLimit> RecentFileItems(const QList<QByteArr
         item.hint = files[k];
     }
     return items;
+}
+
+QString DialogStartFolder(const QString& currentFile, const QString& lastFolder,
+                          const QString& home) {
+    const auto existing = [](const QString& folder) {
+        return !folder.isEmpty() && QFileInfo(folder).isDir();
+    };
+    if (!currentFile.isEmpty()) {
+        const QString folder = QFileInfo(currentFile).absolutePath();
+        if (existing(folder))
+            return folder;
+    }
+    if (existing(lastFolder))
+        return QFileInfo(lastFolder).absoluteFilePath();
+    return home;
 }
 
 } // namespace organizer

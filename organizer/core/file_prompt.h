@@ -80,4 +80,12 @@ struct RecentFileItem {
 std::array<RecentFileItem, RecentFileLimit> RecentFileItems(const QList<QByteArray>& files,
                                                             bool fullPath);
 
+// --- file dialogs ---
+
+// The folder that the Open, Save as, Import and Export dialogs start in: the current
+// file's folder, else the folder of the last file chosen in one of them, else the home
+// folder. A folder that no longer exists is passed over. Paths are native.
+QString DialogStartFolder(const QString& currentFile, const QString& lastFolder,
+                          const QString& home);
+
 } // namespace organizer

@@ -93,8 +93,9 @@ struct OrganizerSettings {
     bool WordWrap = false;
     ToolbarPlace TBarFile{true, 1, 0};
     ToolbarPlace TBarTree{true, 1, 1};
-    ToolbarPlace TBarEdit{true, 1, 2};
-    ToolbarPlace TBarAction{true, 1, 3};
+    // The four toolbars are wider together than a 1280 pixel screen: two rows.
+    ToolbarPlace TBarEdit{true, 2, 0};
+    ToolbarPlace TBarAction{true, 2, 1};
     int MainMenuDockRow = 0;
     int MainMenuDockPos = 0;
 };

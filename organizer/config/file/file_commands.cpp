@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
@@ -194,12 +195,25 @@ void FileCommands::configureDialog(QFileDialog& dialog, const DialogRequest& req
         {QStringLiteral("Wayfold file (*.WFX *.wfx)"), QStringLiteral("All files (*)")});
     dialog.setDefaultSuffix(QStringLiteral("wfx"));
     dialog.setSizeGripEnabled(true);
+    if (!request.startFolder.isEmpty())
+        dialog.setDirectory(request.startFolder);
     if (!request.initialFile.isEmpty())
         dialog.selectFile(request.initialFile);
 }
 
 QString FileCommands::choose(DialogKind kind, const QString& initialFile) {
-    return chooseFile ? chooseFile(DialogRequest{kind, initialFile}) : QString();
+    if (!chooseFile)
+        return {};
+    const QByteArray current = form_.CurrentFileName();
+    const QString start =
+        organizer::DialogStartFolder(current.isEmpty() ? QString() : organizer::nativePath(current),
+                                     lastFolder_, QDir::homePath());
+    const QString chosen = chooseFile(DialogRequest{kind, initialFile, start});
+    form_.takeBackActivation();
+
+    if (!chosen.isEmpty())
+        lastFolder_ = QFileInfo(chosen).absolutePath();
+    return chosen;
 }
 
 // --- the questions ---
@@ -232,6 +246,9 @@ bool FileCommands::PromptAndClearTree() {
     form_.UpdateWindowTitle(false);
     form_.ShowFocusedNode();
     form_.ShowSelectionState();
+    // The pages were hidden for the empty tree, with the keyboard focus if they had it:
+    // the tree takes it, as after a save.
+    form_.treeView()->setFocus();
     form_.RequestCommandUpdate();
     return true;
 }
@@ -264,6 +281,8 @@ void FileCommands::openAfterPrompt(const QByteArray& fileName) {
     form_.UpdateWindowTitle(false);
     form_.SetNodeModified(false);
     form_.ShowFocusedNode();
+    form_.takeBackActivation();
+    form_.treeView()->setFocus();
     form_.RequestCommandUpdate();
 }
 

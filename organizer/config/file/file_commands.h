@@ -29,6 +29,8 @@ public:
     struct DialogRequest {
         DialogKind kind = DialogKind::Open;
         QString initialFile;
+        // Where the dialog starts (organizer::DialogStartFolder).
+        QString startFolder;
     };
     static QString dialogTitle(DialogKind kind);
     static void configureDialog(QFileDialog& dialog, const DialogRequest& request);
@@ -79,6 +81,8 @@ private:
 
     TMainForm& form_;
     std::array<QAction*, organizer::RecentFileLimit> recentItems_{};
+    // The folder of the last file chosen in one of the dialogs, for the next one.
+    QString lastFolder_;
     bool exporting_ = false;
     bool savedElsewhere_ = false;
 };

@@ -120,7 +120,9 @@ void NodePages::ShowFocusedNode() {
     if ((wiring_.treeBusy && wiring_.treeBusy()) ||
         (wiring_.editsPending && wiring_.editsPending()))
         return;
-    const NodeId node = wiring_.shownNode ? wiring_.shownNode() : NoNode;
+    // The caption and the pages' visibility follow the selection first: a caption left
+    // from an empty tree would hide the pages of the node now selected.
+    const NodeId node = wiring_.showSelectionState ? wiring_.showSelectionState() : NoNode;
     const organizer::ConnectionTree& tree = *wiring_.tree;
     const organizer::OrganizerSettings& settings = organizer::organizerSettings();
     shown_ = node != NoNode && tree.contains(node) && !tree.isRoot(node) ? node : NoNode;

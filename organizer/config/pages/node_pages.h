@@ -29,8 +29,10 @@ class SchedulePage;
 struct NodePagesWiring {
     organizer::ConnectionTree* tree = nullptr;
     organizer::TreeWindowSeams* window = nullptr; // node modified, status panel 0, ...
-    // The node the pages show: the one selected connection node, else NoNode.
-    std::function<organizer::NodeId()> shownNode;
+    // Shows the selection state (status panel 0, the pages panel caption, the pages'
+    // visibility) and returns the node the pages show: the one selected connection
+    // node, else NoNode.
+    std::function<organizer::NodeId()> showSelectionState;
     std::function<bool()> treeBusy;
     std::function<bool()> editsPending;
     std::function<bool()> insertMode;

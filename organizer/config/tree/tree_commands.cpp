@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QTabWidget>
 #include <QToolBar>
@@ -65,6 +66,11 @@ FocusControl controlOf(const QWidget* widget, const QTreeView* tree) {
     return FocusControl::Other;
 }
 
+// The menu bar and its menus take the keyboard focus only to be walked.
+bool isMenu(const QWidget* widget) {
+    return qobject_cast<const QMenuBar*>(widget) || qobject_cast<const QMenu*>(widget);
+}
+
 QsciScintilla* editorOf(QWidget* widget) {
     for (QWidget* w = widget; w; w = w->parentWidget())
         if (auto* editor = qobject_cast<QsciScintilla*>(w))
@@ -78,8 +84,17 @@ TreeCommands::TreeCommands(TMainForm& form) : QObject(&form), form_(form) {
     ConnectionTreeModel* model = form_.treePane().model();
     model->currentNode = [this] { return form_.CurrentNode; };
     model->onRename = [this](NodeId node, const QByteArray& text) { NodeNameEntered(node, text); };
-    model->onDropped = [this](const QList<NodeId>&) {
+    model->onDropped = [this](const QList<NodeId>& placed) {
+        // The dropped nodes carry the selection and the first of them the focus, so that
+        // the next command acts on what the user just moved.
+        organizer::ConnectionTree& tree = form_.tree();
+        tree.clearSelection();
+        for (const NodeId node : placed)
+            tree.setSelected(node, true);
+        tree.setFocusedNode(placed.first());
+        form_.CurrentNode = placed.first();
         form_.UpdateWindowTitle(true);
+        ShowSelectionState();
         form_.RequestCommandUpdate();
     };
     TreePane& pane = form_.treePane();
@@ -113,7 +128,24 @@ TreeCommands::TreeCommands(TMainForm& form) : QObject(&form), form_(form) {
             return;
         form_.CurrentNode = form_.tree().focusedNode();
     });
+    // Every change of the focus within the window ends in a command update, at once:
+    // the coalescing timer is for keys that walk the tree, and the commands of the
+    // control just entered (Ctrl+I right after a name editor closed) must work now.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!now || isMenu(now) || now->window() != &form_ || form_.TreeBusy)
+            return;
+        workFocus_ = now;
+        form_.RequestCommandUpdate();
+        form_.CommandUpdate();
+    });
     buildActions();
+}
+
+QWidget* TreeCommands::FocusWidget() const {
+    QWidget* focus = QApplication::focusWidget();
+    if (isMenu(focus) || (!focus && qobject_cast<QMenu*>(QApplication::activePopupWidget())))
+        return workFocus_;
+    return focus;
 }
 
 QByteArray TreeCommands::emulatorColors() const {
@@ -261,7 +293,7 @@ void TreeCommands::PreparePopupMenu() {
 }
 
 int TreeCommands::FocusedArea() const {
-    return organizer::FocusedAreaOf(controlOf(QApplication::focusWidget(), form_.treeView()));
+    return organizer::FocusedAreaOf(controlOf(FocusWidget(), form_.treeView()));
 }
 
 // --- adding and changing nodes ---
@@ -422,7 +454,7 @@ void TreeCommands::setCutPending(bool pending) {
 }
 
 void TreeCommands::EditUndo() {
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = FocusWidget();
     const int area = FocusedArea();
     if (QsciScintilla* editor = editorOf(focus); editor && (area == 1 || area == 2)) {
         editor->undo();
@@ -447,7 +479,7 @@ void TreeCommands::putSelectionOnClipboard(bool cut) {
 }
 
 void TreeCommands::EditCut() {
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = FocusWidget();
     const int area = FocusedArea();
     clipSource_ = NoNode;
     form_.tree().cancelClipboardMarks();
@@ -465,7 +497,7 @@ void TreeCommands::EditCut() {
 }
 
 void TreeCommands::EditCopy() {
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = FocusWidget();
     const int area = FocusedArea();
     clipSource_ = NoNode;
     form_.tree().cancelClipboardMarks();
@@ -480,7 +512,7 @@ void TreeCommands::EditCopy() {
 }
 
 void TreeCommands::EditPaste() {
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = FocusWidget();
     const int area = FocusedArea();
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     const QString treeType = QString::fromLatin1(ConnectionTreeModel::TreeDataMimeType);
@@ -519,7 +551,7 @@ void TreeCommands::EditPaste() {
 }
 
 void TreeCommands::EditSelectAll() {
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = FocusWidget();
     const int area = FocusedArea();
     if (area == 0) {
         organizer::ConnectionTree& tree = form_.tree();

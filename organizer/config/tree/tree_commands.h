@@ -9,6 +9,7 @@
 #include "organizer/core/tree_rules.h"
 
 #include <QObject>
+#include <QPointer>
 
 class QAction;
 class QMenu;
@@ -24,6 +25,10 @@ public:
 
     // Part of the Edit commands: which control has the focus (FocusedArea).
     int FocusedArea() const;
+    // The control the commands act on: the one with the keyboard focus, or, while the
+    // menu bar holds the focus (a menu opened or walked from the keyboard), the control
+    // that had it before.
+    QWidget* FocusWidget() const;
 
     void AddTreeNode(organizer::AddKind kind);
     void DeleteSelected();
@@ -70,6 +75,7 @@ private:
     bool cutPending_ = false;
     bool pasteInProgress_ = false;
     organizer::NodeId clipSource_ = organizer::NoNode;
+    QPointer<QWidget> workFocus_; // the last control of the window with the focus
 };
 
 } // namespace config

@@ -3,8 +3,13 @@
 #include "organizer/config/tree/connection_tree_model.h"
 #include "organizer/config/tree/tree_images.h"
 
+#include <QApplication>
+#include <QDragMoveEvent>
 #include <QEvent>
 #include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPersistentModelIndex>
 #include <QScopedValueRollback>
 #include <QSet>
 #include <QStyledItemDelegate>
@@ -18,35 +23,186 @@ using organizer::NoNode;
 
 namespace {
 
-// The tree view with the rename guard: a click on the selected node renames it only
-// when the guard is not running; F2 always can.
+// The tree view with the rename rules and the drop place.
+//
+// Rename by click: a slow second click on the focused, selected node opens the name
+// editor after the edit delay, unless a key, another click, a double click or a focus
+// change comes first; the click that gives the tree the focus never renames (the rename
+// guard), and neither does a single click on a node that was selected otherwise. F2
+// always can.
+//
+// Drop place: a drop lands where the drop mark was shown last, not where the button
+// happened to be released.
 class ConnectionTreeView : public QTreeView {
 public:
-    ConnectionTreeView(QTimer& guard, QWidget* parent) : QTreeView(parent), guard_(guard) {}
+    ConnectionTreeView(QTimer& guard, QWidget* parent) : QTreeView(parent), guard_(guard) {
+        renameDelay_.setSingleShot(true);
+        renameDelay_.setInterval(
+            qMax(TreePane::RenameDelayMs, QApplication::doubleClickInterval()));
+        connect(&renameDelay_, &QTimer::timeout, this, [this] {
+            const QModelIndex index = currentIndex();
+            if (hasFocus() && !editing() && index.isValid() && index.parent().isValid() &&
+                selectionModel()->isSelected(index))
+                QTreeView::edit(index);
+        });
+    }
+
+    bool editing() const { return state() == EditingState; }
+    // Opens the name editor on a row that may have come just now: the rows are laid out
+    // first, so that the editor has its place at once. An editor opened on a row not yet
+    // laid out is hidden by the next layout, which hands the keyboard focus elsewhere.
+    void editNow(const QModelIndex& index) {
+        executeDelayedItemsLayout();
+        scrollTo(index);
+        // Not the view's own setCurrentIndex: it reads the keys held now, and the Ctrl of
+        // Ctrl+I would toggle the new node out of the selection.
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        QTreeView::edit(index);
+    }
+    // The rename waiting for its delay after a click.
+    bool renamePending() const { return renameDelay_.isActive(); }
+    // After a drag (dropped or not): the view shows the tree's focus and selection again.
+    std::function<void()> dragFinished;
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
-        if (trigger == SelectedClicked && guard_.isActive())
-            return false;
-        if (trigger == EditKeyPressed)
+        if (trigger == EditKeyPressed) {
             guard_.stop();
+            renameDelay_.stop();
+        }
         return QTreeView::edit(index, trigger, event);
     }
 
-public:
-    bool editing() const { return state() == EditingState; }
+    void mousePressEvent(QMouseEvent* event) override {
+        renameDelay_.stop();
+        const QModelIndex hit = indexAt(event->position().toPoint());
+        // The focus came with this press already: the rename guard runs then.
+        renameOnClick_ = event->button() == Qt::LeftButton && !editing() && !guard_.isActive() &&
+                         hit.isValid() && hit.parent().isValid() && hit == currentIndex() &&
+                         selectionModel()->isSelected(hit) && QModelIndex(lastPressed_) == hit;
+        lastPressed_ = hit;
+        QTreeView::mousePressEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        QTreeView::mouseReleaseEvent(event);
+        const QModelIndex hit = indexAt(event->position().toPoint());
+        if (renameOnClick_ && hit == currentIndex() && selectionModel()->isSelected(hit))
+            renameDelay_.start();
+        renameOnClick_ = false;
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        forgetClick();
+        QTreeView::mouseDoubleClickEvent(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        forgetClick();
+        QTreeView::keyPressEvent(event);
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        renameDelay_.stop();
+        QTreeView::focusOutEvent(event);
+    }
+
+    void startDrag(Qt::DropActions actions) override {
+        forgetClick();
+        dropPlace_ = {};
+        QTreeView::startDrag(actions);
+        dropPlace_ = {};
+        if (dragFinished)
+            dragFinished();
+    }
+    void dragMoveEvent(QDragMoveEvent* event) override {
+        QTreeView::dragMoveEvent(event);
+        // The mark as the user sees it now: the node and the side of it.
+        dropPlace_ = {};
+        if (!event->isAccepted())
+            return;
+        dropPlace_.shown = true;
+        dropPlace_.index = indexAt(event->position().toPoint());
+        dropPlace_.indicator = dropIndicatorPosition();
+    }
+    void dragLeaveEvent(QDragLeaveEvent* event) override {
+        dropPlace_ = {};
+        QTreeView::dragLeaveEvent(event);
+    }
+    void dropEvent(QDropEvent* event) override {
+        if (!dropPlace_.shown) {
+            // No mark was shown (the drag reached the tree with its release): the
+            // release point decides, as the mark would have.
+            QTreeView::dropEvent(event);
+            return;
+        }
+        int row = -1;
+        QModelIndex parent;
+        const QModelIndex at(dropPlace_.index);
+        switch (dropPlace_.indicator) {
+        case AboveItem:
+            row = at.row();
+            parent = at.parent();
+            break;
+        case BelowItem:
+            row = at.row() + 1;
+            parent = at.parent();
+            break;
+        case OnItem:
+            parent = at;
+            break;
+        case OnViewport:
+            break;
+        }
+        const bool onViewport = dropPlace_.indicator == OnViewport;
+        dropPlace_ = {};
+        // The node under the mark went meanwhile: nothing is dropped.
+        if ((!onViewport && !at.isValid()) ||
+            !model()->dropMimeData(event->mimeData(), event->dropAction(), row, 0, parent))
+            event->ignore();
+        else
+            event->acceptProposedAction();
+        stopAutoScroll();
+        setState(NoState);
+        viewport()->update();
+    }
 
 private:
+    void forgetClick() {
+        renameDelay_.stop();
+        renameOnClick_ = false;
+        lastPressed_ = QPersistentModelIndex();
+    }
+
+    struct DropPlace {
+        bool shown = false;
+        QPersistentModelIndex index;
+        DropIndicatorPosition indicator = OnViewport;
+    };
+
     QTimer& guard_;
+    QTimer renameDelay_;
+    bool renameOnClick_ = false;
+    QPersistentModelIndex lastPressed_;
+    DropPlace dropPlace_;
 };
 
 } // namespace
 
-// Paints the rows as the style does, all of one height.
+// Paints the rows as the style does, all of one height, and edits the node names.
 class RowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     int height = 0;
+
+    // A name editor left empty when the focus goes elsewhere keeps the old name: the
+    // user walked away from it (Return on an empty name still gets the warning).
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* editor = qobject_cast<QLineEdit*>(object);
+        if (editor && event->type() == QEvent::FocusOut && editor->text().trimmed().isEmpty() &&
+            QApplication::focusWidget() != editor &&
+            !editor->isAncestorOf(QApplication::focusWidget())) {
+            emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+            return false;
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
@@ -73,7 +229,8 @@ TreePane::TreePane(organizer::ConnectionTree& tree, QWidget* parent)
     // Scrolling and resizing keep whole rows at the top of the view: the offset is always
     // a number of rows.
     view_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    view_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    // A click renames through the view's own rule (a slow second click), F2 at once.
+    view_->setEditTriggers(QAbstractItemView::EditKeyPressed);
     view_->setExpandsOnDoubleClick(true);
     view_->setDragDropMode(QAbstractItemView::DragDrop);
     view_->setDefaultDropAction(Qt::MoveAction);
@@ -87,6 +244,7 @@ TreePane::TreePane(organizer::ConnectionTree& tree, QWidget* parent)
     view_->setItemDelegate(delegate_);
     view_->setModel(model_);
     view_->installEventFilter(this);
+    static_cast<ConnectionTreeView*>(view_)->dragFinished = [this] { syncViewFromTree(); };
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
@@ -117,12 +275,15 @@ void TreePane::startRename(NodeId node) {
     if (!index.isValid() || tree_.isRoot(node))
         return;
     renameGuard_.stop();
-    view_->setCurrentIndex(index);
-    view_->edit(index);
+    static_cast<ConnectionTreeView*>(view_)->editNow(index);
 }
 
 bool TreePane::renameInProgress() const {
     return static_cast<const ConnectionTreeView*>(view_)->editing();
+}
+
+bool TreePane::renamePending() const {
+    return static_cast<const ConnectionTreeView*>(view_)->renamePending();
 }
 
 void TreePane::setNodeIconsShown(bool shown) {

@@ -24,6 +24,9 @@ class TreePane : public QWidget {
 public:
     // The rename guard: a click that gives the tree the focus never starts a rename.
     static constexpr int RenameGuardMs = 300;
+    // The edit delay: a slow second click on the selected node opens the name editor
+    // this long after its release (never before a double click could have come).
+    static constexpr int RenameDelayMs = 200;
     // Auto-expand while a drag hovers over a node.
     static constexpr int AutoExpandMs = 200;
 
@@ -39,6 +42,8 @@ public:
     // Starts the in-place rename of the node (F2).
     void startRename(organizer::NodeId node);
     bool renameInProgress() const;
+    // A click asked for a rename that waits for the edit delay.
+    bool renamePending() const;
 
     // The node images (TreeImages) or none; the view repaints at once.
     void setNodeIconsShown(bool shown);

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -114,7 +115,9 @@ private slots:
         services_.configBackupExists = [] { return true; };
         auto windows = start();
         TMainForm& form = *windows->MainForm;
-        QCOMPARE(form.size(), QSize(700, 440));
+        // The default size, within the screen's work area.
+        QCOMPARE(form.size(), TMainForm::kDefaultSize.boundedTo(
+                                  QGuiApplication::primaryScreen()->availableGeometry().size()));
         QCOMPARE(form.schemaBox()->count(), 9);
         QCOMPARE(form.schemaBox()->currentIndex(), 0);
         QCOMPARE(form.colorElementBox()->count(), 5);

@@ -3,6 +3,9 @@
 #include "organizer/core/file_prompt.h"
 #include "tests/support/wayfold_test.h"
 
+#include <QDir>
+#include <QTemporaryDir>
+
 using namespace organizer;
 
 namespace {
@@ -226,6 +229,41 @@ private slots:
         // A removed entry lets the others move up; an index beyond the list changes nothing.
         QCOMPARE(WithoutRecentFile(files, 0), QList<QByteArray>{"/srv/b.WFX"});
         QCOMPARE(WithoutRecentFile(files, 4), files);
+    }
+
+    // Folders by name under one temporary folder: "cur" and "last" exist, "gone" does not.
+    void dialogStartFolder_data() {
+        QTest::addColumn<QString>("currentFile");
+        QTest::addColumn<QString>("lastFolder");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("current file's folder first") << "cur/a.wfx"
+                                                     << "last"
+                                                     << "cur";
+        QTest::newRow("unsaved tree: last folder") << ""
+                                                   << "last"
+                                                   << "last";
+        QTest::newRow("current folder gone: last folder") << "gone/a.wfx"
+                                                          << "last"
+                                                          << "last";
+        QTest::newRow("nothing known: home") << ""
+                                             << ""
+                                             << "home";
+        QTest::newRow("last folder gone: home") << ""
+                                                << "gone"
+                                                << "home";
+    }
+    void dialogStartFolder() {
+        QFETCH(QString, currentFile);
+        QFETCH(QString, lastFolder);
+        QFETCH(QString, expected);
+        QTemporaryDir dir(wayfold_test::sandboxFolder() + QStringLiteral("/start-XXXXXX"));
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("cur")));
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("last")));
+        const auto at = [&](const QString& name) {
+            return name.isEmpty() ? QString() : dir.filePath(name);
+        };
+        QCOMPARE(DialogStartFolder(at(currentFile), at(lastFolder), at(QStringLiteral("home"))),
+                 at(expected));
     }
 };
 

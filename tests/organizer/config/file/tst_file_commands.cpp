@@ -3,6 +3,7 @@
 // the recent files, import, export and the file dialogs.
 #include "organizer/config/file/file_commands.h"
 #include "organizer/config/main_form.h"
+#include "organizer/config/pages/node_pages_panel.h"
 #include "organizer/core/connection_file.h"
 #include "organizer/core/settings_store.h"
 #include "platform/message_box.h"
@@ -55,6 +56,7 @@ class FileCommandsTest : public QObject {
     // The dialogs asked for, and the answers they give in turn (empty: cancelled).
     QList<Kind> dialogs_;
     QStringList dialogAnswers_;
+    QStringList startFolders_;
 
     FileCommands& commands() { return form_->fileCommands(); }
     QString path(const QString& name) const { return dir_->filePath(name); }
@@ -94,8 +96,10 @@ private slots:
         form_ = std::make_unique<TMainForm>(nullptr);
         dialogs_.clear();
         dialogAnswers_.clear();
+        startFolders_.clear();
         commands().chooseFile = [this](const FileCommands::DialogRequest& request) {
             dialogs_.append(request.kind);
+            startFolders_.append(request.startFolder);
             return dialogAnswers_.isEmpty() ? QString() : dialogAnswers_.takeFirst();
         };
     }
@@ -439,12 +443,59 @@ private slots:
         QFETCH(bool, saving);
         QFileDialog dialog;
         dialog.setOption(QFileDialog::DontUseNativeDialog);
-        FileCommands::configureDialog(dialog, {Kind(kind), path(QStringLiteral("x.wfx"))});
+        FileCommands::configureDialog(dialog, {Kind(kind), path(QStringLiteral("x.wfx")), {}});
         QCOMPARE(dialog.windowTitle(), title);
         QCOMPARE(dialog.acceptMode(), saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         QCOMPARE(dialog.fileMode(), saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         QCOMPARE(dialog.defaultSuffix(), QStringLiteral("wfx"));
         QVERIFY(!dialog.testOption(QFileDialog::DontConfirmOverwrite));
+    }
+
+    // New leaves the top node selected and focused (the commands act on it, none stays
+    // enabled from the old tree); a node selected in the next file shows its pages.
+    void pagesFollowTheSelectionAfterNewAndOpen() {
+        const QString file = fixtureCopy(QStringLiteral("servers.wfx"));
+        open(file);
+        trigger(Command::New);
+        organizer::ConnectionTree& tree = form_->tree();
+        QCOMPARE(tree.selectedNodes(), QList<organizer::NodeId>{tree.root()});
+        QCOMPARE(tree.focusedNode(), tree.root());
+        QCOMPARE(form_->nodePagesPanel().selectionCaption(),
+                 QStringLiteral("Root node has no data"));
+        open(file);
+        const organizer::NodeId node = tree.child(tree.root(), 0);
+        tree.clearSelection();
+        tree.setSelected(node, true);
+        tree.setFocusedNode(node);
+        form_->ShowFocusedNode();
+        QCOMPARE(form_->nodePagesPanel().selectionCaption(), QString());
+    }
+
+    // The dialogs start in the current file's folder, else where the last one chose a
+    // file, else at home; never in the process's working folder.
+    void dialogsStartWhereTheFilesAre() {
+        QDir::setCurrent(QStringLiteral("/"));
+        trigger(Command::Open);
+        QCOMPARE(startFolders_.constLast(), QDir::homePath());
+        const QString file = fixtureCopy(QStringLiteral("servers.wfx"));
+        open(file);
+        QCOMPARE(startFolders_.constLast(), QDir::homePath());
+        for (const Command command : {Command::Open, Command::ImportConnection}) {
+            trigger(command);
+            QCOMPARE(startFolders_.constLast(), dir_->path());
+        }
+        // After New there is no current file: the last folder used.
+        trigger(Command::New);
+        QVERIFY(form_->CurrentFileName().isEmpty());
+        trigger(Command::Open);
+        QCOMPARE(startFolders_.constLast(), dir_->path());
+    }
+
+    void dialogStartsInTheFolderAsked() {
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        FileCommands::configureDialog(dialog, {Kind::Open, {}, dir_->path()});
+        QCOMPARE(dialog.directory().absolutePath(), dir_->path());
     }
 
     void dialogListsBothSpellingsOfTheExtension() {
@@ -454,7 +505,7 @@ private slots:
         }
         QFileDialog dialog;
         dialog.setOption(QFileDialog::DontUseNativeDialog);
-        FileCommands::configureDialog(dialog, {Kind::Open, {}});
+        FileCommands::configureDialog(dialog, {Kind::Open, {}, {}});
         dialog.setDirectory(dir_->path());
         auto* model = dialog.findChild<QFileSystemModel*>();
         QVERIFY(model);

@@ -53,6 +53,14 @@ private slots:
         services.launcherRunning = [] { return true; };
         windows_ = CreateConfigWindows(buses_->utility, services);
         form_ = windows_->MainForm.get();
+        // A connection node is selected: the pages show (the top node has none).
+        organizer::ConnectionTree& tree = form_->tree();
+        const organizer::NodeId host = tree.addChild(tree.root());
+        tree.modify(host, [](organizer::rVTNodeData& data) { data.Name = "host"; });
+        tree.clearSelection();
+        tree.setSelected(host, true);
+        tree.setFocusedNode(host);
+        form_->ShowFocusedNode();
         dialogCaptions_.clear();
         form_->searchCommands().search().setDialogRunner([this](TTextSearchDialog& dialog) {
             dialogCaptions_ << dialog.windowTitle();

@@ -90,7 +90,7 @@ struct PagesRig {
         NodePagesWiring wiring;
         wiring.tree = &tree;
         wiring.window = &seams;
-        wiring.shownNode = [this] { return tree.focusedNode(); };
+        wiring.showSelectionState = [this] { return tree.focusedNode(); };
         wiring.editsPending = [this] { return seams.nodeModified; };
         wiring.insertMode = [] { return true; };
         pages = new config::NodePages(tabs, memo1, nullptr, popup, colors, schedule, options,
