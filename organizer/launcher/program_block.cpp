@@ -20,14 +20,40 @@
 #include "platform/window_service.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFileInfo>
 
 namespace launcher {
 
+namespace {
+
+class QuitThroughForm : public QObject {
+public:
+    explicit QuitThroughForm(LauncherMainForm& form) : form_(form) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == qApp && event->type() == QEvent::Quit && !form_.isClosed())
+            form_.close();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    LauncherMainForm& form_;
+};
+
+} // namespace
+
 int RunLauncher(const QStringList& args) {
     using organizer::Program;
     QApplication::setApplicationName(QStringLiteral("Wayfold"));
+    // The launcher has no window of its own: neither its last window closing (a box, the
+    // pop-up, a balloon) nor the last event-loop lock released ends it. It ends only by
+    // its form's close: Exit, a shutdown or kill message, or the session's end (below).
     QApplication::setQuitOnLastWindowClosed(false);
+    QCoreApplication::setQuitLockEnabled(false);
     const QString user = organizer::CurrentUserName();
     platform::SocketMessageBus bus;
     organizer::OrganizerMessages messages(bus, Program::Launcher, user);
@@ -100,6 +126,9 @@ int RunLauncher(const QStringList& args) {
     UpdateChecker updates(form, services, std::make_unique<NetworkHttpGetter>());
     QObject::connect(&form, &LauncherMainForm::closed, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
+    // Any other request to quit (the session manager's) first closes the form, so the
+    // end is the same as Exit's: temporary files deleted, shutdown broadcast.
+    QuitThroughForm quitGuard(form);
     form.FormCreate();
     if (!form.isClosed())
         updates.FormCreate();

@@ -17,7 +17,9 @@ inline constexpr char kStandaloneErrorText[] =
 // Exactly one argument, "-show".
 bool HasLauncherArguments(const QStringList& arguments);
 
-enum class StartOutcome { InstallationIncomplete, HandedOver, Standalone, Ran };
+// ShutDown: a shutdown message arrived before the window existed (while a box of the
+// start was open, say); the viewer ends without showing its window.
+enum class StartOutcome { InstallationIncomplete, HandedOver, Standalone, ShutDown, Ran };
 
 struct ViewerProgramServices {
     platform::MessageBus* bus = nullptr; // required

@@ -167,7 +167,19 @@ private slots:
         QTRY_COMPARE(r.launcherGot.size(), 1);
         QCOMPARE(r.launcherGot[0].first, Message::Check4Updates);
         QCOMPARE(r.launcherGot[0].second, 0);
-        QCOMPARE(r.memo(), kHint);
+        // The change log stays while the answer brings the same reply, however often.
+        QCOMPARE(r.memo(), QStringLiteral("- faster\n"));
+        QSignalSpy arrived(r.messages.get(), &organizer::OrganizerMessages::received);
+        for (int i = 1; i <= 2; ++i) {
+            r.launcher->broadcast(Message::Ver, organizer::VerRereadAndFront);
+            QTRY_COMPARE(arrived.count(), i);
+            QCOMPARE(r.memo(), QStringLiteral("- faster\n"));
+        }
+        // Another reply empties it.
+        organizer::WriteSettingString("VersionInfo", reply("4.8"));
+        r.launcher->broadcast(Message::Ver, organizer::VerReread);
+        QTRY_COMPARE(r.memo(), kHint);
+        QCOMPARE(r.window->findChild<QLabel*>("lbZYPNewVersion")->text(), QStringLiteral("4.8"));
 
         // Buttons 8 pixels either side of the status bar's middle.
         r.window->resize(700, 420);
