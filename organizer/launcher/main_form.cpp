@@ -239,8 +239,15 @@ void LauncherMainForm::StartupDelayTimerTimer() {
 }
 
 void LauncherMainForm::TrayWaitTimerTimer() {
-    if (closed_ || !services_.tray || services_.tray->trayAvailable()) {
+    if (closed_ || !services_.tray) {
         timers.trayWait.stop();
+        return;
+    }
+    if (services_.tray->trayAvailable()) {
+        // A notification area came up: the icon is put into it now.
+        timers.trayWait.stop();
+        services_.tray->setVisible(false);
+        services_.tray->setVisible(true);
         return;
     }
     if (++trayWaitTicks_ < kTrayWaitTicks)
