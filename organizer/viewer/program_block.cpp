@@ -62,6 +62,10 @@ ViewerProgramResult RunViewerProgramBlock(const QStringList& arguments,
                                   : organizer::IsProcessRunning(
                                         QString::fromLatin1(organizer::kLauncherExe), user,
                                         organizer::NameTest::Equal, organizer::OwnerTest::SameUser);
+    if (HasLauncherArguments(arguments) && !launcherRuns) {
+        QObject::disconnect(early);
+        return {StartOutcome::LauncherGone, 0};
+    }
     if (!HasLauncherArguments(arguments) || !launcherRuns) {
         organizer::showMessage(nullptr, platform::BoxKind::Error, kStandaloneErrorText);
         if (shutdownSeen)

@@ -19,7 +19,17 @@ bool HasLauncherArguments(const QStringList& arguments);
 
 // ShutDown: a shutdown message arrived before the window existed (while a box of the
 // start was open, say); the viewer ends without showing its window.
-enum class StartOutcome { InstallationIncomplete, HandedOver, Standalone, ShutDown, Ran };
+// LauncherGone: started with "-show", the launcher's own switch, while no launcher runs
+// any more: the launcher that started it has ended meanwhile (its shutdown came before
+// this viewer listened), so the viewer ends without a word.
+enum class StartOutcome {
+    InstallationIncomplete,
+    HandedOver,
+    Standalone,
+    ShutDown,
+    LauncherGone,
+    Ran
+};
 
 struct ViewerProgramServices {
     platform::MessageBus* bus = nullptr; // required

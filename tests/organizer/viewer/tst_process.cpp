@@ -83,10 +83,11 @@ private slots:
             ::kill(pid_t(pid), SIGKILL);
     }
     void launcherStartsTheViewer();
-    // The launcher ended between the viewer's start and its check for the launcher: the
-    // viewer shows its "extension of Wayfold" box, and the launcher's shutdown, which
-    // arrives meanwhile, closes that box and ends the viewer with its lock.
-    void shutdownEndsAViewerStillStarting() {
+    // Started without the launcher's switch and without a launcher, the viewer shows
+    // its "extension of Wayfold" box; a shutdown that arrives meanwhile closes the box
+    // and ends the viewer with its lock. Started with "-show" by a launcher that has
+    // ended since, it ends at once.
+    void viewerWithoutLauncherNeverStays() {
         const QString folder = wayfold_test::sandboxFolder() + QStringLiteral("/viewer-orphan");
         QDir(folder).removeRecursively();
         QVERIFY(QDir().mkpath(folder));
@@ -99,7 +100,7 @@ private slots:
         QProcess viewer;
         viewer.setProcessEnvironment(env);
         viewer.setProcessChannelMode(QProcess::ForwardedChannels);
-        viewer.start(folder + QStringLiteral("/Wayfoldv"), {QStringLiteral("-show")});
+        viewer.start(folder + QStringLiteral("/Wayfoldv"), {});
         QVERIFY(viewer.waitForStarted(5000));
         const QString lock = platform::LockFileSemaphores().lockFilePath(
             user + QLatin1String(organizer::kViewerSemaphore));
@@ -111,6 +112,12 @@ private slots:
         QVERIFY(viewer.waitForFinished(20000));
         QCOMPARE(viewer.exitStatus(), QProcess::NormalExit);
         QCOMPARE(viewer.exitCode(), 0);
+
+        QProcess late;
+        late.setProcessEnvironment(env);
+        late.start(folder + QStringLiteral("/Wayfoldv"), {QStringLiteral("-show")});
+        QVERIFY(late.waitForFinished(20000));
+        QCOMPARE(late.exitCode(), 0);
     }
     void showsHandsOverAndClosesOnShutdown() {
         const QString folder = wayfold_test::sandboxFolder() + QStringLiteral("/viewer-installed");

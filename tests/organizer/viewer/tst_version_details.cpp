@@ -233,8 +233,11 @@ private slots:
         QTest::addColumn<int>("outcome");
         QTest::newRow("-show beside the launcher")
             << QStringList{"-show"} << true << int(StartOutcome::Ran);
-        QTest::newRow("no launcher")
-            << QStringList{"-show"} << false << int(StartOutcome::Standalone);
+        // The launcher that started it ended meanwhile: nothing to be the extension of.
+        QTest::newRow("-show, the launcher gone")
+            << QStringList{"-show"} << false << int(StartOutcome::LauncherGone);
+        QTest::newRow("no argument, no launcher")
+            << QStringList{} << false << int(StartOutcome::Standalone);
         QTest::newRow("no argument") << QStringList{} << true << int(StartOutcome::Standalone);
         QTest::newRow("two arguments")
             << QStringList{"-show", "x"} << true << int(StartOutcome::Standalone);
