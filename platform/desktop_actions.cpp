@@ -3,7 +3,7 @@
 #include "platform/process_starter.h"
 #include "platform/window_service.h"
 
-#include <QDesktopServices>
+#include <QProcess>
 #include <QStandardPaths>
 
 namespace platform {
@@ -53,7 +53,29 @@ std::unique_ptr<DesktopActions> createDesktopActions(std::unique_ptr<WindowServi
 }
 
 bool openWithDesktop(const QUrl& url) {
-    return QDesktopServices::openUrl(url);
+    if (!url.isValid())
+        return false;
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty())
+        return false;
+    // Not detached: its exit status tells whether the desktop found a program for the
+    // address. The address is one argument, never read by a shell.
+    auto* process = new QProcess;
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->start(opener, {QString::fromLatin1(url.toEncoded())});
+    if (!process->waitForStarted(5000)) {
+        delete process;
+        return false;
+    }
+    if (!process->waitForFinished(5000)) {
+        // Still busy: some openers stay until the program they started ends. It is left
+        // to run; it ends on its own, even after this program.
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        return true;
+    }
+    const bool opened = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+    delete process;
+    return opened;
 }
 
 } // namespace platform

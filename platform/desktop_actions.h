@@ -28,7 +28,9 @@ using ProgramStart = std::function<bool(const QString& program, const QStringLis
 std::unique_ptr<DesktopActions> createDesktopActions(std::unique_ptr<WindowService> windows,
                                                      ProgramStart start = {});
 
-// Opens a document or web page with the desktop's program for it (xdg-open).
+// Opens a document or web page with the desktop's program for it (xdg-open). False when
+// there is no opener, or when it ends with a failure within a few seconds; an opener
+// that is still busy then (it waits for the browser it started) counts as a success.
 bool openWithDesktop(const QUrl& url);
 
 // The fixed argument lists of the two commands.

@@ -273,11 +273,13 @@ QString DefaultApplicationFor(const QString& mimeType) {
 }
 
 DesktopResult WriteAutostartEntry(const QString& fileName, const QString& name,
-                                  const DesktopCommand& command) {
-    const QStringList lines{QStringLiteral("[Desktop Entry]"), QStringLiteral("Type=Application"),
-                            QStringLiteral("Name=") + EscapeKeyFileValue(name),
-                            QStringLiteral("Exec=") + DesktopExecLine(command),
-                            QStringLiteral("X-GNOME-Autostart-enabled=true")};
+                                  const DesktopCommand& command, const QString& icon) {
+    QStringList lines{QStringLiteral("[Desktop Entry]"), QStringLiteral("Type=Application"),
+                      QStringLiteral("Name=") + EscapeKeyFileValue(name),
+                      QStringLiteral("Exec=") + DesktopExecLine(command)};
+    if (!icon.isEmpty())
+        lines << QStringLiteral("Icon=") + EscapeKeyFileValue(icon);
+    lines << QStringLiteral("X-GNOME-Autostart-enabled=true");
     return WriteWholeFile(autostartPath(fileName), JoinLines(lines));
 }
 

@@ -69,8 +69,9 @@ QString DesktopEntryExec(const QString& path);
 // The handler mimeapps.list names for a type ("" when none).
 QString DefaultApplicationFor(const QString& mimeType);
 
+// `icon`: an icon name of the desktop's theme (or a path); empty for none.
 DesktopResult WriteAutostartEntry(const QString& fileName, const QString& name,
-                                  const DesktopCommand& command);
+                                  const DesktopCommand& command, const QString& icon = {});
 DesktopResult RemoveAutostartEntry(const QString& fileName);
 
 // Tells the desktop's caches about changed types and entries (update-mime-database,

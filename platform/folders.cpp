@@ -103,10 +103,18 @@ QString programFolder() {
     return QFileInfo(programPath()).absolutePath();
 }
 
+QString accountName(unsigned int uid) {
+    passwd entry{};
+    passwd* result = nullptr;
+    char buffer[4096];
+    if (getpwuid_r(uid_t(uid), &entry, buffer, sizeof buffer, &result) == 0 && result &&
+        result->pw_name && *result->pw_name)
+        return QString::fromLocal8Bit(result->pw_name);
+    return QString::number(uid);
+}
+
 QString userName() {
-    if (const passwd* pw = getpwuid(geteuid()))
-        return QString::fromLocal8Bit(pw->pw_name);
-    return envPath("USER");
+    return accountName(geteuid());
 }
 
 QString computerName() {

@@ -25,7 +25,11 @@ QString programPath();
 // The user's home folder.
 QString homeFolder();
 
-// Login name of the effective user (from the password database).
+// Name of the account with the user id `uid`: its login name from the password
+// database, or, for an id without an entry there, the id in decimal. Every owner of a
+// process and the current user are named by this one rule, so that they compare alike.
+QString accountName(unsigned int uid);
+// Name of the effective user (accountName of its id).
 QString userName();
 // Host name of this computer.
 QString computerName();

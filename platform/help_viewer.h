@@ -26,10 +26,18 @@ public:
     // Makes the help file called `fileName` (any case, in any folder) one of the suite's
     // own, whose pages for `topics` are named by helpTopicPage.
     void setOwnTopics(const QString& fileName, const QList<int>& topics);
-    // Shows the help file at a topic; false when there is no file or no viewer.
+    // Shows the help file at a topic; false when there is no file or no viewer. The
+    // viewer cannot be told a new topic once it runs, so the one this program started
+    // before is ended first: a program has one help window at a time.
     bool showTopic(int topic);
+    // The viewer process this program started last (0: none).
+    qint64 viewerPid() const { return viewerPid_; }
 
 private:
+    void endViewer();
+
+    qint64 viewerPid_ = 0;
+    QString viewerProgram_;
     QString helpFile_;
     QHash<QString, QList<int>> ownTopics_; // by lower-case file name
 };
@@ -39,6 +47,8 @@ HelpViewer& helpViewer();
 
 namespace help_test {
 void enable();
+void disable();
+bool enabled();
 // "<file>#<topic>" for every topic shown since the last clear.
 QStringList shown();
 void clear();

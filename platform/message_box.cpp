@@ -110,6 +110,8 @@ BoxResult messageBox(QWidget* parent, const QString& text, const QString& captio
         box.addButton(standardButton(r));
     box.setDefaultButton(standardButton(boxButtonAt(buttons, defaultButton)));
     box.setEscapeButton(box.button(standardButton(escapeResult(set))));
+    // What a box says can be selected and copied (an address, a file name).
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     const int chosen = box.exec();
     for (BoxResult r : set)
         if (chosen == standardButton(r))

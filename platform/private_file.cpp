@@ -72,4 +72,52 @@ bool isPrivateFile(const QString& path) {
     return (st.st_mode & (S_IRWXG | S_IRWXO)) == 0;
 }
 
+ReadPrivateOutcome readPrivateFile(const QString& path, qint64 maxBytes, QByteArray& bytes,
+                                   QString* error) {
+    bytes.clear();
+    const auto fail = [&](ReadPrivateOutcome outcome, const QString& why) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(path, why);
+        return outcome;
+    };
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return fail(errno == ENOENT ? ReadPrivateOutcome::Missing : ReadPrivateOutcome::Failed,
+                    QString::fromLocal8Bit(std::strerror(errno)));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(ReadPrivateOutcome::Failed, QStringLiteral("not a regular file"));
+    }
+    if (st.st_uid != ::geteuid() || (st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+        ::close(fd);
+        return fail(
+            ReadPrivateOutcome::NotPrivate,
+            QStringLiteral("other users can read or change it (mode %1), so it is not used; "
+                           "delete it and enter the password again")
+                .arg(st.st_mode & 07777, 4, 8, QLatin1Char('0')));
+    }
+    bytes.resize(maxBytes);
+    qsizetype done = 0;
+    while (done < maxBytes) {
+        const ssize_t n = ::read(fd, bytes.data() + done, size_t(maxBytes - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int readErrno = errno;
+            ::close(fd);
+            bytes.fill('\0');
+            bytes.clear();
+            return fail(ReadPrivateOutcome::Failed,
+                        QString::fromLocal8Bit(std::strerror(readErrno)));
+        }
+        if (n == 0)
+            break;
+        done += n;
+    }
+    ::close(fd);
+    bytes.truncate(done);
+    return ReadPrivateOutcome::Read;
+}
+
 } // namespace platform

@@ -17,4 +17,12 @@ CreateOutcome createPrivateFile(const QString& path, const QByteArray& bytes,
 // True when the file exists and neither its group nor others may read or write it.
 bool isPrivateFile(const QString& path);
 
+enum class ReadPrivateOutcome { Read, Missing, NotPrivate, Failed };
+
+// Reads up to `maxBytes` of `path`, but only when it is a regular file of this user that
+// neither its group nor others may read or write; the test is made on the opened file,
+// so the file that is read is the file that was tested. `error` says why not.
+ReadPrivateOutcome readPrivateFile(const QString& path, qint64 maxBytes, QByteArray& bytes,
+                                   QString* error = nullptr);
+
 } // namespace platform

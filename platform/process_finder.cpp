@@ -1,12 +1,12 @@
 #include "platform/process_finder.h"
 
 #include "platform/exe_names.h"
+#include "platform/folders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <pwd.h>
 #include <unistd.h>
 
 namespace platform {
@@ -35,15 +35,6 @@ QByteArray readSmallFile(const QString& path) {
 QString firstArgument(const QByteArray& cmdline) {
     const qsizetype end = cmdline.indexOf('\0');
     return QString::fromLocal8Bit(end >= 0 ? cmdline.left(end) : cmdline);
-}
-
-QString accountName(uid_t uid) {
-    passwd entry{};
-    passwd* result = nullptr;
-    char buffer[4096];
-    if (getpwuid_r(uid, &entry, buffer, sizeof buffer, &result) != 0 || !result)
-        return QString();
-    return QString::fromLocal8Bit(result->pw_name);
 }
 
 // Effective user id from the "Uid:" line of /proc/<pid>/status.

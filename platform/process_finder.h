@@ -10,7 +10,7 @@ namespace platform {
 struct ProcessEntry {
     qint64 pid = 0;
     QString name;  // base name of the main program
-    QString owner; // login name; empty when the owner has no account
+    QString owner; // accountName of the owner (folders.h), as the current user is named
 };
 
 class ProcessList {
@@ -44,8 +44,8 @@ enum class OwnerTest { AnyOwner = 0, SameUser = 1, OtherUser = 2 };
 bool processNameMatches(const QString& processName, const QString& wanted, NameTest test);
 
 // True when some process passes the name test for `exeName` and the owner test for
-// `userName` (owners compared without regard to case). A process whose owner has no
-// account never counts.
+// `userName` (owners compared without regard to case). A process without a known owner
+// never counts.
 bool isProcessRunning(const ProcessList& list, const QString& exeName, const QString& userName,
                       NameTest nameTest, OwnerTest ownerTest);
 

@@ -80,7 +80,7 @@ void mirrorIntoDesktop(std::uint8_t choice, const QString& editor, const QString
             platform::DesktopApplication app;
             app.fileName = QString::fromLatin1(kInterpreterDesktopFile);
             app.name = QStringLiteral("Zentyr");
-            app.icon = interpreter;
+            // The interpreter is the emulator's; the suite installs no icon for it.
             app.mimeType = type;
             app.command = openCommand(interpreter);
             app.makeDefault = true;
@@ -90,7 +90,7 @@ void mirrorIntoDesktop(std::uint8_t choice, const QString& editor, const QString
             platform::DesktopApplication app;
             app.fileName = QString::fromLatin1(kEditorDesktopFile);
             app.name = QStringLiteral("ZYSEdit");
-            app.icon = editor;
+            app.icon = QStringLiteral("zysedit"); // the editor's installed icon
             app.mimeType = type;
             app.command = openCommand(editor);
             if (choice & EditWithEditor)

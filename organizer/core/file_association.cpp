@@ -23,6 +23,11 @@ QString DesktopFileName(const QByteArray& extension) {
            QStringLiteral(".desktop");
 }
 
+// The name the launcher's icon is installed under in the desktop's icon theme.
+QString LauncherIconName() {
+    return QStringLiteral("wayfold");
+}
+
 QString AutostartFileName() {
     return QStringLiteral("wayfold.desktop");
 }
@@ -40,7 +45,7 @@ platform::DesktopApplication DesktopEntry(const QByteArray& extension, const QBy
     platform::DesktopApplication app;
     app.fileName = DesktopFileName(extension);
     app.name = QStringLiteral("Wayfold");
-    app.icon = program;
+    app.icon = LauncherIconName();
     app.mimeType = AssociationMimeType(extension);
     app.command = {program, {QStringLiteral("-open")}, QStringLiteral("%f")};
     app.actions = {{QStringLiteral("Edit"),
@@ -159,7 +164,7 @@ AssociationResult SetAutorunEntry(bool on) {
     }
     const platform::DesktopResult desktop =
         on ? platform::WriteAutostartEntry(AutostartFileName(), QStringLiteral("Wayfold"),
-                                           AutostartCommand())
+                                           AutostartCommand(), LauncherIconName())
            : platform::RemoveAutostartEntry(AutostartFileName());
     if (result.ok && !desktop.ok)
         result = Failure(desktop.error);

@@ -142,6 +142,29 @@ int placeOnAxis(int cursor, int size, int low, int high) {
 
 } // namespace
 
+QPoint PopupBesideIcon(const QRect& icon, const QSize& size, const QRect& workArea) {
+    constexpr int gap = 4;
+    const auto clamp = [](int value, int low, int high) {
+        return high < low ? low : qBound(low, value, high);
+    };
+    const int maxLeft = workArea.left() + workArea.width() - size.width();
+    const int maxTop = workArea.top() + workArea.height() - size.height();
+    const bool upperHalf = icon.center().y() < workArea.center().y();
+    const int below = icon.bottom() + 1 + gap;
+    const int above = icon.top() - gap - size.height();
+    const bool fitsBelow = below + size.height() <= workArea.top() + workArea.height();
+    const bool fitsAbove = above >= workArea.top();
+    if (fitsBelow || fitsAbove) {
+        // An icon outside the work area (on a panel) still gets a pop-up inside it.
+        const bool useBelow = upperHalf ? fitsBelow : !fitsAbove;
+        return {clamp(icon.center().x() - size.width() / 2, workArea.left(), maxLeft),
+                useBelow ? qMax(below, workArea.top()) : qMin(above, maxTop)};
+    }
+    const bool leftHalf = icon.center().x() < workArea.center().x();
+    const int left = leftHalf ? icon.right() + 1 + gap : icon.left() - gap - size.width();
+    return {left, clamp(icon.center().y() - size.height() / 2, workArea.top(), maxTop)};
+}
+
 QPoint PopupPosition(const QPoint& cursor, const QSize& size, const QRect& workArea) {
     return {
         placeOnAxis(cursor.x(), size.width(), workArea.left(), workArea.left() + workArea.width()),

@@ -66,4 +66,10 @@ QRect WorkAreaWithoutTaskbar(const QRect& workArea, const std::optional<Taskbar>
 // edge of the work area.
 QPoint PopupPosition(const QPoint& cursor, const QSize& size, const QRect& workArea);
 
+// The pop-up's top-left corner beside the tray icon: below an icon in the upper half of
+// the work area, above one in the lower half, centred on it and kept inside the work
+// area; where that leaves no room, to the side of the icon that faces the middle. It
+// never covers the icon, so the next click still reaches the icon.
+QPoint PopupBesideIcon(const QRect& icon, const QSize& size, const QRect& workArea);
+
 } // namespace organizer

@@ -163,13 +163,12 @@ std::optional<PasswordKey> LoadPasswordKey(bool create, QString* error) {
             return std::nullopt;
         // Existed: another program made it first; use that one.
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+    // A key that others can read keeps no secret, and one that others can change can be
+    // swapped for theirs: such a file is refused, never used as it is.
+    QByteArray text;
+    if (platform::readPrivateFile(path, kKeyFileBytes + 2, text, error) !=
+        platform::ReadPrivateOutcome::Read)
         return std::nullopt;
-    }
-    QByteArray text = file.read(kKeyFileBytes + 2);
     std::optional<PasswordKey> key = parseKeyFile(text);
     WipeSecret(text);
     if (!key && error)

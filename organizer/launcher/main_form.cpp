@@ -4,6 +4,7 @@
 #include "organizer/core/service_routines.h"
 #include "organizer/core/settings_store.h"
 #include "organizer/core/user_messages.h"
+#include "organizer/core/version_info.h"
 #include "organizer/launcher/tray/menu_images.h"
 #include "platform/global_hot_key.h"
 #include "platform/message_box.h"
@@ -32,6 +33,11 @@ const char* const WelcomeBalloonText =
 const char* const AlreadyRunningBalloonText =
     "Wayfold is already running.\r\rRight-click this icon to access Wayfold Popup menu.";
 const char* const CheckingUpdatesBalloonText = "Checking for updates...";
+const char* const NoNotificationAreaText =
+    "Wayfold lives in the notification area (system tray), but this desktop has none, so "
+    "its icon and menu cannot be shown.\r\rWayfold keeps running: its hot key opens the "
+    "menu, and scheduled connections still run. Add a notification area to the desktop's "
+    "panel to see the icon.";
 
 namespace {
 
@@ -67,6 +73,8 @@ LauncherMainForm::LauncherMainForm(const LauncherServices& services,
     setUp(timers.startupDelay, "StartupDelayTimer", 0);
     setUp(timers.popupDelay, "ShowHintDelayTimer", 1200);
     setUp(timers.popupFade, "FadeTimer", 10);
+    setUp(timers.trayWait, "TrayWaitTimer", 1000);
+    connect(&timers.trayWait, &QTimer::timeout, this, &LauncherMainForm::TrayWaitTimerTimer);
     connect(&timers.startupDelay, &QTimer::timeout, this,
             &LauncherMainForm::StartupDelayTimerTimer);
     connect(&timers.reloadDelay, &QTimer::timeout, this,
@@ -126,7 +134,8 @@ LauncherMainForm::~LauncherMainForm() = default;
 QList<QTimer*> LauncherMainForm::allTimers() {
     return {&timers.upgradeNotice, &timers.schedule,    &timers.balloonHide,
             &timers.reloadDelay,   &timers.updateRetry, &timers.updateInterval,
-            &timers.startupDelay,  &timers.popupDelay,  &timers.popupFade};
+            &timers.startupDelay,  &timers.popupDelay,  &timers.popupFade,
+            &timers.trayWait};
 }
 
 void LauncherMainForm::broadcast(Message message, qint64 lParam, bool own) {
@@ -189,8 +198,9 @@ void LauncherMainForm::FormCreate() {
     runner_.DeleteTempRunFiles();
     actions_.forgetCygwin();
     InitMenuFont();
-    installedVersion_ =
-        organizer::ReadExeVersion(organizer::organizerPath(services_.programPath)).dotted();
+    // The version as every place of the launcher and the viewer shows it ("1", "4.64").
+    installedVersion_ = organizer::VersionText(
+        organizer::ReadFileVersion(organizer::organizerPath(services_.programPath)));
     balloons_.setVersion(installedVersion_);
 
     ReadLauncherSettings(settings_);
@@ -204,6 +214,11 @@ void LauncherMainForm::FormCreate() {
 
     if (services_.tray)
         services_.tray->setVisible(true);
+    // Without a notification area the launcher would run with nothing on the screen.
+    if (services_.tray && !services_.tray->trayAvailable()) {
+        trayWaitTicks_ = 0;
+        timers.trayWait.start();
+    }
     infoPopup_.watchHover();
     if (organizer::ReadSettingString(QStringLiteral("ShowWelcomeBalloon")) != "no") {
         ShowBalloon(WelcomeBalloonText, false);
@@ -221,6 +236,28 @@ void LauncherMainForm::StartupDelayTimerTimer() {
         services_.tray->setVisible(true);
     scheduler_.start();
     startIfIdle(timers.updateRetry);
+}
+
+void LauncherMainForm::TrayWaitTimerTimer() {
+    if (closed_ || !services_.tray) {
+        timers.trayWait.stop();
+        return;
+    }
+    if (services_.tray->trayAvailable()) {
+        // A notification area came up: the icon is put into it now.
+        timers.trayWait.stop();
+        services_.tray->setVisible(false);
+        services_.tray->setVisible(true);
+        return;
+    }
+    if (++trayWaitTicks_ < kTrayWaitTicks)
+        return;
+    timers.trayWait.stop();
+    // Once per run; the hot key and the scheduler keep working behind the box.
+    if (!trayBoxShown_) {
+        trayBoxShown_ = true;
+        organizer::showMessage(nullptr, platform::BoxKind::Warning, NoNotificationAreaText);
+    }
 }
 
 void LauncherMainForm::WFXReloadDelayTimerTimer() {

@@ -40,6 +40,10 @@ struct LauncherStartState {
 extern const char* const WelcomeBalloonText;
 extern const char* const AlreadyRunningBalloonText;
 extern const char* const CheckingUpdatesBalloonText;
+extern const char* const NoNotificationAreaText;
+// How long a missing notification area is waited for (a panel starting with the session)
+// before the user is told, in ticks of TrayWaitTimer.
+inline constexpr int kTrayWaitTicks = 10;
 
 // The form's timers, each with its object name as the launcher's documents call it.
 struct LauncherTimers {
@@ -52,6 +56,7 @@ struct LauncherTimers {
     QTimer startupDelay;   // "StartupDelayTimer": end of the start-up delay
     QTimer popupDelay;     // "ShowHintDelayTimer": opens the information pop-up
     QTimer popupFade;      // "FadeTimer": fades the pop-up
+    QTimer trayWait;       // "TrayWaitTimer": waits for a notification area to appear
 };
 
 class LauncherMainForm : public QObject {
@@ -115,6 +120,7 @@ protected:
 
 private:
     void StartupDelayTimerTimer();
+    void TrayWaitTimerTimer();
     void WFXReloadDelayTimerTimer();
     void InitMenuFont();
     QByteArray popupTitle() const;
@@ -147,6 +153,8 @@ private:
     int menuFontBaseSize_ = 9;
     int reloads_ = 0;
     int trayImage_ = 0;
+    int trayWaitTicks_ = 0;
+    bool trayBoxShown_ = false;
 };
 
 } // namespace launcher

@@ -20,14 +20,54 @@
 #include "platform/window_service.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
+
+#include <cstdio>
 
 namespace launcher {
+
+namespace {
+
+// Every end of the launcher goes through its form. A request to quit that none of its
+// commands or messages made (Qt's own automatic quit, say) is refused: the launcher has
+// no window whose closing could mean that the user is done with it. When the session
+// ends, the request is honoured, after the form's close.
+class QuitThroughForm : public QObject {
+public:
+    explicit QuitThroughForm(LauncherMainForm& form) : form_(form) {
+        qApp->installEventFilter(this);
+        connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { sessionEnds_ = true; });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == qApp && event->type() == QEvent::Quit && !form_.isClosed()) {
+            if (!sessionEnds_) {
+                std::fputs("Wayfold: a request to quit that no command made was refused\n", stderr);
+                return true;
+            }
+            form_.close();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    LauncherMainForm& form_;
+    bool sessionEnds_ = false;
+};
+
+} // namespace
 
 int RunLauncher(const QStringList& args) {
     using organizer::Program;
     QApplication::setApplicationName(QStringLiteral("Wayfold"));
+    // The launcher has no window of its own: neither its last window closing (a box, the
+    // pop-up, a balloon) nor the last event-loop lock released ends it. It ends only by
+    // its form's close: Exit, a shutdown or kill message, or the session's end (below).
     QApplication::setQuitOnLastWindowClosed(false);
+    QCoreApplication::setQuitLockEnabled(false);
     const QString user = organizer::CurrentUserName();
     platform::SocketMessageBus bus;
     organizer::OrganizerMessages messages(bus, Program::Launcher, user);
@@ -100,6 +140,7 @@ int RunLauncher(const QStringList& args) {
     UpdateChecker updates(form, services, std::make_unique<NetworkHttpGetter>());
     QObject::connect(&form, &LauncherMainForm::closed, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
+    QuitThroughForm quitGuard(form);
     form.FormCreate();
     if (!form.isClosed())
         updates.FormCreate();

@@ -4,10 +4,11 @@
 #include "organizer/core/instances.h"
 #include "organizer/core/user_messages.h"
 #include "organizer/viewer/version_details.h"
+#include "platform/desktop_actions.h"
 #include "platform/folders.h"
 
 #include <QApplication>
-#include <QDesktopServices>
+#include <QWidget>
 
 namespace viewer {
 
@@ -22,12 +23,30 @@ ViewerProgramResult RunViewerProgramBlock(const QStringList& arguments,
         services.userName.isEmpty() ? organizer::CurrentUserName() : services.userName;
     // Registers the viewer's names before anything can be broadcast.
     organizer::OrganizerMessages messages(*services.bus, organizer::Program::Viewer, user);
+    // The viewer listens from here on, but its window reacts only once it exists. A
+    // shutdown that comes while a box of the start is open (the launcher ended meanwhile)
+    // closes that box and ends the viewer: it must not stay behind holding its lock.
+    bool shutdownSeen = false;
+    const QMetaObject::Connection early = QObject::connect(
+        &messages, &organizer::OrganizerMessages::received, [&shutdownSeen](Message m, qint64) {
+            if (m != Message::Shutdown && m != Message::ShutdownBare)
+                return;
+            shutdownSeen = true;
+            if (QWidget* box = QApplication::activeModalWidget())
+                box->close();
+        });
+    const auto shutDown = [&] {
+        QObject::disconnect(early);
+        return ViewerProgramResult{StartOutcome::ShutDown, 0};
+    };
 
     const bool installed =
         services.checkInstallation
             ? services.checkInstallation(messages)
             : organizer::CheckInstallation(organizer::InstallationVariant::Viewer,
                                            {QString(), user, &messages, {}, {}});
+    if (shutdownSeen)
+        return shutDown();
     if (!installed)
         return {StartOutcome::InstallationIncomplete, 1};
 
@@ -43,10 +62,20 @@ ViewerProgramResult RunViewerProgramBlock(const QStringList& arguments,
                                   : organizer::IsProcessRunning(
                                         QString::fromLatin1(organizer::kLauncherExe), user,
                                         organizer::NameTest::Equal, organizer::OwnerTest::SameUser);
+    if (HasLauncherArguments(arguments) && !launcherRuns) {
+        QObject::disconnect(early);
+        return {StartOutcome::LauncherGone, 0};
+    }
     if (!HasLauncherArguments(arguments) || !launcherRuns) {
         organizer::showMessage(nullptr, platform::BoxKind::Error, kStandaloneErrorText);
+        if (shutdownSeen)
+            return shutDown();
         return {StartOutcome::Standalone, 1};
     }
+    // Anything that arrived so far waits in the bus for the window's own handler.
+    QObject::disconnect(early);
+    if (shutdownSeen)
+        return shutDown();
 
     const int code = services.runFirstInstance ? services.runFirstInstance(messages) : 0;
     held.reset();
@@ -55,7 +84,6 @@ ViewerProgramResult RunViewerProgramBlock(const QStringList& arguments,
 
 int RunViewer(const QStringList& arguments) {
     QApplication::setApplicationName(QStringLiteral("Wayfoldv"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Wayfold: Version Details "));
     platform::SocketMessageBus bus;
     ViewerProgramServices services;
     services.bus = &bus;
@@ -75,7 +103,7 @@ int RunViewer(const QStringList& arguments) {
         s.install.broadcastShutdown = [&messages] {
             messages.broadcast(organizer::Message::Shutdown);
         };
-        s.install.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+        s.install.openUrl = [](const QUrl& url) { return platform::openWithDesktop(url); };
         TVersionDetails window(s);
         window.FormCreate();
         window.BringToFront();

@@ -17,7 +17,19 @@ inline constexpr char kStandaloneErrorText[] =
 // Exactly one argument, "-show".
 bool HasLauncherArguments(const QStringList& arguments);
 
-enum class StartOutcome { InstallationIncomplete, HandedOver, Standalone, Ran };
+// ShutDown: a shutdown message arrived before the window existed (while a box of the
+// start was open, say); the viewer ends without showing its window.
+// LauncherGone: started with "-show", the launcher's own switch, while no launcher runs
+// any more: the launcher that started it has ended meanwhile (its shutdown came before
+// this viewer listened), so the viewer ends without a word.
+enum class StartOutcome {
+    InstallationIncomplete,
+    HandedOver,
+    Standalone,
+    ShutDown,
+    LauncherGone,
+    Ran
+};
 
 struct ViewerProgramServices {
     platform::MessageBus* bus = nullptr; // required

@@ -242,9 +242,9 @@ void TVersionDetails::InstallProduct(int product) {
 }
 
 void TVersionDetails::btnRefreshClick() {
+    // The change log shown stays until the answer brings another reply (ShowVersionReply).
     if (services_.messages)
         services_.messages->broadcast(organizer::Message::Check4Updates);
-    setMemo(kChangeLogHint);
 }
 
 void TVersionDetails::BringToFront() {

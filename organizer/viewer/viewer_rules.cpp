@@ -124,6 +124,10 @@ constexpr char kCloseOrganizerText[] =
 
 } // namespace
 
+QByteArray OpenPageFailedText(const QUrl& address) {
+    return QByteArray(kOpenPageFailedText) + "\r\r" + address.toEncoded();
+}
+
 InstallOutcome InstallProduct(int product, const organizer::ProductList& products, const QUrl& site,
                               const InstallServices& services) {
     if (product < 1 || product > 3)
@@ -145,8 +149,10 @@ InstallOutcome InstallProduct(int product, const organizer::ProductList& product
                                         BoxButtons::OkCancel) != BoxResult::Ok)
         return InstallOutcome::Cancelled;
 
-    if (services.openUrl)
-        services.openUrl(address);
+    if (!services.openUrl || !services.openUrl(address)) {
+        services.ask(BoxKind::Error, OpenPageFailedText(address), BoxButtons::Ok);
+        return InstallOutcome::OpenFailed;
+    }
     // The page is open before the organizer's programs, this viewer among them, close.
     if (organizerUpdate && services.broadcastShutdown)
         services.broadcastShutdown();

@@ -77,13 +77,21 @@ struct InstallServices {
     std::function<bool(const QUrl&)> openUrl;
 };
 
-enum class InstallOutcome { Opened, Refused, Cancelled, NoAddress };
+enum class InstallOutcome { Opened, Refused, Cancelled, NoAddress, OpenFailed };
+
+// The box that tells that the desktop could not open the download page; the address
+// follows on a line of its own, so that the user can copy it into a browser.
+inline constexpr char kOpenPageFailedText[] =
+    "The download page could not be opened in a web browser. Open this address in your "
+    "browser to download the new version:";
+QByteArray OpenPageFailedText(const QUrl& address);
 
 // Product 1 emulator, 2 organizer, 3 editor. Refuses while another user runs the product,
 // waits while this user does (OK / Cancel), for the organizer asks before closing it; then
 // opens the download page, and for the organizer only then tells the organizer programs
-// to close (so the viewer's own close cannot come first). The caller closes the viewer
-// after Opened.
+// to close (so the viewer's own close cannot come first). When the desktop cannot open
+// the page, an error box shows its address and nothing closes (OpenFailed). The caller
+// closes the viewer after Opened only.
 InstallOutcome InstallProduct(int product, const organizer::ProductList& products, const QUrl& site,
                               const InstallServices& services);
 

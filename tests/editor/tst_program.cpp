@@ -107,7 +107,15 @@ private slots:
         QVERIFY(platform::DesktopEntryExec(edit).contains("%%"));
         QFile entry(edit);
         QVERIFY(entry.open(QIODevice::ReadOnly));
-        QCOMPARE(entry.readAll().contains("[Desktop Action Edit]"), bool(choice & EditWithEditor));
+        const QByteArray text = entry.readAll();
+        QCOMPARE(text.contains("[Desktop Action Edit]"), bool(choice & EditWithEditor));
+        // The editor's installed icon by its theme name, never the program's path.
+        QVERIFY(text.contains("\nIcon=zysedit\n"));
+        if (choice & OpenWithInterpreter) {
+            QFile runEntry(run);
+            QVERIFY(runEntry.open(QIODevice::ReadOnly));
+            QVERIFY(!runEntry.readAll().contains("Icon="));
+        }
         QCOMPARE(platform::DefaultApplicationFor(kMacroMimeType), defaultHandler);
 
         QVERIFY(WriteAssociation(0, programs).ok);

@@ -92,6 +92,8 @@ private slots:
 
     void userAndComputerNames() {
         QVERIFY(!userName().isEmpty());
+        QCOMPARE(userName(), accountName(geteuid()));
+        QCOMPARE(accountName(0), QString("root"));
         QVERIFY(!computerName().isEmpty());
     }
 

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <pwd.h>
 #include <unistd.h>
 
 using namespace platform;
@@ -182,6 +183,24 @@ private slots:
         QVERIFY(isProcessRunning(procs, probe, me, NameTest::Equal, OwnerTest::OtherUser));
         QVERIFY(isProcessRunning(procs, probe, me, NameTest::Equal, OwnerTest::AnyOwner));
         QVERIFY(!isProcessRunning(procs, probe, me, NameTest::Equal, OwnerTest::SameUser));
+
+        // A user id without an entry in the password database: its processes are owned
+        // by the name that such a user gets as the current user, so its own programs
+        // count as running for it.
+        constexpr uid_t kNoEntry = 4242421;
+        QVERIFY(!getpwuid(kNoEntry));
+        const QString nameless = accountName(kNoEntry);
+        QCOMPARE(nameless, QString("4242421"));
+        Child orphan;
+        orphan.process().setChildProcessModifier([] {
+            if (setresgid(kNoEntry, kNoEntry, kNoEntry) != 0 ||
+                setresuid(kNoEntry, kNoEntry, kNoEntry) != 0)
+                _exit(111);
+        });
+        QVERIFY(orphan.start(dir.filePath(probe), {"60"}));
+        QTRY_VERIFY(procs.process(orphan.pid()).name == probe);
+        QCOMPARE(procs.process(orphan.pid()).owner, nameless);
+        QVERIFY(isProcessRunning(procs, probe, nameless, NameTest::Equal, OwnerTest::SameUser));
     }
 };
 

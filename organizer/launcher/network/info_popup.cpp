@@ -3,7 +3,7 @@
 #include "platform/process_environment.h"
 #include "platform/tray_icon.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 
@@ -14,6 +14,7 @@ InfoPopup::InfoPopup(platform::TrayIcon* tray, QTimer& delayTimer, QTimer& fadeT
     : QObject(parent), tray_(tray), delayTimer_(delayTimer), fadeTimer_(fadeTimer) {
     cursor = [] { return QCursor::pos(); };
     iconGeometry = [this] { return tray_ ? tray_->geometry() : QRect(); };
+    menuOpen = [] { return QApplication::activePopupWidget() != nullptr; };
     hoverPoll_.setObjectName(QStringLiteral("TrayHoverPoll"));
     connect(&hoverPoll_, &QTimer::timeout, this, &InfoPopup::pollHover);
     connect(&delayTimer_, &QTimer::timeout, this, &InfoPopup::ShowHintDelayTimerTimer);
@@ -47,16 +48,22 @@ void InfoPopup::setIconHint(bool on) {
 }
 
 void InfoPopup::CTIMouseEnter() {
-    if (!hintOn_)
+    if (!hintOn_ || (menuOpen && menuOpen()))
         return;
     setIconHint(false);
     anchor_ = cursor ? cursor() : QPoint();
+    iconAnchor_ = iconGeometry ? iconGeometry() : QRect();
     if (!delayTimer_.isActive())
         delayTimer_.start();
 }
 
 void InfoPopup::ShowHintDelayTimerTimer() {
     delayTimer_.stop();
+    // The menu opened meanwhile (the hot key, a click): the pop-up would lie over it.
+    if (menuOpen && menuOpen()) {
+        CTIMouseExit();
+        return;
+    }
     if (!form_) {
         form_ = std::make_unique<TrayPopupForm>();
         form_->uptime = uptime;
@@ -72,7 +79,7 @@ void InfoPopup::ShowHintDelayTimerTimer() {
             tray_->hideBalloon();
     }
     form_->setAddressText(addressText_);
-    form_->setAnchor(anchor_, workArea ? workArea() : QRect());
+    form_->setAnchor(iconAnchor_, anchor_, workArea ? workArea() : QRect());
     form_->setAlpha(25);
     form_->refresh();
     form_->show();

@@ -39,6 +39,7 @@ public:
     std::function<QRect()> workArea;     // WorkAreaWithoutTaskbar
     std::function<QPoint()> cursor;      // the mouse position
     std::function<QRect()> iconGeometry; // where the tray shows the icon
+    std::function<bool()> menuOpen;      // a pop-up menu is open: the pop-up waits
     std::function<qint64()> uptime;
     QByteArray computerName;
 
@@ -73,6 +74,7 @@ private:
     bool hovering_ = false;
     bool hintOn_ = true;
     QPoint anchor_;
+    QRect iconAnchor_;
     QByteArray addressText_;
     int fadeDirection_ = 0;
     std::unique_ptr<TrayPopupForm> form_;

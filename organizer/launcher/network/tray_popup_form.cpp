@@ -34,7 +34,7 @@ int bottomOf(const QWidget* w) {
 
 TrayPopupForm::TrayPopupForm(QWidget* parent)
     : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                          Qt::WindowDoesNotAcceptFocus) {
+                          Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput) {
     setObjectName(QStringLiteral("TrayPopupForm"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -80,7 +80,8 @@ void TrayPopupForm::setAddressText(const QByteArray& text) {
     addressText_ = text;
 }
 
-void TrayPopupForm::setAnchor(const QPoint& cursor, const QRect& workArea) {
+void TrayPopupForm::setAnchor(const QRect& icon, const QPoint& cursor, const QRect& workArea) {
+    icon_ = icon;
     cursor_ = cursor;
     workArea_ = workArea;
 }
@@ -122,7 +123,9 @@ void TrayPopupForm::refresh() {
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), 2.5, 2.5);
     setMask(QRegion(shape.toFillPolygon().toPolygon()));
-    move(organizer::PopupPosition(cursor_, size(), workArea_));
+    // Beside the icon, never over it: the user's next click is meant for the icon.
+    move(organizer::PopupBesideIcon(icon_.isEmpty() ? QRect(cursor_, QSize(1, 1)) : icon_, size(),
+                                    workArea_));
     update();
 }
 

@@ -27,7 +27,8 @@ public:
     void setTitle(const QByteArray& title);
     void setAddressText(const QByteArray& text); // PopupAddressText
 
-    void setAnchor(const QPoint& cursor, const QRect& workArea);
+    // Where the tray shows the icon (empty: only the cursor is known) and the work area.
+    void setAnchor(const QRect& icon, const QPoint& cursor, const QRect& workArea);
     // FormPaint: texts, layout, size, rounded shape and place.
     void refresh();
 
@@ -56,6 +57,7 @@ private:
     QLabel* addresses_;      // "Label5"
     QLabel* uptimeCaption_;  // "Label6"
     QByteArray addressText_;
+    QRect icon_;
     QPoint cursor_;
     QRect workArea_;
     int alpha_ = 255;

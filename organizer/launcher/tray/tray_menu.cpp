@@ -4,6 +4,7 @@
 #include "organizer/launcher/tray/menu_images.h"
 #include "organizer/launcher/tray/menu_level_list.h"
 #include "platform/codec.h"
+#include "platform/menu_release_guard.h"
 #include "platform/split_menu.h"
 
 #include <QAction>
@@ -62,6 +63,9 @@ TrayMenu::TrayMenu(QObject* parent) : QObject(parent) {
         fixed_.append(action);
     }
     connect(menu_.get(), &QMenu::aboutToShow, this, [this] { fillSubmenus(menu_.get()); });
+    // The right click that opens the menu must not also choose "Exit", the item that
+    // lies under the pointer where the menu opens.
+    new platform::MenuReleaseGuard(menu_.get());
 }
 
 TrayMenu::~TrayMenu() {

@@ -24,6 +24,17 @@ QByteArray RunValue() {
                : QByteArray("<no key>");
 }
 
+// The entry's "Icon=" line; empty when it has none.
+QByteArray IconLine(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (line.startsWith("Icon="))
+            return line;
+    return {};
+}
+
 } // namespace
 
 class FileAssociationTest : public QObject {
@@ -61,6 +72,8 @@ private slots:
             platform::desktopApplicationPath(QStringLiteral("wayfold-wfx.desktop"));
         QCOMPARE(platform::DesktopEntryExec(desktop),
                  QStringLiteral("\"") + programDir_ + QStringLiteral("/Wayfold\" -open %f"));
+        // File managers show the launcher's installed icon, found by its theme name.
+        QCOMPARE(IconLine(desktop), QByteArray("Icon=wayfold"));
         QVERIFY(QFile::exists(platform::mimePackagePath(QStringLiteral("wayfold-wfx"))));
         QCOMPARE(platform::DefaultApplicationFor(QStringLiteral("application/x-wayfold-wfx")),
                  QStringLiteral("wayfold-wfx.desktop"));
@@ -96,6 +109,7 @@ private slots:
         const QString autostart = platform::autostartPath(QStringLiteral("wayfold.desktop"));
         QCOMPARE(platform::DesktopEntryExec(autostart),
                  QStringLiteral("\"") + programDir_ + QStringLiteral("/Wayfold\" -startup"));
+        QCOMPARE(IconLine(autostart), QByteArray("Icon=wayfold"));
         QVERIFY(AutorunEntryPresent());
 
         // More text after " -startup" is put back into the exact form.

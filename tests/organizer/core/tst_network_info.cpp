@@ -158,6 +158,37 @@ private slots:
         QCOMPARE(PopupPosition({1300, 100}, {200, 100}, second), QPoint(1200, 50));
         QCOMPARE(PopupPosition({1010, 10}, {200, 100}, second), QPoint(1000, 0));
     }
+
+    // The pop-up lies beside the tray icon, never over it, wherever the tray sits.
+    void placementBesideTheIcon_data() {
+        QTest::addColumn<QRect>("icon");
+        QTest::addColumn<QPoint>("topLeft");
+        const QRect area(0, 0, 1280, 800);
+        QTest::newRow("tray at the top right: below, inside the right edge")
+            << QRect(1250, 2, 22, 22) << QPoint(1280 - 274, 28);
+        QTest::newRow("tray at the top left: below, centred where it fits")
+            << QRect(300, 0, 24, 24) << QPoint(300 + 11 - 137, 28);
+        QTest::newRow("tray at the bottom: above")
+            << QRect(600, 776, 24, 24) << QPoint(611 - 137, 776 - 4 - 88);
+        QTest::newRow("cursor only, left edge: below and inside")
+            << QRect(3, 100, 1, 1) << QPoint(0, 105);
+    }
+    void placementBesideTheIcon() {
+        QFETCH(QRect, icon);
+        QFETCH(QPoint, topLeft);
+        const QRect area(0, 0, 1280, 800);
+        const QPoint at = PopupBesideIcon(icon, QSize(274, 88), area);
+        QCOMPARE(at, topLeft);
+        QVERIFY(!QRect(at, QSize(274, 88)).intersects(icon));
+        QVERIFY(area.contains(QRect(at, QSize(274, 88))));
+    }
+    void placementBesideATallIconColumn() {
+        // No room above or below (a side panel as tall as the screen): beside it.
+        const QRect area(0, 0, 1280, 800);
+        const QRect panel(1256, 0, 24, 800);
+        const QPoint at = PopupBesideIcon(panel, QSize(274, 88), area);
+        QCOMPARE(at, QPoint(1256 - 4 - 274, 399 - 44));
+    }
 };
 
 WAYFOLD_TEST(NetworkInfoTest)

@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <sys/stat.h>
+
 using namespace organizer;
 
 namespace {
@@ -178,6 +180,41 @@ private slots:
         // Never overwritten: a stored password might still match a repaired file.
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("not a key\n"));
+    }
+
+    // A key file that others may read or change is never used, whatever it holds; the
+    // file is left as it is so that the user decides.
+    void keyFileOthersCanReachIsRefused_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("used");
+        QTest::newRow("0600") << 0600 << true;
+        QTest::newRow("0400") << 0400 << true;
+        QTest::newRow("0644 world-readable") << 0644 << false;
+        QTest::newRow("0640 group-readable") << 0640 << false;
+        QTest::newRow("0620 group-writable") << 0620 << false;
+        QTest::newRow("0602 world-writable") << 0602 << false;
+    }
+    void keyFileOthersCanReachIsRefused() {
+        QFETCH(int, mode);
+        QFETCH(bool, used);
+        const auto stored = EncryptStoredPassword(QByteArray("proxy-pass"));
+        QVERIFY(stored);
+        const QByteArray path = QFile::encodeName(PasswordKeyPath());
+        QCOMPARE(::chmod(path.constData(), mode_t(mode)), 0);
+
+        QString error;
+        const auto again = EncryptStoredPassword(QByteArray("proxy-pass"), &error);
+        QCOMPARE(bool(again), used);
+        QCOMPARE(DecryptStoredPassword(*stored),
+                 used ? std::optional<QByteArray>("proxy-pass") : std::nullopt);
+        if (!used) {
+            QVERIFY2(error.contains(QStringLiteral("proxy-password.key")), qPrintable(error));
+            QVERIFY2(error.contains(QStringLiteral("other users")), qPrintable(error));
+        }
+        struct stat st {};
+        QCOMPARE(::stat(path.constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), mode);
+        ::chmod(path.constData(), 0600);
     }
 
     void privateFileIsNotReplaced() {

@@ -2,6 +2,7 @@
 #include "tests/organizer/launcher/launcher_fixture.h"
 #include "tests/organizer/launcher/wfx_builder.h"
 
+#include "organizer/core/version_info.h"
 #include "platform/split_menu.h"
 
 #include <QGuiApplication>
@@ -50,6 +51,31 @@ private slots:
         LauncherFixture again;
         again.form->FormCreate();
         QVERIFY(again.tray.balloons.isEmpty());
+    }
+
+    // The balloon, the pop-up and the viewer show one version text.
+    void versionShownAsTheViewerShowsIt_data() {
+        QTest::addColumn<QByteArray>("stamp");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("1.0.0.0") << QByteArray("1.0.0.0") << QStringLiteral("1");
+        QTest::newRow("2.0.0.7") << QByteArray("2.0.0.7") << QStringLiteral("2.7");
+        QTest::newRow("4.64.2.0") << QByteArray("4.64.2.0") << QStringLiteral("4.64.2");
+    }
+    void versionShownAsTheViewerShowsIt() {
+        QFETCH(QByteArray, stamp);
+        QFETCH(QString, shown);
+        LauncherFixture f;
+        QFile exe(f.programFolder + "/Wayfold");
+        QVERIFY(exe.open(QIODevice::WriteOnly));
+        exe.write("\x01WAYFOLD-FILE-VERSION=" + stamp + "\x01");
+        exe.close();
+        f.form->FormCreate();
+        QCOMPARE(f.tray.balloons.size(), 1);
+        QCOMPARE(f.tray.balloons[0].title, "Wayfold " + shown);
+        const auto version = organizer::ReadFileVersion(QFile::encodeName(exe.fileName()));
+        QCOMPARE(
+            QString::fromLatin1(organizer::VersionText(version, organizer::VersionVariant::Viewer)),
+            shown);
     }
 
     void startupModeWaitsForTheDelay() {
@@ -227,6 +253,39 @@ private slots:
         QCOMPARE(platform::box_test::last().text,
                  QStringLiteral("File /nowhere/gone.wfx not found."));
         QCOMPARE(platform::box_test::last().kind, platform::BoxKind::Warning);
+    }
+
+    // No notification area: after a while the user is told once, in a box; the launcher
+    // keeps running with its hot key and scheduler. A tray that appears in time: no box.
+    void withoutNotificationAreaTellsOnceAndKeepsRunning_data() {
+        QTest::addColumn<bool>("trayAppears");
+        QTest::newRow("no tray host") << false;
+        QTest::newRow("tray host starts a moment later") << true;
+    }
+    void withoutNotificationAreaTellsOnceAndKeepsRunning() {
+        QFETCH(bool, trayAppears);
+        organizerKey().writeInteger("HotKeyValue", 0x4000 + 'W');
+        LauncherFixture f;
+        f.tray.available = false;
+        f.form->timers.trayWait.setInterval(5);
+        f.form->FormCreate();
+        if (trayAppears)
+            f.tray.available = true;
+        QTRY_VERIFY(!f.form->timers.trayWait.isActive());
+        const auto boxes = platform::box_test::records();
+        QCOMPARE(boxes.size(), trayAppears ? 0 : 1);
+        if (!trayAppears) {
+            QCOMPARE(boxes[0].text, QString::fromLatin1(NoNotificationAreaText));
+            QCOMPARE(boxes[0].kind, platform::BoxKind::Warning);
+        }
+        QVERIFY(!f.form->isClosed());
+        QVERIFY(f.form->timers.schedule.isActive());
+        QCOMPARE(f.hotKey.hotKey(), 0x4000u + 'W');
+        // A reload does not tell again.
+        f.form->timers.reloadDelay.setInterval(5);
+        f.utility->broadcast(Message::RereadConfig);
+        QTRY_COMPARE(f.form->reloadCount(), 1);
+        QCOMPARE(platform::box_test::records().size(), boxes.size());
     }
 
     void hotKeyFollowsTheSetting() {

@@ -83,6 +83,42 @@ private slots:
             ::kill(pid_t(pid), SIGKILL);
     }
     void launcherStartsTheViewer();
+    // Started without the launcher's switch and without a launcher, the viewer shows
+    // its "extension of Wayfold" box; a shutdown that arrives meanwhile closes the box
+    // and ends the viewer with its lock. Started with "-show" by a launcher that has
+    // ended since, it ends at once.
+    void viewerWithoutLauncherNeverStays() {
+        const QString folder = wayfold_test::sandboxFolder() + QStringLiteral("/viewer-orphan");
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(copyExecutable(kViewer, folder + QStringLiteral("/Wayfoldv")));
+        QVERIFY(copyExecutable(kBusPeer, folder + QStringLiteral("/Wayfold")));
+        QVERIFY(copyExecutable(kBusPeer, folder + QStringLiteral("/Wayfoldc")));
+        const QString user = organizer::CurrentUserName();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcess viewer;
+        viewer.setProcessEnvironment(env);
+        viewer.setProcessChannelMode(QProcess::ForwardedChannels);
+        viewer.start(folder + QStringLiteral("/Wayfoldv"), {});
+        QVERIFY(viewer.waitForStarted(5000));
+        const QString lock = platform::LockFileSemaphores().lockFilePath(
+            user + QLatin1String(organizer::kViewerSemaphore));
+        QTRY_VERIFY_WITH_TIMEOUT(holdsFile(viewer.processId(), lock), 20000);
+        platform::SocketMessageBus bus;
+        QVERIFY(bus.listening());
+        const auto shutdown = bus.registerMessage(user + QStringLiteral("WayfoldShutdownMessage"));
+        QVERIFY(bus.broadcast(shutdown, 4242, 0));
+        QVERIFY(viewer.waitForFinished(20000));
+        QCOMPARE(viewer.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(viewer.exitCode(), 0);
+
+        QProcess late;
+        late.setProcessEnvironment(env);
+        late.start(folder + QStringLiteral("/Wayfoldv"), {QStringLiteral("-show")});
+        QVERIFY(late.waitForFinished(20000));
+        QCOMPARE(late.exitCode(), 0);
+    }
     void showsHandsOverAndClosesOnShutdown() {
         const QString folder = wayfold_test::sandboxFolder() + QStringLiteral("/viewer-installed");
         QDir(folder).removeRecursively();

@@ -167,7 +167,19 @@ private slots:
         QTRY_COMPARE(r.launcherGot.size(), 1);
         QCOMPARE(r.launcherGot[0].first, Message::Check4Updates);
         QCOMPARE(r.launcherGot[0].second, 0);
-        QCOMPARE(r.memo(), kHint);
+        // The change log stays while the answer brings the same reply, however often.
+        QCOMPARE(r.memo(), QStringLiteral("- faster\n"));
+        QSignalSpy arrived(r.messages.get(), &organizer::OrganizerMessages::received);
+        for (int i = 1; i <= 2; ++i) {
+            r.launcher->broadcast(Message::Ver, organizer::VerRereadAndFront);
+            QTRY_COMPARE(arrived.count(), i);
+            QCOMPARE(r.memo(), QStringLiteral("- faster\n"));
+        }
+        // Another reply empties it.
+        organizer::WriteSettingString("VersionInfo", reply("4.8"));
+        r.launcher->broadcast(Message::Ver, organizer::VerReread);
+        QTRY_COMPARE(r.memo(), kHint);
+        QCOMPARE(r.window->findChild<QLabel*>("lbZYPNewVersion")->text(), QStringLiteral("4.8"));
 
         // Buttons 8 pixels either side of the status bar's middle.
         r.window->resize(700, 420);
@@ -221,8 +233,11 @@ private slots:
         QTest::addColumn<int>("outcome");
         QTest::newRow("-show beside the launcher")
             << QStringList{"-show"} << true << int(StartOutcome::Ran);
-        QTest::newRow("no launcher")
-            << QStringList{"-show"} << false << int(StartOutcome::Standalone);
+        // The launcher that started it ended meanwhile: nothing to be the extension of.
+        QTest::newRow("-show, the launcher gone")
+            << QStringList{"-show"} << false << int(StartOutcome::LauncherGone);
+        QTest::newRow("no argument, no launcher")
+            << QStringList{} << false << int(StartOutcome::Standalone);
         QTest::newRow("no argument") << QStringList{} << true << int(StartOutcome::Standalone);
         QTest::newRow("two arguments")
             << QStringList{"-show", "x"} << true << int(StartOutcome::Standalone);

@@ -33,6 +33,7 @@ struct FakeInstall {
     QList<QUrl> opened;
     QStringList order;
     int closeAfterAsks = -1; // this user's program closes after this many questions
+    bool openFails = false;  // the desktop cannot open the page
 
     InstallServices services() {
         InstallServices s;
@@ -51,7 +52,7 @@ struct FakeInstall {
         s.openUrl = [this](const QUrl& url) {
             opened << url;
             order << "open";
-            return true;
+            return !openFails;
         };
         return s;
     }
@@ -259,6 +260,30 @@ private slots:
         if (outcome == int(InstallOutcome::Opened))
             QCOMPARE(fake.opened,
                      QList<QUrl>{QUrl("https://www.wayfold.example/downloadfile.php?pvid=17")});
+    }
+
+    // The desktop cannot open the page: a box gives the address, and nothing closes,
+    // not even the organizer whose closing the user already confirmed.
+    void installWhenThePageCannotOpen_data() {
+        QTest::addColumn<int>("productNo");
+        QTest::addColumn<int>("asks");
+        QTest::newRow("emulator") << 1 << 0;
+        QTest::newRow("organizer") << 2 << 1;
+    }
+    void installWhenThePageCannotOpen() {
+        QFETCH(int, productNo);
+        QFETCH(int, asks);
+        FakeInstall fake;
+        fake.openFails = true;
+        organizer::ProductList products = organizer::NewProductList();
+        products[productNo - 1].DownloadId = "17";
+        QCOMPARE(InstallProduct(productNo, products, QUrl("https://www.wayfold.example/"),
+                                fake.services()),
+                 InstallOutcome::OpenFailed);
+        QCOMPARE(fake.order, QStringList{"open"});
+        QCOMPARE(fake.asked.size(), asks + 1);
+        QCOMPARE(fake.asked.last(), QString::fromLatin1(kOpenPageFailedText) +
+                                        "\r\rhttps://www.wayfold.example/downloadfile.php?pvid=17");
     }
 
     void installWithoutDownloadIdOpensNothing() {

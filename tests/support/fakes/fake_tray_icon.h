@@ -20,7 +20,8 @@ public:
         int timeoutMs;
     };
 
-    bool trayAvailable() const override { return true; }
+    bool trayAvailable() const override { return available; }
+    bool available = true; // the desktop has a notification area
     void setIcon(const QIcon& icon) override {
         icon_ = icon;
         ++iconChanges;

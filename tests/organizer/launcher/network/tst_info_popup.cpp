@@ -64,10 +64,10 @@ private slots:
         QCOMPARE(form->uptimeLabel()->text(), QStringLiteral("1 Day  2 Minutes 01 Second"));
         QCOMPARE(form->addressCaptionLabel()->text(), QStringLiteral("IP Addresses:"));
         QCOMPARE(form->addressLabel()->text(), QStringLiteral("10.0.0.1, 10.0.0.2,\n10.0.0.3"));
-        // Near the bottom right corner: the right edge one pixel beyond the work area,
-        // the bottom edge one pixel beyond the taskbar's top.
-        QCOMPARE(form->x() + form->width() - 1, 1000);
-        QCOMPARE(form->y() + form->height() - 1, 760);
+        // Beside the icon on the taskbar, not over it: above it, inside the work area.
+        QVERIFY(!form->geometry().intersects(QRect(980, 770, 20, 20)));
+        QCOMPARE(form->x() + form->width(), 1000);
+        QCOMPARE(form->y() + form->height(), 760);
         QVERIFY(form->addressLabel()->x() >
                 form->addressCaptionLabel()->x() + form->addressCaptionLabel()->width());
         QVERIFY(form->uptimeLabel()->y() >
@@ -97,6 +97,25 @@ private slots:
         QVERIFY(rig.popup->iconHintOn());
         QCOMPARE(rig.tray.toolTip, QStringLiteral("Wayfold"));
         QVERIFY(rig.popup->popupAddressText().isEmpty());
+    }
+
+    // An open menu (right click, hot key) keeps the pop-up away: it would lie over it.
+    void noPopupOverAnOpenMenu() {
+        Rig rig;
+        bool menuOpen = true;
+        rig.popup->menuOpen = [&menuOpen] { return menuOpen; };
+        rig.popup->CTIMouseEnter();
+        QVERIFY(!rig.delay.isActive());
+        QVERIFY(rig.popup->iconHintOn());
+        // The menu opened while the delay ran.
+        menuOpen = false;
+        rig.popup->CTIMouseEnter();
+        QVERIFY(rig.delay.isActive());
+        menuOpen = true;
+        rig.popup->ShowHintDelayTimerTimer();
+        QVERIFY(!rig.popup->form());
+        QVERIFY(!rig.delay.isActive());
+        QVERIFY(rig.popup->iconHintOn());
     }
 
     void leavingTheIconRemovesItAtOnce() {
