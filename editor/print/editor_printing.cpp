@@ -8,6 +8,8 @@
 #include "editor/options/editor_options.h"
 #include "editor/ribbon/ribbon_bar.h"
 #include "organizer/core/print_job.h"
+#include "organizer/shared-ui/pdf_output.h"
+#include "platform/message_box.h"
 #include "platform/printers.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -58,6 +60,7 @@ EditorPrinting::EditorPrinting(QWidget* window, QsciScintilla* memo, RibbonBar* 
         QPageSetupDialog dialog(&printer, window_);
         return dialog.exec() == QDialog::Accepted;
     };
+    pdfFileDialog = [this](const QString& suggested) { return AskPdfFileName(window_, suggested); };
 
     for (const char* name : {"dxZoom100", "dxZoomPageWidth", "dxZoomWholePage"})
         commands_.action(QString::fromLatin1(name))->setCheckable(true);
@@ -97,7 +100,23 @@ void EditorPrinting::dxQuickPrintClick() {
     if (!SetupPrinting())
         return;
     printer_.setDocName(PrintJobTitle(document_.currentFile()));
-    printer_.printDocument(memo_);
+    printJob();
+}
+
+void EditorPrinting::printJob() {
+    if (!platform::PrintsToPdfFile()) {
+        printer_.printDocument(memo_);
+        return;
+    }
+    const QString file =
+        pdfFileDialog ? pdfFileDialog(SuggestedPdfName(document_.currentFile())) : QString();
+    if (file.isEmpty())
+        return;
+    const PdfOutcome outcome =
+        PrintToPdfFile(printer_, file, [this] { return printer_.printDocument(memo_); });
+    if (!outcome.written)
+        platform::messageBox(window_, PdfFailureText(file, outcome.error), window_->windowTitle(),
+                             platform::BoxKind::Error);
 }
 
 void EditorPrinting::dxPrintPreviewClick() {
