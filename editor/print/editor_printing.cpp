@@ -43,6 +43,7 @@ EditorPrinting::EditorPrinting(QWidget* window, QsciScintilla* memo, RibbonBar* 
     // The preview lays the pages out on the job's own printer, so it shows what prints.
     preview_ = new QPrintPreviewWidget(&printer_, window);
     preview_->setObjectName(QStringLiteral("SynEditPrintPreview"));
+    preview_->setAccessibleName(QStringLiteral("Print preview"));
     preview_->setStyleSheet(QStringLiteral("background-color: #404040;"));
     preview_->fitInView();
     preview_->hide();

@@ -24,6 +24,10 @@
 namespace {
 
 struct Program {
+    Program(const char* name_, const char* what_, QString path_, QStringList arguments_,
+            const char* window_)
+        : name(name_), what(what_), path(std::move(path_)), arguments(std::move(arguments_)),
+          window(window_) {}
     const char* name; // as -profile names it
     const char* what; // as the report names it
     QString path;

@@ -461,10 +461,11 @@ private slots:
 
     void cancelledDialogPrintsNothing() {
         start(QStringLiteral("connect 'host'"));
+        const QStringList before = QDir(dir_.path()).entryList(QDir::Files);
         action("dxQuickPrint")->trigger();
         QCOMPARE(suggested_.size(), 1);
         QVERIFY(platform::box_test::records().isEmpty());
-        QVERIFY(QDir(dir_.path()).entryList({"*.pdf"}).isEmpty());
+        QCOMPARE(QDir(dir_.path()).entryList(QDir::Files), before);
     }
 
     void unwritableFileIsReported() {

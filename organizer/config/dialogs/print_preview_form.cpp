@@ -108,6 +108,7 @@ void TPrintPreviewDlgForm::setJob(MacroPrinter* printer, std::function<void()> p
 
 void TPrintPreviewDlgForm::attachPreview() {
     preview_->setObjectName(QStringLiteral("SynEditPrintPreview"));
+    preview_->setAccessibleName(QStringLiteral("Print preview"));
     // Clicks land on the preview's viewport.
     for (QWidget* child : preview_->findChildren<QWidget*>())
         child->installEventFilter(this);
