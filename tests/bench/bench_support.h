@@ -178,8 +178,8 @@ inline double residentMb(const char* field = "VmRSS:") {
 inline void report(const char* what, double figure, const char* baselineWhat, double baseline,
                    double goalRatio, const char* unit = "ms") {
     const double ratio = baseline > 0 ? figure / baseline : 0;
-    std::printf("%s: %.1f %s; baseline (%s): %.1f %s; ratio %.1fx; goal <= %gx: %s\n", what,
-                figure, unit, baselineWhat, baseline, unit, ratio, goalRatio,
+    std::printf("%s: %.1f %s; baseline (%s): %.1f %s; ratio %.1fx; goal <= %gx: %s\n", what, figure,
+                unit, baselineWhat, baseline, unit, ratio, goalRatio,
                 ratio <= goalRatio ? "met" : "NOT met");
     std::fflush(stdout);
 }
