@@ -49,6 +49,14 @@ def white_share(desk, node):
         return 0.0
 
 
+def placed(window):
+    """Waits until the accessibility bridge reports the window where the window manager
+    put it: until then it gives places relative to the window, and a click would miss."""
+    ui.active(window)
+    ui.wait_for(lambda: ui.extents(window)[:2] != (0, 0), what="the window's place on the screen")
+    return window
+
+
 def start_editor_with_macro(desk, text):
     """Starts ZYSEdit without a printer queue, answers its first-start notice and types
     `text` into the new document; returns the program and its main window."""
@@ -57,8 +65,7 @@ def start_editor_with_macro(desk, text):
     box = editor.window("Noname.ZYS - ZYSEditor", role="alert")
     ui.click(ui.find(box, "push button", "OK"))
     ui.gone(editor, "alert")
-    main = editor.window("Noname.ZYS - ZYSEditor")
-    ui.active(main)
+    main = placed(editor.window("Noname.ZYS - ZYSEditor"))
     document = ui.find(main, "text", pred=lambda n: ui.has_state(n, "editable"))
     ui.wait_for(lambda: ui.focused(document), what="the document to have the keyboard focus")
     ui.type_text(text)
@@ -80,8 +87,7 @@ def open_utility_with_macro(desk, text):
     ui.click(ui.popup_item(launcher, "Configure ..."))
     utility = desk.started("Wayfoldc")
     # The splash window comes first: wait for the main window by its title.
-    main = utility.window("Wayfold Configuration - [servers.wfx]")
-    ui.active(main)
+    main = placed(utility.window("Wayfold Configuration - [servers.wfx]"))
     ui.click(ui.find(main, "table cell", "Servers"))
     macro = ui.find(main, "text", pred=lambda n: ui.has_state(n, "editable")
                     and ui.text(n) == "ssh")
