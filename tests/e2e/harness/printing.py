@@ -49,12 +49,18 @@ def white_share(desk, node):
         return 0.0
 
 
-def placed(window):
-    """Waits until the accessibility bridge reports the window where the window manager
-    put it: until then it gives places relative to the window, and a click would miss."""
-    ui.active(window)
-    ui.wait_for(lambda: ui.extents(window)[:2] != (0, 0), what="the window's place on the screen")
-    return window
+def placed(program, title):
+    """The program's window of that title once the window manager made it the active one
+    and the accessibility bridge reports its place on the screen (until then it gives
+    places relative to the window, and a click would miss). A program may show a second
+    top-level window of the same title for a while: the active one is the user's."""
+    def look():
+        for window in ui.windows(program):
+            if ui.name(window) == title and ui.has_state(window, "active") \
+                    and ui.extents(window)[:2] != (0, 0):
+                return window
+        return None
+    return ui.wait_for(look, what=f"window {title!r} to be active and placed")
 
 
 def start_editor_with_macro(desk, text):
@@ -65,12 +71,14 @@ def start_editor_with_macro(desk, text):
     box = editor.window("Noname.ZYS - ZYSEditor", role="alert")
     ui.click(ui.find(box, "push button", "OK"))
     ui.gone(editor, "alert")
-    main = placed(editor.window("Noname.ZYS - ZYSEditor"))
+    main = placed(editor, "Noname.ZYS - ZYSEditor")
     document = ui.find(main, "text", pred=lambda n: ui.has_state(n, "editable"))
     ui.wait_for(lambda: ui.focused(document), what="the document to have the keyboard focus")
     ui.type_text(text)
     ui.wait_for(lambda: ui.text(document).startswith(text), what="the typed macro")
-    return editor, editor.window("Noname.ZYS* - ZYSEditor")
+    ui.wait_for(lambda: ui.name(main) == "Noname.ZYS* - ZYSEditor",
+                what='the title to show "*" for the typed macro')
+    return editor, main
 
 
 def open_utility_with_macro(desk, text):
@@ -87,7 +95,7 @@ def open_utility_with_macro(desk, text):
     ui.click(ui.popup_item(launcher, "Configure ..."))
     utility = desk.started("Wayfoldc")
     # The splash window comes first: wait for the main window by its title.
-    main = placed(utility.window("Wayfold Configuration - [servers.wfx]"))
+    main = placed(utility, "Wayfold Configuration - [servers.wfx]")
     ui.click(ui.find(main, "table cell", "Servers"))
     macro = ui.find(main, "text", pred=lambda n: ui.has_state(n, "editable")
                     and ui.text(n) == "ssh")
