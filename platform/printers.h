@@ -1,13 +1,22 @@
 #pragma once
 // The system's printers as the programs ask about them: whether one is there to print
-// on, its name, and whether it prints in colour. Tests put a backend of their own in
-// place (none, a monochrome or a colour printer).
+// on, its name, and whether it prints in colour. Besides the print system's queues the
+// list always holds the PDF printer, which writes the job into a PDF file: on a desktop
+// without a print system it is the only printer and the one a job goes to. Tests put a
+// backend of their own in place (none, a monochrome or a colour printer).
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <utility>
 
+class QPrinter;
+
 namespace platform {
+
+// The name of the printer that writes PDF files, as the printer list shows it.
+QString PdfPrinterName();
+bool IsPdfPrinter(const QString& printer);
 
 class PrinterBackend {
 public:
@@ -17,6 +26,24 @@ public:
     // The printer a print job goes to ("" when none is chosen).
     virtual QString selectedPrinter() const = 0;
     virtual bool printsInColor(const QString& printer) const = 0;
+};
+
+// The print system's queues followed by the PDF printer. The job goes to the default
+// queue, else to the first queue, else to the PDF printer.
+class QueuePrinters : public PrinterBackend {
+public:
+    struct Queues {
+        std::function<QStringList()> names;
+        std::function<QString()> defaultName; // "" when the print system names none
+        std::function<bool(const QString&)> printsInColor;
+    };
+    explicit QueuePrinters(Queues queues) : queues_(std::move(queues)) {}
+    QStringList printerNames() const override;
+    QString selectedPrinter() const override;
+    bool printsInColor(const QString& printer) const override;
+
+private:
+    Queues queues_;
 };
 
 // The backend in use: the system's printers unless a test installed another.
@@ -30,6 +57,8 @@ bool PrinterAvailable();
 bool PrinterSupportsColor();
 // The chosen printer's name ("" when none).
 QString SelectedPrinterName();
+// Whether a job goes to a PDF file, which the user names before it prints.
+bool PrintsToPdfFile();
 
 // A backend with fixed answers, for tests and for machines without a print system.
 class FixedPrinters : public PrinterBackend {

@@ -8,6 +8,8 @@
 #include "editor/options/editor_options.h"
 #include "editor/ribbon/ribbon_bar.h"
 #include "organizer/core/print_job.h"
+#include "organizer/shared-ui/pdf_output.h"
+#include "platform/message_box.h"
 #include "platform/printers.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -41,6 +43,7 @@ EditorPrinting::EditorPrinting(QWidget* window, QsciScintilla* memo, RibbonBar* 
     // The preview lays the pages out on the job's own printer, so it shows what prints.
     preview_ = new QPrintPreviewWidget(&printer_, window);
     preview_->setObjectName(QStringLiteral("SynEditPrintPreview"));
+    preview_->setAccessibleName(QStringLiteral("Print preview"));
     preview_->setStyleSheet(QStringLiteral("background-color: #404040;"));
     preview_->fitInView();
     preview_->hide();
@@ -58,6 +61,7 @@ EditorPrinting::EditorPrinting(QWidget* window, QsciScintilla* memo, RibbonBar* 
         QPageSetupDialog dialog(&printer, window_);
         return dialog.exec() == QDialog::Accepted;
     };
+    pdfFileDialog = [this](const QString& suggested) { return AskPdfFileName(window_, suggested); };
 
     for (const char* name : {"dxZoom100", "dxZoomPageWidth", "dxZoomWholePage"})
         commands_.action(QString::fromLatin1(name))->setCheckable(true);
@@ -97,7 +101,23 @@ void EditorPrinting::dxQuickPrintClick() {
     if (!SetupPrinting())
         return;
     printer_.setDocName(PrintJobTitle(document_.currentFile()));
-    printer_.printDocument(memo_);
+    printJob();
+}
+
+void EditorPrinting::printJob() {
+    if (!platform::PrintsToPdfFile()) {
+        printer_.printDocument(memo_);
+        return;
+    }
+    const QString file =
+        pdfFileDialog ? pdfFileDialog(SuggestedPdfName(document_.currentFile())) : QString();
+    if (file.isEmpty())
+        return;
+    const PdfOutcome outcome =
+        PrintToPdfFile(printer_, file, [this] { return printer_.printDocument(memo_); });
+    if (!outcome.written)
+        platform::messageBox(window_, PdfFailureText(file, outcome.error), window_->windowTitle(),
+                             platform::BoxKind::Error);
 }
 
 void EditorPrinting::dxPrintPreviewClick() {

@@ -39,6 +39,9 @@ public:
     std::function<bool(QPrinter&)> printerSetupDialog;
     // Runs after Print Setup so that the commands follow the chosen printer.
     std::function<void()> printersChanged;
+    // Names the PDF file a job on the PDF printer goes to ("" cancels the print); the
+    // file dialog unless a test says otherwise.
+    std::function<QString(const QString& suggested)> pdfFileDialog;
 
     // Prepares the printer for the editor's text; false when no printer is available.
     bool SetupPrinting();
@@ -56,6 +59,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Prints the prepared job: on the PDF printer into the file the user names.
+    void printJob();
     void showPage(int page);
     void setButton(const char* name, bool enabled);
 

@@ -407,7 +407,11 @@ QString RibbonBar::styleSheetName() const {
 
 void RibbonBar::applyStyle() {
     const RibbonStyleTraits traits = StyleTraits(style_);
-    setStyleSheet(RibbonStyleSheet(scheme_, traits.ribbonStyle));
+    // A new style sheet polishes every control of the ribbon again: the start applies
+    // the stored scheme and style one after the other, mostly the sheet already in use.
+    const QString sheet = RibbonStyleSheet(scheme_, traits.ribbonStyle);
+    if (styleSheet() != sheet)
+        setStyleSheet(sheet);
     appButton_->setProperty("glyph", QString::fromLatin1(traits.glyph));
     appButton_->setText(traits.ribbonStyle == 2010 ? QStringLiteral("File")
                                                    : QStringLiteral("\u25CF"));

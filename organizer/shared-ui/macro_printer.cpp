@@ -47,6 +47,9 @@ int MacroPrinter::countPages(QsciScintillaBase* editor) const {
         return 1;
     MacroPrinter counter(QPrinter::ScreenResolution);
     counter.setOutputFormat(QPrinter::PdfFormat);
+    // Lines break into pages at the job's own resolution: text laid out at another one
+    // takes another height, and the pages would count wrong.
+    counter.setResolution(resolution());
     counter.setOutputFileName(file.fileName());
     counter.setPageLayout(pageLayout());
     counter.setHeader(header_);

@@ -140,27 +140,13 @@ int main(int argc, char** argv) {
     const wayfold_bench::Options o = wayfold_bench::parseOptions(argc, argv);
     QTemporaryDir dir;
     // The private folders of both this program and its children.
-    const auto setPath = [&](const char* name, const QString& sub) {
-        const QString path = dir.filePath(sub);
-        QDir().mkpath(path);
-        qputenv(name, QFile::encodeName(path));
-    };
-    setPath("HOME", QStringLiteral("home"));
-    setPath("XDG_CONFIG_HOME", QStringLiteral("home/.config"));
-    setPath("XDG_DATA_HOME", QStringLiteral("home/.local/share"));
-    setPath("XDG_CACHE_HOME", QStringLiteral("home/.cache"));
-    setPath("XDG_STATE_HOME", QStringLiteral("home/.local/state"));
-    setPath("XDG_RUNTIME_DIR", QStringLiteral("runtime"));
-    QFile::setPermissions(dir.filePath(QStringLiteral("runtime")),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    setPath("TMPDIR", QStringLiteral("tmp"));
-    setPath("WAYFOLD_PROGRAM_DIR", QStringLiteral("program"));
-    qputenv("WAYFOLD_REGISTRY_FILE",
-            QFile::encodeName(dir.filePath(QStringLiteral("registry.db"))));
-    qunsetenv("WAYFOLD_LOCAL_APPDATA");
+    wayfold_bench::usePrivateFolders(dir);
+    const QString program = dir.filePath(QStringLiteral("program"));
+    QDir().mkpath(program);
+    qputenv("WAYFOLD_PROGRAM_DIR", QFile::encodeName(program));
     // The files the utility looks for beside itself at start.
     for (const char* name : {"KeyFile.ini", "Wayfold.chm", "SynComp.pro", "zymacro.tpl"})
-        if (!copyDataFile(QLatin1String(name), dir.filePath(QStringLiteral("program"))))
+        if (!copyDataFile(QLatin1String(name), program))
             std::printf("(%s is not in the build's bin folder)\n", name);
 
     const QString path = wayfold_bench::generateFile(dir, o.input);

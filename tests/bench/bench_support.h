@@ -9,6 +9,7 @@
 #include "organizer/core/text_coding.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
@@ -139,6 +140,29 @@ inline double rawReadMs(const QString& path, int runs) {
     return ms;
 }
 
+// Gives this process and the programs it starts a private HOME, XDG folders, temporary
+// folder and settings store below `dir`, so that no benchmark reads or writes the user's
+// files.
+inline void usePrivateFolders(const QTemporaryDir& dir) {
+    const auto setPath = [&](const char* name, const QString& sub) {
+        const QString path = dir.filePath(sub);
+        QDir().mkpath(path);
+        qputenv(name, QFile::encodeName(path));
+    };
+    setPath("HOME", QStringLiteral("home"));
+    setPath("XDG_CONFIG_HOME", QStringLiteral("home/.config"));
+    setPath("XDG_DATA_HOME", QStringLiteral("home/.local/share"));
+    setPath("XDG_CACHE_HOME", QStringLiteral("home/.cache"));
+    setPath("XDG_STATE_HOME", QStringLiteral("home/.local/state"));
+    setPath("XDG_RUNTIME_DIR", QStringLiteral("runtime"));
+    QFile::setPermissions(dir.filePath(QStringLiteral("runtime")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    setPath("TMPDIR", QStringLiteral("tmp"));
+    qputenv("WAYFOLD_REGISTRY_FILE",
+            QFile::encodeName(dir.filePath(QStringLiteral("registry.db"))));
+    qunsetenv("WAYFOLD_LOCAL_APPDATA");
+}
+
 // Resident set size of this process now and at its peak, in MB.
 inline double residentMb(const char* field = "VmRSS:") {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -154,8 +178,8 @@ inline double residentMb(const char* field = "VmRSS:") {
 inline void report(const char* what, double figure, const char* baselineWhat, double baseline,
                    double goalRatio, const char* unit = "ms") {
     const double ratio = baseline > 0 ? figure / baseline : 0;
-    std::printf("%s: %.1f %s; baseline (%s): %.1f %s; ratio %.1fx; goal <= %.0fx: %s\n", what,
-                figure, unit, baselineWhat, baseline, unit, ratio, goalRatio,
+    std::printf("%s: %.1f %s; baseline (%s): %.1f %s; ratio %.1fx; goal <= %gx: %s\n", what, figure,
+                unit, baselineWhat, baseline, unit, ratio, goalRatio,
                 ratio <= goalRatio ? "met" : "NOT met");
     std::fflush(stdout);
 }

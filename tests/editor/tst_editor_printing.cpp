@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QGraphicsView>
 #include <QPrintPreviewWidget>
 #include <QScrollBar>
@@ -373,6 +374,127 @@ private slots:
     }
 };
 
+// Where the system has no printer queue, the PDF printer takes the job: the commands are
+// there, Quick Print asks for the file's name and writes the PDF there.
+class TestEditorPdfPrinter : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    std::unique_ptr<TfrmMain> form_;
+    const platform::QueuePrinters noQueue_{{}};
+    QStringList suggested_;
+    QString answer_;
+
+    QAction* action(const char* name) { return form_->commands().action(name); }
+    EditorPrinting& printing() { return form_->printing(); }
+
+    void start(const QString& text) {
+        form_ = std::make_unique<TfrmMain>();
+        form_->show();
+        form_->FinishStartup({});
+        form_->Memo1()->setText(text);
+        form_->document().UpdateTitle(false);
+        form_->UpdateCommands();
+        printing().pdfFileDialog = [this](const QString& suggested) {
+            suggested_ << suggested;
+            return answer_;
+        };
+    }
+    static QByteArray head(const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.read(5) : QByteArray();
+    }
+
+private slots:
+    void init() {
+        platform::box_test::clear();
+        platform::RegistryKey::deleteKey(EditorKeyPath);
+        editor_test::useProgramFolder(dir_.path());
+        platform::setPrinterBackend(&noQueue_);
+        suggested_.clear();
+        answer_.clear();
+    }
+    void cleanup() {
+        if (form_) {
+            form_->document().UpdateTitle(false);
+            form_->close();
+        }
+        form_.reset();
+        platform::setPrinterBackend(nullptr);
+    }
+
+    void commandsAreThere() {
+        start(QStringLiteral("connect 'host'"));
+        for (const char* name : {"dxQuickPrint", "dxPrintPreview", "dxPrintWithDialog"})
+            QVERIFY2(action(name)->isEnabled(), name);
+        QCOMPARE(action("dxQuickPrint")->toolTip(), QStringLiteral("Print [Print to PDF file]"));
+    }
+
+    // The unnamed document is offered as "Noname.pdf" in the home folder, a named one
+    // beside itself; the chosen file replaces an older one there.
+    void quickPrintWritesTheNamedFile_data() {
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QString>("offered");
+        QTest::newRow("unnamed") << QString() << QDir::home().filePath("Noname.pdf");
+        QTest::newRow("named") << "login.zys"
+                               << "login.pdf";
+    }
+    void quickPrintWritesTheNamedFile() {
+        QFETCH(QString, document);
+        QFETCH(QString, offered);
+        start(QStringLiteral("sendln 'printed on paper'"));
+        if (!document.isEmpty()) {
+            const QString file = dir_.filePath(document);
+            QFile(file).open(QIODevice::WriteOnly);
+            form_->document().setCurrentFile(file);
+            offered = dir_.filePath(offered);
+        }
+        answer_ = dir_.filePath("out.pdf");
+        QFile old(answer_);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("older contents");
+        old.close();
+        action("dxQuickPrint")->trigger();
+        QCOMPARE(suggested_, QStringList{offered});
+        QCOMPARE(head(answer_), QByteArray("%PDF-"));
+        QVERIFY(platform::box_test::records().isEmpty());
+    }
+
+    void cancelledDialogPrintsNothing() {
+        start(QStringLiteral("connect 'host'"));
+        const QStringList before = QDir(dir_.path()).entryList(QDir::Files);
+        action("dxQuickPrint")->trigger();
+        QCOMPARE(suggested_.size(), 1);
+        QVERIFY(platform::box_test::records().isEmpty());
+        QCOMPARE(QDir(dir_.path()).entryList(QDir::Files), before);
+    }
+
+    void unwritableFileIsReported() {
+        start(QStringLiteral("connect 'host'"));
+        answer_ = dir_.filePath("no such folder/out.pdf");
+        action("dxQuickPrint")->trigger();
+        QCOMPARE(platform::box_test::records().size(), 1);
+        const platform::BoxRecord box = platform::box_test::last();
+        QCOMPARE(box.kind, platform::BoxKind::Error);
+        QVERIFY2(box.text.startsWith("The PDF file \"" + answer_ + "\" could not be written"),
+                 qPrintable(box.text));
+        QVERIFY(!QFile::exists(answer_));
+    }
+
+    // The preview shows the document's pages; its Quick Print asks for the file as well.
+    void previewShowsThePagesAndPrints() {
+        start(longText(200));
+        action("dxPrintPreview")->trigger();
+        QVERIFY(printing().previewShown());
+        QTRY_VERIFY(printing().preview()->pageCount() > 1);
+        answer_ = dir_.filePath("preview.pdf");
+        QVERIFY(action("dxQuickPrint")->isEnabled());
+        action("dxQuickPrint")->trigger();
+        QCOMPARE(head(answer_), QByteArray("%PDF-"));
+        QCOMPARE(printing().printer().pageCount(), printing().preview()->pageCount());
+    }
+};
+
 WAYFOLD_TEST(TestEditorPrintRules)
 WAYFOLD_TEST(TestEditorPrinting)
+WAYFOLD_TEST(TestEditorPdfPrinter)
 #include "tst_editor_printing.moc"

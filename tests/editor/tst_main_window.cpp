@@ -11,6 +11,7 @@
 #include "editor/main_form.h"
 #include "editor/options/editor_options.h"
 #include "editor/options/settings_dialog.h"
+#include "editor/print/editor_printing.h"
 #include "editor/ribbon/command_icons.h"
 #include "editor/ribbon/ribbon_bar.h"
 #include "editor/ribbon/ribbon_builder.h"
@@ -208,6 +209,8 @@ private slots:
         QAction* command = form_->commands().action(name);
         QCOMPARE(command->shortcut(), key);
         command->setEnabled(true); // whatever the refresh says, the key must reach it
+        // On the PDF printer Quick Print asks for a file: the question is cancelled.
+        form_->printing().pdfFileDialog = [](const QString&) { return QString(); };
         QSignalSpy triggered(command, &QAction::triggered);
         QTest::keySequence(memo(), key);
         QTRY_COMPARE(triggered.count(), 1);

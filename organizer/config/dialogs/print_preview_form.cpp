@@ -82,7 +82,11 @@ TPrintPreviewDlgForm::TPrintPreviewDlgForm(QWidget* parent) : QDialog(parent) {
     });
     connect(cbScale_, &QComboBox::activated, this, &TPrintPreviewDlgForm::applyZoom);
     connect(print_, &QAction::triggered, this, [this] {
-        if (printer_ && paint_ && platform::PrinterAvailable())
+        if (!printer_ || !paint_ || !platform::PrinterAvailable())
+            return;
+        if (printRequested)
+            printRequested();
+        else
             preview_->print();
     });
     connect(close, &QAction::triggered, this, &QDialog::reject);
@@ -104,6 +108,7 @@ void TPrintPreviewDlgForm::setJob(MacroPrinter* printer, std::function<void()> p
 
 void TPrintPreviewDlgForm::attachPreview() {
     preview_->setObjectName(QStringLiteral("SynEditPrintPreview"));
+    preview_->setAccessibleName(QStringLiteral("Print preview"));
     // Clicks land on the preview's viewport.
     for (QWidget* child : preview_->findChildren<QWidget*>())
         child->installEventFilter(this);

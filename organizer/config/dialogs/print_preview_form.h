@@ -22,6 +22,8 @@ public:
     // What the preview shows: the printer the job is laid out for and the drawing of the
     // job onto it.
     void setJob(MacroPrinter* printer, std::function<void()> paint);
+    // What the Print button does; without it the preview prints its pages itself.
+    std::function<void()> printRequested;
 
     QPrintPreviewWidget* preview() const { return preview_; }
     QComboBox* scaleBox() const { return cbScale_; }

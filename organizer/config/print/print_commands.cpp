@@ -8,8 +8,10 @@
 #include "organizer/core/service_routines.h"
 #include "organizer/core/settings_store.h"
 #include "organizer/core/user_messages.h"
+#include "organizer/shared-ui/pdf_output.h"
 #include "organizer/shared-ui/zymacro_highlighter.h"
 #include "platform/codec.h"
+#include "platform/message_box.h"
 #include "platform/printers.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -57,10 +59,14 @@ PrintCommands::PrintCommands(TMainForm& form, TPrintPreviewDlgForm& preview)
         QPageSetupDialog dialog(&printer, &form_);
         return dialog.exec() == QDialog::Accepted;
     };
+    pdfFileDialog = [this](const QString& suggested) { return AskPdfFileName(&form_, suggested); };
     preview_.setJob(&printer_, [this] {
         if (source_)
             printer_.printDocument(source_);
     });
+    // The preview prints the prepared job as the toolbar's Print button does, so that the
+    // PDF printer asks for its file there too.
+    preview_.printRequested = [this] { BtnPrintClick(); };
     UpdatePrintCommands();
 }
 
@@ -97,19 +103,45 @@ bool PrintCommands::PreparePrintJob() {
     return true;
 }
 
-void PrintCommands::print() {
+QString PrintCommands::suggestedPdfName() const {
+    return SuggestedPdfName(organizer::nativePath(form_.CurrentFileName()));
+}
+
+void PrintCommands::print(QString pdfFile) {
     if (!PreparePrintJob())
         return;
     const QByteArray file = form_.CurrentFileName();
     printer_.setDocName(file.isEmpty() ? QStringLiteral("Noname.WFX")
                                        : platform::fromCodePage(organizer::FileDisplayName(file)));
-    printer_.printDocument(source_);
+    if (pdfFile.isEmpty() && !platform::PrintsToPdfFile()) {
+        printer_.printDocument(source_);
+        return;
+    }
+    if (pdfFile.isEmpty() && pdfFileDialog)
+        pdfFile = pdfFileDialog(suggestedPdfName());
+    if (pdfFile.isEmpty())
+        return;
+    const PdfOutcome outcome =
+        PrintToPdfFile(printer_, pdfFile, [this] { return printer_.printDocument(source_); });
+    if (!outcome.written)
+        platform::messageBox(&form_, PdfFailureText(pdfFile, outcome.error), form_.windowTitle(),
+                             platform::BoxKind::Error);
 }
 
 void PrintCommands::MnPrintClick() {
     if (!platform::PrinterAvailable())
         return;
-    if (printDialog && printDialog(printer_))
+    // On the PDF printer the dialog shows the file it will write.
+    if (platform::PrintsToPdfFile() && printer_.outputFileName().isEmpty()) {
+        printer_.setOutputFormat(QPrinter::PdfFormat);
+        printer_.setOutputFileName(suggestedPdfName());
+    }
+    if (!printDialog || !printDialog(printer_))
+        return;
+    // The dialog may have chosen a PDF file instead of a queue.
+    if (printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty())
+        print(printer_.outputFileName());
+    else
         print();
 }
 

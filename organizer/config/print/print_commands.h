@@ -33,6 +33,9 @@ public:
     // test says otherwise.
     std::function<bool(QPrinter&)> printDialog;
     std::function<bool(QPrinter&)> printerSetupDialog;
+    // Names the PDF file a job on the PDF printer goes to when no print dialog asked
+    // ("" cancels the print); the file dialog unless a test says otherwise.
+    std::function<QString(const QString& suggested)> pdfFileDialog;
 
     void MnPrintClick();
     // The File toolbar's Print button: the same without the dialog.
@@ -47,7 +50,10 @@ public:
     QsciScintilla* printSource() const { return source_; }
 
 private:
-    void print();
+    // Prepares and prints the job; `pdfFile` names the file on the PDF printer, and
+    // without one the user is asked for it.
+    void print(QString pdfFile = {});
+    QString suggestedPdfName() const;
 
     TMainForm& form_;
     TPrintPreviewDlgForm& preview_;

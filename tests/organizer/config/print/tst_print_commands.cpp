@@ -15,7 +15,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QPrintPreviewWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -174,5 +176,132 @@ private slots:
     }
 };
 
+// Without a printer queue the PDF printer takes the job: Print ... shows the print dialog
+// aimed at a PDF beside the connection file, the toolbar's and the preview's Print ask
+// for the file's name.
+class PdfPrinterCommandsTest : public QObject {
+    Q_OBJECT
+    const platform::QueuePrinters noQueue_{{}};
+
+    void prepare(TMainForm& form, const QString& memo) {
+        organizer::ConnectionTree& tree = form.tree();
+        const organizer::NodeId leaf = tree.addChild(tree.root(), Node("leaf", ""));
+        tree.setSelected(leaf, true);
+        tree.setFocusedNode(leaf);
+        form.CurrentNode = leaf;
+        form.macroEditor()->setText(memo);
+        form.nodePages()->setCurrentIndex(0);
+    }
+    static QByteArray head(const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.read(5) : QByteArray();
+    }
+
+private slots:
+    void init() {
+        box_test::clear();
+        config_test::prepareProgramFolder();
+        config_test::clearSettingsKey();
+        organizer::organizerSettings().PrintBranch = false;
+        platform::setPrinterBackend(&noQueue_);
+    }
+    void cleanup() { platform::setPrinterBackend(nullptr); }
+
+    void commandsAreThere() {
+        TMainForm form(nullptr);
+        TPrintPreviewDlgForm preview(&form);
+        PrintCommands commands(form, preview);
+        prepare(form, QStringLiteral("connect 'x'"));
+        commands.UpdatePrintCommands();
+        QVERIFY(commands.printPreviewItem()->isEnabled());
+        QVERIFY(commands.printItem()->isEnabled());
+        QCOMPARE(commands.printItem()->toolTip(), QStringLiteral("Print"));
+        form.menu(organizer::MenuId::File)->popup(QPoint(0, 0));
+        QVERIFY(commands.printerSetupItem()->isEnabled());
+        form.menu(organizer::MenuId::File)->close();
+    }
+
+    // The dialog opens on the PDF printer with the file it will write; the name the user
+    // types there is the file written.
+    void printDialogNamesTheFile() {
+        TMainForm form(nullptr);
+        TPrintPreviewDlgForm preview(&form);
+        PrintCommands commands(form, preview);
+        prepare(form, QStringLiteral("sendln 'to paper'"));
+        QTemporaryDir dir;
+        const QString typed = dir.filePath(QStringLiteral("typed.pdf"));
+        QString offered;
+        commands.printDialog = [&](QPrinter& printer) {
+            offered = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName()
+                                                                    : QString();
+            printer.setOutputFileName(typed);
+            return true;
+        };
+        bool asked = false;
+        commands.pdfFileDialog = [&](const QString&) {
+            asked = true;
+            return QString();
+        };
+        commands.MnPrintClick();
+        QCOMPARE(offered, QDir::home().filePath(QStringLiteral("Noname.pdf")));
+        QVERIFY(!asked);
+        QCOMPARE(head(typed), QByteArray("%PDF-"));
+        QVERIFY(box_test::records().isEmpty());
+    }
+
+    void printButtonAsksForTheFile_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<int>("boxes");
+        QTest::newRow("named") << "out.pdf" << true << 0;
+        QTest::newRow("cancelled") << QString() << false << 0;
+        QTest::newRow("folder missing") << "missing/out.pdf" << false << 1;
+    }
+    void printButtonAsksForTheFile() {
+        QFETCH(QString, answer);
+        QFETCH(bool, written);
+        QFETCH(int, boxes);
+        TMainForm form(nullptr);
+        TPrintPreviewDlgForm preview(&form);
+        PrintCommands commands(form, preview);
+        prepare(form, QStringLiteral("sendln 'to paper'"));
+        QTemporaryDir dir;
+        const QString file = answer.isEmpty() ? QString() : dir.filePath(answer);
+        QStringList offered;
+        commands.pdfFileDialog = [&](const QString& suggested) {
+            offered << suggested;
+            return file;
+        };
+        commands.BtnPrintClick();
+        QCOMPARE(offered, QStringList{QDir::home().filePath(QStringLiteral("Noname.pdf"))});
+        QCOMPARE(head(file) == "%PDF-", written);
+        QCOMPARE(box_test::records().size(), boxes);
+        if (boxes)
+            QVERIFY(box_test::last().text.startsWith(QStringLiteral("The PDF file \"")));
+    }
+
+    void previewShowsPagesAndPrintsToTheFile() {
+        TMainForm form(nullptr);
+        TPrintPreviewDlgForm preview(&form);
+        PrintCommands commands(form, preview);
+        prepare(form, LongText(150));
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("preview.pdf"));
+        commands.pdfFileDialog = [&](const QString&) { return file; };
+        int pages = 0;
+        QTimer::singleShot(0, &preview, [&] {
+            pages = preview.preview()->pageCount();
+            QCOMPARE(preview.printButton()->toolTip(), QStringLiteral("Print [Print to PDF file]"));
+            preview.printButton()->trigger();
+            preview.reject();
+        });
+        commands.MnPrintPreviewClick();
+        QVERIFY(pages > 1);
+        QCOMPARE(head(file), QByteArray("%PDF-"));
+        QCOMPARE(commands.printer().pageCount(), pages);
+    }
+};
+
 WAYFOLD_TEST(PrintCommandsTest)
+WAYFOLD_TEST(PdfPrinterCommandsTest)
 #include "tst_print_commands.moc"

@@ -1,0 +1,177 @@
+// How long the editor and the configuration utility take to show their main window,
+// against two baselines started in the same run: a minimal Qt window and a window
+// holding one QScintilla editor. Every start is a fresh process of the real program,
+// from its start until its main window has painted for the first time (a probe loaded
+// into the program reports that moment), in private folders with a settings store of
+// their own; starts of the four alternate, so that a busy machine slows them alike.
+// Run with QT_QPA_PLATFORM=offscreen where no display is at hand.
+//
+//   -runs N                  starts of each (5; the best counts, the median is shown)
+//   -profile <name> <file>   one start of ZYSEdit, Wayfoldc or a baseline ("window",
+//                            "editor") under "perf record", nothing measured
+#include "tests/bench/bench_support.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+struct Program {
+    Program(const char* name_, const char* what_, QString path_, QStringList arguments_,
+            const char* window_)
+        : name(name_), what(what_), path(std::move(path_)), arguments(std::move(arguments_)),
+          window(window_) {}
+    const char* name; // as -profile names it
+    const char* what; // as the report names it
+    QString path;
+    QStringList arguments;
+    const char* window;     // object name of the main window
+    std::vector<double> ms; // wall-clock of each start
+    double residentMb = 0;
+};
+
+QString probePath() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/libbench_start_probe.so");
+}
+
+// One start: the wall-clock time until the probe reported the window painted, or a
+// negative time when it never did.
+double startOnce(Program& program, const QString& profile = {}) {
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("WAYFOLD_BENCH_WINDOW"), QString::fromLatin1(program.window));
+    // A sanitizer's run time need not be loaded first: the probe comes before it.
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0"));
+    QStringList command{program.path};
+    command += program.arguments;
+    if (profile.isEmpty()) {
+        env.insert(QStringLiteral("LD_PRELOAD"), probePath());
+    } else {
+        // The probe goes into the program only, not into perf.
+        command = QStringList{QStringLiteral("perf"),
+                              QStringLiteral("record"),
+                              QStringLiteral("--call-graph=dwarf"),
+                              QStringLiteral("-o"),
+                              profile,
+                              QStringLiteral("--"),
+                              QStringLiteral("env"),
+                              QStringLiteral("LD_PRELOAD=") + probePath()} +
+                  command;
+    }
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer t;
+    t.start();
+    child.start(command.first(), command.mid(1));
+    if (!child.waitForStarted(10000))
+        return -1;
+    while (!child.canReadLine() && child.waitForReadyRead(60000)) {
+    }
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    const QList<QByteArray> words = child.readLine().trimmed().split(' ');
+    if (!child.waitForFinished(30000))
+        child.kill();
+    if (words.value(0) != "shown")
+        return -1;
+    program.residentMb = words.value(1).toDouble();
+    return ms;
+}
+
+double best(const Program& p) {
+    return *std::min_element(p.ms.begin(), p.ms.end());
+}
+
+double median(Program p) {
+    std::sort(p.ms.begin(), p.ms.end());
+    return p.ms[p.ms.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const wayfold_bench::Options o = wayfold_bench::parseOptions(argc, argv);
+    const int runs = o.runs == 3 ? 5 : o.runs;
+    QTemporaryDir dir;
+    wayfold_bench::usePrivateFolders(dir);
+
+    const QString here = QCoreApplication::applicationDirPath();
+    const QString bin = QStringLiteral(WAYFOLD_BINARY_DIR "/bin/");
+    std::vector<Program> programs{
+        {"window",
+         "minimal Qt window",
+         here + QStringLiteral("/start_baseline_window"),
+         {},
+         "baseline"},
+        {"editor",
+         "window with one QScintilla editor",
+         here + QStringLiteral("/start_baseline_editor"),
+         {},
+         "baseline"},
+        {"ZYSEdit", "ZYSEdit", bin + QStringLiteral("ZYSEdit"), {}, "frmMain"},
+        {"Wayfoldc",
+         "Wayfoldc",
+         bin + QStringLiteral("Wayfoldc"),
+         {QStringLiteral("-open"), QStringLiteral("-new_file")},
+         "MainForm"},
+    };
+
+    // The utility runs only beside the launcher: a stand-in process named like it.
+    const QString launcher = dir.filePath(QStringLiteral("launcher/Wayfold"));
+    QDir().mkpath(QFileInfo(launcher).path());
+    QProcess standIn;
+    if (!QFile::copy(QStandardPaths::findExecutable(QStringLiteral("sleep")), launcher)) {
+        std::printf("no stand-in for the launcher (sleep) could be made\n");
+        return 1;
+    }
+    standIn.start(launcher, {QStringLiteral("3600")});
+    if (!standIn.waitForStarted(10000))
+        return 1;
+    const auto stop = [&] {
+        standIn.kill();
+        standIn.waitForFinished(10000);
+    };
+
+    for (int i = 1; i + 2 < argc; ++i)
+        if (qstrcmp(argv[i], "-profile") == 0) {
+            for (Program& p : programs)
+                if (qstrcmp(p.name, argv[i + 1]) == 0) {
+                    const double ms = startOnce(p, QString::fromLocal8Bit(argv[i + 2]));
+                    std::printf("%s under perf: %.1f ms\n", p.what, ms);
+                }
+            stop();
+            return 0;
+        }
+
+    // One start of each before the measured ones fills the file system's caches.
+    for (int run = -1; run < runs; ++run)
+        for (Program& p : programs) {
+            const double ms = startOnce(p);
+            if (ms < 0) {
+                std::printf("%s did not show its window\n", p.what);
+                stop();
+                return 1;
+            }
+            if (run >= 0)
+                p.ms.push_back(ms);
+        }
+    stop();
+
+    for (const Program& p : programs)
+        std::printf("%s: best %.1f ms, median %.1f ms, resident %.1f MB\n", p.what, best(p),
+                    median(p), p.residentMb);
+    const Program& window = programs[0];
+    const Program& editor = programs[1];
+    for (const Program* p : {&programs[2], &programs[3]}) {
+        std::printf("%s against the minimal Qt window: %.1fx\n", p->what, best(*p) / best(window));
+        wayfold_bench::report(p->what, best(*p), editor.what, best(editor), 1.5);
+    }
+    return 0;
+}

@@ -1,0 +1,70 @@
+// The printer list: the print system's queues and the PDF printer, which is there on
+// every machine and takes the job where no queue exists.
+#include "tests/support/wayfold_test.h"
+
+#include "platform/printers.h"
+
+using namespace platform;
+
+class TestPrinters : public QObject {
+    Q_OBJECT
+private slots:
+    void listAndChoice_data() {
+        QTest::addColumn<QStringList>("queues");
+        QTest::addColumn<QString>("defaultQueue");
+        QTest::addColumn<QStringList>("colourQueues");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<bool>("colour");
+        const QString pdf = PdfPrinterName();
+        QTest::newRow("no print system")
+            << QStringList() << QString() << QStringList() << pdf << true;
+        QTest::newRow("default queue")
+            << QStringList{"Laser", "Ink"} << "Ink" << QStringList{"Ink"} << "Ink" << true;
+        QTest::newRow("monochrome default")
+            << QStringList{"Laser", "Ink"} << "Laser" << QStringList{"Ink"} << "Laser" << false;
+        QTest::newRow("no default: first queue")
+            << QStringList{"Laser", "Ink"} << QString() << QStringList() << "Laser" << false;
+        QTest::newRow("default names a queue that is gone")
+            << QStringList{"Laser"} << "Old" << QStringList() << "Laser" << false;
+        QTest::newRow("default without any queue")
+            << QStringList() << "Old" << QStringList() << pdf << true;
+    }
+    void listAndChoice() {
+        QFETCH(QStringList, queues);
+        QFETCH(QString, defaultQueue);
+        QFETCH(QStringList, colourQueues);
+        QFETCH(QString, selected);
+        QFETCH(bool, colour);
+        const QueuePrinters printers({[=] { return queues; }, [=] { return defaultQueue; },
+                                      [=](const QString& q) { return colourQueues.contains(q); }});
+        QCOMPARE(printers.printerNames(), queues + QStringList{PdfPrinterName()});
+        setPrinterBackend(&printers);
+        QVERIFY(PrinterAvailable());
+        QCOMPARE(SelectedPrinterName(), selected);
+        QCOMPARE(PrinterSupportsColor(), colour);
+        QCOMPARE(PrintsToPdfFile(), queues.isEmpty());
+        setPrinterBackend(nullptr);
+    }
+
+    // Whatever this machine's print system holds, there is a printer to print on.
+    void systemListEndsWithThePdfPrinter() {
+        const QStringList names = printerBackend().printerNames();
+        QVERIFY(!names.isEmpty());
+        QCOMPARE(names.last(), PdfPrinterName());
+        QVERIFY(PrinterAvailable());
+        QVERIFY(names.contains(SelectedPrinterName()));
+    }
+
+    void pdfPrinterIsKnownByName() {
+        QVERIFY(IsPdfPrinter(QStringLiteral("Print to PDF file")));
+        QVERIFY(!IsPdfPrinter(QStringLiteral("print to pdf file")));
+        QVERIFY(!IsPdfPrinter(QString()));
+        const FixedPrinters none({}, {}, false);
+        setPrinterBackend(&none);
+        QVERIFY(!PrintsToPdfFile());
+        setPrinterBackend(nullptr);
+    }
+};
+
+WAYFOLD_TEST(TestPrinters)
+#include "tst_printers.moc"
