@@ -6,12 +6,18 @@
 // Nodes are named by NodeId, which stays valid and unique for the life of the tree
 // (ids are never reused), so other code keeps ids rather than pointers. Every query
 // accepts any id: an unknown id reads as an empty node without parent or children.
+//
+// A node's place is kept with it: its parent, children and row answer at once however
+// wide a level is, and so do the selection and the cut/copy marks in pre-order while
+// they are few. The absolute (pre-order) index is cached and rebuilt once after a
+// structural change.
 #include "organizer/core/node_data.h"
 
 #include <QList>
 
 #include <functional>
 #include <memory>
+#include <unordered_set>
 
 namespace organizer {
 
@@ -88,7 +94,12 @@ public:
     NodeId nodeAt(int absoluteIndex) const; // NoNode when out of range
     QList<NodeId> preOrder() const;         // RootNode first
     QList<NodeId> subtree(NodeId id) const; // the node and its descendants, pre-order
-    NodeId lastNode() const;                // last node in pre-order (RootNode when alone)
+    // Calls `visit` for the node and each descendant in pre-order with its data and its
+    // depth below the node (the node itself 0). The tree must not change meanwhile.
+    void
+    visitSubtree(NodeId id,
+                 const std::function<void(NodeId, const rVTNodeData&, int depth)>& visit) const;
+    NodeId lastNode() const; // last node in pre-order (RootNode when alone)
 
     // --- selection and focus ---
     bool isSelected(NodeId id) const;
@@ -107,7 +118,8 @@ public:
     bool hasClipboardMark(NodeId id) const;
     void setClipboardMark(NodeId id, bool marked);
     bool anyClipboardMark() const;
-    void cancelClipboardMarks(); // removes every mark of the tree
+    QList<NodeId> markedNodes() const; // in pre-order
+    void cancelClipboardMarks();       // removes every mark of the tree
 
 private:
     struct Node;
@@ -115,6 +127,9 @@ private:
     const Node* find(NodeId id) const;
     void invalidateOrder();
     void buildOrder() const;
+    // Drops the node and its subtree from the maps, the selection and the marks.
+    void forget(Node* top);
+    QList<NodeId> inPreOrder(const std::unordered_set<Node*>& nodes) const;
 
     struct Impl;
     std::unique_ptr<Impl> d;

@@ -25,8 +25,8 @@ QByteArray copyName(const QByteArray& name, int n) {
 
 QByteArray NewConnectionName(const ConnectionTree& tree) {
     QByteArray joined;
-    for (NodeId id : tree.preOrder())
-        joined.append(tree.data(id).Name);
+    tree.visitSubtree(tree.root(),
+                      [&](NodeId, const rVTNodeData& data, int) { joined.append(data.Name); });
     for (int n = 1;; ++n) {
         const QByteArray candidate = "Unnamed connection #" + QByteArray::number(n);
         if (!joined.contains(candidate))

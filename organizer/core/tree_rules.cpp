@@ -23,13 +23,16 @@ void RecomputeLevels(ConnectionTree& tree, NodeId from) {
         return;
     if (tree.isRoot(from) && tree.data(from).Level != 0)
         tree.modify(from, [](rVTNodeData& d) { d.Level = 0; });
-    for (const NodeId node : tree.subtree(from)) {
-        if (node == from)
-            continue;
-        const qint32 level = tree.data(tree.parent(node)).Level + 1;
-        if (tree.data(node).Level != level)
-            tree.modify(node, [level](rVTNodeData& d) { d.Level = level; });
-    }
+    // Each node's level is its parent's plus one: the level of `from` plus its depth.
+    const qint64 base = tree.data(from).Level;
+    std::vector<std::pair<NodeId, qint32>> changes;
+    tree.visitSubtree(from, [&](NodeId node, const rVTNodeData& data, int depth) {
+        const auto level = static_cast<qint32>(base + depth);
+        if (depth > 0 && data.Level != level)
+            changes.emplace_back(node, level);
+    });
+    for (const auto& [node, level] : changes)
+        tree.modify(node, [level = level](rVTNodeData& d) { d.Level = level; });
 }
 
 int NodeImageIndex(const ConnectionTree& tree, NodeId node, bool cutPending) {
@@ -497,8 +500,8 @@ QList<NodeId> PasteNodes(ConnectionTree& tree, NodeId target, const QByteArray& 
     if (cutPending && tree.anyClipboardMark()) {
         // Move the marked subtrees' tops, in tree order, to the front of the target.
         QList<NodeId> tops;
-        for (const NodeId node : tree.preOrder())
-            if (tree.hasClipboardMark(node) && !tree.hasClipboardMark(tree.parent(node)))
+        for (const NodeId node : tree.markedNodes())
+            if (!tree.hasClipboardMark(tree.parent(node)))
                 tops.append(node);
         int row = 0;
         for (const NodeId top : tops)

@@ -126,10 +126,6 @@ Start bestOf(int runs, const QString& file) {
     return best;
 }
 
-bool copyDataFile(const QString& name, const QString& folder) {
-    return QFile::copy(QStringLiteral(WAYFOLD_BINARY_DIR "/bin/") + name, folder + '/' + name);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -139,29 +135,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const wayfold_bench::Options o = wayfold_bench::parseOptions(argc, argv);
     QTemporaryDir dir;
-    // The private folders of both this program and its children.
-    const auto setPath = [&](const char* name, const QString& sub) {
-        const QString path = dir.filePath(sub);
-        QDir().mkpath(path);
-        qputenv(name, QFile::encodeName(path));
-    };
-    setPath("HOME", QStringLiteral("home"));
-    setPath("XDG_CONFIG_HOME", QStringLiteral("home/.config"));
-    setPath("XDG_DATA_HOME", QStringLiteral("home/.local/share"));
-    setPath("XDG_CACHE_HOME", QStringLiteral("home/.cache"));
-    setPath("XDG_STATE_HOME", QStringLiteral("home/.local/state"));
-    setPath("XDG_RUNTIME_DIR", QStringLiteral("runtime"));
-    QFile::setPermissions(dir.filePath(QStringLiteral("runtime")),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    setPath("TMPDIR", QStringLiteral("tmp"));
-    setPath("WAYFOLD_PROGRAM_DIR", QStringLiteral("program"));
-    qputenv("WAYFOLD_REGISTRY_FILE",
-            QFile::encodeName(dir.filePath(QStringLiteral("registry.db"))));
-    qunsetenv("WAYFOLD_LOCAL_APPDATA");
-    // The files the utility looks for beside itself at start.
-    for (const char* name : {"KeyFile.ini", "Wayfold.chm", "SynComp.pro", "zymacro.tpl"})
-        if (!copyDataFile(QLatin1String(name), dir.filePath(QStringLiteral("program"))))
-            std::printf("(%s is not in the build's bin folder)\n", name);
+    wayfold_bench::usePrivateFolders(dir, QStringLiteral(WAYFOLD_BINARY_DIR "/bin"));
 
     const QString path = wayfold_bench::generateFile(dir, o.input);
     wayfold_bench::GeneratedFile none = o.input;
@@ -184,10 +158,29 @@ int main(int argc, char** argv) {
                     full.nodes);
         return 1;
     }
+    // A file of up to 100,000 records is shown within a second, a larger one within 5 s.
+    const double goalMs = o.input.records <= 100000 ? 1000 : 5000;
     std::printf("Wayfoldc started with the file, main window shown: %.1f ms (creating the "
                 "windows %.1f ms), resident %.1f MB; baseline (started with an empty file): "
-                "%.1f ms (%.1f ms), %.1f MB; ratio %.1fx; goal < 1000 ms: %s\n",
+                "%.1f ms (%.1f ms), %.1f MB; ratio %.1fx; goal < %.0f ms: %s\n",
                 full.ms, full.createMs, full.residentMb, empty.ms, empty.createMs, empty.residentMb,
-                empty.ms > 0 ? full.ms / empty.ms : 0, full.ms < 1000 ? "met" : "NOT met");
+                empty.ms > 0 ? full.ms / empty.ms : 0, goalMs,
+                full.ms < goalMs ? "met" : "NOT met");
+    if (o.input.shape == wayfold_bench::Shape::Tree)
+        return 0;
+    // Any other shape against a tree of the same size: one wide level (or long chains)
+    // must not cost more than a tree does.
+    wayfold_bench::GeneratedFile treeShaped = o.input;
+    treeShaped.shape = wayfold_bench::Shape::Tree;
+    treeShaped.depth = 6;
+    const QString treePath =
+        wayfold_bench::generateFile(dir, treeShaped, QStringLiteral("tree.wfx"));
+    const Start tree = treePath.isEmpty() ? Start{} : bestOf(o.runs, treePath);
+    if (tree.nodes != o.input.records + 1) {
+        std::printf("the utility did not show the tree-shaped file (nodes %d)\n", tree.nodes);
+        return 1;
+    }
+    wayfold_bench::report("Wayfoldc started with the file, main window shown", full.ms,
+                          "started with the tree-shaped file", tree.ms, 1.2);
     return 0;
 }
