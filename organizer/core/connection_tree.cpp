@@ -1,15 +1,16 @@
 #include "organizer/core/connection_tree.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 namespace organizer {
 
-// Nodes live in a hash map by id, whose elements never move; parents and children point
-// at each other directly, and every node knows its row among its siblings, so walking
-// the tree and asking a node's place touch no hash.
+// Nodes are found by id in a table of slots: ids are handed out in sequence and never
+// reused, so the slots of one chunk fill up together and a chunk whose nodes are all
+// gone is freed. Parents and children point at each other directly, and every node
+// knows its row among its siblings, so walking the tree and asking a node's place
+// take no search.
 struct ConnectionTree::Node {
     NodeId id = NoNode;
     rVTNodeData data;
@@ -23,7 +24,14 @@ struct ConnectionTree::Node {
 };
 
 struct ConnectionTree::Impl {
-    std::unordered_map<NodeId, Node> nodes;
+    static constexpr unsigned ChunkBits = 12;
+    static constexpr NodeId SlotMask = (NodeId(1) << ChunkBits) - 1;
+    struct Chunk {
+        std::unique_ptr<Node> nodes[SlotMask + 1];
+        int live = 0;
+    };
+    std::vector<std::unique_ptr<Chunk>> chunks;
+    int live = 0;
     NodeId nextId = 1;
     TreeObserver* observer = nullptr;
     std::unordered_set<Node*> selected;
@@ -32,6 +40,38 @@ struct ConnectionTree::Impl {
     // that becomes the last in pre-order (the reader's case) extends it in place.
     mutable bool orderValid = false;
     mutable std::vector<Node*> order;
+
+    Node* find(NodeId id) const {
+        const NodeId chunk = id >> ChunkBits;
+        if (chunk >= chunks.size() || !chunks[chunk])
+            return nullptr;
+        return chunks[chunk]->nodes[id & SlotMask].get();
+    }
+
+    Node& create() {
+        const NodeId id = nextId++;
+        const NodeId chunk = id >> ChunkBits;
+        if (chunk >= chunks.size())
+            chunks.resize(chunk + 1);
+        if (!chunks[chunk])
+            chunks[chunk] = std::make_unique<Chunk>();
+        Chunk& c = *chunks[chunk];
+        c.nodes[id & SlotMask] = std::make_unique<Node>();
+        ++c.live;
+        ++live;
+        Node& node = *c.nodes[id & SlotMask];
+        node.id = id;
+        return node;
+    }
+
+    void destroy(NodeId id) {
+        const NodeId chunk = id >> ChunkBits;
+        Chunk& c = *chunks[chunk];
+        c.nodes[id & SlotMask].reset();
+        --live;
+        if (--c.live == 0)
+            chunks[chunk].reset();
+    }
 
     // The rows from `from` on are the positions of the children there.
     static void renumber(std::vector<Node*>& children, int from) {
@@ -50,8 +90,7 @@ const rVTNodeData& emptyData() {
 } // namespace
 
 ConnectionTree::ConnectionTree() : d(std::make_unique<Impl>()) {
-    root_ = d->nextId++;
-    d->nodes[root_].id = root_;
+    root_ = d->create().id;
 }
 
 ConnectionTree::~ConnectionTree() = default;
@@ -59,7 +98,7 @@ ConnectionTree::~ConnectionTree() = default;
 void ConnectionTree::reserve(int nodeCount) {
     if (nodeCount <= 0)
         return;
-    d->nodes.reserve(size_t(nodeCount));
+    d->chunks.reserve(size_t((d->nextId + NodeId(nodeCount)) >> Impl::ChunkBits) + 1);
     if (d->orderValid)
         d->order.reserve(size_t(nodeCount));
     // A level that takes most of the nodes (a flat file) grows without copying.
@@ -73,13 +112,11 @@ void ConnectionTree::setObserver(TreeObserver* observer) {
 }
 
 ConnectionTree::Node* ConnectionTree::find(NodeId id) {
-    auto it = d->nodes.find(id);
-    return it == d->nodes.end() ? nullptr : &it->second;
+    return d->find(id);
 }
 
 const ConnectionTree::Node* ConnectionTree::find(NodeId id) const {
-    auto it = d->nodes.find(id);
-    return it == d->nodes.end() ? nullptr : &it->second;
+    return d->find(id);
 }
 
 bool ConnectionTree::contains(NodeId id) const {
@@ -154,7 +191,7 @@ int ConnectionTree::depth(NodeId id) const {
 }
 
 int ConnectionTree::nodeCount() const {
-    return static_cast<int>(d->nodes.size());
+    return d->live;
 }
 
 NodeId ConnectionTree::addChild(NodeId parent, const rVTNodeData& data) {
@@ -179,9 +216,8 @@ NodeId ConnectionTree::insertChild(NodeId parentId, int row, const rVTNodeData& 
     }
     if (d->observer)
         d->observer->beginInsertNodes(parentId, row, 1);
-    const NodeId id = d->nextId++;
-    Node& node = d->nodes[id];
-    node.id = id;
+    Node& node = d->create();
+    const NodeId id = node.id;
     node.data = data;
     node.parent = p;
     p->children.insert(p->children.begin() + row, &node);
@@ -210,7 +246,7 @@ void ConnectionTree::forget(Node* top) {
             d->marked.erase(gone);
         if (focused_ == gone->id)
             focused_ = NoNode;
-        d->nodes.erase(gone->id);
+        d->destroy(gone->id);
     }
 }
 
@@ -303,7 +339,7 @@ void ConnectionTree::buildOrder() const {
     if (d->orderValid)
         return;
     d->order.clear();
-    d->order.reserve(d->nodes.size());
+    d->order.reserve(size_t(d->live));
     std::vector<Node*> stack{const_cast<Node*>(find(root_))};
     while (!stack.empty()) {
         Node* n = stack.back();

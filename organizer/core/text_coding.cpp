@@ -13,19 +13,29 @@ QByteArray EscapeNodeName(const QByteArray& name) {
 QByteArray UnescapeNodeName(const QByteArray& name) {
     if (!name.contains('%'))
         return name;
-    QByteArray s;
-    s.reserve(name.size());
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        if (name[i] == '%' && i + 2 < name.size() && name[i + 1] == '5' &&
-            (name[i + 2] == 'C' || name[i + 2] == 'c')) {
-            s.append('\\');
-            i += 2;
-        } else {
-            s.append(name[i]);
+    // One pass does what replacing "%5C" (any case), then "%27", then "%22" does: no
+    // two of them overlap, and no replacement makes a new one.
+    const qsizetype size = name.size();
+    const char* in = name.constData();
+    QByteArray s(size, Qt::Uninitialized);
+    char* out = s.data();
+    for (qsizetype i = 0; i < size; ++i) {
+        char c = in[i];
+        if (c == '%' && i + 2 < size) {
+            const char a = in[i + 1];
+            const char b = in[i + 2];
+            if (a == '5' && (b == 'C' || b == 'c'))
+                c = '\\';
+            else if (a == '2' && b == '7')
+                c = '\'';
+            else if (a == '2' && b == '2')
+                c = '"';
+            if (c != '%')
+                i += 2;
         }
+        *out++ = c;
     }
-    s.replace("%27", "'");
-    s.replace("%22", "\"");
+    s.truncate(out - s.constData());
     return s;
 }
 
@@ -83,16 +93,30 @@ char upperAscii(char c) {
     return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
 }
 
+char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
 // Position of `what` in `text` from `from` on, letter case not counted; -1 when absent.
 qsizetype indexOfNoCase(const QByteArray& text, const QByteArray& what, qsizetype from) {
     const qsizetype n = what.size();
     const char* t = text.constData();
     const char* w = what.constData();
-    const char first = upperAscii(w[0]);
+    // The part before the first letter has one case only: an exact search finds each
+    // place where the rest is worth comparing.
+    qsizetype exact = 0;
+    while (exact < n && upperAscii(w[exact]) == lowerAscii(w[exact]))
+        ++exact;
+    const QByteArrayView head(w, exact);
     for (qsizetype i = from; i + n <= text.size(); ++i) {
-        if (upperAscii(t[i]) != first)
+        if (exact > 0) {
+            i = text.indexOf(head, i);
+            if (i < 0 || i + n > text.size())
+                return -1;
+        } else if (upperAscii(t[i]) != upperAscii(w[0])) {
             continue;
-        qsizetype k = 1;
+        }
+        qsizetype k = exact;
         while (k < n && upperAscii(t[i + k]) == upperAscii(w[k]))
             ++k;
         if (k == n)

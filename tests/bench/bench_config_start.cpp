@@ -116,13 +116,16 @@ Start startOnce(const QString& file, const QString& profile = {}) {
     return result;
 }
 
-Start bestOf(int runs, const QString& file) {
-    Start best;
-    for (int i = 0; i < runs; ++i) {
-        const Start s = startOnce(file);
-        if (i == 0 || s.ms < best.ms)
-            best = s;
-    }
+// The best start of each file; the files take turns, so that a machine busy for a
+// while slows each of them alike.
+QList<Start> bestOf(int runs, const QStringList& files) {
+    QList<Start> best(files.size());
+    for (int i = 0; i < runs; ++i)
+        for (qsizetype f = 0; f < files.size(); ++f) {
+            const Start s = startOnce(files.at(f));
+            if (i == 0 || s.ms < best[f].ms)
+                best[f] = s;
+        }
     return best;
 }
 
@@ -151,8 +154,22 @@ int main(int argc, char** argv) {
             startOnce(path, QString::fromLocal8Bit(argv[i + 1]));
             return 0;
         }
-    const Start empty = bestOf(o.runs, emptyPath);
-    const Start full = bestOf(o.runs, path);
+    // Any shape but a tree is compared with a tree of the same size too: one wide level
+    // (or long chains) must not cost more than a tree does.
+    const bool againstTree = o.input.shape != wayfold_bench::Shape::Tree;
+    QString treePath;
+    if (againstTree) {
+        wayfold_bench::GeneratedFile treeShaped = o.input;
+        treeShaped.shape = wayfold_bench::Shape::Tree;
+        treeShaped.depth = 6;
+        treePath = wayfold_bench::generateFile(dir, treeShaped, QStringLiteral("tree.wfx"));
+        if (treePath.isEmpty())
+            return 1;
+    }
+    const QList<Start> starts = bestOf(o.runs, againstTree ? QStringList{emptyPath, path, treePath}
+                                                           : QStringList{emptyPath, path});
+    const Start& empty = starts.at(0);
+    const Start& full = starts.at(1);
     if (empty.nodes != 1 || full.nodes != o.input.records + 1) {
         std::printf("the utility did not show the file (nodes %d and %d)\n", empty.nodes,
                     full.nodes);
@@ -166,16 +183,9 @@ int main(int argc, char** argv) {
                 full.ms, full.createMs, full.residentMb, empty.ms, empty.createMs, empty.residentMb,
                 empty.ms > 0 ? full.ms / empty.ms : 0, goalMs,
                 full.ms < goalMs ? "met" : "NOT met");
-    if (o.input.shape == wayfold_bench::Shape::Tree)
+    if (!againstTree)
         return 0;
-    // Any other shape against a tree of the same size: one wide level (or long chains)
-    // must not cost more than a tree does.
-    wayfold_bench::GeneratedFile treeShaped = o.input;
-    treeShaped.shape = wayfold_bench::Shape::Tree;
-    treeShaped.depth = 6;
-    const QString treePath =
-        wayfold_bench::generateFile(dir, treeShaped, QStringLiteral("tree.wfx"));
-    const Start tree = treePath.isEmpty() ? Start{} : bestOf(o.runs, treePath);
+    const Start& tree = starts.at(2);
     if (tree.nodes != o.input.records + 1) {
         std::printf("the utility did not show the tree-shaped file (nodes %d)\n", tree.nodes);
         return 1;
