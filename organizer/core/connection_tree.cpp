@@ -17,6 +17,7 @@ struct ConnectionTree::Node {
     Node* parent = nullptr;
     std::vector<Node*> children;
     int row = -1;      // position in parent->children; kept by every structural change
+    int depth = 0;     // RootNode 0, its children 1, ...; kept likewise
     int preIndex = -1; // absolute index, while the pre-order cache is valid
     bool selected = false;
     bool expanded = false;
@@ -32,6 +33,9 @@ struct ConnectionTree::Impl {
     };
     std::vector<std::unique_ptr<Chunk>> chunks;
     int live = 0;
+    // Nodes whose stored Level is not their depth: while there is none, the levels
+    // need no walk to be right.
+    int levelMismatches = 0;
     NodeId nextId = 1;
     TreeObserver* observer = nullptr;
     std::unordered_set<Node*> selected;
@@ -72,6 +76,8 @@ struct ConnectionTree::Impl {
         if (--c.live == 0)
             chunks[chunk].reset();
     }
+
+    static bool levelMismatch(const Node& n) { return n.data.Level != n.depth; }
 
     // The rows from `from` on are the positions of the children there.
     static void renumber(std::vector<Node*>& children, int from) {
@@ -182,12 +188,11 @@ bool ConnectionTree::isAncestor(NodeId ancestor, NodeId node) const {
 
 int ConnectionTree::depth(NodeId id) const {
     const Node* n = find(id);
-    if (!n)
-        return -1;
-    int depth = 0;
-    for (const Node* p = n->parent; p; p = p->parent)
-        ++depth;
-    return depth;
+    return n ? n->depth : -1;
+}
+
+bool ConnectionTree::levelsFollowDepth() const {
+    return d->levelMismatches == 0;
 }
 
 int ConnectionTree::nodeCount() const {
@@ -220,6 +225,9 @@ NodeId ConnectionTree::insertChild(NodeId parentId, int row, const rVTNodeData& 
     const NodeId id = node.id;
     node.data = data;
     node.parent = p;
+    node.depth = p->depth + 1;
+    if (Impl::levelMismatch(node))
+        ++d->levelMismatches;
     p->children.insert(p->children.begin() + row, &node);
     Impl::renumber(p->children, row);
     if (extendsOrder) {
@@ -246,6 +254,8 @@ void ConnectionTree::forget(Node* top) {
             d->marked.erase(gone);
         if (focused_ == gone->id)
             focused_ = NoNode;
+        if (Impl::levelMismatch(*gone))
+            --d->levelMismatches;
         d->destroy(gone->id);
     }
 }
@@ -301,6 +311,19 @@ bool ConnectionTree::moveNode(NodeId id, NodeId newParent, int row) {
         --row;
     np->children.insert(np->children.begin() + row, n);
     n->parent = np;
+    if (n->depth != np->depth + 1) {
+        // The whole subtree changes its depth.
+        const int shift = np->depth + 1 - n->depth;
+        std::vector<Node*> stack{n};
+        while (!stack.empty()) {
+            Node* below = stack.back();
+            stack.pop_back();
+            stack.insert(stack.end(), below->children.begin(), below->children.end());
+            d->levelMismatches -= Impl::levelMismatch(*below) ? 1 : 0;
+            below->depth += shift;
+            d->levelMismatches += Impl::levelMismatch(*below) ? 1 : 0;
+        }
+    }
     if (op == np) {
         Impl::renumber(np->children, qMin(oldRow, row));
     } else {
@@ -326,7 +349,9 @@ void ConnectionTree::modify(NodeId id, const std::function<void(rVTNodeData&)>& 
     Node* n = find(id);
     if (!n)
         return;
+    const bool mismatched = Impl::levelMismatch(*n);
     change(n->data);
+    d->levelMismatches += (Impl::levelMismatch(*n) ? 1 : 0) - (mismatched ? 1 : 0);
     if (d->observer)
         d->observer->nodeDataChanged(id);
 }

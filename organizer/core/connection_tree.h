@@ -68,7 +68,9 @@ public:
     // True when `ancestor` lies strictly above `node`.
     bool isAncestor(NodeId ancestor, NodeId node) const;
     int depth(NodeId id) const; // RootNode 0, its children 1, ...
-    int nodeCount() const;      // RootNode included
+    // True while every node's stored `Level` is its depth (RootNode's 0).
+    bool levelsFollowDepth() const;
+    int nodeCount() const; // RootNode included
     // Room for `nodeCount` nodes in all, so that a large read grows nothing node by node.
     void reserve(int nodeCount);
 

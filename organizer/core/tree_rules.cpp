@@ -21,6 +21,9 @@ bool IsConnectionNode(const ConnectionTree& tree, NodeId node) {
 void RecomputeLevels(ConnectionTree& tree, NodeId from) {
     if (!tree.contains(from))
         return;
+    // Right everywhere already: nothing to walk (the usual case after a first pass).
+    if (tree.levelsFollowDepth())
+        return;
     if (tree.isRoot(from) && tree.data(from).Level != 0)
         tree.modify(from, [](rVTNodeData& d) { d.Level = 0; });
     // Each node's level is its parent's plus one: the level of `from` plus its depth.
