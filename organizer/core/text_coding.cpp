@@ -93,30 +93,16 @@ char upperAscii(char c) {
     return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
 }
 
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
 // Position of `what` in `text` from `from` on, letter case not counted; -1 when absent.
 qsizetype indexOfNoCase(const QByteArray& text, const QByteArray& what, qsizetype from) {
     const qsizetype n = what.size();
     const char* t = text.constData();
     const char* w = what.constData();
-    // The part before the first letter has one case only: an exact search finds each
-    // place where the rest is worth comparing.
-    qsizetype exact = 0;
-    while (exact < n && upperAscii(w[exact]) == lowerAscii(w[exact]))
-        ++exact;
-    const QByteArrayView head(w, exact);
+    const char first = upperAscii(w[0]);
     for (qsizetype i = from; i + n <= text.size(); ++i) {
-        if (exact > 0) {
-            i = text.indexOf(head, i);
-            if (i < 0 || i + n > text.size())
-                return -1;
-        } else if (upperAscii(t[i]) != upperAscii(w[0])) {
+        if (upperAscii(t[i]) != first)
             continue;
-        }
-        qsizetype k = exact;
+        qsizetype k = 1;
         while (k < n && upperAscii(t[i + k]) == upperAscii(w[k]))
             ++k;
         if (k == n)
