@@ -1,0 +1,398 @@
+"""A private desktop for one journey: an X server (Xvfb), a real window manager (openbox),
+the accessibility bus, a tray host when asked for, and a sandboxed HOME and XDG folders.
+
+The runner starts inside its own pid and network namespaces and its own D-Bus session
+(run_journey.sh), so programs that look for running instances by process name, lock
+files or broadcasts see only what this journey started."""
+
+import ctypes
+import os
+import select
+import shutil
+import signal
+import subprocess
+import tempfile
+import threading
+import time
+
+from . import ui
+
+BIN = os.environ.get("WAYFOLD_BIN", "")
+FIXTURES_BIN = os.environ.get("WAYFOLD_FIXTURES_BIN", "")
+SOURCE = os.environ.get("WAYFOLD_SOURCE", "")
+ARTIFACTS = os.environ.get("WAYFOLD_E2E_ARTIFACTS", tempfile.gettempdir())
+
+
+class DesktopError(RuntimeError):
+    pass
+
+
+def _wait(check, timeout, what):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if check():
+            return
+        time.sleep(0.1)
+    raise DesktopError(f"the desktop did not come up: {what}")
+
+
+def _quiet(*args, **kwargs):
+    return subprocess.run(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                          **kwargs).returncode == 0
+
+
+class _Started:
+    """A process that a program of the suite started (found by name in /proc), with the
+    part of Popen's interface that Program uses."""
+
+    def __init__(self, pid):
+        self.pid = pid
+        self.returncode = None
+
+    def poll(self):
+        try:
+            with open(f"/proc/{self.pid}/stat") as f:
+                state = f.read().rsplit(")", 1)[1].split()[0]
+        except OSError:
+            state = "X"
+        if state in ("Z", "X"):
+            self.returncode = 0 if self.returncode is None else self.returncode
+            return self.returncode
+        return None
+
+    def wait(self, timeout=None):
+        deadline = None if timeout is None else time.monotonic() + timeout
+        while self.poll() is None:
+            if deadline is not None and time.monotonic() > deadline:
+                raise subprocess.TimeoutExpired(str(self.pid), timeout)
+            time.sleep(0.1)
+        return self.returncode
+
+    def terminate(self):
+        try:
+            os.kill(self.pid, signal.SIGTERM)
+        except OSError:
+            pass
+
+    def kill(self):
+        try:
+            os.kill(self.pid, signal.SIGKILL)
+        except OSError:
+            pass
+
+
+def _pids_named(executable):
+    pids = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            exe = os.path.basename(os.readlink(f"/proc/{entry}/exe"))
+        except OSError:
+            continue
+        if exe == executable and _Started(int(entry)).poll() is None:
+            pids.append(int(entry))
+    return sorted(pids)
+
+
+class Program:
+    """A program started on the desktop; `app` is its accessible application."""
+
+    def __init__(self, desktop, name, proc, log):
+        self.desktop = desktop
+        self.name = name
+        self.proc = proc
+        self.log = log
+        self._app = None
+
+    @property
+    def pid(self):
+        return self.proc.pid
+
+    def running(self):
+        return self.proc.poll() is None
+
+    @property
+    def app(self):
+        """The program's application node on the accessibility bus (waits for it)."""
+        if self._app is None or not ui.alive(self._app):
+            self._app = ui.wait_for(lambda: ui.application(self.pid),
+                                    what=f"{self.name} on the accessibility bus",
+                                    check_alive=self)
+        return self._app
+
+    def window(self, name=None, role=None, timeout=None):
+        """A showing top-level window (frame or dialog) of the program, by title."""
+        return ui.window(self, name, role, timeout)
+
+    def wait_exit(self, timeout=30):
+        try:
+            return self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise ui.JourneyFailed(f"{self.name} did not end within {timeout} s") from None
+
+    def output(self):
+        """What the program wrote to stdout and stderr so far."""
+        try:
+            with open(self.log, encoding="utf-8", errors="replace") as f:
+                return f.read()
+        except OSError:
+            return ""
+
+    def stop(self):
+        if self.running():
+            self.proc.terminate()
+            try:
+                self.proc.wait(5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+
+
+class Desktop:
+    """with Desktop(tray=True) as desk: prog = desk.start("Wayfold") ...
+    (the runner brings the desktop up and hands it to the journey)."""
+
+    def __init__(self, width=1280, height=800, tray=False, artifacts=None):
+        self.width = width
+        self.height = height
+        self.tray = tray
+        self.artifacts = artifacts or ARTIFACTS
+        self.programs = []
+        self._helpers = []
+        self._stop_reaper = threading.Event()
+
+    # Folders --------------------------------------------------------------------------
+    def path(self, *parts):
+        """A path inside the journey's sandbox."""
+        return os.path.join(self.root, *parts)
+
+    @property
+    def home(self):
+        return self.path("home")
+
+    def bin(self, program):
+        """A program of the suite in the build folder."""
+        return os.path.join(BIN, program)
+
+    def fixture_bin(self, relative):
+        """A test rig built under tests/fixtures (path relative to that build folder)."""
+        return os.path.join(FIXTURES_BIN, relative)
+
+    def source(self, relative):
+        """A file of the source tree (fixtures, data)."""
+        return os.path.join(SOURCE, relative)
+
+    # Start and stop -------------------------------------------------------------------
+    def __enter__(self):
+        self.bring_up()
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+        return False
+
+    def bring_up(self):
+        os.makedirs(self.artifacts, exist_ok=True)
+        self.root = tempfile.mkdtemp(prefix="wayfold-e2e-")
+        self._sandbox_environment()
+        self._become_subreaper()
+        subprocess.run(["ip", "link", "set", "lo", "up"], stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        self._start_x()
+        self._start_window_manager()
+        self._start_accessibility_bus()
+        if self.tray:
+            self.start_tray_host()
+        ui.attach(self)
+
+    def _sandbox_environment(self):
+        env = {
+            "HOME": "home",
+            "XDG_CONFIG_HOME": "home/.config",
+            "XDG_DATA_HOME": "home/.local/share",
+            "XDG_CACHE_HOME": "home/.cache",
+            "XDG_STATE_HOME": "home/.local/state",
+            "XDG_RUNTIME_DIR": "run",
+            "TMPDIR": "tmp",
+        }
+        for name, sub in env.items():
+            path = self.path(sub)
+            os.makedirs(path, exist_ok=True)
+            os.environ[name] = path
+        os.chmod(self.path("run"), 0o700)
+        for name in ("WAYFOLD_REGISTRY_FILE", "WAYFOLD_LOCAL_APPDATA", "WAYFOLD_PROGRAM_DIR",
+                     "QT_QPA_PLATFORM", "SESSION_MANAGER", "XDG_CURRENT_DESKTOP"):
+            os.environ.pop(name, None)
+        os.environ["XDG_DATA_DIRS"] = "/usr/local/share:/usr/share"
+        os.environ["XDG_CONFIG_DIRS"] = "/etc/xdg"
+        tempfile.tempdir = self.path("tmp")
+
+    def _become_subreaper(self):
+        # Programs that start others detached leave orphans; they come to this process,
+        # which reaps them so that no zombie looks like a running instance.
+        PR_SET_CHILD_SUBREAPER = 36
+        try:
+            ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
+        except (OSError, AttributeError):
+            return
+        threading.Thread(target=self._reap, daemon=True).start()
+
+    def _known_pids(self):
+        procs = [p.proc for p in self.programs] + self._helpers
+        return {p.pid: p for p in procs}
+
+    def _reap(self):
+        while not self._stop_reaper.wait(0.2):
+            known = self._known_pids()
+            for proc in known.values():
+                proc.poll()
+            while True:
+                try:
+                    info = os.waitid(os.P_ALL, 0, os.WEXITED | os.WNOHANG | os.WNOWAIT)
+                except ChildProcessError:
+                    break
+                if info is None:
+                    break
+                if info.si_pid in known:
+                    known[info.si_pid].poll()
+                    break
+                try:
+                    os.waitpid(info.si_pid, 0)
+                except ChildProcessError:
+                    break
+
+    def _log(self, name):
+        return open(os.path.join(self.artifacts, name + ".log"), "ab")
+
+    def helper(self, args, name=None, **kwargs):
+        """Starts a helper process (peer, server, tray host) that ends with the desktop."""
+        name = name or os.path.basename(args[0])
+        log = self._log(name)
+        kwargs.setdefault("stdout", log)
+        kwargs.setdefault("stderr", subprocess.STDOUT)
+        proc = subprocess.Popen(args, **kwargs)
+        log.close()
+        self._helpers.append(proc)
+        return proc
+
+    def _start_x(self):
+        read_end, write_end = os.pipe()
+        self._helpers.append(subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+             f"{self.width}x{self.height}x24", "-nolisten", "tcp", "-dpi", "96"],
+            pass_fds=(write_end,), stdout=self._log("xvfb"), stderr=subprocess.STDOUT))
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 60
+        while not number.endswith(b"\n") and time.monotonic() < deadline:
+            ready, _, _ = select.select([read_end], [], [], 1)
+            if ready:
+                chunk = os.read(read_end, 16)
+                if not chunk:
+                    break
+                number += chunk
+        os.close(read_end)
+        if not number.strip():
+            raise DesktopError("Xvfb did not report its display")
+        self.display = ":" + number.decode().strip()
+        os.environ["DISPLAY"] = self.display
+        _wait(lambda: _quiet("xdpyinfo"), 60, "X server")
+
+    def _start_window_manager(self):
+        self._helpers.append(subprocess.Popen(
+            ["openbox", "--sm-disable"], stdout=self._log("openbox"),
+            stderr=subprocess.STDOUT))
+
+        def managed():
+            out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                                 capture_output=True, text=True).stdout
+            return "window id" in out
+
+        _wait(managed, 60, "openbox")
+
+    def _start_accessibility_bus(self):
+        if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
+            raise DesktopError("no D-Bus session: start the journey through run_journey.sh")
+        self._helpers.append(subprocess.Popen(
+            ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+            stdout=self._log("at-spi"), stderr=subprocess.STDOUT))
+        _wait(lambda: _quiet("dbus-send", "--session", "--dest=org.a11y.Bus", "--print-reply",
+                             "/org/a11y/bus", "org.a11y.Bus.GetAddress"), 60,
+              "accessibility bus")
+
+    def start_tray_host(self):
+        """A notification area (trayer) at the screen's top right."""
+        self.helper(["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
+                     "--height", "24", "--SetDockType", "true", "--SetPartialStrut", "true",
+                     "--transparent", "false", "--tint", "0xc0c0c0"], name="trayer")
+
+        def docked():
+            out = subprocess.run(["xdotool", "search", "--classname", "trayer"],
+                                 capture_output=True, text=True).stdout
+            return bool(out.strip())
+
+        _wait(docked, 60, "tray host")
+
+    def start(self, program, *args, env=None, cwd="/", path=None):
+        """Starts a program of the suite (or `path`) as the desktop does: from "/" with
+        the accessibility bridge on."""
+        full_env = dict(os.environ)
+        full_env.update({
+            "QT_QPA_PLATFORM": "xcb",
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+            "QT_ACCESSIBILITY": "1",
+        })
+        if env:
+            full_env.update(env)
+        executable = path or self.bin(program)
+        name = os.path.basename(executable)
+        log_name = f"{name}-{len(self.programs)}"
+        log = os.path.join(self.artifacts, log_name + ".log")
+        with open(log, "ab") as out:
+            proc = subprocess.Popen([executable, *args], env=full_env, cwd=cwd, stdout=out,
+                                    stderr=subprocess.STDOUT, start_new_session=True)
+        prog = Program(self, name, proc, log)
+        self.programs.append(prog)
+        return prog
+
+    def started(self, executable, timeout=None, exclude=()):
+        """A program of the suite that another one started (the launcher starting the
+        utility or the viewer), once its process exists: a Program for it."""
+        known = {p.pid for p in self.programs} | set(exclude)
+
+        def look():
+            fresh = [pid for pid in _pids_named(executable) if pid not in known]
+            return fresh[0] if fresh else None
+
+        pid = ui.wait_for(look, timeout, f"a process of {executable}")
+        prog = Program(self, executable, _Started(pid), os.path.join(self.artifacts,
+                                                                      "(started by another)"))
+        self.programs.append(prog)
+        return prog
+
+    def running(self, executable):
+        """The pids of the running processes of an executable (zombies do not count)."""
+        return _pids_named(executable)
+
+    def stop(self):
+        for prog in reversed(self.programs):
+            prog.stop()
+        self._stop_reaper.set()
+        for proc in reversed(self._helpers):
+            if proc.poll() is None:
+                proc.terminate()
+                try:
+                    proc.wait(5)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+        if getattr(self, "root", None):
+            shutil.rmtree(self.root, ignore_errors=True)
+
+    # Pictures -------------------------------------------------------------------------
+    def screenshot(self, path, window=None):
+        """Saves the screen (or one X window by id) as a PNG."""
+        target = str(window) if window is not None else "root"
+        subprocess.run(["import", "-display", self.display, "-window", target, path],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return path

@@ -1,0 +1,33 @@
+"""Starting the organizer's programs the way a user does: the launcher in the
+notification area, the configuration utility from its menu (it refuses to run without
+the launcher)."""
+
+from . import ui
+
+
+def start_launcher(desk, *args):
+    """Starts Wayfold (the desktop needs TRAY = True) and waits for its tray icon."""
+    launcher = desk.start("Wayfold", *args)
+    ui.tray_icon("Wayfold")
+    return launcher
+
+
+def tray_menu(launcher):
+    """Opens the launcher's menu with a right click on its icon; returns its pop-up."""
+    x, y = ui.tray_icon("Wayfold")
+    ui.click_at(x, y, button=3)
+    return ui.popup_item(launcher, "Exit").parent
+
+
+def close_menus():
+    ui.key("Escape")
+
+
+def open_configuration(desk, launcher):
+    """Starts Wayfoldc from the launcher's "Configure ..." item; returns it with its main
+    window showing."""
+    tray_menu(launcher)
+    ui.click(ui.popup_item(launcher, "Configure ..."))
+    utility = desk.started("Wayfoldc")
+    ui.active(utility.window())
+    return utility
