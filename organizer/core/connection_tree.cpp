@@ -107,10 +107,6 @@ void ConnectionTree::reserve(int nodeCount) {
     d->chunks.reserve(size_t((d->nextId + NodeId(nodeCount)) >> Impl::ChunkBits) + 1);
     if (d->orderValid)
         d->order.reserve(size_t(nodeCount));
-    // A level that takes most of the nodes (a flat file) grows without copying.
-    Node* root = find(root_);
-    if (root->children.capacity() < size_t(nodeCount))
-        root->children.reserve(size_t(nodeCount));
 }
 
 void ConnectionTree::setObserver(TreeObserver* observer) {
@@ -490,14 +486,31 @@ void ConnectionTree::setSelected(NodeId id, bool selected) {
         d->observer->selectionChanged(id);
 }
 
+void ConnectionTree::setSelected(const QList<NodeId>& ids, bool selected) {
+    bool changed = false;
+    for (const NodeId id : ids) {
+        Node* n = find(id);
+        if (!n || n->selected == selected)
+            continue;
+        n->selected = selected;
+        if (selected)
+            d->selected.insert(n);
+        else
+            d->selected.erase(n);
+        changed = true;
+    }
+    if (changed && d->observer)
+        d->observer->selectionReplaced();
+}
+
 void ConnectionTree::clearSelection() {
-    std::unordered_set<Node*> was;
-    was.swap(d->selected);
-    for (Node* n : was)
+    if (d->selected.empty())
+        return;
+    for (Node* n : d->selected)
         n->selected = false;
+    d->selected.clear();
     if (d->observer)
-        for (Node* n : was)
-            d->observer->selectionChanged(n->id);
+        d->observer->selectionReplaced();
 }
 
 QList<NodeId> ConnectionTree::selectedNodes() const {

@@ -39,6 +39,9 @@ public:
     virtual void endMoveNode() {}
     virtual void nodeDataChanged(NodeId) {}
     virtual void selectionChanged(NodeId) {}
+    // Many nodes changed their selection at once (cleared, or set as a group): one call
+    // instead of one per node.
+    virtual void selectionReplaced() {}
     virtual void focusChanged(NodeId /*now*/) {}
     virtual void expansionChanged(NodeId) {}
     virtual void clipboardMarksChanged() {}
@@ -106,6 +109,8 @@ public:
     // --- selection and focus ---
     bool isSelected(NodeId id) const;
     void setSelected(NodeId id, bool selected);
+    // All of `ids` at once; observers hear of it once.
+    void setSelected(const QList<NodeId>& ids, bool selected);
     void clearSelection();
     QList<NodeId> selectedNodes() const; // in pre-order
     int selectedCount() const;

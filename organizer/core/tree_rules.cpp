@@ -567,9 +567,10 @@ bool CollapseAllowedWithoutQuestion(const ConnectionTree& tree, NodeId node, Nod
 }
 
 void AfterCollapse(ConnectionTree& tree, NodeId node) {
-    for (const NodeId below : tree.subtree(node))
-        if (below != node)
-            tree.setSelected(below, false);
+    QList<NodeId> below = tree.subtree(node);
+    if (!below.isEmpty())
+        below.removeFirst();
+    tree.setSelected(below, false);
     tree.setFocusedNode(node);
     if (tree.selectedCount() == 0)
         tree.setSelected(node, true);

@@ -50,7 +50,10 @@ const char* const Operations[] = {"select",
                                   "paste into the level",
                                   "drop onto a node",
                                   "drop into the level",
-                                  "apply"};
+                                  "apply",
+                                  "select all",
+                                  "select one after all",
+                                  "add after select all"};
 
 // The child: opens the file as the utility does at start, then runs each command `runs`
 // times and prints "op <name> <best ms>" per command.
@@ -174,6 +177,21 @@ public:
             take("apply", timed([&] { commands_.Apply(); }));
             check("apply", !form_.NodeEditsPending() &&
                                tree_.data(node).Macro.startsWith("connect+%27host"));
+
+            select(node);
+            settle();
+            take("select all", timed([&] { commands_.EditSelectAll(); }));
+            check("select all", tree_.selectedCount() == tree_.nodeCount());
+            take("select one after all", timed([&] { select(other); }));
+            check("select one after all", tree_.selectedCount() == 1);
+            commands_.EditSelectAll();
+            settle();
+            take("add after select all",
+                 timed([&] { commands_.AddTreeNode(organizer::AddKind::Sibling); }));
+            check("add after select all", tree_.selectedCount() == 1);
+            cancelRename();
+            commands_.DeleteSelected();
+            settle();
         }
         for (const auto& [name, ms] : best)
             std::printf("op %s=%.2f\n", name.constData(), ms);

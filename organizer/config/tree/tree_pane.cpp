@@ -102,6 +102,12 @@ TreePane::TreePane(organizer::ConnectionTree& tree, QWidget* parent)
             qOverload<>(&QWidget::update));
 
     connect(model_, &ConnectionTreeModel::nodeSelectionChanged, this, &TreePane::showNodeSelection);
+    // One change of the view's selection for many nodes: one by one, each would cost
+    // what the whole selection holds.
+    connect(model_, &ConnectionTreeModel::nodeSelectionReplaced, this, [this] {
+        if (!fromView_)
+            syncSelectionFromTree();
+    });
     connect(model_, &ConnectionTreeModel::nodeFocusChanged, this, &TreePane::showFocus);
     connect(model_, &ConnectionTreeModel::nodeExpansionChanged, this, &TreePane::showExpansion);
 }
