@@ -69,6 +69,7 @@ function(wayfold_add_program target)
   add_executable(${target} ${ARG_SOURCES} ${stamp})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+  install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   # A program is built together with the data files it reads from beside itself.
   if(TARGET wayfold_data)
     add_dependencies(${target} wayfold_data)

@@ -1,6 +1,7 @@
 // ZYSEdit, the editor for ZYS macro files.
 #include "editor/core/editor_settings.h"
 #include "editor/program_block.h"
+#include "platform/icons.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -12,5 +13,6 @@ int main(int argc, char** argv) {
         return zysedit::Uninstall();
     }
     QApplication app(argc, argv);
+    platform::setApplicationIdentity(QStringLiteral("zysedit"), QStringLiteral("zysedit"));
     return zysedit::RunEditor(QApplication::arguments().mid(1));
 }

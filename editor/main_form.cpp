@@ -7,6 +7,7 @@
 #include "editor/core/document.h"
 #include "editor/dialogs/about_form.h"
 #include "editor/document/document_commands.h"
+#include "editor/document/line_number_gutter.h"
 #include "editor/options/editor_options.h"
 #include "editor/options/settings_dialog.h"
 #include "editor/print/editor_printing.h"
@@ -220,14 +221,9 @@ void TfrmMain::setUpMemo() {
     memo1_->SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTHTRACKING, 1);
     memo1_->setMarginType(0, QsciScintilla::NumberMargin);
     memo1_->setMarginLineNumbers(0, true);
-    memo1_->setMarginsFont(QFont(QStringLiteral("Courier New"), 11));
-    // The line-number gutter grows with the line count, two digits at least.
-    const auto fitGutter = [this] {
-        const int digits = qMax(2, int(QString::number(memo1_->lines()).size()));
-        memo1_->setMarginWidth(0, QString(digits + 1, QLatin1Char('0')));
-    };
-    connect(memo1_, &QsciScintilla::linesChanged, this, fitGutter);
-    fitGutter();
+    // The line-number gutter grows with the line count and with its font.
+    connect(memo1_, &QsciScintilla::linesChanged, this, [this] { FitLineNumberGutter(memo1_); });
+    SetGutterFontSize(memo1_, 11);
 }
 
 void TfrmMain::wireEditCommands() {

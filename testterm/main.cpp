@@ -3,6 +3,7 @@
 
 #include "testterm/discovery/nvudps_internal.h"
 
+#include "platform/icons.h"
 #include "platform/message_box.h"
 
 #include <QApplication>
@@ -34,6 +35,7 @@ void aimSearchFromEnvironment() {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrum"));
+    platform::setApplicationIdentity(QStringLiteral("kestrum"), QStringLiteral("kestrum"));
     aimSearchFromEnvironment();
     kestrum::TForm1 form;
     form.serialTab().CommandLineArguments = app.arguments().mid(1);

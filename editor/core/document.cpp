@@ -203,7 +203,7 @@ bool Document::ConvertEncoding(Encoding target) {
         box(QStringLiteral("Encoding conversion failed."), platform::BoxKind::Error);
         return false;
     }
-    text_.loadText(DecodeText(bytes, target));
+    text_.replaceKeepingView(DecodeText(bytes, target));
     encoding_ = target;
     return true;
 }

@@ -1,5 +1,6 @@
 #include "editor/core/editor_settings.h"
 
+#include "platform/data_files.h"
 #include "platform/folders.h"
 #include "platform/process_starter.h"
 #include "platform/registry.h"
@@ -134,8 +135,9 @@ private:
 } // namespace
 
 QString DefaultZentyrFile(const QString& name, const DefaultPlaces& places) {
+    // Beside the program, or in the installed layout's data folder.
     const QString programFolder =
-        places.programFolder.isEmpty() ? platform::programFolder() : places.programFolder;
+        places.programFolder.isEmpty() ? platform::dataFileFolder(name) : places.programFolder;
     const QString driveC =
         (places.winePrefix.isEmpty() ? platform::winePrefix() : places.winePrefix) +
         QStringLiteral("/drive_c");

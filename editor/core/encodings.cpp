@@ -55,8 +55,11 @@ QByteArray utf16le(const QString& text) {
     return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
 }
 
+// The caller has already skipped the one signature a file may begin with: a second one is
+// text (U+FEFF), so the decoder must not swallow it as well.
 QString decodeWith(QStringConverter::Encoding encoding, const QByteArray& bytes) {
-    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless |
+                                         QStringConverter::Flag::ConvertInitialBom);
     return decoder.decode(bytes);
 }
 
@@ -136,8 +139,9 @@ QString DecodeText(const QByteArray& bytes, Encoding encoding) {
     }
     case Encoding::Utf7: {
         const QByteArray units = iconvConvert("UTF-16LE", "UTF-7", body);
-        QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(units.constData()),
-                                          units.size() / 2);
+        // Taken unit by unit: QString::fromUtf16 would drop a leading byte-order mark of
+        // its own, on top of the signature skipped below.
+        QString text(reinterpret_cast<const QChar*>(units.constData()), units.size() / 2);
         // The UTF-7 signature decodes to a byte-order mark.
         if (text.startsWith(QChar(kByteOrderMark)))
             text.remove(0, 1);

@@ -96,4 +96,16 @@ QString ResetFontFamily(const QStringList& families, const QString& systemFixed)
     return families.first();
 }
 
+int FontInUseIndex(const QStringList& families, const QString& wanted, const QString& drawnWith,
+                   const QString& systemFixed) {
+    if (families.isEmpty())
+        return -1;
+    for (const QString& family : {wanted, drawnWith, systemFixed}) {
+        const qsizetype index = family.isEmpty() ? -1 : families.indexOf(family);
+        if (index >= 0)
+            return int(index);
+    }
+    return 0;
+}
+
 } // namespace zysedit

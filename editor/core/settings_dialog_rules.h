@@ -63,4 +63,11 @@ FontFamilies KeepFontFamilies(const QStringList& families,
 // family when listed, else the first family ("" for an empty list).
 QString ResetFontFamily(const QStringList& families, const QString& systemFixed);
 
+// The entry of the font-name list that shows the font the editor draws with: the wanted
+// family when listed; else the family the system draws it with (a missing "Courier New"
+// is drawn by a substitute); else the system's fixed-pitch family; else the first entry.
+// -1 for an empty list.
+int FontInUseIndex(const QStringList& families, const QString& wanted, const QString& drawnWith,
+                   const QString& systemFixed);
+
 } // namespace zysedit

@@ -1,6 +1,7 @@
 #include "editor/document/document_commands.h"
 
 #include "editor/commands/editor_commands.h"
+#include "editor/ribbon/command_icons.h"
 
 #include <QAction>
 #include <QDragEnterEvent>
@@ -165,13 +166,17 @@ void DocumentCommands::rebuildRecentPane() {
         pin->setObjectName(QStringLiteral("recentPin%1").arg(i));
         pin->setCheckable(true);
         pin->setChecked(entry.pin);
-        pin->setText(QStringLiteral("\u2316"));
+        pin->setIcon(PinIcon());
         pin->setToolTip(QStringLiteral("Pin this file to the list"));
+        pin->setAccessibleName(QStringLiteral("Pin ") + entry.displayText());
+        open->setAccessibleName(entry.displayText());
         pin->setAutoRaise(true);
         layout->addWidget(open, 1);
         layout->addWidget(pin);
         auto* item = new QWidgetAction(recentMenu_);
         item->setObjectName(QStringLiteral("recentItem%1").arg(i));
+        // The row is one item of the menu for a screen reader: the file's name.
+        item->setText(entry.displayText());
         item->setDefaultWidget(row);
         recentMenu_->addAction(item);
         recentItems_ << item;

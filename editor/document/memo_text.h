@@ -12,6 +12,7 @@ public:
     explicit MemoText(QsciScintilla* memo) : memo_(memo) {}
     QString text() const override;
     void loadText(const QString& text) override;
+    void replaceKeepingView(const QString& text) override;
     void clearAll() override;
 
 private:

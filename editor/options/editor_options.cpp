@@ -4,6 +4,7 @@
 #include "editor/core/document.h"
 #include "editor/core/ribbon_rules.h"
 #include "editor/core/settings_dialog_rules.h"
+#include "editor/document/line_number_gutter.h"
 #include "editor/ribbon/ribbon_bar.h"
 #include "organizer/shared-ui/font_lists.h"
 #include "organizer/shared-ui/smart_tab_keys.h"
@@ -12,6 +13,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 
 #include <Qsci/qsciscintilla.h>
 
@@ -126,7 +129,7 @@ void EditorOptions::fontSizeChanged() {
     font.setPointSize(size);
     highlighter_->setBaseFont(font);
     memo_->setFont(font);
-    memo_->setMarginsFont(QFont(QStringLiteral("Courier New"), size));
+    SetGutterFontSize(memo_, size);
 }
 
 void EditorOptions::applyEditorOptions() {
@@ -171,7 +174,7 @@ void EditorOptions::applyAppearance(int fontIndex, const QStringList& sizes, int
     font.setPointSize(settings_.FontSize);
     highlighter_->setBaseFont(font);
     memo_->setFont(font);
-    memo_->setMarginsFont(QFont(QStringLiteral("Courier New"), settings_.FontSize));
+    SetGutterFontSize(memo_, settings_.FontSize);
     notify();
 }
 
@@ -241,14 +244,22 @@ void EditorOptions::LoadSettings() {
     commands_.action("dxQuickAccessVisible")->setChecked(settings_.QATVisible);
     applyQuickAccess();
 
-    const int fontIndex = fontName_->findText(settings_.FontName);
+    // A family this system lacks is drawn by a substitute: the lists show that one, which
+    // the editor then keeps, instead of showing nothing.
+    QStringList families;
+    for (int i = 0; i < fontName_->count(); ++i)
+        families << fontName_->itemText(i);
+    const int fontIndex =
+        FontInUseIndex(families, settings_.FontName,
+                       QFontInfo(QFont(settings_.FontName, settings_.FontSize)).family(),
+                       QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
     fontSyncGuard_ = true;
     fontName_->setCurrentIndex(fontIndex);
     fontSyncGuard_ = false;
     if (fontIndex >= 0) {
         fontNameChanged();
     } else {
-        // A font this system lacks: the editor still asks for it, the lists show none.
+        // No fixed-pitch family at all: the editor still asks for its font.
         QFont font(settings_.FontName, settings_.FontSize);
         highlighter_->setBaseFont(font);
         memo_->setFont(font);

@@ -1,5 +1,7 @@
 #include "editor/ribbon/ribbon_bar.h"
 
+#include "platform/window_position.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QGridLayout>
@@ -88,10 +90,13 @@ RibbonGroup* RibbonPage::addGroup(const QString& title) {
 
 namespace {
 
-QToolButton* captionButton(const QString& text, const QString& name, QWidget* parent) {
+QToolButton* captionButton(const QString& text, const QString& name, const QString& purpose,
+                           QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setText(text);
+    button->setToolTip(purpose);
+    button->setAccessibleName(purpose);
     button->setAutoRaise(true);
     return button;
 }
@@ -117,9 +122,12 @@ RibbonBar::RibbonBar(QWidget* window) : QWidget(window), window_(window) {
     title_->setObjectName(QStringLiteral("ribbonTitle"));
     title_->setAlignment(Qt::AlignCenter);
     captionRow_->addWidget(title_, 1);
-    QToolButton* minimize = captionButton(QStringLiteral("_"), "ribbonMinimize", caption_);
-    QToolButton* maximize = captionButton(QStringLiteral("\u25A1"), "ribbonMaximize", caption_);
-    QToolButton* close = captionButton(QStringLiteral("\u2715"), "ribbonClose", caption_);
+    QToolButton* minimize = captionButton(QStringLiteral("_"), "ribbonMinimize",
+                                            QStringLiteral("Minimize"), caption_);
+    QToolButton* maximize = captionButton(QStringLiteral("\u25A1"), "ribbonMaximize",
+                                            QStringLiteral("Maximize"), caption_);
+    QToolButton* close = captionButton(QStringLiteral("\u2715"), "ribbonClose",
+                                         QStringLiteral("Close"), caption_);
     connect(minimize, &QToolButton::clicked, window_, &QWidget::showMinimized);
     connect(maximize, &QToolButton::clicked, window_,
             [this] { window_->isMaximized() ? window_->showNormal() : window_->showMaximized(); });
@@ -141,6 +149,7 @@ RibbonBar::RibbonBar(QWidget* window) : QWidget(window), window_(window) {
     appButton_->setObjectName(QStringLiteral("ribbonApplicationButton"));
     appButton_->setText(QStringLiteral("ZYS"));
     appButton_->setToolTip(QStringLiteral("Application menu"));
+    appButton_->setAccessibleName(QStringLiteral("Application menu"));
     connect(appButton_, &QToolButton::clicked, this, &RibbonBar::openApplicationMenu);
     tabRow_->addWidget(appButton_);
     tabs_ = new QTabBar(tabRowWidget);
@@ -253,8 +262,15 @@ void RibbonBar::openApplicationMenu() {
         backstage_->setFocus();
         return;
     }
-    if (applicationMenu_)
-        applicationMenu_->popup(appButton_->mapToGlobal(QPoint(0, appButton_->height())));
+    if (!applicationMenu_)
+        return;
+    // Under the button, counted from where the window system has the window: the
+    // toolkit's own idea of the window's place lags behind until the window manager's
+    // notice arrives, and a menu placed from it opens at the screen's corner.
+    const QPoint below = appButton_->mapTo(window_, QPoint(0, appButton_->height()));
+    const QPoint origin = platform::WindowPositionOnScreen(window_->windowHandle())
+                              .value_or(window_->mapToGlobal(QPoint(0, 0)));
+    applicationMenu_->popup(origin + below);
 }
 
 void RibbonBar::setQuickAccessItems(const QList<QAction*>& items) {
@@ -344,6 +360,7 @@ void RibbonBar::rebuildQuickAccess() {
     more->setObjectName(QStringLiteral("quickAccessMore"));
     more->setText(QStringLiteral("\u25BE"));
     more->setToolTip(QStringLiteral("Customize Quick Access Toolbar"));
+    more->setAccessibleName(more->toolTip());
     more->setAutoRaise(true);
     more->setPopupMode(QToolButton::InstantPopup);
     QMenu* menu = customizeMenu();
@@ -403,8 +420,13 @@ void RibbonBar::setDrawsFrame(bool on) {
     if (window_->isWindow()) {
         const bool shown = window_->isVisible();
         window_->setWindowFlag(Qt::FramelessWindowHint, on);
-        if (shown)
+        if (shown) {
+            // The window comes back as a new native window: where it was, and with the
+            // keyboard focus it had.
             window_->show();
+            window_->raise();
+            window_->activateWindow();
+        }
     }
     placeQuickAccess();
     emit frameChanged(on);

@@ -5,6 +5,7 @@
 #include "editor/core/ribbon_rules.h"
 #include "editor/ribbon/command_icons.h"
 #include "editor/ribbon/ribbon_bar.h"
+#include "platform/icons.h"
 #include "platform/split_menu.h"
 
 #include <QAction>
@@ -149,6 +150,7 @@ RibbonParts BuildRibbon(RibbonBar* ribbon, EditorCommands& commands, QWidget* wi
         edit->setObjectName(QStringLiteral("dxEdParam%1").arg(n));
         edit->setPlaceholderText(QStringLiteral("param%1").arg(n));
         edit->setToolTip(QStringLiteral("param%1").arg(n));
+        edit->setAccessibleName(QStringLiteral("param%1").arg(n));
         edit->setWhatsThis(QStringLiteral("Macro parameter param%1.").arg(n));
         edit->setProperty("keyTip", QStringLiteral("P%1").arg(n));
         edit->setMinimumWidth(120);
@@ -209,6 +211,7 @@ RibbonParts BuildRibbon(RibbonBar* ribbon, EditorCommands& commands, QWidget* wi
         menu->addAction(act(commands, name));
     QMenu* printMenu = menu->addMenu(QStringLiteral("Print"));
     printMenu->setObjectName(QStringLiteral("dxPrintMenu"));
+    printMenu->setIcon(platform::themedIcon(QStringLiteral("document-print")));
     printMenu->addSection(QStringLiteral("Preview and print macro"));
     for (const char* name : {"dxPrintWithDialog", "dxQuickPrint", "dxPrintPreview"})
         printMenu->addAction(act(commands, name));

@@ -57,9 +57,13 @@ bool MacroRunner::RunMacro(bool whole) {
         memo_->getCursorPosition(&line, &index);
         text = CollectLinesToCaret(memo_->text(), line);
     }
+    // A parameter set with a gap cannot run whatever the user answers: it is refused
+    // first, so that the user is not asked about the run file's characters in vain.
+    const ParameterText parameters =
+        BuildParameterText(parameterValues ? parameterValues() : QStringList());
     // The run file is US-ASCII: say so before other characters reach the interpreter
     // changed.
-    if (!RunFileKeeps(text) &&
+    if (parameters.valid && !RunFileKeeps(text) &&
         platform::messageBox(window_,
                              QStringLiteral("The macro holds characters that the run file "
                                             "(US-ASCII) cannot carry; the interpreter gets "
@@ -85,8 +89,6 @@ bool MacroRunner::RunMacro(bool whole) {
         return false;
     }
 
-    const ParameterText parameters =
-        BuildParameterText(parameterValues ? parameterValues() : QStringList());
     if (!parameters.valid) {
         platform::messageBox(window_, InvalidParametersText(), caption, platform::BoxKind::Error);
         return false;

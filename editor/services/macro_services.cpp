@@ -7,6 +7,7 @@
 #include "organizer/core/macro_files.h"
 #include "organizer/shared-ui/completion_popup.h"
 #include "organizer/shared-ui/zymacro_highlighter.h"
+#include "platform/data_files.h"
 #include "platform/desktop_actions.h"
 #include "platform/folders.h"
 #include "platform/help_viewer.h"
@@ -133,8 +134,7 @@ void MacroServices::dxTemplatesClick() {
 // --- completion ---
 
 void MacroServices::LoadCompletionList() {
-    const QString path = platform::findFileNoCase(platform::programFolder(),
-                                                  QLatin1String(organizer::CompletionListFileName));
+    const QString path = platform::findDataFile(QLatin1String(organizer::CompletionListFileName));
     if (completionWidth)
         completion_->setListWidth(completionWidth());
     QFile file(path);
@@ -147,8 +147,7 @@ void MacroServices::LoadCompletionList() {
 }
 
 bool MacroServices::LoadKeyFile(QsciScintilla* preview, TSynZYMacroSyn* previewHighlighter) {
-    const QString path =
-        platform::findFileNoCase(platform::programFolder(), QLatin1String(zymacro::KeyFileName));
+    const QString path = platform::findDataFile(QLatin1String(zymacro::KeyFileName));
     if (highlighter_->LoadKeyFileFrom(path) && previewHighlighter->LoadKeyFileFrom(path))
         return true;
     memo_->setLexer(nullptr);

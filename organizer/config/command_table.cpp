@@ -1,11 +1,17 @@
 #include "organizer/config/command_table.h"
 
+#include "organizer/config/command_icons.h"
+
 #include <QAction>
 
 namespace config {
 
 void CommandTable::add(organizer::Command command, QAction* action) {
     actions_[static_cast<std::size_t>(command)] = action;
+    // Every registered command shows its picture in the menu, the toolbar and the context
+    // menu alike.
+    if (action && action->icon().isNull())
+        action->setIcon(CommandIcon(command));
 }
 
 QAction* CommandTable::action(organizer::Command command) const {

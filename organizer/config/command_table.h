@@ -14,7 +14,8 @@ namespace config {
 
 class CommandTable {
 public:
-    // Registers `action` (not owned) for `command`, replacing an earlier one.
+    // Registers `action` (not owned) for `command`, replacing an earlier one, and gives it
+    // the command's picture when it has none.
     void add(organizer::Command command, QAction* action);
     // The action of `command`; nullptr while none is registered.
     QAction* action(organizer::Command command) const;

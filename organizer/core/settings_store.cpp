@@ -4,6 +4,7 @@
 #include "organizer/core/text_coding.h"
 
 #include "platform/codec.h"
+#include "platform/data_files.h"
 #include "platform/exe_names.h"
 #include "platform/folders.h"
 #include "platform/process_starter.h"
@@ -425,8 +426,7 @@ bool IsValidProgramPath(const QByteArray& path, const QByteArray& exeName) {
 
 void SetOrganizerDefaults(OrganizerSettings& settings) {
     settings = OrganizerSettings{};
-    const QString tpl =
-        platform::findFileNoCase(platform::programFolder(), QStringLiteral("zymacro.tpl"));
+    const QString tpl = platform::findDataFile(QStringLiteral("zymacro.tpl"));
     if (QFileInfo(tpl).isFile())
         settings.TemplateFile = platform::toCodePage(tpl);
     settings.Path2Zentyr = DefaultEmulatorPath();

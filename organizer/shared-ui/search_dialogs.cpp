@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -81,7 +82,6 @@ void TTextSearchDialog::build(bool withReplace) {
     for (QCheckBox* box : {cbSearchCaseSensitive, cbSearchWholeWords, cbSearchFromCursor,
                            cbSearchSelectedOnly, cbRegularExpression})
         optionsLayout->addWidget(box);
-    optionsLayout->setSpacing(0);
     groups->addWidget(options);
 
     rgSearchDirection = new QGroupBox(QStringLiteral(" Direction "), this);
@@ -106,7 +106,24 @@ void TTextSearchDialog::build(bool withReplace) {
     buttons->addWidget(btnCancel);
     top->addLayout(buttons);
 
-    setFixedSize(332, withReplace ? 210 : 180);
+    designedSize_ = QSize(332, withReplace ? 210 : 180);
+    fitToContents();
+}
+
+void TTextSearchDialog::fitToContents() {
+    // The designed client size suits the original's small font; here every control keeps
+    // the room its font and style need, so that no option box is squeezed or clipped.
+    if (QLayout* top = layout()) {
+        top->invalidate();
+        top->activate();
+        setFixedSize(designedSize_.expandedTo(top->totalSizeHint()));
+    }
+}
+
+void TTextSearchDialog::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitToContents();
 }
 
 bool TTextSearchDialog::Backward() const {

@@ -61,8 +61,14 @@ protected:
 
     QComboBox* cbReplaceTextSlot = nullptr;
 
+    void changeEvent(QEvent* event) override;
+
 private:
     void build(bool withReplace);
+    // The designed size, grown where the desktop's font and check boxes need more room.
+    void fitToContents();
+
+    QSize designedSize_;
 };
 
 class TTextReplaceDialog : public TTextSearchDialog {

@@ -2,6 +2,7 @@
 
 #include "organizer/shared-ui/font_lists.h"
 #include "platform/registry.h"
+#include "platform/window_position.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -111,6 +112,14 @@ bool StorePlacement(const QWidget* form, const QString& baseKey) {
     QRect normal = form->normalGeometry();
     if (!normal.isValid())
         normal = form->geometry();
+    // A window in its normal state stands where the window system has it: a window closed
+    // before the window manager's first notice reached the toolkit would otherwise be
+    // stored at 0,0 (the place the toolkit assumes until then).
+    if (form->isVisible() && !form->isMinimized() && !form->isMaximized() &&
+        !form->isFullScreen()) {
+        if (const auto position = platform::WindowPositionOnScreen(form->windowHandle()))
+            normal.moveTopLeft(*position);
+    }
     const QByteArray normPos = QByteArray::number(normal.left()) + ',' +
                                QByteArray::number(normal.top()) + ',' +
                                QByteArray::number(normal.left() + normal.width()) + ',' +

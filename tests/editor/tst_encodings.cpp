@@ -85,6 +85,42 @@ private slots:
         QCOMPARE(DecodeText(QByteArray("+/v8-x"), Encoding::Utf7), QStringLiteral("x"));
     }
 
+    // Only the one leading signature of the file is skipped; a second one is the
+    // character U+FEFF of the text.
+    void onlyOneSignatureIsSkipped_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<Encoding>("encoding");
+        QTest::addColumn<QString>("text");
+        const QString bomA = QStringView(u"\uFEFFA").toString();
+        QTest::newRow("UTF-8 twice") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
+                                                   "A")
+                                     << Encoding::Utf8 << bomA;
+        QTest::newRow("UTF-8 three times")
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF"
+                          "A")
+            << Encoding::Utf8 << QStringView(u"\uFEFF\uFEFFA").toString();
+        QTest::newRow("UCS-2 LE twice")
+            << QByteArray("\xFF\xFE\xFF\xFE\x41\x00", 6) << Encoding::Ucs2LittleEndian << bomA;
+        QTest::newRow("UCS-2 BE twice")
+            << QByteArray("\xFE\xFF\xFE\xFF\x00\x41", 6) << Encoding::Ucs2BigEndian << bomA;
+        QTest::newRow("UTF-7 twice") << QByteArray("+/v8-+/v8-A") << Encoding::Utf7 << bomA;
+        QTest::newRow("UTF-8 mark inside the text")
+            << QByteArray("\xEF\xBB\xBF"
+                          "A\xEF\xBB\xBF")
+            << Encoding::Utf8 << QStringView(u"A\uFEFF").toString();
+    }
+    void onlyOneSignatureIsSkipped() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(Encoding, encoding);
+        QFETCH(QString, text);
+        QCOMPARE(DetectEncodingOf(bytes.left(4)), encoding);
+        QCOMPARE(DecodeText(bytes, encoding), text);
+        // Saved again, the text keeps its mark after the signature. UTF-7 writes none, so
+        // its leading mark is read as the signature next time.
+        if (encoding != Encoding::Utf7)
+            QCOMPARE(DecodeText(EncodeText(text, encoding), encoding), text);
+    }
+
     void ansiIsUsAscii() {
         QCOMPARE(EncodeText(QString::fromUtf8("é😀x"), Encoding::Ansi), QByteArray("??x"));
         QCOMPARE(DecodeText(QByteArray("a\xE9"), Encoding::Ansi), QString::fromUtf8("a\uFFFD"));

@@ -137,23 +137,27 @@ private slots:
         start();
         memo()->setText(QStringLiteral("send 'Gr\u00FC\u00DFe'\r\n"));
         param(3)->setText(QStringLiteral("x"));
-        // The user declines the run once the lost characters are named.
-        box_test::answer(platform::BoxResult::Cancel);
-        QVERIFY(!form_->runner().RunMacro(true));
-        QCOMPARE(box_test::last().kind, platform::BoxKind::Warning);
-        QVERIFY(box_test::last().text.contains("US-ASCII"));
-        QVERIFY(ownRunFiles().isEmpty());
-
-        // Run anyway: an empty param2 before param3 stops before the interpreter starts.
-        box_test::clear();
+        // An empty param2 before param3 is refused before any question about the
+        // characters: the user has nothing to confirm for a run that cannot start.
         box_test::answer(platform::BoxResult::Ok);
         QVERIFY(!form_->runner().RunMacro(true));
-        QCOMPARE(box_test::records().size(), 2);
+        QCOMPARE(box_test::records().size(), 1);
         QCOMPARE(box_test::last().text, InvalidParametersText());
         QCOMPARE(box_test::last().kind, platform::BoxKind::Error);
         QCOMPARE(ownRunFiles().size(), 1); // the file stays until the window closes
 
+        // With a valid set the user declines the run once the lost characters are named.
         param(2)->setText(QStringLiteral("w"));
+        box_test::clear();
+        box_test::answer(platform::BoxResult::Cancel);
+        QVERIFY(!form_->runner().RunMacro(true));
+        QCOMPARE(box_test::records().size(), 1);
+        QCOMPARE(box_test::last().kind, platform::BoxKind::Warning);
+        QVERIFY(box_test::last().text.contains("US-ASCII"));
+        QCOMPARE(ownRunFiles().size(), 1); // a declined run writes nothing
+
+        // Run anyway.
+        box_test::clear();
         box_test::answer(platform::BoxResult::Ok);
         QVERIFY(form_->runner().RunMacro(true));
         const standin::Record run = waitForRun(0);

@@ -11,11 +11,13 @@
 #include "editor/main_form.h"
 #include "editor/options/editor_options.h"
 #include "editor/options/settings_dialog.h"
+#include "editor/ribbon/command_icons.h"
 #include "editor/ribbon/ribbon_bar.h"
 #include "editor/ribbon/ribbon_builder.h"
 #include "editor/services/macro_services.h"
 #include "organizer/shared-ui/editor_search.h"
 #include "organizer/shared-ui/zymacro_highlighter.h"
+#include "platform/icons.h"
 #include "platform/message_box.h"
 #include "platform/registry.h"
 #include "tests/editor/settings_fixture.h"
@@ -24,6 +26,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -147,6 +150,28 @@ private slots:
             for (QObject* holder : each->associatedObjects())
                 placed = placed || holder != form_.get();
             QVERIFY2(placed, qPrintable(each->objectName()));
+        }
+    }
+
+    // Every button of the ribbon, its quick access toolbar and its application menu shows
+    // a picture, also on a desktop whose icon theme lacks the name: the suite bundles it.
+    void everyButtonHasAPicture() {
+        start();
+        action("dx2007Scheme")->trigger(); // the Help tab and the application menu shown
+        int buttons = 0;
+        for (auto* button : form_->Ribbon()->findChildren<QToolButton*>()) {
+            QAction* command = button->defaultAction();
+            if (!command || command->objectName().isEmpty())
+                continue;
+            ++buttons;
+            QVERIFY2(!button->icon().isNull(), qPrintable(command->objectName()));
+            QVERIFY2(platform::hasBundledIcon(CommandIconName(command->objectName())),
+                     qPrintable(command->objectName()));
+        }
+        QVERIFY(buttons > 40);
+        for (QAction* row : form_->ribbonParts().applicationMenu->actions()) {
+            if (!row->isSeparator() && !row->objectName().isEmpty())
+                QVERIFY2(!row->icon().isNull(), qPrintable(row->objectName()));
         }
     }
 
@@ -396,6 +421,13 @@ private slots:
         QMenu* menu = form_->ribbonParts().applicationMenu;
         auto* pin = menu->findChild<QToolButton*>("recentPin0");
         QVERIFY(pin);
+        // The pin is a picture, one for each state, never a character a font may lack.
+        QVERIFY(pin->text().isEmpty());
+        const QImage unpinned = pin->icon().pixmap(16, QIcon::Normal, QIcon::Off).toImage();
+        const QImage pinned = pin->icon().pixmap(16, QIcon::Normal, QIcon::On).toImage();
+        QVERIFY(!unpinned.isNull() && !pinned.isNull());
+        QVERIFY(unpinned != pinned);
+        QCOMPARE(pin->accessibleName(), QStringLiteral("Pin recent.zys"));
         pin->click();
         QCOMPARE(*platform::RegistryKey(EditorKeyPath, false).readString("MRU"),
                  file.toUtf8() + "::\r\n");
@@ -514,7 +546,9 @@ private slots:
         wheel(-120, Qt::ControlModifier);
         wheel(-120, Qt::ControlModifier);
         QCOMPARE(sizes->currentIndex(), 2);
-        QCOMPARE(memo()->font().pointSize(), sizes->currentText().toInt());
+        // The text is drawn in the styles' font.
+        QCOMPARE(int(memo()->SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, 0)),
+                 sizes->currentText().toInt());
         wheel(-120, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(sizes->currentIndex(), 2);
     }

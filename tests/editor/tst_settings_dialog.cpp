@@ -137,6 +137,45 @@ private slots:
         QFETCH(QString, family);
         QCOMPARE(ResetFontFamily(families, system), family);
     }
+
+    // The font lists show the family the editor draws with, also when the stored one is
+    // missing on this system.
+    void fontInUse_data() {
+        QTest::addColumn<QStringList>("families");
+        QTest::addColumn<QString>("wanted");
+        QTest::addColumn<QString>("drawnWith");
+        QTest::addColumn<QString>("system");
+        QTest::addColumn<int>("index");
+        const QStringList fixed{"DejaVu Sans Mono", "Courier New", "Nimbus Mono PS"};
+        QTest::newRow("wanted listed") << fixed << "Courier New"
+                                       << "Courier New"
+                                       << "X" << 1;
+        QTest::newRow("substitute listed")
+            << QStringList{"DejaVu Sans Mono", "Nimbus Mono PS"} << "Courier New"
+            << "Nimbus Mono PS"
+            << "DejaVu Sans Mono" << 1;
+        QTest::newRow("substitute not fixed-pitch")
+            << QStringList{"Nimbus Mono PS", "DejaVu Sans Mono"} << "Courier New"
+            << "DejaVu Sans"
+            << "DejaVu Sans Mono" << 1;
+        QTest::newRow("nothing known") << QStringList{"A", "B"} << "Courier New"
+                                       << "C"
+                                       << "D" << 0;
+        QTest::newRow("empty names kept apart") << QStringList{"A", ""} << ""
+                                                << ""
+                                                << "" << 0;
+        QTest::newRow("no families") << QStringList{} << "Courier New"
+                                     << "Courier New"
+                                     << "Mono" << -1;
+    }
+    void fontInUse() {
+        QFETCH(QStringList, families);
+        QFETCH(QString, wanted);
+        QFETCH(QString, drawnWith);
+        QFETCH(QString, system);
+        QFETCH(int, index);
+        QCOMPARE(FontInUseIndex(families, wanted, drawnWith, system), index);
+    }
 };
 
 class TestSettingsDialog : public QObject {

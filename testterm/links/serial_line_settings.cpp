@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace kestrum {
 
 SerialLineSettings lineSettingsFromIndexes(const SerialLineIndexes& indexes) {
@@ -45,6 +47,35 @@ QString resolveSerialPortPath(const QString& name,
             return QStringLiteral("/dev/ttyS") + QString::number(number - 1);
     }
     return QStringLiteral("/dev/") + trimmed;
+}
+
+QList<SerialPortEntry> serialPortEntries(int comCount, QList<PresentSerialPort> present,
+                                         const std::function<QString(const QString&)>& mapping) {
+    QList<SerialPortEntry> entries;
+    for (int i = 1; i <= comCount; ++i) {
+        const QString name = QStringLiteral("COM") + QString::number(i);
+        entries.append({name, resolveSerialPortPath(name, mapping), QString()});
+    }
+    std::sort(
+        present.begin(), present.end(),
+        [](const PresentSerialPort& a, const PresentSerialPort& b) { return a.path < b.path; });
+    for (const PresentSerialPort& port : present) {
+        if (port.path.isEmpty() || (!entries.isEmpty() && entries.last().name == port.path))
+            continue;
+        entries.append({port.path, port.path, port.description});
+    }
+    // A COM name that leads to a present device carries its description too.
+    for (SerialPortEntry& entry : entries) {
+        if (!entry.description.isEmpty())
+            continue;
+        for (const PresentSerialPort& port : present) {
+            if (port.path == entry.device) {
+                entry.description = port.description;
+                break;
+            }
+        }
+    }
+    return entries;
 }
 
 QString storedPortMapping(const QString& upperName) {

@@ -2,6 +2,7 @@
 // The Serial tab's line settings: the list choices of the Baud, Parity, Handshake and
 // Data size boxes as the port takes them, and where a typed port name points on this
 // machine.
+#include <QList>
 #include <QSerialPort>
 #include <QString>
 
@@ -51,5 +52,25 @@ QString resolveSerialPortPath(const QString& name,
 // The mapping kept in the settings store: string values named "COM1" and so on under
 // "Software\Norvik\Kestrum\Ports".
 QString storedPortMapping(const QString& upperName);
+
+// One entry of the Name box's list: the name the user picks and the device it opens,
+// with what the system tells of that device (its description; empty when unknown).
+struct SerialPortEntry {
+    QString name;
+    QString device;
+    QString description;
+    bool operator==(const SerialPortEntry&) const = default;
+};
+
+// A serial device present on this machine: its path and its description.
+struct PresentSerialPort {
+    QString path;
+    QString description;
+};
+
+// The Name box's list: "COM1" to "COM<comCount>", each with the device it opens, then the
+// present devices (sorted, each once), each opening itself.
+QList<SerialPortEntry> serialPortEntries(int comCount, QList<PresentSerialPort> present,
+                                         const std::function<QString(const QString&)>& mapping);
 
 } // namespace kestrum

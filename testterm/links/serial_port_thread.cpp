@@ -113,8 +113,32 @@ void SerialPortThread::run() {
             quietPass(port);
         postData();
     }
-    port.clear(QSerialPort::AllDirections);
+    flushBeforeClose(port);
     port.close();
+}
+
+// What the window and the upload handed over before the stop still goes to the device
+// (a cancelled upload's CAN bytes above all): the transmit buffer is written, and the
+// port is closed only once its bytes have left the line, with no purge that would drop
+// them.
+void SerialPortThread::flushBeforeClose(QSerialPort& port) {
+    const QDeadlineTimer deadline(kTransmitTimeoutMs);
+    writeOut(port, transmitBuffer().takeAll(), deadline);
+    platform::waitUntilSent(int(port.handle()), int(qMax<qint64>(0, deadline.remainingTime())));
+}
+
+qint64 SerialPortThread::writeOut(QSerialPort& port, const QByteArray& bytes,
+                                  const QDeadlineTimer& deadline) {
+    if (!bytes.isEmpty())
+        port.write(bytes);
+    // A stop does not cut the write short: the bytes still go out before the port closes.
+    while (port.bytesToWrite() > 0 && !deadline.hasExpired()) {
+        if (!port.waitForBytesWritten(int(qMax<qint64>(1, deadline.remainingTime()))) &&
+            port.error() != QSerialPort::TimeoutError && port.error() != QSerialPort::NoError)
+            break;
+    }
+    port.clearError();
+    return port.bytesToWrite();
 }
 
 void SerialPortThread::quietPass(QSerialPort& port) {
@@ -160,15 +184,7 @@ void SerialPortThread::transmit(QSerialPort& port) {
     const QByteArray bytes = transmitBuffer().takeAll();
     if (bytes.isEmpty())
         return;
-    port.write(bytes);
-    const QDeadlineTimer deadline(kTransmitTimeoutMs);
-    while (port.bytesToWrite() > 0 && !deadline.hasExpired() && !isInterruptionRequested()) {
-        if (!port.waitForBytesWritten(int(qMax<qint64>(1, deadline.remainingTime()))) &&
-            port.error() != QSerialPort::TimeoutError && port.error() != QSerialPort::NoError)
-            break;
-    }
-    port.clearError();
-    if (const qint64 lost = port.bytesToWrite(); lost > 0) {
+    if (const qint64 lost = writeOut(port, bytes, QDeadlineTimer(kTransmitTimeoutMs)); lost > 0) {
         port.clear(QSerialPort::Output);
         post(UM_SERIAL_TRANSMIT_LOST, std::uintptr_t(lost));
     }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class QDeadlineTimer;
 class QSerialPort;
 
 namespace kestrum {
@@ -43,6 +44,10 @@ private:
     void quietPass(QSerialPort& port);
     void runCommand(QSerialPort& port, const SerialCommand& command);
     void transmit(QSerialPort& port);
+    void flushBeforeClose(QSerialPort& port);
+    // Writes `bytes` and waits until the port has passed on all it holds, or `deadline`;
+    // returns the bytes still waiting.
+    qint64 writeOut(QSerialPort& port, const QByteArray& bytes, const QDeadlineTimer& deadline);
     // After a chunk was written (`completed`) or when the send starts: reports the
     // progress and writes the next chunk, or ends the send.
     void pumpFile(QSerialPort& port, bool completed);

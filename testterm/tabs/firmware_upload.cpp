@@ -4,6 +4,7 @@
 #include "testterm/transfer/xmodem_sender.h"
 #include "testterm/transfer/xmodem_thread.h"
 #include "testterm/widgets/form_builders.h"
+#include "testterm/widgets/path_label.h"
 
 #include "platform/message_box.h"
 
@@ -11,10 +12,11 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QLabel>
-#include <QLayout>
-#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace kestrum {
 
@@ -51,19 +53,13 @@ QString uploadFailureText(std::uintptr_t result) {
     }
 }
 
+QString uploadDoneText(qint64 size) {
+    return QStringLiteral("Firmware updated: %1 bytes sent.").arg(size);
+}
+
 FirmwareUpload::FirmwareUpload(SerialTab& tab, TabHost& host) : m_tab(tab), m_host(host) {
+    buildPanel();
     QWidget* panel = tab.FirmwarePanel.panel;
-    NVKFWUpdateFileLabel = makeLabel(panel, QString(), QStringLiteral("NVKFWUpdateFileLabel"));
-    NVKFWUpdateMemo = makeWindow(panel, QStringLiteral("NVKFWUpdateMemo"), true);
-    NVKFWUpdateMemo->setPlainText(instructions(QString()));
-    NVKFWUpdateMemo->setMaximumHeight(NVKFWUpdateMemo->fontMetrics().lineSpacing() * 5);
-    NVKFWUpdateCancelBitBtn =
-        makeButton(panel, QStringLiteral("NVKFWUpdateCancelBitBtn"), QStringLiteral("&Cancel"));
-    if (auto* layout = qobject_cast<QBoxLayout*>(panel->layout())) {
-        layout->insertWidget(1, NVKFWUpdateFileLabel);
-        layout->insertWidget(2, NVKFWUpdateMemo, 2);
-        layout->addWidget(NVKFWUpdateCancelBitBtn);
-    }
     QObject::connect(tab.NVKFWUpdateButton, &QPushButton::clicked, panel,
                      [this] { NVKFWUpdateButtonClick(); });
     QObject::connect(NVKFWUpdateCancelBitBtn, &QPushButton::clicked, panel,
@@ -78,6 +74,46 @@ FirmwareUpload::FirmwareUpload(SerialTab& tab, TabHost& host) : m_tab(tab), m_ho
 }
 
 FirmwareUpload::~FirmwareUpload() = default;
+
+// The panel reads top to bottom in the window's width: the file, the instructions for
+// the device wrapped into as many lines as they need, then the progress with the buttons.
+void FirmwareUpload::buildPanel() {
+    QWidget* panel = m_tab.FirmwarePanel.panel;
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(new QLabel(QStringLiteral("Firmware update:"), panel));
+    NVKFWUpdateFileLabel = new PathLabel(panel);
+    NVKFWUpdateFileLabel->setObjectName(QStringLiteral("NVKFWUpdateFileLabel"));
+    fileRow->addWidget(NVKFWUpdateFileLabel, 1);
+    column->addLayout(fileRow);
+
+    NVKFWUpdateMemo = new QLabel(instructions(QString()), panel);
+    NVKFWUpdateMemo->setObjectName(QStringLiteral("NVKFWUpdateMemo"));
+    NVKFWUpdateMemo->setTextFormat(Qt::PlainText);
+    NVKFWUpdateMemo->setWordWrap(true);
+    NVKFWUpdateMemo->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    NVKFWUpdateMemo->setFrameShape(QFrame::StyledPanel);
+    NVKFWUpdateMemo->setMargin(4);
+    NVKFWUpdateMemo->setAccessibleDescription(QStringLiteral("Firmware update instructions"));
+    column->addWidget(NVKFWUpdateMemo);
+
+    auto* progressRow = new QHBoxLayout;
+    ProgressPanel& progress = m_tab.FirmwarePanel;
+    progress.bar = new QProgressBar(panel);
+    progress.bar->setTextVisible(false);
+    progress.bar->setAccessibleName(QStringLiteral("Firmware update progress"));
+    progressRow->addWidget(progress.bar, 1);
+    progress.count = new QLabel(QStringLiteral("0/0"), panel);
+    progress.count->setObjectName(QStringLiteral("NVKFWUpdateCountLabel"));
+    progressRow->addWidget(progress.count);
+    progressRow->addWidget(m_tab.NVKFWUpdateTryAgainBitBtn);
+    NVKFWUpdateCancelBitBtn =
+        makeButton(panel, QStringLiteral("NVKFWUpdateCancelBitBtn"), QStringLiteral("&Cancel"));
+    progressRow->addWidget(NVKFWUpdateCancelBitBtn);
+    column->addLayout(progressRow);
+}
 
 bool FirmwareUpload::active() const {
     return m_waitingForPort || m_tab.UploadThread || m_timedOut;
@@ -105,7 +141,7 @@ std::unique_ptr<QFile> FirmwareUpload::openFile(const QString& path) {
 bool FirmwareUpload::StartFirmwareUpdate(const QString& path, const QString& portName) {
     if (m_tab.SerialThread || active())
         return false;
-    NVKFWUpdateFileLabel->setText(path);
+    NVKFWUpdateFileLabel->setPath(path);
     std::unique_ptr<QFile> file = openFile(path);
     if (!file)
         return false;
@@ -122,7 +158,7 @@ void FirmwareUpload::portOpened() {
     if (!m_waitingForPort)
         return;
     m_waitingForPort = false;
-    NVKFWUpdateMemo->setPlainText(instructions(m_tab.SerialPortName));
+    NVKFWUpdateMemo->setText(instructions(m_tab.SerialPortName));
     m_tab.NVKFWUpdateTryAgainBitBtn->setEnabled(false);
     m_tab.SerialRichEdit->setEnabled(false);
     m_tab.FirmwarePanel.panel->show();
@@ -139,6 +175,7 @@ void FirmwareUpload::portOpenFailed() {
 
 void FirmwareUpload::startThread(std::unique_ptr<QFile> file) {
     const qint64 size = file->size();
+    m_fileSize = size;
     showProgress(m_tab.FirmwarePanel, 0, size);
     m_timedOut = false;
     m_tab.UploadThread =
@@ -165,7 +202,12 @@ void FirmwareUpload::ended(std::uintptr_t result) {
         m_tab.NVKFWUpdateTryAgainBitBtn->setEnabled(true);
         return;
     }
-    m_tab.UploadExitStatus = static_cast<XmodemResult>(result) == XmodemResult::Done ? 0 : 1;
+    const bool done = static_cast<XmodemResult>(result) == XmodemResult::Done;
+    m_tab.UploadExitStatus = done ? 0 : 1;
+    if (done) {
+        if (TTerminal* pane = m_tab.pane())
+            pane->AddMessageLine(uploadDoneText(m_fileSize));
+    }
     if (const QString text = uploadFailureText(result); !text.isEmpty()) {
         if (TTerminal* pane = m_tab.pane())
             pane->AddErrorLine(text);

@@ -12,11 +12,11 @@
 
 class QFile;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace kestrum {
 
+class PathLabel;
 class SerialTab;
 class TabHost;
 
@@ -24,13 +24,17 @@ class TabHost;
 // nothing (done, time-out with its own box, cancelled by the user).
 QString uploadFailureText(std::uintptr_t result);
 
+// The pane's message line after the device took the whole firmware.
+QString uploadDoneText(qint64 size);
+
 class FirmwareUpload {
 public:
     FirmwareUpload(SerialTab& tab, TabHost& host);
     ~FirmwareUpload();
 
-    QLabel* NVKFWUpdateFileLabel = nullptr;
-    QPlainTextEdit* NVKFWUpdateMemo = nullptr;
+    // The firmware file (Try again reads it back), and the instructions for the device.
+    PathLabel* NVKFWUpdateFileLabel = nullptr;
+    QLabel* NVKFWUpdateMemo = nullptr;
     QPushButton* NVKFWUpdateCancelBitBtn = nullptr;
 
     // Asks for the firmware file; empty when the user cancels (tests answer directly).
@@ -55,6 +59,7 @@ public:
     void portClosing();
 
 private:
+    void buildPanel();
     void startThread(std::unique_ptr<QFile> file);
     void finish();
     std::unique_ptr<QFile> openFile(const QString& path);
@@ -64,6 +69,7 @@ private:
     std::unique_ptr<QFile> m_file; // waiting for the port to open
     bool m_waitingForPort = false;
     bool m_timedOut = false;
+    qint64 m_fileSize = 0;
 };
 
 } // namespace kestrum

@@ -14,10 +14,16 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSerialPortInfo>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QTreeView>
+#include <QVBoxLayout>
 
 #include <climits>
 
@@ -47,6 +53,8 @@ SerialTab::SerialTab(TabHost& host, QWidget* page) : Tab(host, page) {
     QObject::connect(ComPortModeComboBox, &QComboBox::activated, page,
                      [this] { ComPortModeComboBoxChange(); });
     QObject::connect(DTRCheck, &QCheckBox::clicked, page, [this] { DTRCheckClick(); });
+    QObject::connect(ComPortNameComboBox, &QComboBox::editTextChanged, page,
+                     [this] { showPortDevice(); });
     QObject::connect(RTSCheck, &QCheckBox::clicked, page, [this] { RTSCheckClick(); });
     Connection.isOpen = [this] { return SerialThread != nullptr; };
     Connection.transmit = [this](const QByteArray& bytes) { WriteSerial(bytes); };
@@ -91,18 +99,70 @@ void SerialTab::AbortSendFile() {
     SerialSendFileSize = -1;
 }
 
-// "COM1" to "COM100", then the serial devices present on this machine.
+// "COM1" to "COM100", then the serial devices present on this machine; the drop-down
+// list shows beside each name the device it opens, and the box's tool tip names the
+// device of what it shows.
 void SerialTab::fillPortNames() {
-    for (int i = 1; i <= kPortNameCount; ++i)
-        ComPortNameComboBox->addItem(QStringLiteral("COM") + QString::number(i));
-    QStringList present;
+    QList<PresentSerialPort> present;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        present.append(info.systemLocation());
-    present.sort();
-    present.removeDuplicates();
-    ComPortNameComboBox->addItems(present);
+        present.append({info.systemLocation(), info.description()});
+    const QList<SerialPortEntry> entries =
+        serialPortEntries(kPortNameCount, present, storedPortMapping);
+    auto* model = new QStandardItemModel(0, 2, ComPortNameComboBox);
+    for (const SerialPortEntry& entry : entries) {
+        const QString tip = portTip(entry.device, entry.description);
+        auto* name = new QStandardItem(entry.name);
+        auto* device = new QStandardItem(
+            entry.description.isEmpty() ? entry.device
+                                        : entry.device + QStringLiteral("  ") + entry.description);
+        for (QStandardItem* item : {name, device}) {
+            item->setToolTip(tip);
+            item->setData(tip, Qt::AccessibleDescriptionRole);
+            item->setEditable(false);
+        }
+        model->appendRow({name, device});
+    }
+    auto* view = new QTreeView(ComPortNameComboBox);
+    view->setObjectName(QStringLiteral("ComPortNameList"));
+    view->setHeaderHidden(true);
+    view->setRootIsDecorated(false);
+    view->setItemsExpandable(false);
+    view->setAllColumnsShowFocus(true);
+    view->setUniformRowHeights(true);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ComPortNameComboBox->setModel(model);
+    ComPortNameComboBox->setView(view);
+    ComPortNameComboBox->setModelColumn(0);
+    view->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    view->header()->setStretchLastSection(true);
+    // The list is as wide as its two columns, whatever the box's width.
+    const QAbstractItemView* columns = view;
+    view->setMinimumWidth(columns->sizeHintForColumn(0) + columns->sizeHintForColumn(1) +
+                          view->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                          4 * view->frameWidth() + 16);
     ComPortNameComboBox->setCurrentIndex(-1);
     ComPortNameComboBox->setEditText(QString());
+    showPortDevice();
+}
+
+QString SerialTab::portTip(const QString& device, const QString& description) {
+    if (device.isEmpty())
+        return QStringLiteral("Type a port name (COM1, ttyUSB0) or a device path");
+    QString tip = QStringLiteral("Opens ") + device;
+    if (!description.isEmpty())
+        tip += QStringLiteral(" (") + description + u')';
+    return tip;
+}
+
+void SerialTab::showPortDevice() {
+    const QString text = ComPortNameComboBox->currentText();
+    const QString device = resolveSerialPortPath(text, storedPortMapping);
+    QString tip = portTip(device, QString());
+    // A path that is longer than the box can show is read whole from the tip.
+    if (!device.isEmpty() && device != text.trimmed())
+        tip = text.trimmed() + QStringLiteral(": ") + tip;
+    ComPortNameComboBox->setToolTip(tip);
+    ComPortNameComboBox->setAccessibleDescription(tip);
 }
 
 SerialTab::~SerialTab() {
@@ -127,20 +187,39 @@ void SerialTab::buildPage(QWidget* page) {
                                         {"OFF", "RTS/CTS", "Xon/Xoff"}, 0);
     ComPortModeComboBox = makeList(settings, QStringLiteral("ComPortModeComboBox"),
                                    {"Free", "Kelvane test", "Data", "Setup"}, 0);
+    // The Name box has a row of its own, as wide as the group, so that a whole device path
+    // (a pseudo-terminal's, a USB adapter's by-id link) can be read in it.
     const QStringList captions = {"Baud", "Parity", "Handshake", "Mode", "Name"};
     QComboBox* const lists[5] = {ComPortBaudComboBox, ComPortParityComboBox,
                                  ComPortHandshakeComboBox, ComPortModeComboBox,
                                  ComPortNameComboBox};
     for (int i = 0; i < 5; ++i) {
         SerialSettingLabels[i] = makeLabel(settings, captions[i]);
-        form->addWidget(SerialSettingLabels[i], 0, i);
-        form->addWidget(lists[i], 1, i);
+        SerialSettingLabels[i]->setBuddy(lists[i]);
+        lists[i]->setAccessibleName(captions[i]);
     }
-    form->addWidget(makeLabel(settings, QStringLiteral("Data size")), 0, 5);
-    form->addWidget(ComPortDataSizeComboBox, 1, 5);
+    SerialSettingLabels[4]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    form->addWidget(SerialSettingLabels[4], 0, 0);
+    form->addWidget(ComPortNameComboBox, 0, 1, 1, 5);
+    ComPortNameComboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    ComPortNameComboBox->setMinimumContentsLength(12);
+    for (int i = 0; i < 4; ++i) {
+        form->addWidget(SerialSettingLabels[i], 1, i + 1);
+        form->addWidget(lists[i], 2, i + 1);
+    }
+    auto* dataSizeLabel = makeLabel(settings, QStringLiteral("Data size"));
+    dataSizeLabel->setBuddy(ComPortDataSizeComboBox);
+    ComPortDataSizeComboBox->setAccessibleName(QStringLiteral("Data size"));
+    form->addWidget(dataSizeLabel, 1, 5);
+    form->addWidget(ComPortDataSizeComboBox, 2, 5);
+    form->setColumnStretch(1, 1);
+    form->setColumnStretch(2, 1);
+    form->setColumnStretch(3, 1);
+    form->setColumnStretch(4, 1);
+    form->setColumnStretch(5, 1);
     SerialOpenCloseBitBtn = makeButton(settings, QStringLiteral("SerialOpenCloseBitBtn"),
                                        QStringLiteral("Open"), openPicture());
-    form->addWidget(SerialOpenCloseBitBtn, 1, 6);
+    form->addWidget(SerialOpenCloseBitBtn, 0, 6);
     grid->addWidget(settings, 0, 0, 1, -1);
 
     auto* lines = new QWidget(page);
@@ -168,19 +247,29 @@ void SerialTab::buildPage(QWidget* page) {
     grid->addWidget(lines, 1, 0, 1, -1);
 
     SerialRichEdit = makeWindow(page, QStringLiteral("SerialRichEdit"), false);
-    grid->addWidget(makeLabel(page, QStringLiteral("Received/Sent data")), 2, 0);
-    grid->addWidget(SerialRichEdit, 3, 0, 1, -1);
+    auto* windowLabel = makeLabel(page, QStringLiteral("Received/Sent data"));
+    windowLabel->setBuddy(SerialRichEdit);
+    SerialRichEdit->setAccessibleName(windowLabel->text());
+    grid->addWidget(windowLabel, 2, 0);
+    // The firmware panel takes its room from the window above it, so the Send group and
+    // its buttons stay where they are while an upload runs.
+    auto* paneColumn = new QVBoxLayout;
+    paneColumn->addWidget(SerialRichEdit, 1);
+    FirmwarePanel.panel = new QWidget(page);
+    FirmwarePanel.panel->setObjectName(QStringLiteral("NVKFWUpdatePanel"));
+    FirmwarePanel.panel->hide();
+    paneColumn->addWidget(FirmwarePanel.panel);
+    grid->addLayout(paneColumn, 3, 0, 1, -1);
     grid->setRowStretch(3, 1);
     m_send = makeSendGroup(page, grid, 4, QStringLiteral("Serial"), 3);
+    for (int i = 0; i < 3; ++i)
+        m_send.edits[i]->setAccessibleName(QStringLiteral("Send string %1").arg(i + 1));
     SerialSendFilePanel = makeProgressPanel(page, grid, 5, QStringLiteral("SerialSendFilePanel"),
                                             QStringLiteral("Sending file:"));
-    FirmwarePanel = makeProgressPanel(page, grid, 6, QStringLiteral("NVKFWUpdatePanel"),
-                                      QStringLiteral("Firmware update:"));
     NVKFWUpdateTryAgainBitBtn =
         makeButton(FirmwarePanel.panel, QStringLiteral("NVKFWUpdateTryAgainBitBtn"),
                    QStringLiteral("Try again"));
     NVKFWUpdateTryAgainBitBtn->setEnabled(false);
-    FirmwarePanel.panel->layout()->addWidget(NVKFWUpdateTryAgainBitBtn);
     Log = makeLogPanel(page, grid, 7, QStringLiteral("Serial"));
 }
 

@@ -102,6 +102,9 @@ private:
     void installMessageHandlers();
     void setSettingsEnabled(bool enabled);
     void fillPortNames();
+    // The Name box's tool tip: the device its text opens.
+    void showPortDevice();
+    static QString portTip(const QString& device, const QString& description);
     void closePort();
     void paneError(const QString& text);
 

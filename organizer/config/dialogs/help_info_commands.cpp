@@ -4,6 +4,7 @@
 #include "organizer/config/dialogs/info_form.h"
 #include "organizer/config/main_form.h"
 #include "organizer/core/service_routines.h"
+#include "platform/icons.h"
 
 #include <QAction>
 #include <QMenu>
@@ -23,6 +24,7 @@ HelpInfoCommands::HelpInfoCommands(TMainForm& form, TInfoForm& info, TAboutForm&
     QMenu* help = form_.menu(organizer::MenuId::Help);
     mnAbout_ = new QAction(QStringLiteral("About Wayfold"), help);
     mnAbout_->setObjectName(QStringLiteral("MnAbout"));
+    mnAbout_->setIcon(platform::themedIcon(QStringLiteral("help-about")));
     help->addAction(mnAbout_);
     connect(mnAbout_, &QAction::triggered, this, &HelpInfoCommands::MnAboutClick);
 

@@ -14,9 +14,11 @@
 #include "organizer/shared-ui/zymacro_highlighter.h"
 
 #include "platform/codec.h"
+#include "platform/data_files.h"
 #include "platform/desktop_actions.h"
 #include "platform/folders.h"
 #include "platform/help_viewer.h"
+#include "platform/icons.h"
 
 #include <QAction>
 #include <QApplication>
@@ -73,11 +75,14 @@ MacroServices::MacroServices(TMainForm& form)
     organizerHelp_ = new QAction(QStringLiteral("Wayfold Help"), help);
     organizerHelp_->setObjectName(QStringLiteral("MnWayfoldHelp"));
     organizerHelp_->setShortcut(QKeySequence(Qt::Key_F1));
+    organizerHelp_->setIcon(platform::themedIcon(QStringLiteral("help-contents")));
     emulatorHelp_ = new QAction(QStringLiteral("Zentyr Macro Help"), help);
     emulatorHelp_->setObjectName(QStringLiteral("MnZentyrHelp"));
     emulatorHelp_->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
+    emulatorHelp_->setIcon(platform::themedIcon(QStringLiteral("help-contents")));
     forum_ = new QAction(QStringLiteral("Support Forum"), help);
     forum_->setObjectName(QStringLiteral("MnSupportForum"));
+    forum_->setIcon(platform::themedIcon(QStringLiteral("internet-group-chat")));
     help->insertActions(first, {organizerHelp_, emulatorHelp_, forum_});
     help->insertSeparator(first);
     connect(help, &QMenu::aboutToShow, this, &MacroServices::helpMenuShown);
@@ -132,7 +137,8 @@ void MacroServices::LoadCompletionList(const QString& path) {
 void MacroServices::LoadTemplateMenu() {
     QByteArray path = organizer::organizerSettings().TemplateFile;
     if (organizer::TrimText(path).isEmpty())
-        path = organizer::AppFilePath(organizer::DefaultTemplateFileName);
+        path = organizer::organizerPath(
+            platform::findDataFile(QString::fromLatin1(organizer::DefaultTemplateFileName)));
     QFile file(organizer::nativePath(path));
     if (file.open(QIODevice::ReadOnly)) {
         const organizer::TemplateFile templates = organizer::ParseTemplateFile(file.readAll());
@@ -260,8 +266,10 @@ void MacroServices::ShowVariableHint(int position, const QPoint& point) {
 // --- help ---
 
 QByteArray MacroServices::HelpFilePath(const QByteArray& name) const {
-    return organizer::HelpFilePath(name, organizer::organizerSettings().Path2Zentyr,
-                                   organizer::AppFilePath(QByteArray()));
+    // The organizer's own help lies beside the program or in the installed data folder.
+    const QByteArray dataFolder =
+        organizer::organizerPath(platform::dataFileFolder(QString::fromLatin1(name))) + '/';
+    return organizer::HelpFilePath(name, organizer::organizerSettings().Path2Zentyr, dataFolder);
 }
 
 bool MacroServices::SelectHelpFile(const QByteArray& name) {

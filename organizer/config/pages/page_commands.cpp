@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <Qsci/qsciscintilla.h>
 
@@ -21,7 +22,12 @@ PageCommands::PageCommands(TMainForm& form) : QObject(&form), form_(form) {
     apply_->setShortcut(QKeySequence(Qt::Key_F12));
     apply_->setShortcutContext(Qt::WindowShortcut);
     apply_->setToolTip(QStringLiteral("Apply changes (F12)"));
-    form_.toolBar(organizer::ToolBarId::Tree)->addAction(apply_);
+    apply_->setIconText(QStringLiteral("Apply"));
+    QToolBar* bar = form_.toolBar(organizer::ToolBarId::Tree);
+    bar->addAction(apply_);
+    // The one button that shows its caption beside its picture.
+    if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(apply_)))
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     form_.commands().add(Command::Apply, apply_);
     connect(apply_, &QAction::triggered, this, &PageCommands::BtnApplyClick);
 

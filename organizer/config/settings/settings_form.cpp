@@ -24,6 +24,7 @@
 #include "organizer/shared-ui/smart_tab_keys.h"
 #include "organizer/shared-ui/zymacro_highlighter.h"
 #include "platform/codec.h"
+#include "platform/data_files.h"
 #include "platform/folders.h"
 #include "platform/help_viewer.h"
 
@@ -32,6 +33,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -319,16 +321,14 @@ void TSettingsForm::LoadAtStartup() {
     if (services.searchFromCaret)
         services.searchFromCaret();
 
-    const QString folder = platform::programFolder();
-    if (platform::fileExistsNoCase(folder, QString::fromLatin1(kCompletionFileName)) &&
-        services.loadCompletionList)
-        services.loadCompletionList(
-            platform::findFileNoCase(folder, QString::fromLatin1(kCompletionFileName)));
+    const QString completion = platform::findDataFile(QString::fromLatin1(kCompletionFileName));
+    if (QFileInfo(completion).isFile() && services.loadCompletionList)
+        services.loadCompletionList(completion);
 
     main_.macroServices().LoadTemplateMenu();
 
     QByteArray keyWords;
-    QFile keyFile(platform::findFileNoCase(folder, QString::fromLatin1(kKeyFileName)));
+    QFile keyFile(platform::findDataFile(QString::fromLatin1(kKeyFileName)));
     if (keyFile.open(QIODevice::ReadOnly))
         keyWords = keyFile.readAll();
     // Both highlighters get the text, also when the first refuses it.
@@ -343,7 +343,7 @@ void TSettingsForm::LoadAtStartup() {
 
     main_.ShowFocusedNode();
 
-    const QString help = platform::findFileNoCase(folder, QString::fromLatin1(kHelpFileName));
+    const QString help = platform::findDataFile(QString::fromLatin1(kHelpFileName));
     if (QFile::exists(help)) {
         helpFile_ = help;
     } else {

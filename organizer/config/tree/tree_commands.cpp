@@ -1,5 +1,6 @@
 #include "organizer/config/tree/tree_commands.h"
 
+#include "organizer/config/command_icons.h"
 #include "organizer/config/main_form.h"
 #include "organizer/config/pages/node_pages_panel.h"
 #include "organizer/config/tree/connection_tree_model.h"
@@ -245,6 +246,7 @@ void TreeCommands::PreparePopupMenu() {
             const organizer::CommandState& state = organizer::stateOf(states, row.command);
             QAction* item = popupMenu_->addAction(QString::fromLatin1(row.caption));
             item->setShortcut(row.key);
+            item->setIcon(CommandIcon(row.command));
             item->setVisible(state.visible);
             item->setEnabled(state.enabled);
             QAction* target = form_.commands().action(row.command);

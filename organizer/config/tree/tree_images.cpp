@@ -2,46 +2,39 @@
 
 #include "organizer/core/node_data.h"
 #include "organizer/core/tree_rules.h"
-#include "organizer/shared-ui/badge_images.h"
+#include "organizer/shared-ui/connection_pictures.h"
 
 namespace config {
 
 namespace {
 
-using organizer::ConnectionBadge;
+using organizer::ConnectionPicture;
 
 constexpr qreal FadedOpacity = 0.4;
 
 // The picture of one image index of the unfaded set.
-QPixmap nodeImage(int index, qreal opacity) {
-    constexpr int size = TreeImageSize;
-    const auto badge = [&](const QColor& fill, const char* letter, bool clock = false) {
-        return organizer::DrawBadge(fill, QString::fromLatin1(letter), clock, size, opacity);
-    };
-    const auto connection = [&](ConnectionBadge kind, bool scheduled = false) {
-        return organizer::DrawConnectionBadge(kind, scheduled, size, opacity);
-    };
+QIcon nodeImage(int index) {
     switch (index) {
     case 0: // RootNode, this computer
-        return badge(QColor(60, 90, 160), "C");
+        return organizer::ConnectionIcon(ConnectionPicture::Computer);
     case organizer::imgEmptyMacro:
-        return badge(QColor(150, 150, 150), "M");
+        return organizer::ConnectionIcon(ConnectionPicture::EmptyMacro);
     case organizer::imgSnippet:
-        return connection(ConnectionBadge::Snippet);
+        return organizer::ConnectionIcon(ConnectionPicture::Snippet);
     case 3: // a separator line
-        return badge(QColor(120, 120, 120), "-");
+        return organizer::ConnectionIcon(ConnectionPicture::Separator);
     case organizer::imgHidden: // left out of the launcher's menu
-        return badge(QColor(90, 90, 90), "H");
+        return organizer::ConnectionIcon(ConnectionPicture::Hidden);
     case organizer::imgSnippetOrphan:
-        return badge(QColor(130, 70, 170), "S");
+        return organizer::ConnectionIcon(ConnectionPicture::SnippetOrphan);
     case organizer::imgNormal:
-        return connection(ConnectionBadge::Macro);
+        return organizer::ConnectionIcon(ConnectionPicture::Macro);
     case organizer::imgOrphan:
-        return connection(ConnectionBadge::Orphan);
+        return organizer::ConnectionIcon(ConnectionPicture::Orphan);
     case organizer::imgNormal + organizer::imgScheduledOffset:
-        return connection(ConnectionBadge::Macro, true);
+        return organizer::ConnectionIcon(ConnectionPicture::Macro, true);
     case organizer::imgOrphan + organizer::imgScheduledOffset:
-        return connection(ConnectionBadge::Orphan, true);
+        return organizer::ConnectionIcon(ConnectionPicture::Orphan, true);
     default:
         return {};
     }
@@ -54,9 +47,9 @@ const QList<QIcon>& TreeImages() {
         constexpr int kinds = organizer::FadedImageOffset + 1; // 0-9
         QList<QIcon> list;
         for (int index = 0; index < kinds; ++index)
-            list << QIcon(nodeImage(index, 1.0));
+            list << nodeImage(index);
         for (int index = 1; index < kinds; ++index)
-            list << QIcon(nodeImage(index, FadedOpacity));
+            list << organizer::FadedIcon(nodeImage(index), FadedOpacity);
         return list;
     }();
     return images;

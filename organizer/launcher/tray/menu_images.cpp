@@ -1,59 +1,54 @@
 #include "organizer/launcher/tray/menu_images.h"
 
 #include "organizer/launcher/tray/tray_menu_model.h"
-#include "organizer/shared-ui/badge_images.h"
+#include "organizer/shared-ui/connection_pictures.h"
+#include "platform/icons.h"
 
 namespace launcher {
 
-using organizer::ConnectionBadge;
-using organizer::DrawBadge;
-using organizer::DrawConnectionBadge;
+using organizer::ConnectionIcon;
+using organizer::ConnectionPicture;
 
 QIcon MenuImageIcon(int index) {
     switch (index) {
     case miExit:
-        return QIcon(DrawBadge(QColor(180, 40, 40), QStringLiteral("x"), false));
+        return platform::themedIcon(QStringLiteral("application-exit"));
     case miConfigure:
-        return QIcon(DrawBadge(QColor(60, 90, 160), QStringLiteral("C"), false));
+        return platform::themedIcon(QStringLiteral("wayfoldc"));
     case miUpgrade:
-        return QIcon(DrawBadge(QColor(40, 150, 60), QStringLiteral("N"), false));
+        return platform::themedIcon(QStringLiteral("system-software-update"));
     case miZentyr:
-        return QIcon(DrawBadge(QColor(30, 30, 30), QStringLiteral(">"), false));
+        return platform::themedIcon(QStringLiteral("utilities-terminal"));
     case miCygwin:
-        return QIcon(DrawBadge(QColor(90, 90, 90), QStringLiteral("$"), false));
+        return platform::bundledIcon(QStringLiteral("wayfold-cygwin"));
     case miAdapter:
-        return QIcon(DrawBadge(QColor(20, 130, 130), QStringLiteral("N"), false));
+        return platform::themedIcon(QStringLiteral("network-wired"));
     case miRelease:
-        return QIcon(DrawBadge(QColor(170, 90, 30), QStringLiteral("-"), false));
+        return platform::bundledIcon(QStringLiteral("wayfold-release-address"));
     case miRenew:
-        return QIcon(DrawBadge(QColor(40, 140, 70), QStringLiteral("+"), false));
+        return platform::bundledIcon(QStringLiteral("wayfold-renew-address"));
     case miReleaseAll:
-        return QIcon(DrawBadge(QColor(170, 90, 30), QStringLiteral("="), false));
+        return platform::bundledIcon(QStringLiteral("wayfold-release-all"));
     case miRenewAll:
-        return QIcon(DrawBadge(QColor(40, 140, 70), QStringLiteral("#"), false));
+        return platform::bundledIcon(QStringLiteral("wayfold-renew-all"));
     case miSnippet:
-        return QIcon(DrawConnectionBadge(ConnectionBadge::Snippet, false));
+        return ConnectionIcon(ConnectionPicture::Snippet);
     case miMacro:
-        return QIcon(DrawConnectionBadge(ConnectionBadge::Macro, false));
+        return ConnectionIcon(ConnectionPicture::Macro);
     case miMacroScheduled:
-        return QIcon(DrawConnectionBadge(ConnectionBadge::Macro, true));
+        return ConnectionIcon(ConnectionPicture::Macro, true);
     case miOrphan:
-        return QIcon(DrawConnectionBadge(ConnectionBadge::Orphan, false));
+        return ConnectionIcon(ConnectionPicture::Orphan);
     case miOrphanScheduled:
-        return QIcon(DrawConnectionBadge(ConnectionBadge::Orphan, true));
+        return ConnectionIcon(ConnectionPicture::Orphan, true);
     default:
         return QIcon();
     }
 }
 
 QIcon TrayIconImage(int index) {
-    QIcon icon;
-    for (int size : {16, 22, 32}) {
-        icon.addPixmap(index == 1
-                           ? DrawBadge(QColor(220, 140, 20), QStringLiteral("W"), true, size)
-                           : DrawBadge(QColor(40, 100, 180), QStringLiteral("W"), false, size));
-    }
-    return icon;
+    return platform::bundledIcon(index == 1 ? QStringLiteral("wayfold-tray-busy")
+                                            : QStringLiteral("wayfold-tray"));
 }
 
 } // namespace launcher

@@ -1,6 +1,8 @@
 #pragma once
 // The launcher's pictures: the menu's image list (20 x 20 pixels, indices of MenuImage)
-// and the tray icon's two images (normal, busy). Drawn at run time.
+// and the tray icon's two images (normal, busy). The fixed items take the desktop's
+// pictures by their freedesktop names where one fits; the connection kinds and the tray
+// icon are the suite's own.
 #include <QIcon>
 
 namespace launcher {

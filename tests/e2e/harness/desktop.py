@@ -37,8 +37,18 @@ def _wait(check, timeout, what):
 
 
 def _quiet(*args, **kwargs):
-    return subprocess.run(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                          **kwargs).returncode == 0
+    return _output(*args, **kwargs) is not None
+
+
+def _output(*args, timeout=10, **kwargs):
+    """A short X or bus query's output, or None when it failed or hung (a busy machine
+    can stall one; the caller asks again)."""
+    try:
+        result = subprocess.run(args, capture_output=True, text=True, timeout=timeout,
+                                **kwargs)
+    except subprocess.TimeoutExpired:
+        return None
+    return result.stdout if result.returncode == 0 else None
 
 
 class _Started:
@@ -197,8 +207,7 @@ class Desktop:
         self.root = tempfile.mkdtemp(prefix="wayfold-e2e-")
         self._sandbox_environment()
         self._become_subreaper()
-        subprocess.run(["ip", "link", "set", "lo", "up"], stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL)
+        _output("ip", "link", "set", "lo", "up")
         self._start_x()
         self._start_window_manager()
         self._start_accessibility_bus()
@@ -305,9 +314,7 @@ class Desktop:
             stderr=subprocess.STDOUT))
 
         def managed():
-            out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
-                                 capture_output=True, text=True).stdout
-            return "window id" in out
+            return "window id" in (_output("xprop", "-root", "_NET_SUPPORTING_WM_CHECK") or "")
 
         _wait(managed, 60, "openbox")
 
@@ -328,9 +335,7 @@ class Desktop:
                      "--transparent", "false", "--tint", "0xc0c0c0"], name="trayer")
 
         def docked():
-            out = subprocess.run(["xdotool", "search", "--classname", "trayer"],
-                                 capture_output=True, text=True).stdout
-            return bool(out.strip())
+            return bool((_output("xdotool", "search", "--classname", "trayer") or "").strip())
 
         _wait(docked, 60, "tray host")
 
@@ -393,6 +398,5 @@ class Desktop:
     def screenshot(self, path, window=None):
         """Saves the screen (or one X window by id) as a PNG."""
         target = str(window) if window is not None else "root"
-        subprocess.run(["import", "-display", self.display, "-window", target, path],
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        _output("import", "-display", self.display, "-window", target, path, timeout=60)
         return path

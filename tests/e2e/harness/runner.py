@@ -104,13 +104,13 @@ class Shooter:
             top = 24 if y >= 24 else 0  # the window manager's title bar above a window
             subprocess.run(["import", "-display", self.desk.display, "-window", "root",
                             "-crop", f"{w + 4}x{h + top + 2}+{max(x - 2, 0)}+{y - top}",
-                            "+repage", path], capture_output=True)
+                            "+repage", path], capture_output=True, timeout=60)
         else:
             active = subprocess.run(["xdotool", "getactivewindow"], capture_output=True,
-                                    text=True).stdout.strip()
+                                    text=True, timeout=20).stdout.strip()
             if active:
                 subprocess.run(["import", "-display", self.desk.display, "-window", active,
-                                "-frame", path], capture_output=True)
+                                "-frame", path], capture_output=True, timeout=60)
             else:
                 self.desk.screenshot(path)
         with open(os.path.join(self.folder, "list.txt"), "a", encoding="utf-8") as out:

@@ -317,7 +317,11 @@ def center(node):
 
 # Input --------------------------------------------------------------------------------
 def xdotool(*args):
-    result = subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True)
+    try:
+        result = subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True,
+                                timeout=60)
+    except subprocess.TimeoutExpired:
+        raise JourneyFailed(f"xdotool {' '.join(map(str, args))} hung for 60 s") from None
     if result.returncode != 0:
         raise JourneyFailed(f"xdotool {' '.join(map(str, args))} failed: {result.stderr.strip()}")
     return result.stdout
@@ -450,8 +454,11 @@ _TREE_LINE = re.compile(r'^(\s*)0x[0-9a-f]+ (?:"([^"]*)"|\(has no name\)): .*?'
 
 def tray_icons():
     """[(title, x, y, width, height)] of the icons docked in the tray host's panel."""
-    out = subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True,
-                         text=True).stdout
+    try:
+        out = subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True, text=True,
+                             timeout=20).stdout
+    except subprocess.TimeoutExpired:
+        return []
     icons = []
     panel_depth = None
     for line in out.splitlines():

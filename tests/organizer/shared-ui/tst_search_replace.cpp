@@ -5,10 +5,12 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
+#include <memory>
 
 using platform::box_test::records;
 using Answer = TConfirmReplaceDialog::Answer;
@@ -91,13 +93,52 @@ private slots:
         QCOMPARE(search_history::fromText(rig.shownHistories.last()), history);
     }
 
+    // Every option box is laid out whole at the default size: none overlaps another or
+    // reaches out of its group, also after the dialog takes a larger font.
+    void optionsFitTheirGroup_data() {
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("search") << false << 0;
+        QTest::newRow("replace") << true << 0;
+        QTest::newRow("search, large font") << false << 16;
+        QTest::newRow("replace, large font") << true << 16;
+    }
+    void optionsFitTheirGroup() {
+        QFETCH(bool, replace);
+        QFETCH(int, pointSize);
+        std::unique_ptr<TTextSearchDialog> dialog(replace ? new TTextReplaceDialog
+                                                          : new TTextSearchDialog);
+        if (pointSize > 0) {
+            QFont font = dialog->font();
+            font.setPointSize(pointSize);
+            dialog->setFont(font);
+        }
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        const QList<QCheckBox*> boxes{dialog->cbSearchCaseSensitive, dialog->cbSearchWholeWords,
+                                      dialog->cbSearchFromCursor, dialog->cbSearchSelectedOnly,
+                                      dialog->cbRegularExpression};
+        const QWidget* group = boxes.first()->parentWidget();
+        for (int i = 0; i < boxes.size(); ++i) {
+            const QCheckBox* box = boxes.at(i);
+            QVERIFY2(box->height() >= box->sizeHint().height(), qPrintable(box->text()));
+            QVERIFY2(box->width() >= box->sizeHint().width(), qPrintable(box->text()));
+            QVERIFY2(group->rect().contains(box->geometry()), qPrintable(box->text()));
+            if (i > 0)
+                QVERIFY2(!boxes.at(i - 1)->geometry().intersects(box->geometry()),
+                         qPrintable(box->text()));
+        }
+        QVERIFY(dialog->rect().contains(group->geometry()));
+        QVERIFY(dialog->rect().contains(dialog->btnOK->geometry()));
+    }
+
     void historyProperties() {
         TTextReplaceDialog d;
         QCOMPARE(d.windowTitle(), QString("Replace text"));
-        QCOMPARE(d.height(), 210);
+        QVERIFY(d.height() >= 210);
         TTextSearchDialog s;
         QCOMPARE(s.windowTitle(), QString("Search Text"));
-        QCOMPARE(s.size(), QSize(332, 180));
+        QVERIFY(s.width() >= 332 && s.height() >= 180);
         QVERIFY(!s.Backward());
         d.setSearchFor("x");
         d.setSearchForHistory("one\r\ntwo\nthree\r\n");

@@ -74,6 +74,33 @@ private slots:
         QCOMPARE(resolveSerialPortPath(name, mapping), path);
     }
 
+    // Every entry of the Name box says which device it opens: a COM name the one it is
+    // mapped to or counted as, a present device itself, with the description the system
+    // gives where the device is present.
+    void portEntries() {
+        const auto mapping = [](const QString& upper) {
+            return upper == QLatin1String("COM2") ? QStringLiteral("/dev/ttyUSB0") : QString();
+        };
+        const QList<PresentSerialPort> present = {{"/dev/ttyUSB0", "USB serial adapter"},
+                                                  {"/dev/ttyS0", ""},
+                                                  {"/dev/ttyUSB0", "USB serial adapter"}};
+        const QList<SerialPortEntry> entries = serialPortEntries(3, present, mapping);
+        const QList<SerialPortEntry> expected = {
+            {"COM1", "/dev/ttyS0", ""},
+            {"COM2", "/dev/ttyUSB0", "USB serial adapter"},
+            {"COM3", "/dev/ttyS2", ""},
+            {"/dev/ttyS0", "/dev/ttyS0", ""},
+            {"/dev/ttyUSB0", "/dev/ttyUSB0", "USB serial adapter"},
+        };
+        QCOMPARE(entries.size(), expected.size());
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            QCOMPARE(entries[i].name, expected[i].name);
+            QCOMPARE(entries[i].device, expected[i].device);
+            QCOMPARE(entries[i].description, expected[i].description);
+        }
+        QCOMPARE(serialPortEntries(100, {}, {}).last().device, QString("/dev/ttyS99"));
+    }
+
     void modePresets_data() {
         QTest::addColumn<QList<int>>("modes");
         QTest::addColumn<SerialLineIndexes>("indexes");

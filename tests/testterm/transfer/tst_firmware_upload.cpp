@@ -4,6 +4,7 @@
 #include "testterm/main_form.h"
 #include "testterm/tabs/firmware_upload.h"
 #include "testterm/transfer/xmodem.h"
+#include "testterm/widgets/path_label.h"
 
 #include "platform/message_box.h"
 #include "platform/registry.h"
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QSerialPort>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 using namespace kestrum;
@@ -138,7 +140,7 @@ private slots:
         // The receiver starts once the upload waits for it, so its first "C" is heard.
         QTRY_VERIFY_WITH_TIMEOUT(tab.UploadThread != nullptr, kWaitMs);
         QVERIFY(!tab.FirmwarePanel.panel->isHidden());
-        QVERIFY(tab.Firmware->NVKFWUpdateMemo->toPlainText().startsWith(
+        QVERIFY(tab.Firmware->NVKFWUpdateMemo->text().startsWith(
             "- Connect device's Port 0 (USART0) to your selected serial port " + pair.first()));
 
         // rx talks through pipes that socat joins to the far end: rx flushes its terminal
@@ -160,12 +162,135 @@ private slots:
         QVERIFY(tab.FirmwarePanel.panel->isHidden());
         QVERIFY(tab.SerialOpenCloseBitBtn->isEnabled());
         QCOMPARE(tab.FirmwarePanel.count->text(), QString("%1/%1").arg(size));
+        // The success has its line in the pane, before the port's closing line.
+        const QString closed = "Serial port " + pair.first() + " closed";
+        QTRY_VERIFY(tab.SerialRichEdit->toPlainText().contains(closed));
+        const QString pane = tab.SerialRichEdit->toPlainText();
+        const qsizetype doneAt = pane.indexOf(uploadDoneText(size));
+        QVERIFY2(doneAt >= 0, qPrintable(pane));
+        QVERIFY(doneAt < pane.indexOf(closed));
         QVERIFY(rx.state() == QProcess::NotRunning || rx.waitForFinished(kWaitMs));
         QCOMPARE(rx.exitCode(), 0);
         QFile received(dir.filePath("received.bin"));
         QVERIFY(received.open(QIODevice::ReadOnly));
         QVERIFY(receivedIsFirmware(received.readAll(), firmware));
         QCOMPARE(tab.UploadExitStatus, 0);
+    }
+
+    // Cancel while blocks go out: every time, the device hears the eight CAN bytes before
+    // the port closes (after the block in flight, when there is one), and nothing after.
+    void cancelDeliversCan() {
+        SocatPair pair;
+        if (!pair.ready())
+            QSKIP("socat is not available");
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, "fw.nvk", firmwareOf(512 * 1024));
+        auto form = std::make_unique<TForm1>();
+        form->runModal = [](QDialog&) { return 0; };
+        form->SaveSettingsOnClose = false;
+        form->show();
+        SerialTab& tab = form->serialTab();
+        // The near end is held open as well, so that the pair outlives each close of the
+        // port; the holder never reads.
+        QFile holder(pair.first());
+        QVERIFY(holder.open(QIODevice::ReadWrite | QIODevice::Unbuffered));
+        QSerialPort device;
+        device.setPortName(pair.second());
+        QVERIFY(device.open(QIODevice::ReadWrite));
+        const QByteArray cans(xmodem::kCancelCount, xmodem::kCan);
+        constexpr int kCancels = 20;
+        int delivered = 0;
+        for (int i = 0; i < kCancels; ++i) {
+            QVERIFY(tab.Firmware->StartFirmwareUpdate(path, pair.first()));
+            QTRY_VERIFY_WITH_TIMEOUT(tab.UploadThread != nullptr, kWaitMs);
+            // The port is purged as it opens: ask until the first block comes.
+            QByteArray heard;
+            QElapsedTimer sinceAsk;
+            QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    if (heard.isEmpty() && (!sinceAsk.isValid() || sinceAsk.elapsed() > 200)) {
+                        device.write("C");
+                        device.waitForBytesWritten(5000);
+                        sinceAsk.start();
+                    }
+                    heard += device.readAll();
+                    return heard.size() >= xmodem::kBlockSize;
+                }(),
+                kWaitMs);
+            heard.remove(0, xmodem::kBlockSize);
+            device.write(QByteArray(1, xmodem::kAck));
+            device.waitForBytesWritten(5000);
+            tab.Firmware->NVKFWUpdateCancelBitBtn->click();
+            QTRY_VERIFY_WITH_TIMEOUT(!tab.SerialThread, kWaitMs);
+            QVERIFY(tab.SerialOpenCloseBitBtn->isEnabled());
+            QVERIFY(tab.FirmwarePanel.panel->isHidden());
+            // What follows the first block: the second one when the ACK came first, then
+            // the cancel.
+            const auto complete = [&] {
+                heard += device.readAll();
+                const qsizetype at = heard.startsWith(xmodem::kStx) ? xmodem::kBlockSize : 0;
+                return heard.size() >= at + cans.size();
+            };
+            (void)QTest::qWaitFor(complete, 5000); // what came is judged below
+            const qsizetype at = heard.startsWith(xmodem::kStx) ? xmodem::kBlockSize : 0;
+            if (heard.mid(at) == cans)
+                ++delivered;
+            else
+                qWarning("cancel %d: the device heard %s after the block", i + 1,
+                         heard.mid(at).toHex().constData());
+            device.clear();
+        }
+        QCOMPARE(delivered, kCancels);
+        QVERIFY2(platform::box_test::records().isEmpty(),
+                 qPrintable(platform::box_test::last().text));
+    }
+
+    // While an upload runs, its panel reads whole within the window's width: the window
+    // keeps its size, the instructions show every line, the file's path gives way rather
+    // than widening the window, and the Send group's buttons stay where they were.
+    void panelFitsTheWindow() {
+        SocatPair pair;
+        if (!pair.ready())
+            QSKIP("socat is not available");
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QString(120, u'f'));
+        QVERIFY(QDir().mkpath(folder));
+        QTemporaryDir shortDir;
+        const QString path = writeFile(shortDir, "fw.nvk", firmwareOf(4096));
+        const QString longPath = folder + "/fw.nvk";
+        QVERIFY(QFile::copy(path, longPath));
+        auto form = std::make_unique<TForm1>();
+        form->runModal = [](QDialog&) { return 0; };
+        form->SaveSettingsOnClose = false;
+        form->show();
+        SerialTab& tab = form->serialTab();
+        form->PageControl->setCurrentIndex(PageSerial);
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        const int width = form->width();
+        QCOMPARE(width, 637);
+        QPushButton* send = tab.SerialSend.buttons[2];
+        const QPoint sendAt = send->mapTo(form.get(), QPoint());
+
+        QVERIFY(tab.Firmware->StartFirmwareUpdate(longPath, pair.first()));
+        QTRY_VERIFY_WITH_TIMEOUT(tab.UploadThread != nullptr, kWaitMs);
+        QTRY_VERIFY(tab.FirmwarePanel.panel->isVisible());
+        QCoreApplication::processEvents();
+        QCOMPARE(form->width(), width);
+        QVERIFY(form->minimumSizeHint().width() <= width);
+        QLabel* memo = tab.Firmware->NVKFWUpdateMemo;
+        QVERIFY(memo->text().contains(pair.first()));
+        QVERIFY(memo->height() >= memo->heightForWidth(memo->width()));
+        QCOMPARE(send->mapTo(form.get(), QPoint()), sendAt);
+        const QRect page = tab.page()->rect();
+        for (QWidget* button : {static_cast<QWidget*>(tab.Firmware->NVKFWUpdateCancelBitBtn),
+                                static_cast<QWidget*>(tab.NVKFWUpdateTryAgainBitBtn)}) {
+            const QRect at(button->mapTo(tab.page(), QPoint()), button->size());
+            QVERIFY(page.contains(at));
+        }
+        QCOMPARE(tab.Firmware->NVKFWUpdateFileLabel->text(), longPath);
+        tab.Firmware->NVKFWUpdateCancelBitBtn->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!tab.SerialThread, kWaitMs);
+        QCOMPARE(form->width(), width);
     }
 
     void missingFirmwareFile() {

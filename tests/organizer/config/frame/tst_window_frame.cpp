@@ -1,5 +1,6 @@
 // The window frame: the tree panel's Hide / Maximize / Restore states, the splitter drag
 // and the toolbars' places kept in the settings.
+#include "organizer/config/command_icons.h"
 #include "organizer/config/config_windows.h"
 #include "organizer/config/frame/insert_mode.h"
 #include "organizer/config/frame/tree_panel_states.h"
@@ -9,6 +10,7 @@
 #include "organizer/config/tree/tree_commands.h"
 #include "organizer/config/tree/tree_pane.h"
 #include "organizer/core/settings_store.h"
+#include "platform/icons.h"
 #include "platform/registry.h"
 #include "tests/support/wayfold_test.h"
 
@@ -27,6 +29,7 @@
 #include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <Qsci/qsciscintilla.h>
 
 using namespace config;
@@ -378,6 +381,47 @@ private slots:
         QCOMPARE(storedInteger(QStringLiteral("TBarFileDockRow")), 1);
         QCOMPARE(storedInteger(QStringLiteral("TBarFileDockPos")), 0);
         QVERIFY(storedInteger(QStringLiteral("TreeWidth")) > 0);
+    }
+
+    // The toolbars show pictures with their captions as hints (Apply shows its caption
+    // too), so that all four fit a 1280-pixel-wide window without an overflow button.
+    void toolbarsShowPicturesAndFit() {
+        auto windows = start();
+        TMainForm& form = *windows->MainForm;
+        form.resize(1280, 800);
+        QTRY_COMPARE(form.width(), 1280);
+        for (std::size_t id = 0; id < organizer::ToolBarCount; ++id) {
+            QToolBar* bar = form.toolBar(organizer::ToolBarId(id));
+            QVERIFY(bar->isVisible());
+            for (QAction* item : bar->actions()) {
+                if (item->isSeparator())
+                    continue;
+                auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(item));
+                QVERIFY2(button, qPrintable(item->objectName()));
+                QVERIFY2(!button->icon().isNull(), qPrintable(item->objectName()));
+                QVERIFY2(!item->toolTip().isEmpty(), qPrintable(item->objectName()));
+                const bool apply = item == command(form, Command::Apply);
+                QCOMPARE(button->toolButtonStyle(),
+                         apply ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+            }
+            auto* overflow = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+            QTRY_VERIFY2(!overflow || !overflow->isVisible(), qPrintable(bar->objectName()));
+        }
+        QCOMPARE(command(form, Command::Apply)->iconText(), QStringLiteral("Apply"));
+    }
+
+    // Every picture a command names is bundled, so a desktop without an icon theme shows
+    // the same pictures.
+    void everyCommandPictureIsBundled() {
+        for (std::size_t k = 0; k < organizer::CommandCount; ++k) {
+            const QString name = CommandIconName(Command(k));
+            if (!name.isEmpty())
+                QVERIFY2(platform::hasBundledIcon(name), qPrintable(name));
+        }
+        auto windows = start();
+        for (const Command each : {Command::New, Command::Print, Command::Find, Command::Settings,
+                                   Command::RunBranch, Command::ExpandAll, Command::Close})
+            QVERIFY(!command(*windows->MainForm, each)->icon().isNull());
     }
 };
 

@@ -1,0 +1,101 @@
+#include "tests/support/wayfold_test.h"
+
+#include "platform/data_files.h"
+#include "platform/icons.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace platform;
+
+namespace {
+
+void touch(const QString& path) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("x");
+}
+
+} // namespace
+
+// The programs find their data files beside themselves (a build) and in the installed
+// layout (<prefix>/bin and <prefix>/share/wayfold).
+class TestDataFiles : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { qunsetenv("WAYFOLD_PROGRAM_DIR"); }
+
+    void installedFolderIsBesideTheProgramsFolder() {
+        qputenv("WAYFOLD_PROGRAM_DIR", "/opt/suite/bin");
+        QCOMPARE(installedDataFolder(), QString("/opt/suite/share/wayfold"));
+    }
+
+    void dataFileIsFound_data() {
+        QTest::addColumn<QStringList>("files"); // below the prefix
+        QTest::addColumn<QString>("wanted");
+        QTest::addColumn<QString>("found"); // below the prefix
+        QTest::newRow("beside the program") << QStringList{"bin/KeyFile.ini"} << "KeyFile.ini"
+                                            << "bin/KeyFile.ini";
+        QTest::newRow("installed") << QStringList{"share/wayfold/KeyFile.ini"} << "KeyFile.ini"
+                                   << "share/wayfold/KeyFile.ini";
+        QTest::newRow("beside wins over installed")
+            << QStringList{"bin/SynComp.pro", "share/wayfold/SynComp.pro"} << "SynComp.pro"
+            << "bin/SynComp.pro";
+        QTest::newRow("installed, other letter case")
+            << QStringList{"share/wayfold/zymacro.TPL"} << "zymacro.tpl"
+            << "share/wayfold/zymacro.TPL";
+        QTest::newRow("nowhere: beside the program")
+            << QStringList{"share/wayfold/KeyFile.ini"} << "Wayfold.chm"
+            << "bin/Wayfold.chm";
+    }
+    void dataFileIsFound() {
+        QFETCH(QStringList, files);
+        QFETCH(QString, wanted);
+        QFETCH(QString, found);
+        QTemporaryDir prefix;
+        QDir().mkpath(prefix.filePath("bin"));
+        for (const QString& file : files)
+            touch(prefix.filePath(file));
+        qputenv("WAYFOLD_PROGRAM_DIR", QFile::encodeName(prefix.filePath("bin")));
+        QCOMPARE(findDataFile(wanted), prefix.filePath(found));
+        QCOMPARE(dataFileFolder(wanted), QFileInfo(prefix.filePath(found)).absolutePath());
+    }
+
+    // Every program carries the bundled pictures: the application and file-type pictures
+    // by the names the desktop entries give them, and a fallback for command names.
+    void bundledPicturesAreThere_data() {
+        QTest::addColumn<QString>("name");
+        for (const char* name :
+             {"wayfold", "wayfoldc", "wayfoldv", "zysedit", "kestrum", "application-x-wayfold-wfx",
+              "text-x-zys", "document-open", "wayfold-tray", "wayfold-node-macro"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void bundledPicturesAreThere() {
+        QFETCH(QString, name);
+        QVERIFY(hasBundledIcon(name));
+        const QIcon icon = bundledIcon(name);
+        for (const int size : {16, 22, 48}) {
+            const QImage image = icon.pixmap(size, size).toImage();
+            QCOMPARE(image.size(), QSize(size, size));
+            // Drawn, not blank: the SVG module rendered something.
+            bool painted = false;
+            for (int y = 0; y < size && !painted; ++y)
+                for (int x = 0; x < size && !painted; ++x)
+                    painted = qAlpha(image.pixel(x, y)) > 0;
+            QVERIFY2(painted, qPrintable(QString("%1 at %2 px").arg(name).arg(size)));
+        }
+        QVERIFY(!themedIcon(name).isNull());
+    }
+
+    void unknownPictureIsNull() {
+        QVERIFY(!hasBundledIcon("no-such-picture"));
+        QVERIFY(bundledIcon("no-such-picture").isNull());
+        QVERIFY(bundledIcon(QString()).isNull());
+        QVERIFY(themedIcon(QString()).isNull());
+    }
+};
+
+WAYFOLD_TEST(TestDataFiles)
+#include "tst_data_files.moc"
