@@ -260,7 +260,7 @@ void TMainForm::SelectStoredNode() {
 }
 
 void TMainForm::repaintTree() {
-    treePane_->syncViewFromTree();
+    treePane_->repaintView();
 }
 
 QByteArray TMainForm::CurrentFileName() const {

@@ -136,11 +136,38 @@ bool readNodeRecord(QIODevice& device, rVTNodeData& data) {
     return true;
 }
 
+namespace {
+
+// Whether `text` at `at` begins with `upper` in any letter case.
+bool startsNoCase(const char* at, const char* end, const char* upper) {
+    for (; *upper; ++at, ++upper) {
+        if (at == end)
+            return false;
+        const char c = *at >= 'a' && *at <= 'z' ? char(*at - 'a' + 'A') : *at;
+        if (c != *upper)
+            return false;
+    }
+    return true;
+}
+
+// Whether the encoded macro holds either marker: one pass over it, since every record
+// of a file is asked and most macros hold none.
+bool holdsLegacyMarker(const QByteArray& macro) {
+    const char* text = macro.constData();
+    const char* end = text + macro.size();
+    for (const char* at = text; end - at >= 3; ++at)
+        if (at[0] == '%' && at[1] == '2' && at[2] == '4' &&
+            (startsNoCase(at + 3, end, "SNIPPET%24") || startsNoCase(at + 3, end, "LOGIT%24")))
+            return true;
+    return false;
+}
+
+} // namespace
+
 void ConvertLegacyMarkers(rVTNodeData& record) {
     static const QByteArray snippetMarker("%24SNIPPET%24");
     static const QByteArray logMarker("%24LOGIT%24");
-    // Both markers begin with an escaped dollar sign; most macros hold none.
-    if (record.Macro.contains("%24")) {
+    if (holdsLegacyMarker(record.Macro)) {
         const QByteArray withoutSnippet = RemoveNoCase(record.Macro, snippetMarker);
         if (withoutSnippet.size() != record.Macro.size()) {
             record.Macro = withoutSnippet;

@@ -6,12 +6,18 @@
 // Nodes are named by NodeId, which stays valid and unique for the life of the tree
 // (ids are never reused), so other code keeps ids rather than pointers. Every query
 // accepts any id: an unknown id reads as an empty node without parent or children.
+//
+// A node's place is kept with it: its parent, children and row answer at once however
+// wide a level is, and so do the selection and the cut/copy marks in pre-order while
+// they are few. The absolute (pre-order) index is cached and rebuilt once after a
+// structural change.
 #include "organizer/core/node_data.h"
 
 #include <QList>
 
 #include <functional>
 #include <memory>
+#include <unordered_set>
 
 namespace organizer {
 
@@ -33,6 +39,9 @@ public:
     virtual void endMoveNode() {}
     virtual void nodeDataChanged(NodeId) {}
     virtual void selectionChanged(NodeId) {}
+    // Many nodes changed their selection at once (cleared, or set as a group): one call
+    // instead of one per node.
+    virtual void selectionReplaced() {}
     virtual void focusChanged(NodeId /*now*/) {}
     virtual void expansionChanged(NodeId) {}
     virtual void clipboardMarksChanged() {}
@@ -62,7 +71,9 @@ public:
     // True when `ancestor` lies strictly above `node`.
     bool isAncestor(NodeId ancestor, NodeId node) const;
     int depth(NodeId id) const; // RootNode 0, its children 1, ...
-    int nodeCount() const;      // RootNode included
+    // True while every node's stored `Level` is its depth (RootNode's 0).
+    bool levelsFollowDepth() const;
+    int nodeCount() const; // RootNode included
     // Room for `nodeCount` nodes in all, so that a large read grows nothing node by node.
     void reserve(int nodeCount);
 
@@ -88,11 +99,18 @@ public:
     NodeId nodeAt(int absoluteIndex) const; // NoNode when out of range
     QList<NodeId> preOrder() const;         // RootNode first
     QList<NodeId> subtree(NodeId id) const; // the node and its descendants, pre-order
-    NodeId lastNode() const;                // last node in pre-order (RootNode when alone)
+    // Calls `visit` for the node and each descendant in pre-order with its data and its
+    // depth below the node (the node itself 0). The tree must not change meanwhile.
+    void
+    visitSubtree(NodeId id,
+                 const std::function<void(NodeId, const rVTNodeData&, int depth)>& visit) const;
+    NodeId lastNode() const; // last node in pre-order (RootNode when alone)
 
     // --- selection and focus ---
     bool isSelected(NodeId id) const;
     void setSelected(NodeId id, bool selected);
+    // All of `ids` at once; observers hear of it once.
+    void setSelected(const QList<NodeId>& ids, bool selected);
     void clearSelection();
     QList<NodeId> selectedNodes() const; // in pre-order
     int selectedCount() const;
@@ -107,7 +125,8 @@ public:
     bool hasClipboardMark(NodeId id) const;
     void setClipboardMark(NodeId id, bool marked);
     bool anyClipboardMark() const;
-    void cancelClipboardMarks(); // removes every mark of the tree
+    QList<NodeId> markedNodes() const; // in pre-order
+    void cancelClipboardMarks();       // removes every mark of the tree
 
 private:
     struct Node;
@@ -115,6 +134,9 @@ private:
     const Node* find(NodeId id) const;
     void invalidateOrder();
     void buildOrder() const;
+    // Drops the node and its subtree from the maps, the selection and the marks.
+    void forget(Node* top);
+    QList<NodeId> inPreOrder(const std::unordered_set<Node*>& nodes) const;
 
     struct Impl;
     std::unique_ptr<Impl> d;

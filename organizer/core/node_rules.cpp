@@ -25,8 +25,8 @@ QByteArray copyName(const QByteArray& name, int n) {
 
 QByteArray NewConnectionName(const ConnectionTree& tree) {
     QByteArray joined;
-    for (NodeId id : tree.preOrder())
-        joined.append(tree.data(id).Name);
+    tree.visitSubtree(tree.root(),
+                      [&](NodeId, const rVTNodeData& data, int) { joined.append(data.Name); });
     for (int n = 1;; ++n) {
         const QByteArray candidate = "Unnamed connection #" + QByteArray::number(n);
         if (!joined.contains(candidate))
@@ -53,13 +53,43 @@ QByteArray UniqueSiblingName(const ConnectionTree& tree, NodeId node) {
 
 namespace {
 
+// Whether two of the children may share a name that is not a separator's: false only
+// when no two such names even have the same hash. A wide level usually holds none, and
+// this answers without building a table of its names.
+bool mayHoldDuplicateNames(const ConnectionTree& tree, const QList<NodeId>& kids) {
+    // Open addressing over the names' hashes; 0 marks a free place.
+    size_t capacity = 16;
+    while (capacity < size_t(kids.size()) * 2)
+        capacity *= 2;
+    std::vector<size_t> table(capacity, 0);
+    for (const NodeId kid : kids) {
+        const QByteArray& name = tree.data(kid).Name;
+        if (name.startsWith('-'))
+            continue;
+        size_t hash = qHash(name);
+        hash += hash == 0 ? 1 : 0;
+        for (size_t at = hash & (capacity - 1);; at = (at + 1) & (capacity - 1)) {
+            if (table[at] == hash)
+                return true;
+            if (table[at] == 0) {
+                table[at] = hash;
+                break;
+            }
+        }
+    }
+    return false;
+}
+
 // UniqueSiblingName for every child of one parent, last child first, renaming as it goes.
 // A child is renamed only while another sibling still holds its name, so a name once
 // present stays present: a candidate found taken stays taken, and the search for the
 // next duplicate of the same name may start where the last one ended. This keeps a
 // group of thousands of equal names (a hostile file to import) linear.
 int renameDuplicatesAmong(ConnectionTree& tree, const QList<NodeId>& kids) {
+    if (kids.size() < 2 || !mayHoldDuplicateNames(tree, kids))
+        return 0;
     QHash<QByteArray, int> holders;
+    holders.reserve(kids.size());
     for (NodeId kid : kids)
         ++holders[tree.data(kid).Name];
     QHash<QByteArray, int> nextCopy;

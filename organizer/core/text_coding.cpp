@@ -13,19 +13,29 @@ QByteArray EscapeNodeName(const QByteArray& name) {
 QByteArray UnescapeNodeName(const QByteArray& name) {
     if (!name.contains('%'))
         return name;
-    QByteArray s;
-    s.reserve(name.size());
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        if (name[i] == '%' && i + 2 < name.size() && name[i + 1] == '5' &&
-            (name[i + 2] == 'C' || name[i + 2] == 'c')) {
-            s.append('\\');
-            i += 2;
-        } else {
-            s.append(name[i]);
+    // One pass does what replacing "%5C" (any case), then "%27", then "%22" does: no
+    // two of them overlap, and no replacement makes a new one.
+    const qsizetype size = name.size();
+    const char* in = name.constData();
+    QByteArray s(size, Qt::Uninitialized);
+    char* out = s.data();
+    for (qsizetype i = 0; i < size; ++i) {
+        char c = in[i];
+        if (c == '%' && i + 2 < size) {
+            const char a = in[i + 1];
+            const char b = in[i + 2];
+            if (a == '5' && (b == 'C' || b == 'c'))
+                c = '\\';
+            else if (a == '2' && b == '7')
+                c = '\'';
+            else if (a == '2' && b == '2')
+                c = '"';
+            if (c != '%')
+                i += 2;
         }
+        *out++ = c;
     }
-    s.replace("%27", "'");
-    s.replace("%22", "\"");
+    s.truncate(out - s.constData());
     return s;
 }
 

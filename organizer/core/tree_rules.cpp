@@ -21,15 +21,21 @@ bool IsConnectionNode(const ConnectionTree& tree, NodeId node) {
 void RecomputeLevels(ConnectionTree& tree, NodeId from) {
     if (!tree.contains(from))
         return;
+    // Right everywhere already: nothing to walk (the usual case after a first pass).
+    if (tree.levelsFollowDepth())
+        return;
     if (tree.isRoot(from) && tree.data(from).Level != 0)
         tree.modify(from, [](rVTNodeData& d) { d.Level = 0; });
-    for (const NodeId node : tree.subtree(from)) {
-        if (node == from)
-            continue;
-        const qint32 level = tree.data(tree.parent(node)).Level + 1;
-        if (tree.data(node).Level != level)
-            tree.modify(node, [level](rVTNodeData& d) { d.Level = level; });
-    }
+    // Each node's level is its parent's plus one: the level of `from` plus its depth.
+    const qint64 base = tree.data(from).Level;
+    std::vector<std::pair<NodeId, qint32>> changes;
+    tree.visitSubtree(from, [&](NodeId node, const rVTNodeData& data, int depth) {
+        const auto level = static_cast<qint32>(base + depth);
+        if (depth > 0 && data.Level != level)
+            changes.emplace_back(node, level);
+    });
+    for (const auto& [node, level] : changes)
+        tree.modify(node, [level = level](rVTNodeData& d) { d.Level = level; });
 }
 
 int NodeImageIndex(const ConnectionTree& tree, NodeId node, bool cutPending) {
@@ -497,8 +503,8 @@ QList<NodeId> PasteNodes(ConnectionTree& tree, NodeId target, const QByteArray& 
     if (cutPending && tree.anyClipboardMark()) {
         // Move the marked subtrees' tops, in tree order, to the front of the target.
         QList<NodeId> tops;
-        for (const NodeId node : tree.preOrder())
-            if (tree.hasClipboardMark(node) && !tree.hasClipboardMark(tree.parent(node)))
+        for (const NodeId node : tree.markedNodes())
+            if (!tree.hasClipboardMark(tree.parent(node)))
                 tops.append(node);
         int row = 0;
         for (const NodeId top : tops)
@@ -561,9 +567,10 @@ bool CollapseAllowedWithoutQuestion(const ConnectionTree& tree, NodeId node, Nod
 }
 
 void AfterCollapse(ConnectionTree& tree, NodeId node) {
-    for (const NodeId below : tree.subtree(node))
-        if (below != node)
-            tree.setSelected(below, false);
+    QList<NodeId> below = tree.subtree(node);
+    if (!below.isEmpty())
+        below.removeFirst();
+    tree.setSelected(below, false);
     tree.setFocusedNode(node);
     if (tree.selectedCount() == 0)
         tree.setSelected(node, true);

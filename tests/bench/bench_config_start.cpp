@@ -116,18 +116,17 @@ Start startOnce(const QString& file, const QString& profile = {}) {
     return result;
 }
 
-Start bestOf(int runs, const QString& file) {
-    Start best;
-    for (int i = 0; i < runs; ++i) {
-        const Start s = startOnce(file);
-        if (i == 0 || s.ms < best.ms)
-            best = s;
-    }
+// The best start of each file; the files take turns, so that a machine busy for a
+// while slows each of them alike.
+QList<Start> bestOf(int runs, const QStringList& files) {
+    QList<Start> best(files.size());
+    for (int i = 0; i < runs; ++i)
+        for (qsizetype f = 0; f < files.size(); ++f) {
+            const Start s = startOnce(files.at(f));
+            if (i == 0 || s.ms < best[f].ms)
+                best[f] = s;
+        }
     return best;
-}
-
-bool copyDataFile(const QString& name, const QString& folder) {
-    return QFile::copy(QStringLiteral(WAYFOLD_BINARY_DIR "/bin/") + name, folder + '/' + name);
 }
 
 } // namespace
@@ -139,15 +138,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const wayfold_bench::Options o = wayfold_bench::parseOptions(argc, argv);
     QTemporaryDir dir;
-    // The private folders of both this program and its children.
-    wayfold_bench::usePrivateFolders(dir);
-    const QString program = dir.filePath(QStringLiteral("program"));
-    QDir().mkpath(program);
-    qputenv("WAYFOLD_PROGRAM_DIR", QFile::encodeName(program));
-    // The files the utility looks for beside itself at start.
-    for (const char* name : {"KeyFile.ini", "Wayfold.chm", "SynComp.pro", "zymacro.tpl"})
-        if (!copyDataFile(QLatin1String(name), program))
-            std::printf("(%s is not in the build's bin folder)\n", name);
+    wayfold_bench::usePrivateFolders(dir, QStringLiteral(WAYFOLD_BINARY_DIR "/bin"));
 
     const QString path = wayfold_bench::generateFile(dir, o.input);
     wayfold_bench::GeneratedFile none = o.input;
@@ -163,17 +154,43 @@ int main(int argc, char** argv) {
             startOnce(path, QString::fromLocal8Bit(argv[i + 1]));
             return 0;
         }
-    const Start empty = bestOf(o.runs, emptyPath);
-    const Start full = bestOf(o.runs, path);
+    // Any shape but a tree is compared with a tree of the same size too: one wide level
+    // (or long chains) must not cost more than a tree does.
+    const bool againstTree = o.input.shape != wayfold_bench::Shape::Tree;
+    QString treePath;
+    if (againstTree) {
+        wayfold_bench::GeneratedFile treeShaped = o.input;
+        treeShaped.shape = wayfold_bench::Shape::Tree;
+        treeShaped.depth = 6;
+        treePath = wayfold_bench::generateFile(dir, treeShaped, QStringLiteral("tree.wfx"));
+        if (treePath.isEmpty())
+            return 1;
+    }
+    const QList<Start> starts = bestOf(o.runs, againstTree ? QStringList{emptyPath, path, treePath}
+                                                           : QStringList{emptyPath, path});
+    const Start& empty = starts.at(0);
+    const Start& full = starts.at(1);
     if (empty.nodes != 1 || full.nodes != o.input.records + 1) {
         std::printf("the utility did not show the file (nodes %d and %d)\n", empty.nodes,
                     full.nodes);
         return 1;
     }
+    // A file of up to 100,000 records is shown within a second, a larger one within 5 s.
+    const double goalMs = o.input.records <= 100000 ? 1000 : 5000;
     std::printf("Wayfoldc started with the file, main window shown: %.1f ms (creating the "
                 "windows %.1f ms), resident %.1f MB; baseline (started with an empty file): "
-                "%.1f ms (%.1f ms), %.1f MB; ratio %.1fx; goal < 1000 ms: %s\n",
+                "%.1f ms (%.1f ms), %.1f MB; ratio %.1fx; goal < %.0f ms: %s\n",
                 full.ms, full.createMs, full.residentMb, empty.ms, empty.createMs, empty.residentMb,
-                empty.ms > 0 ? full.ms / empty.ms : 0, full.ms < 1000 ? "met" : "NOT met");
+                empty.ms > 0 ? full.ms / empty.ms : 0, goalMs,
+                full.ms < goalMs ? "met" : "NOT met");
+    if (!againstTree)
+        return 0;
+    const Start& tree = starts.at(2);
+    if (tree.nodes != o.input.records + 1) {
+        std::printf("the utility did not show the tree-shaped file (nodes %d)\n", tree.nodes);
+        return 1;
+    }
+    wayfold_bench::report("Wayfoldc started with the file, main window shown", full.ms,
+                          "started with the tree-shaped file", tree.ms, 1.2);
     return 0;
 }

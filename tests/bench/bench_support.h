@@ -178,7 +178,7 @@ inline double residentMb(const char* field = "VmRSS:") {
 inline void report(const char* what, double figure, const char* baselineWhat, double baseline,
                    double goalRatio, const char* unit = "ms") {
     const double ratio = baseline > 0 ? figure / baseline : 0;
-    std::printf("%s: %.1f %s; baseline (%s): %.1f %s; ratio %.1fx; goal <= %gx: %s\n", what, figure,
+    std::printf("%s: %.1f %s; baseline (%s): %.1f %s; ratio %.2fx; goal <= %gx: %s\n", what, figure,
                 unit, baselineWhat, baseline, unit, ratio, goalRatio,
                 ratio <= goalRatio ? "met" : "NOT met");
     std::fflush(stdout);
@@ -218,14 +218,30 @@ inline const char* shapeName(Shape s) {
 
 // Writes the file `input` describes into `dir` and says what it holds; its path, or an
 // empty one when it cannot be written.
-inline QString generateFile(const QTemporaryDir& dir, const GeneratedFile& input) {
-    const QString path = dir.filePath(QStringLiteral("bench.wfx"));
+inline QString generateFile(const QTemporaryDir& dir, const GeneratedFile& input,
+                            const QString& name = QStringLiteral("bench.wfx")) {
+    const QString path = dir.filePath(name);
     const QByteArray bytes = connectionFileBytes(input);
     if (!writeBytes(path, bytes))
         return {};
     std::printf("file: %d records, %s, %.1f MB\n", input.records, shapeName(input.shape),
                 bytes.size() / 1e6);
     return path;
+}
+
+// Private folders in `dir` for this program and the children it starts: HOME, the XDG
+// folders, TMPDIR, the runtime folder, the settings store and a program folder holding
+// the data files the configuration utility looks for beside itself (copied from the
+// build's `binDir`).
+inline void usePrivateFolders(const QTemporaryDir& dir, const QString& binDir) {
+    usePrivateFolders(dir);
+    const QString program = dir.filePath(QStringLiteral("program"));
+    QDir().mkpath(program);
+    qputenv("WAYFOLD_PROGRAM_DIR", QFile::encodeName(program));
+    for (const char* name : {"KeyFile.ini", "Wayfold.chm", "SynComp.pro", "zymacro.tpl"})
+        if (!QFile::copy(binDir + '/' + QLatin1String(name),
+                         dir.filePath(QStringLiteral("program/")) + QLatin1String(name)))
+            std::printf("(%s is not in the build's bin folder)\n", name);
 }
 
 } // namespace wayfold_bench

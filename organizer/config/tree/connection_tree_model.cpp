@@ -222,6 +222,10 @@ void ConnectionTreeModel::selectionChanged(NodeId node) {
     emit nodeSelectionChanged(node);
 }
 
+void ConnectionTreeModel::selectionReplaced() {
+    emit nodeSelectionReplaced();
+}
+
 void ConnectionTreeModel::focusChanged(NodeId node) {
     emit nodeFocusChanged(node);
 }

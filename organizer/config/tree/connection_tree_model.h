@@ -67,6 +67,8 @@ public:
 
 signals:
     void nodeSelectionChanged(organizer::NodeId node);
+    // Many nodes at once: the selection is to be taken as a whole.
+    void nodeSelectionReplaced();
     void nodeFocusChanged(organizer::NodeId node);
     void nodeExpansionChanged(organizer::NodeId node);
     void cutMarksChanged();
@@ -82,6 +84,7 @@ private:
     void endMoveNode() override;
     void nodeDataChanged(organizer::NodeId node) override;
     void selectionChanged(organizer::NodeId node) override;
+    void selectionReplaced() override;
     void focusChanged(organizer::NodeId node) override;
     void expansionChanged(organizer::NodeId node) override;
     void clipboardMarksChanged() override;

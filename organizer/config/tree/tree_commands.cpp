@@ -558,8 +558,7 @@ void TreeCommands::EditSelectAll() {
         // Pending edits first raise the apply question; Cancel keeps the selection.
         if (form_.NodeEditsPending() && !AskApply())
             return;
-        for (const NodeId node : tree.preOrder())
-            tree.setSelected(node, true);
+        tree.setSelected(tree.preOrder(), true);
     } else if (QsciScintilla* editor = editorOf(focus)) {
         editor->selectAll();
     } else if (auto* edit = qobject_cast<QLineEdit*>(focus)) {

@@ -260,6 +260,12 @@ TreePane::TreePane(organizer::ConnectionTree& tree, QWidget* parent)
             qOverload<>(&QWidget::update));
 
     connect(model_, &ConnectionTreeModel::nodeSelectionChanged, this, &TreePane::showNodeSelection);
+    // One change of the view's selection for many nodes: one by one, each would cost
+    // what the whole selection holds.
+    connect(model_, &ConnectionTreeModel::nodeSelectionReplaced, this, [this] {
+        if (!fromView_)
+            syncSelectionFromTree();
+    });
     connect(model_, &ConnectionTreeModel::nodeFocusChanged, this, &TreePane::showFocus);
     connect(model_, &ConnectionTreeModel::nodeExpansionChanged, this, &TreePane::showExpansion);
 }
@@ -376,19 +382,57 @@ void TreePane::showExpansion(NodeId node) {
 }
 
 void TreePane::syncViewFromTree() {
-    const QScopedValueRollback guard(fromTree_, true);
-    QItemSelection selection;
-    for (const NodeId id : tree_.preOrder()) {
-        const QModelIndex index = model_->indexOf(id);
-        if (view_->isExpanded(index) != tree_.isExpanded(id))
-            view_->setExpanded(index, tree_.isExpanded(id));
-        if (tree_.isSelected(id))
-            selection.select(index, index);
+    {
+        const QScopedValueRollback guard(fromTree_, true);
+        tree_.visitSubtree(tree_.root(), [&](NodeId id, const organizer::rVTNodeData&, int) {
+            const QModelIndex index = model_->indexOf(id);
+            if (view_->isExpanded(index) != tree_.isExpanded(id))
+                view_->setExpanded(index, tree_.isExpanded(id));
+        });
     }
-    view_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-    view_->selectionModel()->setCurrentIndex(model_->indexOf(tree_.focusedNode()),
-                                             QItemSelectionModel::NoUpdate);
+    repaintView();
+}
+
+void TreePane::repaintView() {
+    syncSelectionFromTree();
     view_->viewport()->update();
+}
+
+void TreePane::syncSelectionFromTree() {
+    const QScopedValueRollback guard(fromTree_, true);
+    QItemSelectionModel* selection = view_->selectionModel();
+    const QList<NodeId> wanted = tree_.selectedNodes();
+    const QModelIndexList shown = selection->selectedIndexes();
+    bool same = shown.size() == wanted.size();
+    if (same) {
+        const QSet<NodeId> set(wanted.begin(), wanted.end());
+        for (const QModelIndex& index : shown)
+            same = same && set.contains(model_->nodeOf(index));
+    }
+    if (!same) {
+        // Neighbouring siblings make one range, so that a whole level selected stays
+        // one range of the view's selection.
+        QItemSelection ranges;
+        QModelIndex top;
+        QModelIndex bottom;
+        for (const NodeId id : wanted) {
+            const QModelIndex index = model_->indexOf(id);
+            if (bottom.isValid() && index.parent() == bottom.parent() &&
+                index.row() == bottom.row() + 1) {
+                bottom = index;
+                continue;
+            }
+            if (top.isValid())
+                ranges.select(top, bottom);
+            top = bottom = index;
+        }
+        if (top.isValid())
+            ranges.select(top, bottom);
+        selection->select(ranges, QItemSelectionModel::ClearAndSelect);
+    }
+    const QModelIndex current = model_->indexOf(tree_.focusedNode());
+    if (selection->currentIndex() != current)
+        selection->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
 }
 
 } // namespace config

@@ -39,6 +39,10 @@ public:
 
     // Sets the view's expansion, selection and current row from the tree as a whole.
     void syncViewFromTree();
+    // The tree's changes reach the view one by one as they happen; this paints the view
+    // again and puts its selection and current row right where they differ from the
+    // tree's. It costs what the selection holds, not what the tree holds.
+    void repaintView();
     // Starts the in-place rename of the node (F2).
     void startRename(organizer::NodeId node);
     bool renameInProgress() const;
@@ -72,6 +76,8 @@ private:
     void showNodeSelection(organizer::NodeId node);
     void showFocus(organizer::NodeId node);
     void showExpansion(organizer::NodeId node);
+    // The tree's selection and focused node into the view's selection and current row.
+    void syncSelectionFromTree();
     // Runs `show` on the node's row, guarded as a change that comes from the tree; nothing
     // while the view itself is the source or when the node has no row.
     void showInView(organizer::NodeId node, const std::function<void(const QModelIndex&)>& show);

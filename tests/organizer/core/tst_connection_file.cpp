@@ -184,6 +184,40 @@ private slots:
         QCOMPARE(plain.Schedule, QByteArray("* =* * * *"));
     }
 
+    void legacyMarkers_data() {
+        QTest::addColumn<QByteArray>("macro");
+        QTest::addColumn<QByteArray>("schedule");
+        QTest::addColumn<QByteArray>("converted");
+        QTest::addColumn<int>("flags");
+        QTest::newRow("none") << QByteArray("a%24USER%24b") << QByteArray("1 * * * *")
+                              << QByteArray("a%24USER%24b") << 0;
+        QTest::newRow("snippet, any case, every one")
+            << QByteArray("%24Snippet%24a%24SNIPPET%24") << QByteArray() << QByteArray("a")
+            << int(nfSnippet);
+        QTest::newRow("log session at the very end")
+            << QByteArray("x%24logit%24") << QByteArray() << QByteArray("x") << int(nfLogSession);
+        QTest::newRow("cut short at the end")
+            << QByteArray("x%24LOGIT%2") << QByteArray() << QByteArray("x%24LOGIT%2") << 0;
+        QTest::newRow("after an escape that is no marker")
+            << QByteArray("%2%24%24LoGiT%24") << QByteArray() << QByteArray("%2%24")
+            << int(nfLogSession);
+        QTest::newRow("snippet clears log session and schedule")
+            << QByteArray("%24LOGIT%24%24SNIPPET%24m") << QByteArray("=1 * * * *")
+            << QByteArray("m") << int(nfSnippet);
+        QTest::newRow("old schedule mark")
+            << QByteArray("m") << QByteArray("=1 * * * *") << QByteArray("m") << int(nfScheduled);
+    }
+    void legacyMarkers() {
+        QFETCH(QByteArray, macro);
+        QFETCH(QByteArray, schedule);
+        rVTNodeData record;
+        record.Macro = macro;
+        record.Schedule = schedule;
+        ConvertLegacyMarkers(record);
+        QTEST(record.Macro, "converted");
+        QTEST(int(record.Flags), "flags");
+    }
+
     void namesAreUnescaped() {
         ConnectionTree tree;
         RecordingWindow window;

@@ -32,6 +32,7 @@ struct LoggingObserver : TreeObserver {
     }
     void nodeDataChanged(NodeId) override { log << "data"; }
     void selectionChanged(NodeId) override { log << "selection"; }
+    void selectionReplaced() override { log << "selection replaced"; }
     void clipboardMarksChanged() override { log << "marks"; }
 };
 
@@ -136,9 +137,14 @@ private slots:
         QVERIFY(!tree.hasClipboardMark(c));
         tree.clearSelection();
         QCOMPARE(tree.selectedCount(), 0);
+        tree.clearSelection(); // nothing to clear, nothing to hear
+        tree.setSelected(QList<NodeId>{c, tree.root()}, true);
+        QCOMPARE(tree.selectedNodes(), (QList<NodeId>{tree.root(), c}));
+        tree.setSelected(QList<NodeId>{c}, true); // no change
         tree.setData(c, named("c2"));
-        QCOMPARE(observer.log, (QStringList{"selection", "selection", "marks", "marks",
-                                            "remove 0 1", "marks", "marks", "selection", "data"}));
+        QCOMPARE(observer.log,
+                 (QStringList{"selection", "selection", "marks", "marks", "remove 0 1", "marks",
+                              "marks", "selection replaced", "selection replaced", "data"}));
         tree.setObserver(nullptr);
     }
 

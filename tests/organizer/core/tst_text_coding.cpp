@@ -31,6 +31,9 @@ private slots:
         QTest::newRow("%27 and %22 exact only") << QByteArray("%2f%22") << QByteArray("%2f\"");
         QTest::newRow("backslash replaced first") << QByteArray("%5C22") << QByteArray("\\22");
         QTest::newRow("percent at end") << QByteArray("ab%5") << QByteArray("ab%5");
+        QTest::newRow("all three, any order")
+            << QByteArray("%22%5c%27%5C") << QByteArray("\"\\'\\");
+        QTest::newRow("percent before an escape") << QByteArray("%%27%") << QByteArray("%'%");
     }
     void nameUnescapingIsLossy() {
         QFETCH(QByteArray, stored);
@@ -104,6 +107,13 @@ private slots:
         QTest::newRow("one pass from the left")
             << QByteArray("aaab") << QByteArray("AA") << true << QByteArray("ab");
         QTest::newRow("empty text") << QByteArray() << QByteArray("$X$") << false << QByteArray();
+        QTest::newRow("head found, rest differs, later match")
+            << QByteArray("%24USER%24+%24logit%24.") << QByteArray("%24LOGIT%24") << true
+            << QByteArray("%24USER%24+.");
+        QTest::newRow("head at the end") << QByteArray("ab%24LOG") << QByteArray("%24LOGIT%24")
+                                         << false << QByteArray("ab%24LOG");
+        QTest::newRow("letter first")
+            << QByteArray("xLogIt$y") << QByteArray("logit$") << true << QByteArray("xy");
         QTest::newRow("bytes above 127 keep their case")
             << QByteArray("\xe9t\xe9") << QByteArray("\xc9T\xc9") << false
             << QByteArray("\xe9t\xe9");

@@ -235,6 +235,132 @@ private slots:
         pane.syncViewFromTree();
         QVERIFY(view->selectionModel()->isSelected(model->indexOf(b1)));
     }
+
+    // The tree's commands reach the view as they happen: after each one the view's
+    // expansion, selection and current row are the tree's already, with no walk over
+    // the tree to put them right.
+    void viewFollowsTheCommandsAsTheyHappen() {
+        ConnectionTree tree;
+        TreePane pane(tree);
+        QTreeView* view = pane.view();
+        ConnectionTreeModel* model = pane.model();
+        QAbstractItemModelTester tester(model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        pane.resize(200, 300);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        const auto add = [&](NodeId parent, const QByteArray& name) {
+            organizer::rVTNodeData data = named(name);
+            data.Level = tree.depth(parent) + 1;
+            return tree.addChild(parent, data);
+        };
+        tree.setExpanded(tree.root(), true);
+        const NodeId a = add(tree.root(), "A");
+        add(a, "A1");
+        const NodeId a2 = add(a, "A2");
+        const NodeId b = add(tree.root(), "B");
+        const NodeId c = add(tree.root(), "C");
+        add(c, "C1");
+        const auto select = [&](NodeId node) {
+            tree.clearSelection();
+            tree.setSelected(node, true);
+            tree.setFocusedNode(node);
+        };
+        const auto viewDiffers = [&]() -> QString {
+            for (const NodeId node : tree.preOrder()) {
+                const QModelIndex index = model->indexOf(node);
+                const QString name = QString::fromLatin1(tree.data(node).Name);
+                if (view->isExpanded(index) != tree.isExpanded(node))
+                    return "expansion of " + name;
+                if (view->selectionModel()->isSelected(index) != tree.isSelected(node))
+                    return "selection of " + name;
+            }
+            if (model->nodeOf(view->selectionModel()->currentIndex()) != tree.focusedNode())
+                return QStringLiteral("current row");
+            return {};
+        };
+        const QList<std::pair<const char*, std::function<void()>>> steps{
+            {"add a child",
+             [&] {
+                 select(a);
+                 organizer::AddTreeNode(tree, organizer::AddKind::Child, {}, {});
+             }},
+            {"add a sibling",
+             [&] {
+                 select(b);
+                 organizer::AddTreeNode(tree, organizer::AddKind::Sibling, {}, {});
+             }},
+            {"move down",
+             [&] {
+                 select(b);
+                 organizer::MoveDown(tree, b);
+             }},
+            {"cut and paste",
+             [&] {
+                 select(a2);
+                 organizer::MarkSelectionForClipboard(tree);
+                 organizer::PasteNodes(tree, c, {}, true);
+                 select(c);
+             }},
+            {"drop",
+             [&] {
+                 select(b);
+                 organizer::DropNodes(tree, {b}, a, organizer::AttachMode::LastChild, false);
+             }},
+            {"collapse",
+             [&] {
+                 tree.setExpanded(a, false);
+                 organizer::AfterCollapse(tree, a);
+             }},
+            {"delete",
+             [&] {
+                 select(c);
+                 organizer::DeleteSelectedNodes(tree);
+             }},
+            {"open another file",
+             [&] {
+                 tree.clear();
+                 organizer::TreeWindowSeams window;
+                 organizer::ReadConnectionFile(
+                     tree,
+                     QFile::encodeName(wayfold_test::fixturePath(QStringLiteral("wfx/levels.wfx"))),
+                     false, window);
+                 select(tree.nodeAt(2));
+                 tree.setExpanded(tree.parent(tree.nodeAt(2)), true);
+             }},
+        };
+        for (const auto& [what, step] : steps) {
+            step();
+            QVERIFY2(viewDiffers().isEmpty(),
+                     qPrintable(QString::fromLatin1(what) + ": " + viewDiffers()));
+            pane.repaintView();
+            QVERIFY2(viewDiffers().isEmpty(), what);
+        }
+    }
+
+    // A selection the view lost behind the tree's back comes back on repaint, a run of
+    // neighbouring siblings as one range.
+    void repaintPutsTheSelectionBack() {
+        ConnectionTree tree;
+        TreePane pane(tree);
+        QItemSelectionModel* selection = pane.view()->selectionModel();
+        tree.setExpanded(tree.root(), true);
+        QList<NodeId> level;
+        for (int i = 0; i < 50; ++i)
+            level << tree.addChild(tree.root(), named("n" + QByteArray::number(i)));
+        for (const NodeId node : level.mid(10, 30))
+            tree.setSelected(node, true);
+        tree.setFocusedNode(level.at(20));
+        selection->blockSignals(true);
+        selection->clear();
+        selection->blockSignals(false);
+        pane.repaintView();
+        QCOMPARE(selection->selectedIndexes().size(), 30);
+        QCOMPARE(selection->selection().size(), 1);
+        QCOMPARE(pane.model()->nodeOf(selection->currentIndex()), level.at(20));
+        QVERIFY(selection->isSelected(pane.model()->indexOf(level.at(39))));
+        QVERIFY(!selection->isSelected(pane.model()->indexOf(level.at(40))));
+    }
 };
 
 WAYFOLD_TEST(ConnectionTreeModelTest)

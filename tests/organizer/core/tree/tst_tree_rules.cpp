@@ -2,9 +2,12 @@
 // images, path texts and the selection state, as tables over small trees.
 #include "organizer/core/text_coding.h"
 #include "organizer/core/tree_rules.h"
+#include "tests/organizer/core/tree/tree_fixture.h"
 #include "tests/support/wayfold_test.h"
 
 using namespace organizer;
+
+using tree_test::Fixture;
 
 namespace {
 
@@ -14,50 +17,6 @@ rVTNodeData nodeData(const QByteArray& name, const QByteArray& macro = {}) {
     data.Macro = macro;
     return data;
 }
-
-// A tree built from "name" entries with levels: {1,"A"},{2,"A1"},... in pre-order.
-struct Fixture {
-    ConnectionTree tree;
-    QHash<QByteArray, NodeId> ids;
-    explicit Fixture(const QList<std::pair<int, QByteArray>>& nodes) {
-        QList<NodeId> stack{tree.root()};
-        for (const auto& [level, name] : nodes) {
-            while (stack.size() > level)
-                stack.removeLast();
-            rVTNodeData data;
-            data.Name = name;
-            data.Level = level;
-            const NodeId id = tree.addChild(stack.last(), data);
-            ids.insert(name, id);
-            stack.append(id);
-        }
-    }
-    NodeId operator[](const char* name) const { return ids.value(name); }
-    QByteArray shape(NodeId from = NoNode) const {
-        // "A(A1,A2),B" for the children of `from`.
-        const NodeId start = from == NoNode ? tree.root() : from;
-        QList<QByteArray> parts;
-        for (const NodeId child : tree.children(start)) {
-            QByteArray part = tree.data(child).Name;
-            if (tree.childCount(child) > 0)
-                part += "(" + shape(child) + ")";
-            parts << part;
-        }
-        return parts.join(',');
-    }
-    void select(const QList<NodeId>& nodes) {
-        tree.clearSelection();
-        for (const NodeId node : nodes)
-            tree.setSelected(node, true);
-        tree.setFocusedNode(nodes.value(0));
-    }
-    bool levelsConsistent() const {
-        for (const NodeId node : tree.preOrder())
-            if (tree.data(node).Level != tree.depth(node))
-                return false;
-        return true;
-    }
-};
 
 const QList<std::pair<int, QByteArray>> sample{{1, "A"},   {2, "A1"},   {2, "A2"},
                                                {3, "A2x"}, {1, "-sep"}, {1, "B"}};
