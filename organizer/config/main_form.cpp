@@ -295,11 +295,27 @@ void TMainForm::ShowLockKeys() {
     setPanelText(6, QString::fromLatin1(texts.scroll));
 }
 
+namespace {
+
+// Keys the window's commands are bound to: chords with Ctrl or Alt, function keys and the
+// editing keys (Delete, Insert).
+bool MayBeShortCut(const QKeyEvent& key) {
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return true;
+    const int code = key.key();
+    return (code >= Qt::Key_F1 && code <= Qt::Key_F35) || code == Qt::Key_Delete ||
+           code == Qt::Key_Insert;
+}
+
+} // namespace
+
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     // A key that may be a command's short cut finds the commands as they are now: an
     // update still waiting for its timer runs first (Ctrl+V right after a click).
+    // Plain typing (letters, Tab, Return) is no short cut and leaves the update to its timer.
     if (event->type() == QEvent::ShortcutOverride && isActiveWindow() && commandUpdate_ &&
-        commandUpdate_->timer().isActive() && !TreeBusy)
+        commandUpdate_->timer().isActive() && !TreeBusy &&
+        MayBeShortCut(*static_cast<QKeyEvent*>(event)))
         CommandUpdate();
     // The window sees every key release first (the lock keys and the command update).
     if (event->type() == QEvent::KeyRelease && isActiveWindow()) {

@@ -262,8 +262,6 @@ void SerialTab::buildPage(QWidget* page) {
     grid->addLayout(paneColumn, 3, 0, 1, -1);
     grid->setRowStretch(3, 1);
     m_send = makeSendGroup(page, grid, 4, QStringLiteral("Serial"), 3);
-    for (int i = 0; i < 3; ++i)
-        m_send.edits[i]->setAccessibleName(QStringLiteral("Send string %1").arg(i + 1));
     SerialSendFilePanel = makeProgressPanel(page, grid, 5, QStringLiteral("SerialSendFilePanel"),
                                             QStringLiteral("Sending file:"));
     NVKFWUpdateTryAgainBitBtn =

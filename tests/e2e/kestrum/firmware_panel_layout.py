@@ -1,6 +1,8 @@
 """The firmware panel while an upload waits for the device: the window keeps its width, the
 instructions read whole (every line, the port's path included), the panel's buttons lie
 inside the window and the Send group's buttons stay where they were."""
+import re
+
 from harness import kestrum_serial as ks
 from harness import ui
 
@@ -24,7 +26,7 @@ def journey(desk):
     pair = ks.PtyPair(desk)
     pair.hold_far()
     window_before = ui.extents(main)
-    sends_before = [ui.extents(b) for b in ui.find_all(main, "push button", "Send")]
+    sends_before = [ui.extents(b) for b in ui.find_all(main, "push button", re.compile(r"^Send \d$"))]
     ui.expect(sends_before, "the Send buttons show")
     firmware, _ = ks.write_firmware(desk, 64 * 1024)
     ks.type_port_name(main, pair.near)
@@ -45,7 +47,7 @@ def journey(desk):
     try_again = ui.find(main, "push button", "Try again")
     for button in (cancel, try_again):
         ui.expect(inside(ui.extents(button), window), f"{ui.name(button)} lies outside the window")
-    sends = [ui.extents(b) for b in ui.find_all(main, "push button", "Send")]
+    sends = [ui.extents(b) for b in ui.find_all(main, "push button", re.compile(r"^Send \d$"))]
     ui.expect(sends == sends_before, f"the Send buttons moved: {sends_before} -> {sends}")
     ui.find(main, "label", pred=lambda n: ui.text(n).endswith("fw.nvk"))
 

@@ -16,11 +16,10 @@ def journey(desk):
     device.write(b"hello from the device\r\n")
     ks.wait_line(pane, "hello from the device")
 
-    edit = ui.find(main, "text", "Send string 1")
+    edit = ui.find(main, "text", "Send line 1")
     ks.focus(edit, "the send box")
     ui.type_text("AT+VER")
-    send = ui.find(main, "push button", "Send",
-                   pred=lambda n: ui.enabled(n) and ui.extents(n)[1] == ui.extents(edit)[1])
+    send = ui.find(main, "push button", "Send 1", pred=ui.enabled)
     ui.click(send)
     device.wait_heard(lambda heard: b"AT+VER" in heard, "the device to hear the sent line")
     ks.wait_line(pane, "AT+VER")
