@@ -1,6 +1,0 @@
-"""Kestrum's main window."""
-
-
-def gallery(desk, shoot):
-    term = desk.start("Kestrum")
-    shoot("Kestrum main window", term.window())
