@@ -8,9 +8,15 @@
 #include "platform/folders.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
 
 namespace viewer {
+
+namespace {
+// How often a running viewer looks whether its launcher still runs.
+constexpr int kLauncherWatchMs = 1000;
+} // namespace
 
 bool HasLauncherArguments(const QStringList& arguments) {
     return arguments.size() == 1 && arguments.first() == QLatin1String("-show");
@@ -107,6 +113,17 @@ int RunViewer(const QStringList& arguments) {
         TVersionDetails window(s);
         window.FormCreate();
         window.BringToFront();
+        // The viewer runs only beside the launcher. A launcher that ended while this
+        // viewer was starting sent its shutdown before the viewer listened; the viewer
+        // then notices on its own that the launcher is gone.
+        QTimer launcherWatch;
+        QObject::connect(&launcherWatch, &QTimer::timeout, &window, [&window, user] {
+            if (!organizer::IsProcessRunning(QString::fromLatin1(organizer::kLauncherExe), user,
+                                             organizer::NameTest::Equal,
+                                             organizer::OwnerTest::SameUser))
+                window.close();
+        });
+        launcherWatch.start(kLauncherWatchMs);
         return QApplication::exec();
     };
     return RunViewerProgramBlock(arguments, services).exitCode;
