@@ -1,4 +1,7 @@
 #include "editor/main_form.h"
+#include "platform/window_position.h"
+#include <QTimer>
+#include <optional>
 
 #include "editor/commands/editor_commands.h"
 #include "editor/commands/memo_events.h"
@@ -334,6 +337,27 @@ void TfrmMain::ShowCaretPosition(bool show) {
     int index = 0;
     memo1_->getCursorPosition(&line, &index);
     status_->setCaretText(CaretText(line + 1, index + 1));
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The window manager places the frameless ribbon window without a notice the toolkit
+    // reads, so it would go on believing the window stands at 0,0: pop-ups would open at
+    // the screen's corner and screen readers be told wrong places. The window takes the
+    // place the window system reports, once mapped and again after a late placement.
+    for (const int delay : {300, 1500})
+        QTimer::singleShot(delay, this, [this] { adoptWindowSystemPosition(); });
+}
+
+void TfrmMain::adoptWindowSystemPosition() {
+    if (!isVisible() || isMinimized() || isMaximized() || isFullScreen() ||
+        !(windowFlags() & Qt::FramelessWindowHint))
+        return;
+    // Before the window manager has placed a new window the window system reports 0,0:
+    // that is no place to take over.
+    const std::optional<QPoint> placed = platform::WindowPositionOnScreen(windowHandle());
+    if (placed && !placed->isNull() && *placed != geometry().topLeft())
+        move(*placed);
 }
 
 void TfrmMain::FinishStartup(const QStringList& arguments) {

@@ -78,8 +78,10 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void adoptWindowSystemPosition();
     void setUpMemo();
     void wireEditCommands();
     void documentStateChanged();
