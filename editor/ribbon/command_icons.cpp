@@ -36,7 +36,7 @@ QString CommandIconName(const QString& objectName) {
         {"dxClearParams", "wayfold-clear-parameters"},
         {"dxLoadParamsFromZYS", "wayfold-load-from-macro"},
         {"dxSaveParamsInZYS", "wayfold-save-in-macro"},
-        {"dxShowSpecialChars", "wayfold-special-chars"},
+        {"dxShowSpecialChars", "wayfold-show-whitespace"},
         {"dxWordWrap", "wayfold-word-wrap"},
         {"dxBlueColorScheme", "wayfold-scheme-blue"},
         {"dxBlackColorScheme", "wayfold-scheme-black"},

@@ -94,7 +94,7 @@ QString CommandIconName(organizer::Command command) {
     case Command::WordWrap:
         return QStringLiteral("wayfold-word-wrap");
     case Command::SpecialChars:
-        return QStringLiteral("wayfold-special-chars");
+        return QStringLiteral("wayfold-show-whitespace");
     case Command::CheckForUpdates:
         return QStringLiteral("system-software-update");
     case Command::ZentyrConfig:
