@@ -9,6 +9,7 @@
 #include "organizer/config/frame/page_menu.h"
 #include "organizer/config/frame/toolbar_places.h"
 #include "organizer/config/frame/tree_panel_states.h"
+#include "organizer/config/frame/window_keys.h"
 #include "organizer/config/macro/macro_services.h"
 #include "organizer/config/macro/run_commands.h"
 #include "organizer/config/macro/search_commands.h"
@@ -27,15 +28,12 @@
 #include "organizer/shared-ui/zymacro_highlighter.h"
 #include "platform/codec.h"
 #include "platform/folders.h"
-#include "platform/keyboard_indicators.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontDatabase>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QScreen>
 #include <QTabWidget>
 #include <QTreeView>
 
@@ -123,25 +121,13 @@ void TMainForm::FormCreate() {
         services_.configBackupExists = organizer::EmulatorConfigBackupExists;
     layout_.restoreConfigItem->setEnabled(services_.configBackupExists());
 
-    // Large enough for the toolbars, the pages with their option boxes and the status
-    // panels whole, and never larger than the screen's work area; centred on it. A stored
-    // placement replaces it at the first showing.
-    QSize size = kDefaultSize;
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        size = size.boundedTo(area.size());
-        resize(size);
-        move(area.x() + (area.width() - size.width()) / 2,
-             area.y() + (area.height() - size.height()) / 2);
-    } else {
-        resize(size);
-    }
+    PlaceAtDefaultSize(*this, kDefaultSize);
 
     const QFont font = iconTitleFont();
     setFont(font);
     baseFontSize_ = PointSizeOf(font);
 
-    qApp->installEventFilter(this);
+    new WindowKeys(*this);
 }
 
 TMainForm::~TMainForm() {
@@ -285,46 +271,11 @@ void TMainForm::SetNodeModified(bool on) {
 }
 
 void TMainForm::ShowLockKeys() {
-    // Without X11 and its keyboard extension the panels stay empty.
-    const std::optional<platform::LockKeys> keys = platform::readLockKeys();
-    const organizer::LockKeyTexts texts =
-        keys ? organizer::LockKeyPanelTexts(keys->num, keys->caps, keys->scroll)
-             : organizer::LockKeyTexts{};
-    setPanelText(4, QString::fromLatin1(texts.num));
-    setPanelText(5, QString::fromLatin1(texts.caps));
-    setPanelText(6, QString::fromLatin1(texts.scroll));
+    ShowLockKeyPanels(*this);
 }
 
-namespace {
-
-// Keys the window's commands are bound to: chords with Ctrl or Alt, function keys and the
-// editing keys (Delete, Insert).
-bool MayBeShortCut(const QKeyEvent& key) {
-    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return true;
-    const int code = key.key();
-    return (code >= Qt::Key_F1 && code <= Qt::Key_F35) || code == Qt::Key_Delete ||
-           code == Qt::Key_Insert;
-}
-
-} // namespace
-
-bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-    // A key that may be a command's short cut finds the commands as they are now: an
-    // update still waiting for its timer runs first (Ctrl+V right after a click).
-    // Plain typing (letters, Tab, Return) is no short cut and leaves the update to its timer.
-    if (event->type() == QEvent::ShortcutOverride && isActiveWindow() && commandUpdate_ &&
-        commandUpdate_->timer().isActive() && !TreeBusy &&
-        MayBeShortCut(*static_cast<QKeyEvent*>(event)))
-        CommandUpdate();
-    // The window sees every key release first (the lock keys and the command update).
-    if (event->type() == QEvent::KeyRelease && isActiveWindow()) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_CapsLock || key == Qt::Key_NumLock || key == Qt::Key_ScrollLock)
-            ShowLockKeys();
-        RequestCommandUpdate();
-    }
-    return QMainWindow::eventFilter(watched, event);
+bool TMainForm::CommandUpdateWaiting() const {
+    return commandUpdate_ && commandUpdate_->timer().isActive();
 }
 
 void TMainForm::RequestCommandUpdate() {

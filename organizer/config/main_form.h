@@ -164,6 +164,8 @@ public:
     bool NodeEditsPending() const { return document_.nodeEditsPending(); }
     void SetNodeModified(bool on);
     void ShowLockKeys();
+    // A command update waits for its timer.
+    bool CommandUpdateWaiting() const;
     void RequestCommandUpdate();
     // The command update itself, and the context menu's rows for the window as it is.
     void CommandUpdate();
@@ -233,7 +235,6 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

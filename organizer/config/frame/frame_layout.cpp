@@ -1,10 +1,12 @@
 #include "organizer/config/frame/frame_layout.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
@@ -111,6 +113,19 @@ void BuildFramePanes(QMainWindow& window, QWidget* treePane, QWidget* nodePages,
     window.setCentralWidget(splitter);
     layout.splitter = splitter;
     buildStatusBar(window, layout);
+}
+
+void PlaceAtDefaultSize(QWidget& window, const QSize& size) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        window.resize(size);
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    const QSize bounded = size.boundedTo(area.size());
+    window.resize(bounded);
+    window.move(area.x() + (area.width() - bounded.width()) / 2,
+                area.y() + (area.height() - bounded.height()) / 2);
 }
 
 } // namespace config

@@ -13,6 +13,7 @@ class QAction;
 class QLabel;
 class QMainWindow;
 class QMenu;
+class QSize;
 class QSplitter;
 class QToolBar;
 class QWidget;
@@ -46,5 +47,9 @@ void BuildFrameBars(QMainWindow& window, CommandTable& commands, FrameLayout& la
 // The splitter with the tree pane left and the node pages right, as the central widget.
 void BuildFramePanes(QMainWindow& window, QWidget* treePane, QWidget* nodePages,
                      FrameLayout& layout);
+
+// Gives a new window the size, bounded by the screen's work area, and centres it there. A
+// stored placement replaces both at the first showing.
+void PlaceAtDefaultSize(QWidget& window, const QSize& size);
 
 } // namespace config
