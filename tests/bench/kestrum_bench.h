@@ -3,6 +3,7 @@
 // the XDG folders, the temporary folder and the settings store below a fresh temporary
 // folder), its device search aimed at a loopback port where nothing answers, no modal
 // window, no settings written at the end. Loopback peers only.
+#include "tests/bench/private_folders.h"
 #include "testterm/discovery/nvudps_internal.h"
 #include "testterm/main_form.h"
 
@@ -21,21 +22,7 @@ namespace kestrum_bench {
 inline std::unique_ptr<QTemporaryDir> enterSandbox() {
     auto sandbox =
         std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/kestrum-bench-XXXXXX"));
-    const QString root = sandbox->path();
-    const auto setPath = [&](const char* name, const QString& sub) {
-        const QString path = root + QLatin1Char('/') + sub;
-        QDir().mkpath(path);
-        qputenv(name, QFile::encodeName(path));
-    };
-    setPath("HOME", QStringLiteral("home"));
-    setPath("XDG_CONFIG_HOME", QStringLiteral("home/.config"));
-    setPath("XDG_DATA_HOME", QStringLiteral("home/.local/share"));
-    setPath("XDG_CACHE_HOME", QStringLiteral("home/.cache"));
-    setPath("XDG_RUNTIME_DIR", QStringLiteral("runtime"));
-    QFile::setPermissions(root + QStringLiteral("/runtime"),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    setPath("TMPDIR", QStringLiteral("tmp"));
-    qputenv("WAYFOLD_REGISTRY_FILE", QFile::encodeName(root + QStringLiteral("/registry.db")));
+    wayfold_bench::usePrivateFolders(*sandbox);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The discard port: the search at start reaches nothing.
