@@ -1,5 +1,6 @@
 #include "platform/global_hot_key.h"
 
+#include "platform/x11_connection.h"
 #include "platform/xcb_library.h"
 
 #include <QAbstractNativeEventFilter>
@@ -221,10 +222,8 @@ private:
 } // namespace
 
 std::unique_ptr<GlobalHotKey> createGlobalHotKey(QObject* parent) {
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (x11 && x11->connection())
-        return std::make_unique<X11GlobalHotKey>(x11->connection(), parent);
+    if (xcb_connection_t* connection = x11Connection())
+        return std::make_unique<X11GlobalHotKey>(connection, parent);
     return std::make_unique<NullGlobalHotKey>(parent);
 }
 

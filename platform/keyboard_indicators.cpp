@@ -1,5 +1,7 @@
 #include "platform/keyboard_indicators.h"
 
+#include "platform/x11_connection.h"
+
 #include <QGuiApplication>
 #include <QLibrary>
 
@@ -53,9 +55,7 @@ constexpr std::uint32_t ScrollLockBit = 1u << 2;
 } // namespace
 
 std::optional<LockKeys> readLockKeys() {
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = x11Connection();
     const XkbFunctions& f = xkb();
     if (!connection || !f.loaded)
         return std::nullopt;

@@ -1,5 +1,6 @@
 #include "platform/window_position.h"
 
+#include "platform/x11_connection.h"
 #include "platform/xcb_library.h"
 
 #include <QCoreApplication>
@@ -44,9 +45,7 @@ const XcbGeometryCalls& xcbCalls() {
 std::optional<QPoint> WindowPositionOnScreen(const QWindow* window) {
     if (!window || !window->handle())
         return std::nullopt;
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = x11Connection();
     const XcbGeometryCalls& xcb = xcbCalls();
     if (!connection || !xcb.ok)
         return std::nullopt;

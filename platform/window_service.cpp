@@ -1,5 +1,6 @@
 #include "platform/window_service.h"
 
+#include "platform/x11_connection.h"
 #include "platform/xcb_library.h"
 
 #include <QGuiApplication>
@@ -219,16 +220,15 @@ std::unique_ptr<WindowService> createNullWindowService() {
 }
 
 std::unique_ptr<WindowService> createWindowService() {
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection())
+    xcb_connection_t* connection = x11Connection();
+    if (!connection)
         return createNullWindowService();
     static QLibrary library;
     static Xcb xcb;
     static const bool loaded = xcb.load(library);
     if (!loaded)
         return createNullWindowService();
-    auto service = std::make_unique<X11WindowService>(x11->connection(), xcb);
+    auto service = std::make_unique<X11WindowService>(connection, xcb);
     if (!service->available())
         return createNullWindowService();
     return service;

@@ -473,32 +473,27 @@ bool ConnectionTree::isSelected(NodeId id) const {
     return n && n->selected;
 }
 
-void ConnectionTree::setSelected(NodeId id, bool selected) {
+bool ConnectionTree::markSelected(NodeId id, bool selected) {
     Node* n = find(id);
     if (!n || n->selected == selected)
-        return;
+        return false;
     n->selected = selected;
     if (selected)
         d->selected.insert(n);
     else
         d->selected.erase(n);
-    if (d->observer)
+    return true;
+}
+
+void ConnectionTree::setSelected(NodeId id, bool selected) {
+    if (markSelected(id, selected) && d->observer)
         d->observer->selectionChanged(id);
 }
 
 void ConnectionTree::setSelected(const QList<NodeId>& ids, bool selected) {
     bool changed = false;
-    for (const NodeId id : ids) {
-        Node* n = find(id);
-        if (!n || n->selected == selected)
-            continue;
-        n->selected = selected;
-        if (selected)
-            d->selected.insert(n);
-        else
-            d->selected.erase(n);
-        changed = true;
-    }
+    for (const NodeId id : ids)
+        changed = markSelected(id, selected) || changed;
     if (changed && d->observer)
         d->observer->selectionReplaced();
 }

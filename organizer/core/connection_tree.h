@@ -132,6 +132,8 @@ private:
     struct Node;
     Node* find(NodeId id);
     const Node* find(NodeId id) const;
+    // Sets a node's selection mark without telling the observer; whether it changed.
+    bool markSelected(NodeId id, bool selected);
     void invalidateOrder();
     void buildOrder() const;
     // Drops the node and its subtree from the maps, the selection and the marks.
