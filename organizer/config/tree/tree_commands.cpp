@@ -89,8 +89,7 @@ TreeCommands::TreeCommands(TMainForm& form) : QObject(&form), form_(form) {
         // the next command acts on what the user just moved.
         organizer::ConnectionTree& tree = form_.tree();
         tree.clearSelection();
-        for (const NodeId node : placed)
-            tree.setSelected(node, true);
+        tree.setSelected(placed, true);
         tree.setFocusedNode(placed.first());
         form_.CurrentNode = placed.first();
         form_.UpdateWindowTitle(true);
@@ -136,7 +135,9 @@ TreeCommands::TreeCommands(TMainForm& form) : QObject(&form), form_(form) {
             return;
         workFocus_ = now;
         form_.RequestCommandUpdate();
-        form_.CommandUpdate();
+        // Outside the tree the request ran the update already; in it the update waits.
+        if (form_.CommandUpdateWaiting())
+            form_.CommandUpdate();
     });
     buildActions();
 }

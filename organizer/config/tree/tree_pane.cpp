@@ -59,8 +59,6 @@ public:
         selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
         QTreeView::edit(index);
     }
-    // The rename waiting for its delay after a click.
-    bool renamePending() const { return renameDelay_.isActive(); }
     // After a drag (dropped or not): the view shows the tree's focus and selection again.
     std::function<void()> dragFinished;
 
@@ -286,10 +284,6 @@ void TreePane::startRename(NodeId node) {
 
 bool TreePane::renameInProgress() const {
     return static_cast<const ConnectionTreeView*>(view_)->editing();
-}
-
-bool TreePane::renamePending() const {
-    return static_cast<const ConnectionTreeView*>(view_)->renamePending();
 }
 
 void TreePane::setNodeIconsShown(bool shown) {

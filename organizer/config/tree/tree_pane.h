@@ -46,8 +46,6 @@ public:
     // Starts the in-place rename of the node (F2).
     void startRename(organizer::NodeId node);
     bool renameInProgress() const;
-    // A click asked for a rename that waits for the edit delay.
-    bool renamePending() const;
 
     // The node images (TreeImages) or none; the view repaints at once.
     void setNodeIconsShown(bool shown);
