@@ -388,6 +388,11 @@ void TfrmMain::FinishStartup(const QStringList& arguments) {
     }
 }
 
+void TfrmMain::Start(const QStringList& arguments) {
+    FinishStartup(arguments);
+    show();
+}
+
 void TfrmMain::closeEvent(QCloseEvent* event) {
     if (closing_) { // everything was stored by the first close
         event->accept();

@@ -48,6 +48,11 @@ public:
     // The rest of the start-up once the window exists: settings, key words, the command
     // line's file or the most recent one.
     void FinishStartup(const QStringList& arguments);
+    // FinishStartup, then the window is shown: the stored frame, style and placement are in
+    // place before the window system first sees the window, so it is mapped once as it
+    // stays (a frame changed on a shown window makes a new native window, which a window
+    // manager may still be placing when the old one goes).
+    void Start(const QStringList& arguments);
 
     QsciScintilla* Memo1() const { return memo1_; }
     TSynZYMacroSyn* ZYM() const { return zym_; }

@@ -23,8 +23,7 @@ int Uninstall() {
 int RunEditor(const QStringList& arguments) {
     QApplication::setApplicationName(QStringLiteral("ZYSEdit"));
     TfrmMain frmMain;
-    frmMain.show();
-    frmMain.FinishStartup(arguments);
+    frmMain.Start(arguments);
     return QApplication::exec();
 }
 

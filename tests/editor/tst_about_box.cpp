@@ -131,8 +131,7 @@ private slots:
 
     void aboutCommandShowsTheBox() {
         TfrmMain form;
-        form.show();
-        form.FinishStartup({});
+        form.Start({});
         QAction* about = form.commands().action(QStringLiteral("dxAbout"));
         QVERIFY(about->isEnabled());
         TfrmAbout& box = form.frmAbout();

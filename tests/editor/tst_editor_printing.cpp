@@ -108,8 +108,7 @@ class TestEditorPrinting : public QObject {
 
     void start(const QString& text) {
         form_ = std::make_unique<TfrmMain>();
-        form_->show();
-        form_->FinishStartup({});
+        form_->Start({});
         form_->Memo1()->setText(text);
         form_->document().UpdateTitle(false);
         form_->UpdateCommands();
@@ -389,8 +388,7 @@ class TestEditorPdfPrinter : public QObject {
 
     void start(const QString& text) {
         form_ = std::make_unique<TfrmMain>();
-        form_->show();
-        form_->FinishStartup({});
+        form_->Start({});
         form_->Memo1()->setText(text);
         form_->document().UpdateTitle(false);
         form_->UpdateCommands();

@@ -59,6 +59,24 @@ QStringList quickAccessButtons(RibbonBar* ribbon) {
     return names;
 }
 
+// Counts a window's show and hide events and notes its frame when first shown.
+class ShowsAndHides : public QObject {
+public:
+    int shows = 0;
+    int hides = 0;
+    bool framelessAtFirstShow = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* window = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show && shows++ == 0)
+            framelessAtFirstShow = window->windowFlags() & Qt::FramelessWindowHint;
+        if (event->type() == QEvent::Hide)
+            ++hides;
+        return false;
+    }
+};
+
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -116,6 +134,29 @@ private slots:
         QVERIFY(!action("dxSelectAll")->isEnabled());
         QVERIFY(!action("dxFind")->isEnabled());
         QVERIFY(!action("dxExec")->isEnabled());
+    }
+
+    // The window is shown once, already with the stored frame: showing it first and then
+    // changing the frame makes the window system map a second window while the window
+    // manager may still be placing the first one.
+    void startShowsTheWindowOnceWithItsFrame_data() {
+        QTest::addColumn<int>("ribbonForm");
+        QTest::newRow("ribbon draws the frame") << 1;
+        QTest::newRow("desktop's frame") << 0;
+    }
+    void startShowsTheWindowOnceWithItsFrame() {
+        QFETCH(int, ribbonForm);
+        platform::RegistryKey(EditorKeyPath, true).writeInteger("RibbonForm", ribbonForm);
+        form_ = std::make_unique<TfrmMain>();
+        ShowsAndHides seen;
+        form_->installEventFilter(&seen);
+        form_->Start({});
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        QCoreApplication::processEvents();
+        QCOMPARE(seen.shows, 1);
+        QCOMPARE(seen.hides, 0);
+        QCOMPARE(seen.framelessAtFirstShow, ribbonForm == 1);
+        QCOMPARE(bool(form_->windowFlags() & Qt::FramelessWindowHint), ribbonForm == 1);
     }
 
     void tabsAndGroupsInTheirOrder() {

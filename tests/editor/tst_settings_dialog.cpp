@@ -195,8 +195,7 @@ class TestSettingsDialog : public QObject {
 
     void start() {
         form_ = std::make_unique<TfrmMain>();
-        form_->show();
-        form_->FinishStartup({});
+        form_->Start({});
     }
     // The dialog filled and shown as opening does, without its modal loop.
     void open() {

@@ -21,8 +21,7 @@ inline void startWindow(std::unique_ptr<zysedit::TfrmMain>& form, const QStringL
     form->documentCommands().openDialog = [](const QString&) { return QString(); };
     form->documentCommands().saveDialog = [](const QString&) { return QString(); };
     form->search().setDialogRunner([](TTextSearchDialog&) { return int(QDialog::Rejected); });
-    form->show();
-    form->FinishStartup(arguments);
+    form->Start(arguments);
     if (quiet)
         form->runner().warningTimer().stop();
     form->activateWindow();

@@ -2,8 +2,6 @@
 1. Each conversion from the status bar's encoding menu keeps the caret where it was."""
 from harness import ui, zysedit
 
-UNSTABLE = ("on the journey desktop the editor's frameless ribbon window now and then is not on the screen after its start (the screen is black while the toolkit reports the window shown), so real input misses it")
-
 
 def caret_text(main):
     bar = ui.find(main, "status bar")

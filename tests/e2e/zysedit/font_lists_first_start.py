@@ -3,8 +3,6 @@ settings dialog were empty when the stored font ("Courier New") is missing on th
 They show the font the editor draws with, and its size 11."""
 from harness import ui, zysedit
 
-UNSTABLE = ("on the journey desktop the editor's frameless ribbon window now and then is not on the screen after its start (the screen is black while the toolkit reports the window shown), so real input misses it")
-
 
 def font_lists(root):
     combos = ui.find_all(root, "combo box")

@@ -5,8 +5,6 @@ import os
 
 from harness import ui, zysedit
 
-UNSTABLE = ("on the journey desktop the editor's frameless ribbon window now and then is not on the screen after its start (the screen is black while the toolkit reports the window shown), so real input misses it")
-
 
 def journey(desk):
     path = desk.path("home", "greeting.zys")

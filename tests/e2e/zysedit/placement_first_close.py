@@ -6,8 +6,6 @@ import subprocess
 
 from harness import ui, zysedit
 
-UNSTABLE = ("on the journey desktop the editor's frameless ribbon window now and then is not on the screen after its start (the screen is black while the toolkit reports the window shown), so real input misses it")
-
 
 def journey(desk):
     zysedit.install_interpreter(desk)

@@ -4,7 +4,6 @@ import os
 
 from harness import printing, ui
 
-UNSTABLE = ("on the journey desktop the editor's frameless ribbon window now and then is not on the screen after its start (the screen is black while the toolkit reports the window shown), so real input misses it")
 
 MACRO = "sendln 'printed by the journey'"
 

@@ -3,10 +3,6 @@ shows only its "Print Preview" tab, the page of the macro is drawn in the editor
 and the status bar counts the pages; Close Print Preview brings the editor back."""
 from harness import printing, ui
 
-UNSTABLE = ("on the journey desktop the editor's frameless ribbon window now and then is not on the screen after its start (the screen is black while the toolkit reports the window shown), so real input misses it")
-
-
-
 
 def journey(desk):
     editor, main = printing.start_editor_with_macro(desk, "sendln 'seen in the preview'")

@@ -3,7 +3,6 @@ boxes at the default size, so that they overlapped and were clipped. Each box is
 whole, apart from the others and inside its dialog."""
 from harness import ui, zysedit
 
-UNSTABLE = ("on the journey desktop the editor's frameless ribbon window now and then is not on the screen after its start (the screen is black while the toolkit reports the window shown), so real input misses it")
 
 OPTIONS = ["Case sensitivity", "Whole words only", "Search from caret", "Selected text only",
            "Regular expression"]
