@@ -88,7 +88,11 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
         refreshPrinters();
         UpdateCommands();
     };
-    column->addWidget(printing_->preview(), 1);
+    // The preview takes the editor's place in the column when it is first made.
+    printing_->previewCreated = [this, column](QPrintPreviewWidget* preview) {
+        column->insertWidget(column->indexOf(memo1_) + 1, preview, 1);
+        memoEvents_->watchWheel(preview);
+    };
     // A new document closes the preview.
     connect(commands_->action("dxNewMacro"), &QAction::triggered, printing_,
             &EditorPrinting::btnClosePrintPreviewClick);
@@ -133,7 +137,6 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
             commands_->action(decision.action == Action::NextPage ? "dxNextPage" : "dxPreviousPage")
                 ->trigger();
     };
-    memoEvents_->watchWheel(printing_->preview());
     connect(memoEvents_, &MemoEvents::insertStateChanged, status_, &StatusPanels::setInsertState);
     memoEvents_->setInsertState(true);
     connect(memoEvents_, &MemoEvents::keyReleased, status_, &StatusPanels::refreshLockKeys);
@@ -176,31 +179,19 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
         parameters_->tabChanged(tab == QLatin1String("tabParameters"));
     });
 
-    refreshPrinters();
     status_->showModified(false);
     document().New();
     organizer::RestorePlacement(this, EditorKeyPath);
     ribbon_->setCurrentTab(QStringLiteral("tabHome"));
 
-    const organizer::FileVersion version =
-        organizer::ReadExeVersion(organizer::organizerPath(platform::programPath()));
-    backstage_->versionLabel()->setText(
-        QStringLiteral("Version %1.%2").arg(version.major).arg(version.minor));
     backstage_->buildLabel()->setText(QStringLiteral("Build: ") + QLatin1String(kBuildDate));
     if (auto* memo = backstage_->findChild<QPlainTextEdit*>(QStringLiteral("memoDisclaimer")))
         memo->setPlainText(TermsOfUse());
     if (auto* memo = backstage_->findChild<QPlainTextEdit*>(QStringLiteral("memoChanges")))
         memo->setPlainText(DevelopmentHistory());
 
-    about_ = new TfrmAbout(this, ribbon_->font(), backstage_->versionLabel()->text(),
-                           backstage_->buildLabel()->text());
     commands_->setHandler("dxAbout", [this] { dxAboutClick(); });
-
-    frmSettings_ = new TfrmSettings(*options_, memo1_, zym_, *commands_, this);
-    frmSettings_->setFont(ribbon_->font());
-    frmSettings_->applied = [this] { UpdateCommands(); };
-    frmSettings_->templatePathApplied = [this] { services_->LoadTemplateMenu(); };
-    commands_->setHandler("dxSettings", [this] { frmSettings_->dxSettingsClick(); });
+    commands_->setHandler("dxSettings", [this] { frmSettings().dxSettingsClick(); });
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -292,6 +283,54 @@ void TfrmMain::documentStateChanged() {
     UpdateCommands();
 }
 
+TfrmAbout& TfrmMain::frmAbout() {
+    if (!about_) {
+        showVersion();
+        about_ = new TfrmAbout(this, ribbon_->font(), backstage_->versionLabel()->text(),
+                               backstage_->buildLabel()->text());
+    }
+    return *about_;
+}
+
+TfrmSettings& TfrmMain::frmSettings() {
+    if (!frmSettings_) {
+        frmSettings_ = new TfrmSettings(*options_, memo1_, zym_, *commands_, this);
+        frmSettings_->setFont(ribbon_->font());
+        frmSettings_->applied = [this] { UpdateCommands(); };
+        frmSettings_->templatePathApplied = [this] { services_->LoadTemplateMenu(); };
+        services_->LoadPreviewKeyFile(frmSettings_->preview(), frmSettings_->previewHighlighter());
+    }
+    return *frmSettings_;
+}
+
+void TfrmMain::showVersion() {
+    if (versionShown_)
+        return;
+    versionShown_ = true;
+    // The version is read from the program file, which takes a pass over it.
+    const organizer::FileVersion version =
+        organizer::ReadExeVersion(organizer::organizerPath(platform::programPath()));
+    backstage_->versionLabel()->setText(
+        QStringLiteral("Version %1.%2").arg(version.major).arg(version.minor));
+}
+
+bool TfrmMain::event(QEvent* event) {
+    if (event->type() == QEvent::Paint && !completionQueued_) {
+        completionQueued_ = true;
+        QTimer::singleShot(0, this, [this] { CompleteStartup(); });
+    }
+    return QWidget::event(event);
+}
+
+void TfrmMain::CompleteStartup() {
+    if (startupComplete_)
+        return;
+    startupComplete_ = true;
+    showVersion();
+    refreshPrinters();
+    UpdateCommands();
+}
+
 void TfrmMain::refreshPrinters() {
     printerAvailable_ = platform::PrinterAvailable();
     printerName_ = platform::SelectedPrinterName();
@@ -364,8 +403,7 @@ void TfrmMain::FinishStartup(const QStringList& arguments) {
     options_->FillFontLists();
     // The key words come before the settings, so that editors left without their
     // highlighter still get the settings' font and colours.
-    const bool keyWords =
-        services_->LoadKeyFile(frmSettings_->preview(), frmSettings_->previewHighlighter());
+    const bool keyWords = services_->LoadKeyFile();
     options_->LoadSettings();
     parameters_->LoadRegistryParams(options_->settings().ParamFromFile);
     if (DefaultZentyrFile(QString::fromLatin1(kInterpreterName)).isEmpty())
@@ -438,7 +476,7 @@ void TfrmMain::dxAboutClick() {
     const RibbonStyle style = commands_->action("dx2007Scheme")->isChecked()
                                   ? RibbonStyle::Office2007
                                   : RibbonStyle::Office2010;
-    about_->ShowAbout(scheme, style);
+    frmAbout().ShowAbout(scheme, style);
 }
 
 void TfrmMain::resizeEvent(QResizeEvent* event) {

@@ -53,6 +53,11 @@ public:
     // stays (a frame changed on a shown window makes a new native window, which a window
     // manager may still be placing when the old one goes).
     void Start(const QStringList& arguments);
+    // What the first window does not show, run once it has been painted (or at once when
+    // called before): the program's version and the print system's printers, which
+    // loading the print system makes slow. Until then no printer is known.
+    void CompleteStartup();
+    bool startupComplete() const { return startupComplete_; }
 
     QsciScintilla* Memo1() const { return memo1_; }
     TSynZYMacroSyn* ZYM() const { return zym_; }
@@ -66,12 +71,13 @@ public:
     EditorSearchCommands& search() const { return *search_; }
     BackstageView* backstage() const { return backstage_; }
     const RibbonParts& ribbonParts() const { return *parts_; }
-    TfrmAbout& frmAbout() const { return *about_; }
+    // The about box and the settings dialog are made when first used.
+    TfrmAbout& frmAbout();
     MacroRunner& runner() const { return *runner_; }
     MacroParameters& parameters() const { return *parameters_; }
     MacroServices& macroServices() const { return *services_; }
     EditorPrinting& printing() const { return *printing_; }
-    TfrmSettings& frmSettings() const { return *frmSettings_; }
+    TfrmSettings& frmSettings();
 
     // Recomputes every command state and the caret panel.
     void UpdateCommands();
@@ -81,12 +87,14 @@ public:
     void refreshPrinters();
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void adoptWindowSystemPosition();
+    void showVersion();
     void setUpMemo();
     void wireEditCommands();
     void documentStateChanged();
@@ -118,6 +126,9 @@ private:
     bool printerInstalled_ = false;
     QString printerName_;
     bool closing_ = false;
+    bool completionQueued_ = false;
+    bool startupComplete_ = false;
+    bool versionShown_ = false;
 };
 
 } // namespace zysedit

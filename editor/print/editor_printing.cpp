@@ -38,25 +38,7 @@ EditorPrinting::EditorPrinting(QWidget* window, QsciScintilla* memo, RibbonBar* 
                                StatusPanels* status, EditorCommands& commands, Document& document,
                                EditorOptions& options, QComboBox* zoomList)
     : QObject(window), window_(window), memo_(memo), ribbon_(ribbon), status_(status),
-      commands_(commands), document_(document), options_(options), zoom_(zoomList),
-      printer_(QPrinter::HighResolution) {
-    // The preview lays the pages out on the job's own printer, so it shows what prints.
-    preview_ = new QPrintPreviewWidget(&printer_, window);
-    preview_->setObjectName(QStringLiteral("SynEditPrintPreview"));
-    preview_->setAccessibleName(QStringLiteral("Print preview"));
-    preview_->setStyleSheet(QStringLiteral("background-color: #404040;"));
-    preview_->fitInView();
-    preview_->hide();
-    for (QWidget* child : preview_->findChildren<QWidget*>())
-        child->installEventFilter(this);
-    connect(preview_, &QPrintPreviewWidget::paintRequested, this,
-            [this](QPrinter*) { printer_.printDocument(memo_); });
-    connect(preview_, &QPrintPreviewWidget::previewChanged, this, [this] {
-        if (shown_)
-            status_->setCaretText(
-                organizer::PreviewPageText(preview_->currentPage(), preview_->pageCount()));
-    });
-
+      commands_(commands), document_(document), options_(options), zoom_(zoomList) {
     printerSetupDialog = [this](QPrinter& printer) {
         QPageSetupDialog dialog(&printer, window_);
         return dialog.exec() == QDialog::Accepted;
@@ -70,9 +52,9 @@ EditorPrinting::EditorPrinting(QWidget* window, QsciScintilla* memo, RibbonBar* 
     commands_.setHandler("dxPrintWithDialog", [this] { dxPrintWithDialogClick(); });
     commands_.setHandler("dxClosePreview", [this] { btnClosePrintPreviewClick(); });
     commands_.setHandler("dxFirstPage", [this] { showPage(1); });
-    commands_.setHandler("dxPreviousPage", [this] { showPage(preview_->currentPage() - 1); });
-    commands_.setHandler("dxNextPage", [this] { showPage(preview_->currentPage() + 1); });
-    commands_.setHandler("dxLastPage", [this] { showPage(preview_->pageCount()); });
+    commands_.setHandler("dxPreviousPage", [this] { showPage(preview()->currentPage() - 1); });
+    commands_.setHandler("dxNextPage", [this] { showPage(preview()->currentPage() + 1); });
+    commands_.setHandler("dxLastPage", [this] { showPage(preview()->pageCount()); });
     const auto select = [this](int index) {
         if (zoom_->currentIndex() == index)
             cbScaleChange();
@@ -85,28 +67,62 @@ EditorPrinting::EditorPrinting(QWidget* window, QsciScintilla* memo, RibbonBar* 
     connect(zoom_, &QComboBox::currentIndexChanged, this, &EditorPrinting::cbScaleChange);
 }
 
+EditorPrinting::~EditorPrinting() {
+    delete preview_; // before the printer it shows
+}
+
+MacroPrinter& EditorPrinting::printer() {
+    if (!printer_)
+        printer_ = std::make_unique<MacroPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
+
+QPrintPreviewWidget* EditorPrinting::preview() {
+    if (preview_)
+        return preview_;
+    // The preview lays the pages out on the job's own printer, so it shows what prints.
+    preview_ = new QPrintPreviewWidget(&printer(), window_);
+    preview_->setObjectName(QStringLiteral("SynEditPrintPreview"));
+    preview_->setAccessibleName(QStringLiteral("Print preview"));
+    preview_->setStyleSheet(QStringLiteral("background-color: #404040;"));
+    preview_->hide();
+    ApplyPreviewZoom(preview_, zoom_->currentIndex());
+    for (QWidget* child : preview_->findChildren<QWidget*>())
+        child->installEventFilter(this);
+    connect(preview_, &QPrintPreviewWidget::paintRequested, this,
+            [this](QPrinter*) { printer().printDocument(memo_); });
+    connect(preview_, &QPrintPreviewWidget::previewChanged, this, [this] {
+        if (shown_)
+            status_->setCaretText(
+                organizer::PreviewPageText(preview_->currentPage(), preview_->pageCount()));
+    });
+    if (previewCreated)
+        previewCreated(preview_);
+    return preview_;
+}
+
 bool EditorPrinting::SetupPrinting() {
     if (!platform::PrinterAvailable())
         return false;
     const PrintFooter footer = PrintFooterTexts(document_.currentFile());
-    printer_.setHeader({});
-    printer_.setFooter({footer.line1Left, footer.line1Right, footer.line2Left, footer.line2Right});
+    printer().setHeader({});
+    printer().setFooter({footer.line1Left, footer.line1Right, footer.line2Left, footer.line2Right});
     // The text prints in black where the printer has no colours; the syntax colours
     // otherwise.
-    printer_.setPrintColors(platform::PrinterSupportsColor());
+    printer().setPrintColors(platform::PrinterSupportsColor());
     return true;
 }
 
 void EditorPrinting::dxQuickPrintClick() {
     if (!SetupPrinting())
         return;
-    printer_.setDocName(PrintJobTitle(document_.currentFile()));
+    printer().setDocName(PrintJobTitle(document_.currentFile()));
     printJob();
 }
 
 void EditorPrinting::printJob() {
     if (!platform::PrintsToPdfFile()) {
-        printer_.printDocument(memo_);
+        printer().printDocument(memo_);
         return;
     }
     const QString file =
@@ -114,7 +130,7 @@ void EditorPrinting::printJob() {
     if (file.isEmpty())
         return;
     const PdfOutcome outcome =
-        PrintToPdfFile(printer_, file, [this] { return printer_.printDocument(memo_); });
+        PrintToPdfFile(printer(), file, [this] { return printer().printDocument(memo_); });
     if (!outcome.written)
         platform::messageBox(window_, PdfFailureText(file, outcome.error), window_->windowTitle(),
                              platform::BoxKind::Error);
@@ -127,7 +143,7 @@ void EditorPrinting::dxPrintPreviewClick() {
     savedPanelText_ = status_->caretText();
     status_->encodingButton()->hide();
     SetupPrinting();
-    printer_.setDocName(PrintJobTitle(document_.currentFile()));
+    printer().setDocName(PrintJobTitle(document_.currentFile()));
 
     ribbon_->setUpdatesEnabled(false);
     for (const QString& tab : kDocumentTabs)
@@ -140,7 +156,7 @@ void EditorPrinting::dxPrintPreviewClick() {
 
     shown_ = true;
     memo_->hide();
-    preview_->show();
+    preview()->show();
     preview_->updatePreview();
     cbScaleChange();
     showPage(1);
@@ -174,21 +190,22 @@ void EditorPrinting::dxPrintWithDialogClick() {
     if (platform::printerBackend().printerNames().isEmpty())
         return;
     if (printerSetupDialog)
-        printerSetupDialog(printer_);
+        printerSetupDialog(printer());
     if (printersChanged)
         printersChanged();
 }
 
 void EditorPrinting::cbScaleChange() {
     const int index = zoom_->currentIndex();
-    ApplyPreviewZoom(preview_, index);
+    if (preview_) // else the preview takes the zoom when it is made
+        ApplyPreviewZoom(preview_, index);
     if (index >= 0)
         options_.settings().PrintPreviewScale = index;
     UpdatePreviewButtons();
 }
 
 void EditorPrinting::showPage(int page) {
-    preview_->setCurrentPage(page);
+    preview()->setCurrentPage(page);
     status_->setCaretText(
         organizer::PreviewPageText(preview_->currentPage(), preview_->pageCount()));
     UpdatePreviewButtons();
@@ -205,8 +222,9 @@ void EditorPrinting::UpdatePreviewButtons() {
     if (!platform::PrinterAvailable())
         return;
     ribbon_->setUpdatesEnabled(false);
-    const organizer::PageButtons pages =
-        organizer::PreviewPageButtons(true, preview_->currentPage(), preview_->pageCount());
+    // A preview not made yet has no pages, as one made and not shown.
+    const organizer::PageButtons pages = organizer::PreviewPageButtons(
+        true, preview_ ? preview_->currentPage() : 0, preview_ ? preview_->pageCount() : 0);
     setButton("dxFirstPage", pages.first);
     setButton("dxPreviousPage", pages.previous);
     setButton("dxNextPage", pages.next);

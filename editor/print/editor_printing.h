@@ -6,11 +6,13 @@
 #include "organizer/shared-ui/macro_printer.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QPrintPreviewWidget>
 
 #include <functional>
+#include <memory>
 
 class QComboBox;
-class QPrintPreviewWidget;
 class QPrinter;
 class QsciScintilla;
 class QWidget;
@@ -29,11 +31,17 @@ public:
     EditorPrinting(QWidget* window, QsciScintilla* memo, RibbonBar* ribbon, StatusPanels* status,
                    EditorCommands& commands, Document& document, EditorOptions& options,
                    QComboBox* zoomList);
+    ~EditorPrinting() override;
 
-    MacroPrinter& printer() { return printer_; }
-    // The preview control; the window lays it out in the editor's place, hidden.
-    QPrintPreviewWidget* preview() const { return preview_; }
+    // The job's printer and the preview control are made when first needed: making a
+    // printer loads the print system, which the window's start does not wait for.
+    MacroPrinter& printer();
+    // The preview control, hidden until the preview opens; `previewCreated` lays it out
+    // in the editor's place when it is made.
+    QPrintPreviewWidget* preview();
+    bool hasPreview() const { return preview_ != nullptr; }
     bool previewShown() const { return shown_; }
+    std::function<void(QPrintPreviewWidget*)> previewCreated;
 
     // The printer-setup dialog (accepted or not); the system's unless a test says otherwise.
     std::function<bool(QPrinter&)> printerSetupDialog;
@@ -72,8 +80,8 @@ private:
     Document& document_;
     EditorOptions& options_;
     QComboBox* zoom_;
-    MacroPrinter printer_;
-    QPrintPreviewWidget* preview_;
+    std::unique_ptr<MacroPrinter> printer_;
+    QPointer<QPrintPreviewWidget> preview_;
     bool shown_ = false;
     QString returnTab_;
     QString savedPanelText_;

@@ -146,13 +146,18 @@ void MacroServices::LoadCompletionList() {
     completion_->setItems(items);
 }
 
-bool MacroServices::LoadKeyFile(QsciScintilla* preview, TSynZYMacroSyn* previewHighlighter) {
+bool MacroServices::LoadKeyFile() {
     const QString path = platform::findDataFile(QLatin1String(zymacro::KeyFileName));
-    if (highlighter_->LoadKeyFileFrom(path) && previewHighlighter->LoadKeyFileFrom(path))
-        return true;
-    memo_->setLexer(nullptr);
-    preview->setLexer(nullptr);
-    return false;
+    keyFileLoaded_ = highlighter_->LoadKeyFileFrom(path);
+    if (!keyFileLoaded_)
+        memo_->setLexer(nullptr);
+    return keyFileLoaded_;
+}
+
+void MacroServices::LoadPreviewKeyFile(QsciScintilla* preview, TSynZYMacroSyn* previewHighlighter) {
+    const QString path = platform::findDataFile(QLatin1String(zymacro::KeyFileName));
+    if (!keyFileLoaded_ || !previewHighlighter->LoadKeyFileFrom(path))
+        preview->setLexer(nullptr);
 }
 
 void MacroServices::KeyFileWarning() {

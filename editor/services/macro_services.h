@@ -52,12 +52,17 @@ public:
     void dxTemplatesClick();
     // Reads "SynComp.pro" beside the program when it exists.
     void LoadCompletionList();
-    // Loads "KeyFile.ini" beside the program into the editor's highlighter and, when that
-    // succeeds, into the settings preview's. When either refuses it (missing, fewer than
-    // five lines) both editors lose their highlighter; false then.
-    bool LoadKeyFile(QsciScintilla* preview, TSynZYMacroSyn* previewHighlighter);
+    // Loads "KeyFile.ini" beside the program into the editor's highlighter. When it refuses
+    // the file (missing, fewer than five lines) the editor loses its highlighter; false
+    // then.
+    bool LoadKeyFile();
+    // The same key words for the settings preview when its dialog is made: where the
+    // editor has none (or the preview refuses the file), the preview has no highlighter
+    // either.
+    void LoadPreviewKeyFile(QsciScintilla* preview, TSynZYMacroSyn* previewHighlighter);
     // The warning that highlighting and keyword help are off.
     void KeyFileWarning();
+    bool keyFileLoaded() const { return keyFileLoaded_; }
     int HelpContextOf(const QString& word) const;
     void dxZentyrHelpClick();
     // Alt+F1: the help of the word at the caret (or the selection).
@@ -81,6 +86,7 @@ private:
     zymacro::CompletionPopup* completion_;
     QStringList bodies_;
     int helpContext_ = 0;
+    bool keyFileLoaded_ = false;
 };
 
 } // namespace zysedit

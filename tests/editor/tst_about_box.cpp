@@ -132,6 +132,8 @@ private slots:
     void aboutCommandShowsTheBox() {
         TfrmMain form;
         form.Start({});
+        // The rest of the start follows the first paint.
+        QTRY_VERIFY(form.startupComplete());
         QAction* about = form.commands().action(QStringLiteral("dxAbout"));
         QVERIFY(about->isEnabled());
         TfrmAbout& box = form.frmAbout();

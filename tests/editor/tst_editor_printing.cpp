@@ -95,6 +95,21 @@ private slots:
     }
 };
 
+// A printer list that counts how often it is asked.
+class CountingPrinters : public platform::PrinterBackend {
+public:
+    explicit CountingPrinters(const platform::PrinterBackend& real) : real_(real) {}
+    QStringList printerNames() const override { return ++asked, real_.printerNames(); }
+    QString selectedPrinter() const override { return ++asked, real_.selectedPrinter(); }
+    bool printsInColor(const QString& printer) const override {
+        return ++asked, real_.printsInColor(printer);
+    }
+    mutable int asked = 0;
+
+private:
+    const platform::PrinterBackend& real_;
+};
+
 class TestEditorPrinting : public QObject {
     Q_OBJECT
     QTemporaryDir dir_;
@@ -109,6 +124,8 @@ class TestEditorPrinting : public QObject {
     void start(const QString& text) {
         form_ = std::make_unique<TfrmMain>();
         form_->Start({});
+        // The rest of the start follows the first paint.
+        QTRY_VERIFY(form_->startupComplete());
         form_->Memo1()->setText(text);
         form_->document().UpdateTitle(false);
         form_->UpdateCommands();
@@ -145,6 +162,24 @@ private slots:
         }
         form_.reset();
         platform::setPrinterBackend(nullptr);
+    }
+
+    // Asking the print system loads it, which the first window does not wait for: the
+    // printers are asked once it has been painted, and the commands then follow them.
+    void printersAreAskedAfterTheFirstPaint() {
+        CountingPrinters counting(colour_);
+        platform::setPrinterBackend(&counting);
+        form_ = std::make_unique<TfrmMain>();
+        form_->Start({});
+        QCOMPARE(counting.asked, 0);
+        QVERIFY(!printing().hasPreview());
+        QVERIFY(!form_->startupComplete());
+        QTRY_VERIFY(form_->startupComplete());
+        QVERIFY(counting.asked > 0);
+        form_->Memo1()->setText(QStringLiteral("sendln 'x'"));
+        form_->UpdateCommands();
+        QVERIFY(action("dxQuickPrint")->isEnabled());
+        QCOMPARE(action("dxQuickPrint")->toolTip(), QStringLiteral("Print [Ink]"));
     }
 
     void quickPrintWritesTheFooterOnEveryPage() {
@@ -389,6 +424,8 @@ class TestEditorPdfPrinter : public QObject {
     void start(const QString& text) {
         form_ = std::make_unique<TfrmMain>();
         form_->Start({});
+        // The rest of the start follows the first paint.
+        QTRY_VERIFY(form_->startupComplete());
         form_->Memo1()->setText(text);
         form_->document().UpdateTitle(false);
         form_->UpdateCommands();

@@ -196,6 +196,8 @@ class TestSettingsDialog : public QObject {
     void start() {
         form_ = std::make_unique<TfrmMain>();
         form_->Start({});
+        // The rest of the start follows the first paint.
+        QTRY_VERIFY(form_->startupComplete());
     }
     // The dialog filled and shown as opening does, without its modal loop.
     void open() {

@@ -22,6 +22,8 @@ inline void startWindow(std::unique_ptr<zysedit::TfrmMain>& form, const QStringL
     form->documentCommands().saveDialog = [](const QString&) { return QString(); };
     form->search().setDialogRunner([](TTextSearchDialog&) { return int(QDialog::Rejected); });
     form->Start(arguments);
+    // The rest of the start follows the first paint.
+    QTRY_VERIFY(form->startupComplete());
     if (quiet)
         form->runner().warningTimer().stop();
     form->activateWindow();
