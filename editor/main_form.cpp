@@ -24,6 +24,7 @@
 #include "organizer/shared-ui/window_placement.h"
 #include "organizer/shared-ui/zymacro_highlighter.h"
 #include "platform/folders.h"
+#include "platform/hint_pause.h"
 #include "platform/message_box.h"
 #include "platform/named_semaphore.h"
 #include "platform/printers.h"
@@ -414,8 +415,7 @@ void TfrmMain::FinishStartup(const QStringList& arguments) {
     services_->LoadTemplateMenu();
     document().UpdateTitle(false);
     // Hints stay long enough to be read.
-    for (QWidget* child : findChildren<QWidget*>())
-        child->setToolTipDuration(20000);
+    platform::SetHintHidePause(20000);
 
     const QString first = arguments.value(0);
     if (!first.isEmpty() && QFileInfo(first).isFile()) {

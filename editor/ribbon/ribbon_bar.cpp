@@ -122,12 +122,12 @@ RibbonBar::RibbonBar(QWidget* window) : QWidget(window), window_(window) {
     title_->setObjectName(QStringLiteral("ribbonTitle"));
     title_->setAlignment(Qt::AlignCenter);
     captionRow_->addWidget(title_, 1);
-    QToolButton* minimize = captionButton(QStringLiteral("_"), "ribbonMinimize",
-                                            QStringLiteral("Minimize"), caption_);
+    QToolButton* minimize =
+        captionButton(QStringLiteral("_"), "ribbonMinimize", QStringLiteral("Minimize"), caption_);
     QToolButton* maximize = captionButton(QStringLiteral("\u25A1"), "ribbonMaximize",
-                                            QStringLiteral("Maximize"), caption_);
-    QToolButton* close = captionButton(QStringLiteral("\u2715"), "ribbonClose",
-                                         QStringLiteral("Close"), caption_);
+                                          QStringLiteral("Maximize"), caption_);
+    QToolButton* close =
+        captionButton(QStringLiteral("\u2715"), "ribbonClose", QStringLiteral("Close"), caption_);
     connect(minimize, &QToolButton::clicked, window_, &QWidget::showMinimized);
     connect(maximize, &QToolButton::clicked, window_,
             [this] { window_->isMaximized() ? window_->showNormal() : window_->showMaximized(); });
@@ -165,6 +165,7 @@ RibbonBar::RibbonBar(QWidget* window) : QWidget(window), window_(window) {
     connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
         if (index < 0 || index >= tabPages_.size())
             return;
+        fillPage(tabPages_.at(index).first);
         pages_->setCurrentWidget(tabPages_.at(index).second);
         emit tabChanged(tabPages_.at(index).first);
     });
@@ -207,11 +208,13 @@ void RibbonBar::showKeyTips(bool show) {
 }
 
 RibbonPage* RibbonBar::addTab(const QString& objectName, const QString& title,
-                              const QString& keyTip) {
+                              const QString& keyTip, std::function<void(RibbonPage*)> fill) {
     auto* page = new RibbonPage(pages_);
     page->setObjectName(objectName);
     pages_->addWidget(page);
     tabPages_.append({objectName, page});
+    if (fill)
+        unfilled_.insert(objectName, std::move(fill));
     keyTips_.insert(objectName, keyTip);
     titles_.insert(objectName, title);
     const int index = tabs_->addTab(title);
@@ -222,6 +225,25 @@ RibbonPage* RibbonBar::addTab(const QString& objectName, const QString& title,
             setCurrentTab(objectName);
     });
     return page;
+}
+
+void RibbonBar::fillPage(const QString& objectName) {
+    const auto fill = unfilled_.take(objectName);
+    if (!fill)
+        return;
+    for (const auto& [name, page] : std::as_const(tabPages_)) {
+        if (name == objectName)
+            fill(page);
+    }
+}
+
+RibbonPage* RibbonBar::page(const QString& objectName) {
+    fillPage(objectName);
+    for (const auto& [name, page] : std::as_const(tabPages_)) {
+        if (name == objectName)
+            return page;
+    }
+    return nullptr;
 }
 
 void RibbonBar::setTabVisible(const QString& objectName, bool visible) {

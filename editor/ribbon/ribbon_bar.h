@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class QAction;
 class QBoxLayout;
 class QGridLayout;
@@ -59,8 +61,13 @@ class RibbonBar : public QWidget {
 public:
     explicit RibbonBar(QWidget* window);
 
-    // A page under a tab; `keyTip` with Alt selects it.
-    RibbonPage* addTab(const QString& objectName, const QString& title, const QString& keyTip);
+    // A page under a tab; `keyTip` with Alt selects it. With `fill`, the page gets its
+    // groups when it is first shown (or asked for by page()): the start builds only the
+    // page it shows.
+    RibbonPage* addTab(const QString& objectName, const QString& title, const QString& keyTip,
+                       std::function<void(RibbonPage*)> fill = {});
+    // The page under a tab, filled.
+    RibbonPage* page(const QString& objectName);
     void setTabVisible(const QString& objectName, bool visible);
     bool isTabVisible(const QString& objectName) const;
     void setCurrentTab(const QString& objectName);
@@ -132,7 +139,10 @@ private:
     QWidget* qatBelowHolder_;
     QWidget* qatAboveHolder_;
     QBoxLayout* column_;
+    void fillPage(const QString& objectName);
+
     QList<QPair<QString, RibbonPage*>> tabPages_; // every tab, shown or not
+    QHash<QString, std::function<void(RibbonPage*)>> unfilled_;
     QHash<QString, QString> keyTips_;
     QHash<QString, QString> titles_;
     QList<QAction*> qatItems_;

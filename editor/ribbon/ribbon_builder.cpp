@@ -111,40 +111,90 @@ QAction* act(EditorCommands& commands, const char* name) {
     return commands.action(QString::fromLatin1(name));
 }
 
+void large(RibbonGroup* group, EditorCommands& commands, const char* name) {
+    group->addLarge(act(commands, name));
+}
+
+void small(RibbonGroup* group, EditorCommands& commands, std::initializer_list<const char*> names) {
+    for (const char* name : names)
+        group->addSmall(act(commands, name));
+}
+
+void fillHome(RibbonPage* home, EditorCommands& commands) {
+    RibbonGroup* file = home->addGroup(QStringLiteral("File"));
+    for (const char* name : {"dxNewMacro", "dxOpenMacro", "dxSaveMacro"})
+        large(file, commands, name);
+    small(file, commands, {"dxPrintPreview", "dxQuickPrint"});
+    RibbonGroup* edit = home->addGroup(QStringLiteral("Edit"));
+    small(edit, commands, {"dxUndo", "dxRedo"});
+    edit->newColumn();
+    large(edit, commands, "dxPaste");
+    small(edit, commands, {"dxCut", "dxCopy", "dxSelectAll"});
+    RibbonGroup* search = home->addGroup(QStringLiteral("Search"));
+    large(search, commands, "dxFind");
+    small(search, commands, {"dxFindNext", "dxFindPrevious", "dxReplace"});
+    RibbonGroup* run = home->addGroup(QStringLiteral("Run Macro"));
+    large(run, commands, "dxExecSel");
+    large(run, commands, "dxExec");
+}
+
+void fillParameters(RibbonPage* params, EditorCommands& commands, const QList<QLineEdit*>& edits) {
+    RibbonGroup* values = params->addGroup(QStringLiteral("Parameter Values"));
+    for (QLineEdit* edit : edits)
+        values->addWidget(edit);
+    values->newColumn();
+    small(values, commands, {"dxClearParams", "dxLoadParamsFromZYS", "dxSaveParamsInZYS"});
+}
+
+void fillAppearance(RibbonPage* appearance, EditorCommands& commands, QComboBox* fontName,
+                    QComboBox* fontSize) {
+    RibbonGroup* editor = appearance->addGroup(QStringLiteral("Editor"));
+    editor->addWidget(fontName);
+    editor->addWidget(fontSize);
+    editor->newColumn();
+    small(editor, commands, {"dxShowSpecialChars", "dxWordWrap", "dxSettings"});
+    RibbonGroup* schemes = appearance->addGroup(QStringLiteral("Color Scheme and Style"));
+    small(schemes, commands, {"dxBlueColorScheme", "dxBlackColorScheme", "dxSilverColorScheme"});
+    small(schemes, commands, {"dx2007Scheme", "dx2010Scheme", "dxScenicScheme"});
+    RibbonGroup* options = appearance->addGroup(QStringLiteral("Ribbon Options"));
+    small(options, commands, {"dxRibbonForm", "dxApplicationButton"});
+    RibbonGroup* qat = appearance->addGroup(QStringLiteral("Quick Access Toolbar"));
+    small(qat, commands, {"dxQuickAccessVisible"});
+    qat->newColumn();
+    small(qat, commands, {"dxQATAboveRibbon", "dxQATBelowRibbon"});
+}
+
+void fillHelp(RibbonPage* help, EditorCommands& commands) {
+    RibbonGroup* helpGroup = help->addGroup(QStringLiteral("Help"));
+    large(helpGroup, commands, "dxAbout");
+    large(helpGroup, commands, "dxZentyrHelp");
+    RibbonGroup* links = help->addGroup(QStringLiteral("Links"));
+    small(links, commands, {"dxHomePage", "dxDownloadPage", "dxSupportForum", "dxContactUs"});
+}
+
+void fillPrintPreview(RibbonPage* preview, EditorCommands& commands, QComboBox* zoomList) {
+    RibbonGroup* print = preview->addGroup(QStringLiteral("Print"));
+    large(print, commands, "dxQuickPrint");
+    large(print, commands, "dxPrintWithDialog");
+    RibbonGroup* zoom = preview->addGroup(QStringLiteral("Zoom"));
+    zoom->addWidget(zoomList);
+    small(zoom, commands, {"dxZoom100", "dxZoomPageWidth", "dxZoomWholePage"});
+    RibbonGroup* pages = preview->addGroup(QStringLiteral("Preview"));
+    small(pages, commands, {"dxFirstPage", "dxPreviousPage", "dxNextPage", "dxLastPage"});
+    large(pages, commands, "dxClosePreview");
+}
+
 } // namespace
 
 RibbonParts BuildRibbon(RibbonBar* ribbon, EditorCommands& commands, QWidget* window,
                         QComboBox* fontName, QComboBox* fontSize, QMenu* convertMenu) {
     RibbonParts parts;
     GiveIcons(commands.actions());
-    const auto large = [&](RibbonGroup* group, const char* name) {
-        group->addLarge(act(commands, name));
-    };
-    const auto small = [&](RibbonGroup* group, std::initializer_list<const char*> names) {
-        for (const char* name : names)
-            group->addSmall(act(commands, name));
-    };
+    // The Home tab is the one the window opens with; the others get their groups when
+    // first shown. The lists and edits they hold carry settings from the start, so they
+    // are made now, inside their tab's page.
+    fillHome(ribbon->addTab(QStringLiteral("tabHome"), QStringLiteral("Home"), "H"), commands);
 
-    RibbonPage* home = ribbon->addTab(QStringLiteral("tabHome"), QStringLiteral("Home"), "H");
-    RibbonGroup* file = home->addGroup(QStringLiteral("File"));
-    for (const char* name : {"dxNewMacro", "dxOpenMacro", "dxSaveMacro"})
-        large(file, name);
-    small(file, {"dxPrintPreview", "dxQuickPrint"});
-    RibbonGroup* edit = home->addGroup(QStringLiteral("Edit"));
-    small(edit, {"dxUndo", "dxRedo"});
-    edit->newColumn();
-    large(edit, "dxPaste");
-    small(edit, {"dxCut", "dxCopy", "dxSelectAll"});
-    RibbonGroup* search = home->addGroup(QStringLiteral("Search"));
-    large(search, "dxFind");
-    small(search, {"dxFindNext", "dxFindPrevious", "dxReplace"});
-    RibbonGroup* run = home->addGroup(QStringLiteral("Run Macro"));
-    large(run, "dxExecSel");
-    large(run, "dxExec");
-
-    RibbonPage* params =
-        ribbon->addTab(QStringLiteral("tabParameters"), QStringLiteral("Macro Parameters"), "M");
-    RibbonGroup* values = params->addGroup(QStringLiteral("Parameter Values"));
     for (int n = 2; n <= 9; ++n) {
         auto* edit = new QLineEdit;
         edit->setObjectName(QStringLiteral("dxEdParam%1").arg(n));
@@ -154,51 +204,39 @@ RibbonParts BuildRibbon(RibbonBar* ribbon, EditorCommands& commands, QWidget* wi
         edit->setWhatsThis(QStringLiteral("Macro parameter param%1.").arg(n));
         edit->setProperty("keyTip", QStringLiteral("P%1").arg(n));
         edit->setMinimumWidth(120);
-        values->addWidget(edit);
         parts.parameters << edit;
     }
-    values->newColumn();
-    small(values, {"dxClearParams", "dxLoadParamsFromZYS", "dxSaveParamsInZYS"});
+    RibbonPage* params =
+        ribbon->addTab(QStringLiteral("tabParameters"), QStringLiteral("Macro Parameters"), "M",
+                       [commands = &commands, edits = parts.parameters](RibbonPage* page) {
+                           fillParameters(page, *commands, edits);
+                       });
 
     RibbonPage* appearance =
-        ribbon->addTab(QStringLiteral("tabAppearance"), QStringLiteral("Appearance"), "A");
-    RibbonGroup* editor = appearance->addGroup(QStringLiteral("Editor"));
-    editor->addWidget(fontName);
-    editor->addWidget(fontSize);
-    editor->newColumn();
-    small(editor, {"dxShowSpecialChars", "dxWordWrap", "dxSettings"});
-    RibbonGroup* schemes = appearance->addGroup(QStringLiteral("Color Scheme and Style"));
-    small(schemes, {"dxBlueColorScheme", "dxBlackColorScheme", "dxSilverColorScheme"});
-    small(schemes, {"dx2007Scheme", "dx2010Scheme", "dxScenicScheme"});
-    RibbonGroup* options = appearance->addGroup(QStringLiteral("Ribbon Options"));
-    small(options, {"dxRibbonForm", "dxApplicationButton"});
-    RibbonGroup* qat = appearance->addGroup(QStringLiteral("Quick Access Toolbar"));
-    small(qat, {"dxQuickAccessVisible"});
-    qat->newColumn();
-    small(qat, {"dxQATAboveRibbon", "dxQATBelowRibbon"});
+        ribbon->addTab(QStringLiteral("tabAppearance"), QStringLiteral("Appearance"), "A",
+                       [commands = &commands, fontName, fontSize](RibbonPage* page) {
+                           fillAppearance(page, *commands, fontName, fontSize);
+                       });
 
-    RibbonPage* help = ribbon->addTab(QStringLiteral("tabHelp"), QStringLiteral("Help"), "?");
-    RibbonGroup* helpGroup = help->addGroup(QStringLiteral("Help"));
-    large(helpGroup, "dxAbout");
-    large(helpGroup, "dxZentyrHelp");
-    RibbonGroup* links = help->addGroup(QStringLiteral("Links"));
-    small(links, {"dxHomePage", "dxDownloadPage", "dxSupportForum", "dxContactUs"});
+    ribbon->addTab(QStringLiteral("tabHelp"), QStringLiteral("Help"), "?",
+                   [commands = &commands](RibbonPage* page) { fillHelp(page, *commands); });
 
-    RibbonPage* preview =
-        ribbon->addTab(QStringLiteral("tabPrintPreview"), QStringLiteral("Print Preview"), "P");
-    RibbonGroup* print = preview->addGroup(QStringLiteral("Print"));
-    large(print, "dxQuickPrint");
-    large(print, "dxPrintWithDialog");
-    RibbonGroup* zoom = preview->addGroup(QStringLiteral("Zoom"));
     parts.zoomList = new QComboBox;
     parts.zoomList->setObjectName(QStringLiteral("dxZoom"));
     parts.zoomList->addItems(ZoomList());
     parts.zoomList->setCurrentIndex(4);
-    zoom->addWidget(parts.zoomList);
-    small(zoom, {"dxZoom100", "dxZoomPageWidth", "dxZoomWholePage"});
-    RibbonGroup* pages = preview->addGroup(QStringLiteral("Preview"));
-    small(pages, {"dxFirstPage", "dxPreviousPage", "dxNextPage", "dxLastPage"});
-    large(pages, "dxClosePreview");
+    RibbonPage* preview =
+        ribbon->addTab(QStringLiteral("tabPrintPreview"), QStringLiteral("Print Preview"), "P",
+                       [commands = &commands, zoomList = parts.zoomList](RibbonPage* page) {
+                           fillPrintPreview(page, *commands, zoomList);
+                       });
+
+    // Until their tab is first shown they wait, hidden, in its page.
+    for (QWidget* edit : std::as_const(parts.parameters))
+        edit->setParent(params);
+    fontName->setParent(appearance);
+    fontSize->setParent(appearance);
+    parts.zoomList->setParent(preview);
     ribbon->setTabVisible(QStringLiteral("tabPrintPreview"), false);
     ribbon->setCurrentTab(QStringLiteral("tabHome"));
 

@@ -90,6 +90,12 @@ class TestMainWindow : public QObject {
     void start(const QStringList& arguments = {}) {
         editor_test::startWindow(form_, arguments, true);
     }
+    // The tabs get their groups when first shown: every page filled.
+    void fillEveryTab() {
+        for (const char* tab :
+             {"tabHome", "tabParameters", "tabAppearance", "tabHelp", "tabPrintPreview"})
+            QVERIFY(form_->Ribbon()->page(QString::fromLatin1(tab)));
+    }
     // Closes the window as the user does; the document is not modified.
     void restart(const QStringList& arguments = {}) {
         QVERIFY(form_->close());
@@ -170,7 +176,7 @@ private slots:
                  (QStringList{"Home", "Macro Parameters", "Appearance", "Help", "Print Preview"}));
         const auto groups = [this](const char* tab) {
             QStringList names;
-            auto* page = form_->Ribbon()->findChild<QWidget*>(tab);
+            QWidget* page = form_->Ribbon()->page(QString::fromLatin1(tab));
             for (auto* group : page->findChildren<RibbonGroup*>(Qt::FindDirectChildrenOnly))
                 names << group->findChild<QLabel*>()->text();
             return names;
@@ -185,8 +191,45 @@ private slots:
                  QStringLiteral("dxEdParam9"));
     }
 
+    // Only the Home tab is built at start; another gets its groups when first shown, with
+    // the lists and edits that held their settings meanwhile, and its hints stay up as
+    // long as the others.
+    void tabsAreFilledWhenFirstShown() {
+        start();
+        RibbonBar* ribbon = form_->Ribbon();
+        const auto groupsOf = [ribbon](const char* tab) {
+            return ribbon->findChild<QWidget*>(QString::fromLatin1(tab))
+                ->findChildren<RibbonGroup*>()
+                .size();
+        };
+        QCOMPARE(groupsOf("tabHome"), 4);
+        QCOMPARE(groupsOf("tabParameters"), 0);
+        QCOMPARE(groupsOf("tabAppearance"), 0);
+        form_->ribbonParts().parameters.first()->setText(QStringLiteral("host1"));
+
+        ribbon->setCurrentTab(QStringLiteral("tabParameters"));
+        QCOMPARE(groupsOf("tabParameters"), 1);
+        QLineEdit* param2 = form_->ribbonParts().parameters.first();
+        QTRY_VERIFY(param2->isVisible());
+        QCOMPARE(param2->text(), QStringLiteral("host1"));
+
+        ribbon->setCurrentTab(QStringLiteral("tabAppearance"));
+        QCOMPARE(groupsOf("tabAppearance"), 4);
+        QTRY_VERIFY(form_->options().fontNameList()->isVisible());
+        QVERIFY(form_->options().fontNameList()->count() > 0);
+        QToolButton* wrap = nullptr;
+        for (auto* button : ribbon->page("tabAppearance")->findChildren<QToolButton*>())
+            if (button->defaultAction() == action("dxWordWrap"))
+                wrap = button;
+        QVERIFY(wrap && wrap->isVisible());
+        QHelpEvent hint(QEvent::ToolTip, QPoint(2, 2), wrap->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(wrap, &hint);
+        QCOMPARE(wrap->toolTipDuration(), 20000);
+    }
+
     void everyCommandHasAPlace() {
         start();
+        fillEveryTab();
         for (QAction* each : form_->commands().actions()) {
             bool placed = false;
             for (QObject* holder : each->associatedObjects())
@@ -200,6 +243,7 @@ private slots:
     void everyButtonHasAPicture() {
         start();
         action("dx2007Scheme")->trigger(); // the Help tab and the application menu shown
+        fillEveryTab();
         int buttons = 0;
         for (auto* button : form_->Ribbon()->findChildren<QToolButton*>()) {
             QAction* command = button->defaultAction();

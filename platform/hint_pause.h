@@ -1,0 +1,9 @@
+#pragma once
+// How long a hint (tool tip) stays up, for the whole application: every widget that does
+// not set its own time keeps its hint up that long, also widgets made after the call
+// (pages and dialogs built when first used).
+namespace platform {
+
+void SetHintHidePause(int milliseconds);
+
+} // namespace platform
