@@ -71,8 +71,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
         BuildRibbon(ribbon_, *commands_, this, options_->fontNameList(), options_->fontSizeList(),
                     documentCommands_->convertMenu()));
     options_->setZoomList(parts_->zoomList);
-    backstage_ = new BackstageView(*commands_, this);
-    ribbon_->setBackstage(backstage_);
+    ribbon_->setBackstage([this] { return backstage(); });
     documentCommands_->setRecentMenu(parts_->applicationMenu);
     status_->encodingButton()->setMenu(documentCommands_->encodingMenu());
     connect(status_->modifiedButton(), &QToolButton::clicked, commands_->action("dxSaveMacro"),
@@ -185,12 +184,6 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     organizer::RestorePlacement(this, EditorKeyPath);
     ribbon_->setCurrentTab(QStringLiteral("tabHome"));
 
-    backstage_->buildLabel()->setText(QStringLiteral("Build: ") + QLatin1String(kBuildDate));
-    if (auto* memo = backstage_->findChild<QPlainTextEdit*>(QStringLiteral("memoDisclaimer")))
-        memo->setPlainText(TermsOfUse());
-    if (auto* memo = backstage_->findChild<QPlainTextEdit*>(QStringLiteral("memoChanges")))
-        memo->setPlainText(DevelopmentHistory());
-
     commands_->setHandler("dxAbout", [this] { dxAboutClick(); });
     commands_->setHandler("dxSettings", [this] { frmSettings().dxSettingsClick(); });
 }
@@ -262,6 +255,20 @@ void TfrmMain::wireMacroServices() {
     services_->refresh = [this] { UpdateCommands(); };
     documentCommands_->templateFile = services_->templateFile;
     documentCommands_->templateSaved = [this] { services_->LoadTemplateMenu(); };
+}
+
+BackstageView* TfrmMain::backstage() {
+    if (backstage_)
+        return backstage_;
+    // Made when first opened: the window starts without it.
+    backstage_ = new BackstageView(*commands_, this);
+    backstage_->setGeometry(rect());
+    backstage_->versionLabel()->setText(versionText());
+    backstage_->buildLabel()->setText(buildText());
+    if (auto* memo = backstage_->findChild<QPlainTextEdit*>(QStringLiteral("memoDisclaimer")))
+        memo->setPlainText(TermsOfUse());
+    if (auto* memo = backstage_->findChild<QPlainTextEdit*>(QStringLiteral("memoChanges")))
+        memo->setPlainText(DevelopmentHistory());
     const auto link = [this](const char* name, const char* text, const QUrl& page) {
         connect(backstage_->addHelpLink(QString::fromLatin1(name), QString::fromLatin1(text)),
                 &QToolButton::clicked, this, [this, page] { services_->openLink(page); });
@@ -271,6 +278,7 @@ void TfrmMain::wireMacroServices() {
     link("lbZentyrMacroHelp", "Online Zentyr Macro Help",
          EmulatorProjectPage(EmulatorPage::MacroCommandHelp));
     link("lbZentyrProject", "Zentyr Project Page", EmulatorProjectPage(EmulatorPage::ProjectPage));
+    return backstage_;
 }
 
 void TfrmMain::documentStateChanged() {
@@ -286,9 +294,7 @@ void TfrmMain::documentStateChanged() {
 
 TfrmAbout& TfrmMain::frmAbout() {
     if (!about_) {
-        showVersion();
-        about_ = new TfrmAbout(this, ribbon_->font(), backstage_->versionLabel()->text(),
-                               backstage_->buildLabel()->text());
+        about_ = new TfrmAbout(this, ribbon_->font(), versionText(), buildText());
     }
     return *about_;
 }
@@ -304,15 +310,18 @@ TfrmSettings& TfrmMain::frmSettings() {
     return *frmSettings_;
 }
 
-void TfrmMain::showVersion() {
-    if (versionShown_)
-        return;
-    versionShown_ = true;
-    // The version is read from the program file, which takes a pass over it.
-    const organizer::FileVersion version =
-        organizer::ReadExeVersion(organizer::organizerPath(platform::programPath()));
-    backstage_->versionLabel()->setText(
-        QStringLiteral("Version %1.%2").arg(version.major).arg(version.minor));
+QString TfrmMain::versionText() {
+    if (versionText_.isEmpty()) {
+        // The version is read from the program file, which takes a pass over it.
+        const organizer::FileVersion version =
+            organizer::ReadExeVersion(organizer::organizerPath(platform::programPath()));
+        versionText_ = QStringLiteral("Version %1.%2").arg(version.major).arg(version.minor);
+    }
+    return versionText_;
+}
+
+QString TfrmMain::buildText() {
+    return QStringLiteral("Build: ") + QLatin1String(kBuildDate);
 }
 
 bool TfrmMain::event(QEvent* event) {
@@ -327,7 +336,6 @@ void TfrmMain::CompleteStartup() {
     if (startupComplete_)
         return;
     startupComplete_ = true;
-    showVersion();
     refreshPrinters();
     UpdateCommands();
 }
@@ -481,7 +489,8 @@ void TfrmMain::dxAboutClick() {
 
 void TfrmMain::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    backstage_->setGeometry(rect());
+    if (backstage_)
+        backstage_->setGeometry(rect());
     memo1_->update();
 }
 

@@ -54,8 +54,8 @@ public:
     // manager may still be placing when the old one goes).
     void Start(const QStringList& arguments);
     // What the first window does not show, run once it has been painted (or at once when
-    // called before): the program's version and the print system's printers, which
-    // loading the print system makes slow. Until then no printer is known.
+    // called before): the print system's printers, which loading the print system makes
+    // slow. Until then no printer is known.
     void CompleteStartup();
     bool startupComplete() const { return startupComplete_; }
 
@@ -69,7 +69,8 @@ public:
     EditorOptions& options() const { return *options_; }
     MemoEvents& memoEvents() const { return *memoEvents_; }
     EditorSearchCommands& search() const { return *search_; }
-    BackstageView* backstage() const { return backstage_; }
+    // The back-stage view, made when first opened.
+    BackstageView* backstage();
     const RibbonParts& ribbonParts() const { return *parts_; }
     // The about box and the settings dialog are made when first used.
     TfrmAbout& frmAbout();
@@ -94,7 +95,9 @@ protected:
 
 private:
     void adoptWindowSystemPosition();
-    void showVersion();
+    // "Version " and the program file's major and minor version; "Build: " and its date.
+    QString versionText();
+    static QString buildText();
     void setUpMemo();
     void wireEditCommands();
     void documentStateChanged();
@@ -115,7 +118,7 @@ private:
     EditorPrinting* printing_ = nullptr;
     MemoEvents* memoEvents_;
     EditorSearchCommands* search_;
-    BackstageView* backstage_;
+    BackstageView* backstage_ = nullptr;
     TfrmAbout* about_ = nullptr;
     TfrmSettings* frmSettings_ = nullptr;
     MacroRunner* runner_ = nullptr;
@@ -128,7 +131,7 @@ private:
     bool closing_ = false;
     bool completionQueued_ = false;
     bool startupComplete_ = false;
-    bool versionShown_ = false;
+    QString versionText_;
 };
 
 } // namespace zysedit

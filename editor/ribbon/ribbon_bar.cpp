@@ -208,13 +208,11 @@ void RibbonBar::showKeyTips(bool show) {
 }
 
 RibbonPage* RibbonBar::addTab(const QString& objectName, const QString& title,
-                              const QString& keyTip, std::function<void(RibbonPage*)> fill) {
+                              const QString& keyTip) {
     auto* page = new RibbonPage(pages_);
     page->setObjectName(objectName);
     pages_->addWidget(page);
     tabPages_.append({objectName, page});
-    if (fill)
-        unfilled_.insert(objectName, std::move(fill));
     keyTips_.insert(objectName, keyTip);
     titles_.insert(objectName, title);
     const int index = tabs_->addTab(title);
@@ -225,6 +223,12 @@ RibbonPage* RibbonBar::addTab(const QString& objectName, const QString& title,
             setCurrentTab(objectName);
     });
     return page;
+}
+
+void RibbonBar::fillWhenShown(const QString& objectName, std::function<void(RibbonPage*)> fill) {
+    unfilled_.insert(objectName, std::move(fill));
+    if (currentTab() == objectName)
+        fillPage(objectName);
 }
 
 void RibbonBar::fillPage(const QString& objectName) {
@@ -279,9 +283,10 @@ void RibbonBar::setApplicationButtonVisible(bool visible) {
 
 void RibbonBar::openApplicationMenu() {
     if (StyleTraits(style_).backstage && backstage_) {
-        backstage_->show();
-        backstage_->raise();
-        backstage_->setFocus();
+        QWidget* backstage = backstage_();
+        backstage->show();
+        backstage->raise();
+        backstage->setFocus();
         return;
     }
     if (!applicationMenu_)

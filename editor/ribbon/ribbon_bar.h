@@ -61,11 +61,11 @@ class RibbonBar : public QWidget {
 public:
     explicit RibbonBar(QWidget* window);
 
-    // A page under a tab; `keyTip` with Alt selects it. With `fill`, the page gets its
-    // groups when it is first shown (or asked for by page()): the start builds only the
-    // page it shows.
-    RibbonPage* addTab(const QString& objectName, const QString& title, const QString& keyTip,
-                       std::function<void(RibbonPage*)> fill = {});
+    // A page under a tab; `keyTip` with Alt selects it.
+    RibbonPage* addTab(const QString& objectName, const QString& title, const QString& keyTip);
+    // The page gets its groups from `fill` when it is first shown (or asked for by
+    // page()): the start builds only the page it shows.
+    void fillWhenShown(const QString& objectName, std::function<void(RibbonPage*)> fill);
     // The page under a tab, filled.
     RibbonPage* page(const QString& objectName);
     void setTabVisible(const QString& objectName, bool visible);
@@ -80,7 +80,8 @@ public:
     bool keyTipsShown() const { return !keyTipLabels_.isEmpty(); }
 
     void setApplicationMenu(QMenu* menu) { applicationMenu_ = menu; }
-    void setBackstage(QWidget* backstage) { backstage_ = backstage; }
+    // The back-stage view the 2010 style opens, made by `backstage` when first opened.
+    void setBackstage(std::function<QWidget*()> backstage) { backstage_ = std::move(backstage); }
     QToolButton* applicationButton() const { return appButton_; }
     void setApplicationButtonVisible(bool visible);
     // What the application button opens (menu or back-stage view) follows the style.
@@ -152,7 +153,7 @@ private:
     bool qatVisible_ = true;
     bool qatBelow_ = false;
     QPointer<QMenu> applicationMenu_;
-    QPointer<QWidget> backstage_;
+    std::function<QWidget*()> backstage_;
     ColorScheme scheme_ = ColorScheme::Blue;
     RibbonStyle style_ = RibbonStyle::Office2010;
     bool drawsFrame_ = false;

@@ -191,12 +191,15 @@ RibbonParts BuildRibbon(RibbonBar* ribbon, EditorCommands& commands, QWidget* wi
     RibbonParts parts;
     GiveIcons(commands.actions());
     // The Home tab is the one the window opens with; the others get their groups when
-    // first shown. The lists and edits they hold carry settings from the start, so they
-    // are made now, inside their tab's page.
+    // first shown.
     fillHome(ribbon->addTab(QStringLiteral("tabHome"), QStringLiteral("Home"), "H"), commands);
 
+    // The lists and edits of the other tabs carry settings from the start: they are made
+    // now, and wait in their tab's page until it is first shown.
+    RibbonPage* params =
+        ribbon->addTab(QStringLiteral("tabParameters"), QStringLiteral("Macro Parameters"), "M");
     for (int n = 2; n <= 9; ++n) {
-        auto* edit = new QLineEdit;
+        auto* edit = new QLineEdit(params);
         edit->setObjectName(QStringLiteral("dxEdParam%1").arg(n));
         edit->setPlaceholderText(QStringLiteral("param%1").arg(n));
         edit->setToolTip(QStringLiteral("param%1").arg(n));
@@ -206,37 +209,34 @@ RibbonParts BuildRibbon(RibbonBar* ribbon, EditorCommands& commands, QWidget* wi
         edit->setMinimumWidth(120);
         parts.parameters << edit;
     }
-    RibbonPage* params =
-        ribbon->addTab(QStringLiteral("tabParameters"), QStringLiteral("Macro Parameters"), "M",
-                       [commands = &commands, edits = parts.parameters](RibbonPage* page) {
-                           fillParameters(page, *commands, edits);
-                       });
+    ribbon->fillWhenShown(QStringLiteral("tabParameters"),
+                          [commands = &commands, edits = parts.parameters](RibbonPage* page) {
+                              fillParameters(page, *commands, edits);
+                          });
 
     RibbonPage* appearance =
-        ribbon->addTab(QStringLiteral("tabAppearance"), QStringLiteral("Appearance"), "A",
-                       [commands = &commands, fontName, fontSize](RibbonPage* page) {
-                           fillAppearance(page, *commands, fontName, fontSize);
-                       });
+        ribbon->addTab(QStringLiteral("tabAppearance"), QStringLiteral("Appearance"), "A");
+    fontName->setParent(appearance);
+    fontSize->setParent(appearance);
+    ribbon->fillWhenShown(QStringLiteral("tabAppearance"),
+                          [commands = &commands, fontName, fontSize](RibbonPage* page) {
+                              fillAppearance(page, *commands, fontName, fontSize);
+                          });
 
-    ribbon->addTab(QStringLiteral("tabHelp"), QStringLiteral("Help"), "?",
-                   [commands = &commands](RibbonPage* page) { fillHelp(page, *commands); });
+    ribbon->addTab(QStringLiteral("tabHelp"), QStringLiteral("Help"), "?");
+    ribbon->fillWhenShown(QStringLiteral("tabHelp"),
+                          [commands = &commands](RibbonPage* page) { fillHelp(page, *commands); });
 
-    parts.zoomList = new QComboBox;
+    RibbonPage* preview =
+        ribbon->addTab(QStringLiteral("tabPrintPreview"), QStringLiteral("Print Preview"), "P");
+    parts.zoomList = new QComboBox(preview);
     parts.zoomList->setObjectName(QStringLiteral("dxZoom"));
     parts.zoomList->addItems(ZoomList());
     parts.zoomList->setCurrentIndex(4);
-    RibbonPage* preview =
-        ribbon->addTab(QStringLiteral("tabPrintPreview"), QStringLiteral("Print Preview"), "P",
-                       [commands = &commands, zoomList = parts.zoomList](RibbonPage* page) {
-                           fillPrintPreview(page, *commands, zoomList);
-                       });
-
-    // Until their tab is first shown they wait, hidden, in its page.
-    for (QWidget* edit : std::as_const(parts.parameters))
-        edit->setParent(params);
-    fontName->setParent(appearance);
-    fontSize->setParent(appearance);
-    parts.zoomList->setParent(preview);
+    ribbon->fillWhenShown(QStringLiteral("tabPrintPreview"),
+                          [commands = &commands, zoomList = parts.zoomList](RibbonPage* page) {
+                              fillPrintPreview(page, *commands, zoomList);
+                          });
     ribbon->setTabVisible(QStringLiteral("tabPrintPreview"), false);
     ribbon->setCurrentTab(QStringLiteral("tabHome"));
 
