@@ -315,9 +315,12 @@ class Desktop:
     def _start_x(self):
         number = self._claim_display()
         self.display = f":{number}"
+        # Without -noreset the server starts over each time its last client leaves: the
+        # check below is such a client, and the window manager connecting during that
+        # reset is refused.
         self._helpers.append(subprocess.Popen(
             ["Xvfb", self.display, "-screen", "0", f"{self.width}x{self.height}x24",
-             "-nolisten", "tcp", "-dpi", "96"],
+             "-nolisten", "tcp", "-dpi", "96", "-noreset"],
             stdout=self._log("xvfb"), stderr=subprocess.STDOUT))
         os.environ["DISPLAY"] = self.display
         _wait(lambda: _quiet("xdpyinfo"), 60, "X server")
