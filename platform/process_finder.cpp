@@ -37,18 +37,20 @@ QString firstArgument(const QByteArray& cmdline) {
     return QString::fromLocal8Bit(end >= 0 ? cmdline.left(end) : cmdline);
 }
 
-// Effective user id from the "Uid:" line of /proc/<pid>/status.
+// Effective user id from the "Uid:" line of /proc/<pid>/status. The line is looked up
+// without splitting the whole file: every process of the machine is read this way.
 bool effectiveUid(const QByteArray& status, uid_t& uid) {
-    for (const QByteArray& line : status.split('\n')) {
-        if (!line.startsWith("Uid:"))
-            continue;
-        const QList<QByteArray> fields = line.mid(4).simplified().split(' ');
-        bool ok = false;
-        if (fields.size() >= 2)
-            uid = uid_t(fields.at(1).toUInt(&ok));
-        return ok;
-    }
-    return false;
+    qsizetype at = status.startsWith("Uid:") ? 0 : status.indexOf("\nUid:");
+    if (at < 0)
+        return false;
+    at += status.at(at) == '\n' ? 5 : 4;
+    const qsizetype end = status.indexOf('\n', at);
+    const QList<QByteArray> fields =
+        status.mid(at, end < 0 ? -1 : end - at).simplified().split(' ');
+    bool ok = false;
+    if (fields.size() >= 2)
+        uid = uid_t(fields.at(1).toUInt(&ok));
+    return ok;
 }
 
 // "Wayfold" -> "WAYFOLD.EXE": the form the Windows names of the callers are written in.
