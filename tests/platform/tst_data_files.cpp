@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 
 using namespace platform;
@@ -87,6 +88,48 @@ private slots:
             QVERIFY2(painted, qPrintable(QString("%1 at %2 px").arg(name).arg(size)));
         }
         QVERIFY(!themedIcon(name).isNull());
+    }
+
+    // An icon on demand is made once, when it is first drawn or asked about, and then
+    // answers as the icon made; a copy shares what it made.
+    void iconOnDemandIsMadeOnFirstUse() {
+        int made = 0;
+        QPixmap red(16, 16), blue(32, 32);
+        red.fill(Qt::red);
+        blue.fill(Qt::blue);
+        const QIcon icon = iconOnDemand([&] {
+            ++made;
+            QIcon real;
+            real.addPixmap(red);
+            real.addPixmap(blue);
+            return real;
+        });
+        const QIcon copy = icon;
+        QVERIFY(!icon.isNull());
+        QCOMPARE(made, 0);
+        QCOMPARE(icon.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
+        QCOMPARE(made, 1);
+        QCOMPARE(icon.actualSize(QSize(64, 64)), QSize(32, 32));
+        QCOMPARE(icon.pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::red));
+        QCOMPARE(copy.pixmap(32).toImage().pixelColor(8, 8), QColor(Qt::blue));
+        QImage painted(32, 32, QImage::Format_ARGB32_Premultiplied);
+        painted.fill(Qt::transparent);
+        QPainter painter(&painted);
+        icon.paint(&painter, QRect(0, 0, 32, 32));
+        painter.end();
+        QCOMPARE(painted.pixelColor(16, 16), QColor(Qt::blue));
+        QCOMPARE(made, 1);
+    }
+
+    // Bundled pictures are read when first drawn: an icon is there at once, and it draws
+    // as the picture read straight from the bundle.
+    void bundledPictureDrawsAsTheFile() {
+        const QIcon icon = bundledIcon(QStringLiteral("document-open"));
+        QVERIFY(!icon.isNull());
+        const QIcon file(QStringLiteral(":/icons/document-open.svg"));
+        for (const int size : {16, 22})
+            for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled})
+                QCOMPARE(icon.pixmap(size, mode).toImage(), file.pixmap(size, mode).toImage());
     }
 
     void unknownPictureIsNull() {
