@@ -63,37 +63,66 @@ QString windowsForm(const QString& name) {
 
 } // namespace
 
-ProcessEntry ProcFsProcessList::process(qint64 pid) const {
+QList<ProcessEntry>
+ProcessList::processesNamed(const std::function<bool(const QString&)>& nameMatches) const {
+    QList<ProcessEntry> named;
+    for (const ProcessEntry& p : processes())
+        if (nameMatches(p.name))
+            named.append(p);
+    return named;
+}
+
+ProcessEntry ProcFsProcessList::read(qint64 pid,
+                                     const std::function<bool(const QString&)>* nameMatches) const {
     const QString dir = root_ + QLatin1Char('/') + QString::number(pid);
-    uid_t uid = 0;
-    if (!effectiveUid(readSmallFile(dir + QStringLiteral("/status")), uid))
-        return {};
     // The executable link tells the real program; it is unreadable for processes of
     // other users unless we are privileged, and then argv[0] has to do.
     QString exe = QFileInfo(dir + QStringLiteral("/exe")).symLinkTarget();
     if (exe.endsWith(QLatin1String(" (deleted)")))
         exe.chop(10);
-    const QString cmdlineFirst = firstArgument(readSmallFile(dir + QStringLiteral("/cmdline")));
     QString name = baseName(exe);
     if (name.isEmpty() || isWineLoader(name))
-        name = baseName(cmdlineFirst);
+        name = baseName(firstArgument(readSmallFile(dir + QStringLiteral("/cmdline"))));
     if (name.isEmpty())
         return {}; // kernel threads and zombies have no program
+    if (nameMatches && !(*nameMatches)(name))
+        return {};
+    uid_t uid = 0;
+    if (!effectiveUid(readSmallFile(dir + QStringLiteral("/status")), uid))
+        return {};
     return {pid, name, accountName(uid)};
 }
 
-QList<ProcessEntry> ProcFsProcessList::processes() const {
-    QList<ProcessEntry> list;
+ProcessEntry ProcFsProcessList::process(qint64 pid) const {
+    return read(pid, nullptr);
+}
+
+QList<qint64> ProcFsProcessList::pids() const {
+    QList<qint64> list;
     const QStringList entries = QDir(root_).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& entry : entries) {
         bool numeric = false;
         const qint64 pid = entry.toLongLong(&numeric);
-        if (!numeric)
-            continue;
-        const ProcessEntry e = process(pid);
-        if (e.pid != 0)
-            list.append(e);
+        if (numeric)
+            list.append(pid);
     }
+    return list;
+}
+
+QList<ProcessEntry> ProcFsProcessList::processes() const {
+    QList<ProcessEntry> list;
+    for (const qint64 pid : pids())
+        if (const ProcessEntry e = process(pid); e.pid != 0)
+            list.append(e);
+    return list;
+}
+
+QList<ProcessEntry>
+ProcFsProcessList::processesNamed(const std::function<bool(const QString&)>& nameMatches) const {
+    QList<ProcessEntry> list;
+    for (const qint64 pid : pids())
+        if (const ProcessEntry e = read(pid, &nameMatches); e.pid != 0)
+            list.append(e);
     return list;
 }
 
@@ -114,8 +143,11 @@ bool processNameMatches(const QString& processName, const QString& wanted, NameT
 bool isProcessRunning(const ProcessList& list, const QString& exeName, const QString& userName,
                       NameTest nameTest, OwnerTest ownerTest) {
     const QString user = userName.toUpper();
-    for (const ProcessEntry& p : list.processes()) {
-        if (!processNameMatches(p.name, exeName, nameTest) || p.owner.isEmpty())
+    const auto named = [&](const QString& name) {
+        return processNameMatches(name, exeName, nameTest);
+    };
+    for (const ProcessEntry& p : list.processesNamed(named)) {
+        if (p.owner.isEmpty())
             continue;
         const bool same = p.owner.toUpper() == user;
         if (ownerTest == OwnerTest::AnyOwner || (ownerTest == OwnerTest::SameUser && same) ||

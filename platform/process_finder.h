@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace platform {
 
 struct ProcessEntry {
@@ -18,6 +20,9 @@ public:
     virtual ~ProcessList() = default;
     // The processes that could be queried; others are left out.
     virtual QList<ProcessEntry> processes() const = 0;
+    // The processes whose name `nameMatches` accepts, as processes() lists them.
+    virtual QList<ProcessEntry>
+    processesNamed(const std::function<bool(const QString&)>& nameMatches) const;
 };
 
 // The processes of this system, from /proc.
@@ -26,10 +31,19 @@ public:
     explicit ProcFsProcessList(const QString& procRoot = QStringLiteral("/proc"))
         : root_(procRoot) {}
     QList<ProcessEntry> processes() const override;
+    // Reads a process's owner only when its name is accepted: asking whether one
+    // program runs then costs one look at each other process.
+    QList<ProcessEntry>
+    processesNamed(const std::function<bool(const QString&)>& nameMatches) const override;
     // One process, or an entry with pid 0 when it cannot be read.
     ProcessEntry process(qint64 pid) const;
 
 private:
+    // The process's program name ("" for kernel threads and zombies), then, when
+    // `nameMatches` accepts it (or is empty), its owner; pid 0 when it is left out.
+    ProcessEntry read(qint64 pid, const std::function<bool(const QString&)>* nameMatches) const;
+    QList<qint64> pids() const;
+
     QString root_;
 };
 

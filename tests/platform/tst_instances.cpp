@@ -170,6 +170,12 @@ private slots:
             QCOMPARE(entry.owner, userName());
         }
         QCOMPARE(procs.processes().size(), listed ? 1 : 0);
+        // Asked by name, the owner is read for the named program only.
+        const auto named = [](const QString& name) { return name == QLatin1String("Wayfold"); };
+        QCOMPARE(procs.processesNamed(named).size(), listed ? 1 : 0);
+        QVERIFY(procs.processesNamed([](const QString&) { return false; }).isEmpty());
+        QVERIFY(isProcessRunning(procs, "wayfold.exe", userName(), NameTest::Equal,
+                                 OwnerTest::SameUser) == listed);
     }
 
     // Real child processes: copies of sleep under the suite's names, a native one, a

@@ -100,10 +100,28 @@ private slots:
         QCOMPARE(ReadExeVersion(organizerPath(dir.filePath("prog"))).dotted(), version);
     }
 
+    // A stamp is found wherever it lies, also across the boundaries of the blocks the
+    // file is read in; the first whole stamp counts.
+    void versionAcrossBlockBoundary_data() {
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<bool>("windowsProgram");
+        for (const int kib : {64, 128, 1024})
+            for (const int before : {10, 1, 0}) {
+                const QByteArray row =
+                    QByteArray::number(kib) + " KiB - " + QByteArray::number(before);
+                QTest::newRow(row.constData()) << kib * 1024 - before << false;
+                QTest::newRow(("MZ " + row).constData()) << kib * 1024 - before << true;
+            }
+    }
     void versionAcrossBlockBoundary() {
+        QFETCH(int, offset);
+        QFETCH(bool, windowsProgram);
         QTemporaryDir dir;
-        QByteArray bytes(1024 * 1024 - 10, 'z');
-        bytes += stampKey() + "9.8.7.6\x01";
+        QByteArray bytes(offset, 'z');
+        if (windowsProgram)
+            bytes.replace(0, 2, "MZ");
+        bytes += stampKey() + "9.8.7.6\x01" + stampKey() + "1.1.1.1\x01";
+        bytes += QByteArray(70 * 1024, 'z');
         writeFile(dir.filePath("big"), bytes);
         QCOMPARE(ReadExeVersion(organizerPath(dir.filePath("big"))).dotted(),
                  QByteArray("9.8.7.6"));
