@@ -122,14 +122,43 @@ private slots:
     }
 
     // Bundled pictures are read when first drawn: an icon is there at once, and it draws
-    // as the picture read straight from the bundle.
+    // in every mode and size as Qt's own icon of the file does, painted or as a pixmap.
+    void bundledPictureDrawsAsTheFile_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("command") << "document-open"
+                                 << ":/icons/document-open.svg";
+        QTest::newRow("node") << "wayfold-node-macro-scheduled"
+                              << ":/icons/wayfold-node-macro-scheduled.svg";
+        QTest::newRow("application") << "wayfoldc"
+                                     << ":/icons/apps/wayfoldc.svg";
+    }
     void bundledPictureDrawsAsTheFile() {
-        const QIcon icon = bundledIcon(QStringLiteral("document-open"));
+        QFETCH(QString, name);
+        QFETCH(QString, file);
+        const QIcon icon = bundledIcon(name);
+        const QIcon svg(file);
         QVERIFY(!icon.isNull());
-        const QIcon file(QStringLiteral(":/icons/document-open.svg"));
-        for (const int size : {16, 22})
-            for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled})
-                QCOMPARE(icon.pixmap(size, mode).toImage(), file.pixmap(size, mode).toImage());
+        QVERIFY(!svg.isNull());
+        for (const int size : {16, 22, 48})
+            for (const QIcon::Mode mode :
+                 {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
+                const QString what = QStringLiteral("%1 px, mode %2").arg(size).arg(int(mode));
+                QVERIFY2(icon.pixmap(size, mode).toImage() == svg.pixmap(size, mode).toImage(),
+                         qPrintable(what));
+                QCOMPARE(icon.actualSize(QSize(size, 2 * size), mode),
+                         svg.actualSize(QSize(size, 2 * size), mode));
+                const auto painted = [&](const QIcon& which) {
+                    QImage image(size + 6, size + 2, QImage::Format_ARGB32_Premultiplied);
+                    image.fill(Qt::transparent);
+                    QPainter painter(&image);
+                    which.paint(&painter, image.rect(), Qt::AlignCenter, mode);
+                    return image;
+                };
+                QVERIFY2(painted(icon) == painted(svg), qPrintable(what));
+            }
+        QCOMPARE(icon.availableSizes(), svg.availableSizes());
+        QCOMPARE(icon.name(), svg.name());
     }
 
     void unknownPictureIsNull() {
