@@ -184,24 +184,42 @@ bool exec(sqlite3* db, const char* sql) {
 
 // A write transaction that rolls back unless committed. BEGIN IMMEDIATE takes the write
 // lock at once (waiting up to the busy timeout), so a read-then-write never loses a race.
+// Inside a batch (RegistryBatch) the connection holds that lock already: the transaction
+// is then a savepoint of the batch's, undone alone when it is not committed.
 class Transaction {
 public:
-    explicit Transaction(sqlite3* db) : m_db(db) { m_begun = exec(db, "BEGIN IMMEDIATE"); }
+    explicit Transaction(sqlite3* db) : m_db(db) {
+        m_nested = !sqlite3_get_autocommit(db);
+        m_begun = exec(db, m_nested ? "SAVEPOINT registry_step" : "BEGIN IMMEDIATE");
+    }
     ~Transaction() {
-        if (m_begun && !m_done)
+        if (!m_begun || m_done)
+            return;
+        if (m_nested) {
+            exec(m_db, "ROLLBACK TO registry_step");
+            exec(m_db, "RELEASE registry_step");
+        } else {
             exec(m_db, "ROLLBACK");
+        }
     }
     bool begun() const { return m_begun; }
     bool commit() {
-        m_done = exec(m_db, "COMMIT");
+        m_done = exec(m_db, m_nested ? "RELEASE registry_step" : "COMMIT");
         return m_done;
     }
 
 private:
     sqlite3* m_db;
+    bool m_nested = false;
     bool m_begun = false;
     bool m_done = false;
 };
+
+// The batches open on this thread, outermost first.
+int& batchDepth() {
+    thread_local int depth = 0;
+    return depth;
+}
 
 // WAL: readers never block the writer and see each commit at once. synchronous=NORMAL
 // keeps every commit across a crash of the program (the OS still holds the pages).
@@ -304,6 +322,46 @@ bool deleteKeyAt(const QString& path, QString* error) {
 }
 
 } // namespace
+
+RegistryBatch::RegistryBatch() {
+    sqlite3* db = connect(&m_error);
+    if (!db)
+        return;
+    if (batchDepth() == 0) {
+        if (!exec(db, "BEGIN IMMEDIATE")) {
+            m_error = sqliteError(db, "begin");
+            return;
+        }
+        m_outermost = true;
+    }
+    ++batchDepth();
+    m_db = db;
+}
+
+RegistryBatch::~RegistryBatch() {
+    commit();
+}
+
+bool RegistryBatch::commit() {
+    if (!m_db)
+        return m_error.isEmpty();
+    auto* db = static_cast<sqlite3*>(m_db);
+    m_db = nullptr;
+    --batchDepth();
+    if (!m_outermost)
+        return true;
+    // The store gives a transaction up by itself after some failures (a full disk); what
+    // the batch wrote is then lost, and the commit says so.
+    if (sqlite3_get_autocommit(db)) {
+        m_error = QStringLiteral("the settings store gave up the batch of writes");
+        return false;
+    }
+    if (exec(db, "COMMIT"))
+        return true;
+    m_error = sqliteError(db, "commit");
+    exec(db, "ROLLBACK");
+    return false;
+}
 
 QString RegistryKey::storeFile() {
     const QByteArray override = qgetenv("WAYFOLD_REGISTRY_FILE");

@@ -168,6 +168,55 @@ private slots:
         QVERIFY(!write(gone, "Value", storedType, stored));
     }
 
+    // A batch's writes are committed together when the outermost batch ends: another
+    // connection sees none of them before and all after; a write that fails in it (here
+    // refused by a trigger) leaves the others in place; keys made in it are kept.
+    void batchCommitsItsWritesTogether() {
+        const auto storedElsewhere = [](const char* name) {
+            sqlite3* db = nullptr;
+            int count = -1;
+            if (sqlite3_open(QFile::encodeName(RegistryKey::storeFile()).constData(), &db) ==
+                SQLITE_OK) {
+                sqlite3_stmt* st = nullptr;
+                sqlite3_prepare_v2(db, "SELECT count(*) FROM reg_value WHERE name_fold = ?", -1,
+                                   &st, nullptr);
+                sqlite3_bind_text(st, 1, name, -1, SQLITE_TRANSIENT);
+                if (sqlite3_step(st) == SQLITE_ROW)
+                    count = sqlite3_column_int(st, 0);
+                sqlite3_finalize(st);
+            }
+            sqlite3_close(db);
+            return count;
+        };
+        RegistryKey key("Software\\Wayfold", true);
+        QVERIFY(wayfold_test::failStoreWritesOf("refused", "no"));
+        {
+            RegistryBatch outer;
+            QVERIFY(key.writeInteger("First", 1));
+            {
+                RegistryBatch inner;
+                QVERIFY(key.writeString("Second", "2"));
+                QVERIFY(!key.writeString("Refused", "x"));
+                RegistryKey made("Software\\Wayfold\\Made", true);
+                QVERIFY(made.writeInteger("Third", 3));
+                QVERIFY(inner.commit());
+            }
+            QCOMPARE(storedElsewhere("first"), 0);
+            QCOMPARE(storedElsewhere("third"), 0);
+            QCOMPARE(*key.readString("Second"), QByteArray("2"));
+            QVERIFY(outer.commit());
+            QCOMPARE(storedElsewhere("first"), 1);
+        }
+        QVERIFY(wayfold_test::restoreStoreWrites());
+        QCOMPARE(storedElsewhere("second"), 1);
+        QCOMPARE(storedElsewhere("third"), 1);
+        QCOMPARE(storedElsewhere("refused"), 0);
+        QVERIFY(RegistryKey::keyExists("Software\\Wayfold\\Made"));
+        // After the batch every write commits at once again.
+        QVERIFY(key.writeInteger("Later", 4));
+        QCOMPARE(storedElsewhere("later"), 1);
+    }
+
     void namesIgnoreCase() {
         RegistryKey key("Software\\Wayfold", true);
         QVERIFY(key.writeInteger("UseSameBackGround", 1));
