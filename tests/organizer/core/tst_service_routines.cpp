@@ -70,6 +70,11 @@ private slots:
         const FileVersion v = ReadExeVersion(organizerPath(platform::programPath()));
         QCOMPARE(v.dotted(), expected);
         QVERIFY(v.major != 99999);
+        // The stamp is a note at the start of the file, found without reading far.
+        QFile own(platform::programPath());
+        QVERIFY(own.open(QIODevice::ReadOnly));
+        const qsizetype at = own.read(16 * 1024).indexOf(stampKey() + expected + '\x01');
+        QVERIFY2(at >= 0, "the version stamp is not in the file's first 16 KiB");
     }
 
     void versionFromFileBytes_data() {
