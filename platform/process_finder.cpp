@@ -63,13 +63,13 @@ QString windowsForm(const QString& name) {
 
 } // namespace
 
-QList<ProcessEntry>
-ProcessList::processesNamed(const std::function<bool(const QString&)>& nameMatches) const {
-    QList<ProcessEntry> named;
+std::optional<ProcessEntry>
+ProcessList::findProcess(const std::function<bool(const QString&)>& nameMatches,
+                         const std::function<bool(const ProcessEntry&)>& accept) const {
     for (const ProcessEntry& p : processes())
-        if (nameMatches(p.name))
-            named.append(p);
-    return named;
+        if (nameMatches(p.name) && accept(p))
+            return p;
+    return std::nullopt;
 }
 
 ProcessEntry ProcFsProcessList::read(qint64 pid,
@@ -97,9 +97,11 @@ ProcessEntry ProcFsProcessList::process(qint64 pid) const {
     return read(pid, nullptr);
 }
 
-QList<qint64> ProcFsProcessList::pids() const {
+QList<qint64> ProcFsProcessList::pids(bool sorted) const {
     QList<qint64> list;
-    const QStringList entries = QDir(root_).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QDir::SortFlags order =
+        sorted ? QDir::SortFlags(QDir::Name | QDir::IgnoreCase) : QDir::SortFlags(QDir::Unsorted);
+    const QStringList entries = QDir(root_).entryList(QDir::Dirs | QDir::NoDotAndDotDot, order);
     for (const QString& entry : entries) {
         bool numeric = false;
         const qint64 pid = entry.toLongLong(&numeric);
@@ -111,19 +113,19 @@ QList<qint64> ProcFsProcessList::pids() const {
 
 QList<ProcessEntry> ProcFsProcessList::processes() const {
     QList<ProcessEntry> list;
-    for (const qint64 pid : pids())
+    for (const qint64 pid : pids(true))
         if (const ProcessEntry e = process(pid); e.pid != 0)
             list.append(e);
     return list;
 }
 
-QList<ProcessEntry>
-ProcFsProcessList::processesNamed(const std::function<bool(const QString&)>& nameMatches) const {
-    QList<ProcessEntry> list;
-    for (const qint64 pid : pids())
-        if (const ProcessEntry e = read(pid, &nameMatches); e.pid != 0)
-            list.append(e);
-    return list;
+std::optional<ProcessEntry>
+ProcFsProcessList::findProcess(const std::function<bool(const QString&)>& nameMatches,
+                               const std::function<bool(const ProcessEntry&)>& accept) const {
+    for (const qint64 pid : pids(false))
+        if (const ProcessEntry e = read(pid, &nameMatches); e.pid != 0 && accept(e))
+            return e;
+    return std::nullopt;
 }
 
 bool processNameMatches(const QString& processName, const QString& wanted, NameTest test) {
@@ -146,15 +148,14 @@ bool isProcessRunning(const ProcessList& list, const QString& exeName, const QSt
     const auto named = [&](const QString& name) {
         return processNameMatches(name, exeName, nameTest);
     };
-    for (const ProcessEntry& p : list.processesNamed(named)) {
+    const auto owned = [&](const ProcessEntry& p) {
         if (p.owner.isEmpty())
-            continue;
+            return false;
         const bool same = p.owner.toUpper() == user;
-        if (ownerTest == OwnerTest::AnyOwner || (ownerTest == OwnerTest::SameUser && same) ||
-            (ownerTest == OwnerTest::OtherUser && !same))
-            return true;
-    }
-    return false;
+        return ownerTest == OwnerTest::AnyOwner || (ownerTest == OwnerTest::SameUser && same) ||
+               (ownerTest == OwnerTest::OtherUser && !same);
+    };
+    return list.findProcess(named, owned).has_value();
 }
 
 } // namespace platform

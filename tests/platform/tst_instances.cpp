@@ -172,8 +172,12 @@ private slots:
         QCOMPARE(procs.processes().size(), listed ? 1 : 0);
         // Asked by name, the owner is read for the named program only.
         const auto named = [](const QString& name) { return name == QLatin1String("Wayfold"); };
-        QCOMPARE(procs.processesNamed(named).size(), listed ? 1 : 0);
-        QVERIFY(procs.processesNamed([](const QString&) { return false; }).isEmpty());
+        const auto any = [](const ProcessEntry&) { return true; };
+        QCOMPARE(procs.findProcess(named, any).has_value(), listed);
+        if (listed)
+            QCOMPARE(procs.findProcess(named, any)->owner, userName());
+        QVERIFY(!procs.findProcess([](const QString&) { return false; }, any));
+        QVERIFY(!procs.findProcess(named, [](const ProcessEntry&) { return false; }));
         QVERIFY(isProcessRunning(procs, "wayfold.exe", userName(), NameTest::Equal,
                                  OwnerTest::SameUser) == listed);
     }
