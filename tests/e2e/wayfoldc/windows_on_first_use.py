@@ -1,10 +1,9 @@
 """The windows a user opens from the configuration utility's menus come whole the first
 time and every time after: Edit > Settings ... shows the settings window on its General
 panel with the page tree beside it, a click in the tree shows another panel, and the
-window opens again on the panel it closed on; Help >
-About Wayfold shows the about box with its three pages; File > Information for
-Noname.WFX shows the empty file's statistics. Each closes with its button and gives the
-main window back."""
+window opens again on the panel it closed on; Help > About Wayfold shows the about box
+with its three pages; File > Information for Noname.WFX shows the empty file's
+statistics. Each closes with its button and gives the main window back."""
 import re
 
 from harness import ui, wayfoldc
