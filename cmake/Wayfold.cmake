@@ -68,6 +68,16 @@ function(wayfold_add_program target)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/version_stamp.cpp.in ${stamp} @ONLY)
   add_executable(${target} ${ARG_SOURCES} ${stamp})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+  # At start the dynamic loader looks every symbol of the program and of its libraries up
+  # along the libraries in the order the program names them. Qt's core libraries define
+  # most of what is asked for: named first, each look-up ends after a few libraries
+  # instead of passing the program's other ones first. (A sanitizer's run time has to
+  # come first instead.)
+  if(NOT WAYFOLD_SANITIZE)
+    target_link_options(${target} PRIVATE "LINKER:--push-state,--no-as-needed"
+      "$<TARGET_LINKER_FILE:Qt6::Core>" "$<TARGET_LINKER_FILE:Qt6::Gui>"
+      "$<TARGET_LINKER_FILE:Qt6::Widgets>" "LINKER:--pop-state")
+  endif()
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
   install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   # A program is built together with the data files it reads from beside itself.

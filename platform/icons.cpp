@@ -1,7 +1,16 @@
 #include "platform/icons.h"
 
+#include <QApplication>
 #include <QFile>
-#include <QGuiApplication>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QStyle>
+#include <QStyleOption>
+#include <QSvgRenderer>
+
+#include <memory>
+#include <utility>
 
 namespace platform {
 
@@ -20,7 +29,150 @@ QString bundledPath(const QString& name) {
     return {};
 }
 
+// Stands in for the icon `make` makes, until something needs its pixels or sizes: then
+// it makes it and hands every question to it. The icon made is asked through its public
+// interface at a device pixel ratio of 1, which hands the questions on to its own engine
+// unchanged, so that it draws and answers exactly as it would on its own.
+class OnDemandEngine : public QIconEngine {
+public:
+    explicit OnDemandEngine(std::function<QIcon()> make) : make_(std::move(make)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        made().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return made().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return made().pixmap(size, 1.0, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override {
+        // `size` is in device pixels; the icon made takes it in its own pixels.
+        if (!(scale > 1.0))
+            return pixmap(size, mode, state);
+        return made().pixmap(size / scale, scale, mode, state);
+    }
+    void addPixmap(const QPixmap& pixmap, QIcon::Mode mode, QIcon::State state) override {
+        made().addPixmap(pixmap, mode, state);
+    }
+    void addFile(const QString& fileName, const QSize& size, QIcon::Mode mode,
+                 QIcon::State state) override {
+        made().addFile(fileName, size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return made().availableSizes(mode, state);
+    }
+    QString iconName() override { return made().name(); }
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("wayfold-on-demand"); }
+    QIconEngine* clone() const override { return new OnDemandEngine(*this); }
+
+private:
+    OnDemandEngine(const OnDemandEngine& other)
+        : QIconEngine(other), make_(other.make_), icon_(other.icon_), isMade_(other.isMade_) {}
+
+    QIcon& made() {
+        if (!isMade_) {
+            icon_ = make_();
+            isMade_ = true;
+        }
+        return icon_;
+    }
+
+    std::function<QIcon()> make_;
+    QIcon icon_;
+    bool isMade_ = false;
+};
+
+// Draws one bundled SVG picture the way Qt's SVG icon engine draws a file: at the size
+// asked for with its proportions kept, the other modes made from the normal picture by
+// the style, every pixmap kept in the pixmap cache. The file is parsed once, when the
+// picture is first drawn, where the SVG engine parses it when the icon is made (to
+// check it) and again for every pixmap; the bundled files are all valid pictures.
+class BundledPictureEngine : public QIconEngine {
+public:
+    explicit BundledPictureEngine(QString path) : path_(std::move(path)) {}
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        return drawnSize(size);
+    }
+    // One picture serves both states.
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        const QString key = QStringLiteral("wayfold_picture_%1_%2x%3_%4")
+                                .arg(path_)
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(int(mode));
+        QPixmap pm;
+        if (QPixmapCache::find(key, &pm))
+            return pm;
+        const QSize drawn = drawnSize(size);
+        if (drawn.isEmpty())
+            return pm;
+        QImage image(drawn, QImage::Format_ARGB32_Premultiplied);
+        image.fill(0x00000000);
+        QPainter painter(&image);
+        renderer().render(&painter);
+        painter.end();
+        pm = QPixmap::fromImage(image);
+        // As an icon asks the application's style for its disabled, active and selected
+        // looks.
+        if (mode != QIcon::Normal && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            QStyleOption option(0);
+            option.palette = QGuiApplication::palette();
+            const QPixmap generated = QApplication::style()->generatedIconPixmap(mode, pm, &option);
+            if (!generated.isNull())
+                pm = generated;
+        }
+        if (!pm.isNull())
+            QPixmapCache::insert(key, pm);
+        return pm;
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        QSize size = rect.size();
+        if (painter->device())
+            size *= painter->device()->devicePixelRatio();
+        painter->drawPixmap(rect, pixmap(size, mode, state));
+    }
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("svg"); }
+    QIconEngine* clone() const override { return new BundledPictureEngine(*this); }
+
+private:
+    BundledPictureEngine(const BundledPictureEngine& other)
+        : QIconEngine(other), path_(other.path_), renderer_(other.renderer_) {}
+
+    QSvgRenderer& renderer() {
+        if (!renderer_)
+            renderer_ = std::make_shared<QSvgRenderer>(path_);
+        return *renderer_;
+    }
+    // The picture's size within `size`; empty when it cannot be drawn.
+    QSize drawnSize(const QSize& size) {
+        if (!renderer().isValid())
+            return {};
+        QSize drawn = renderer().defaultSize();
+        if (!drawn.isNull())
+            drawn.scale(size, Qt::KeepAspectRatio);
+        return drawn.isEmpty() ? QSize() : drawn;
+    }
+
+    QString path_;
+    std::shared_ptr<QSvgRenderer> renderer_; // shared by the icon's copies
+};
+
+QIcon bundledPicture(const QString& path) {
+    return QIcon(new BundledPictureEngine(path));
+}
+
 } // namespace
+
+QIcon iconOnDemand(std::function<QIcon()> make) {
+    return QIcon(new OnDemandEngine(std::move(make)));
+}
 
 bool hasBundledIcon(const QString& name) {
     return !name.isEmpty() && !bundledPath(name).isEmpty();
@@ -28,13 +180,19 @@ bool hasBundledIcon(const QString& name) {
 
 QIcon bundledIcon(const QString& name) {
     const QString path = name.isEmpty() ? QString() : bundledPath(name);
-    return path.isEmpty() ? QIcon() : QIcon(path);
+    if (path.isEmpty())
+        return {};
+    return bundledPicture(path);
 }
 
 QIcon themedIcon(const QString& name) {
     if (name.isEmpty())
         return {};
-    return QIcon::fromTheme(name, bundledIcon(name));
+    const QString path = bundledPath(name);
+    // Without a bundled picture only the theme can tell whether the icon is null.
+    if (path.isEmpty())
+        return QIcon::fromTheme(name);
+    return iconOnDemand([name, path] { return QIcon::fromTheme(name, bundledPicture(path)); });
 }
 
 void setApplicationIdentity(const QString& iconName, const QString& desktopFileName) {

@@ -4,8 +4,14 @@
 // (SVG, compiled into every program), so that a desktop without that theme shows the
 // same commands with pictures. The suite's own pictures (connection kinds, the tray
 // icon) are always the bundled ones, so that they look alike in every program.
+//
+// A picture is looked up and read when it is first drawn or asked about (its sizes, a
+// pixmap), not when the icon is made: a window's menus hold many pictures that nobody
+// sees until a menu opens. Whether an icon is null is known at once.
 #include <QIcon>
 #include <QString>
+
+#include <functional>
 
 namespace platform {
 
@@ -15,6 +21,11 @@ QIcon themedIcon(const QString& name);
 QIcon bundledIcon(const QString& name);
 // True when the suite bundles a picture of that name.
 bool hasBundledIcon(const QString& name);
+
+// An icon that `make` makes when it is first drawn or asked about, and that then draws
+// and answers as the icon made; a copy made before that makes its own. The icon is
+// never null (its nullness must be known before it is made).
+QIcon iconOnDemand(std::function<QIcon()> make);
 
 // A program's identity on the desktop: its window icon (the installed application
 // picture `iconName`, else the bundled one) and the desktop entry that describes it

@@ -63,8 +63,7 @@ void setPrinterBackend(const PrinterBackend* backend) {
 }
 
 bool PrinterAvailable() {
-    const PrinterBackend& backend = printerBackend();
-    return !backend.printerNames().isEmpty() && !backend.selectedPrinter().isEmpty();
+    return printerBackend().hasChosenPrinter();
 }
 
 bool PrinterSupportsColor() {

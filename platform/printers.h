@@ -26,6 +26,10 @@ public:
     // The printer a print job goes to ("" when none is chosen).
     virtual QString selectedPrinter() const = 0;
     virtual bool printsInColor(const QString& printer) const = 0;
+    // Whether the list holds a printer and one of them is chosen.
+    virtual bool hasChosenPrinter() const {
+        return !printerNames().isEmpty() && !selectedPrinter().isEmpty();
+    }
 };
 
 // The print system's queues followed by the PDF printer. The job goes to the default
@@ -41,6 +45,10 @@ public:
     QStringList printerNames() const override;
     QString selectedPrinter() const override;
     bool printsInColor(const QString& printer) const override;
+    // Always true: the PDF printer is in the list and chosen when no queue is. Answered
+    // without asking the print system, so that the commands' states at start do not
+    // wait for it.
+    bool hasChosenPrinter() const override { return true; }
 
 private:
     Queues queues_;

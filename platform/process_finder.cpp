@@ -37,18 +37,20 @@ QString firstArgument(const QByteArray& cmdline) {
     return QString::fromLocal8Bit(end >= 0 ? cmdline.left(end) : cmdline);
 }
 
-// Effective user id from the "Uid:" line of /proc/<pid>/status.
+// Effective user id from the "Uid:" line of /proc/<pid>/status. The line is looked up
+// without splitting the whole file: every process of the machine is read this way.
 bool effectiveUid(const QByteArray& status, uid_t& uid) {
-    for (const QByteArray& line : status.split('\n')) {
-        if (!line.startsWith("Uid:"))
-            continue;
-        const QList<QByteArray> fields = line.mid(4).simplified().split(' ');
-        bool ok = false;
-        if (fields.size() >= 2)
-            uid = uid_t(fields.at(1).toUInt(&ok));
-        return ok;
-    }
-    return false;
+    qsizetype at = status.startsWith("Uid:") ? 0 : status.indexOf("\nUid:");
+    if (at < 0)
+        return false;
+    at += status.at(at) == '\n' ? 5 : 4;
+    const qsizetype end = status.indexOf('\n', at);
+    const QList<QByteArray> fields =
+        status.mid(at, end < 0 ? -1 : end - at).simplified().split(' ');
+    bool ok = false;
+    if (fields.size() >= 2)
+        uid = uid_t(fields.at(1).toUInt(&ok));
+    return ok;
 }
 
 // "Wayfold" -> "WAYFOLD.EXE": the form the Windows names of the callers are written in.
@@ -61,38 +63,69 @@ QString windowsForm(const QString& name) {
 
 } // namespace
 
-ProcessEntry ProcFsProcessList::process(qint64 pid) const {
+std::optional<ProcessEntry>
+ProcessList::findProcess(const std::function<bool(const QString&)>& nameMatches,
+                         const std::function<bool(const ProcessEntry&)>& accept) const {
+    for (const ProcessEntry& p : processes())
+        if (nameMatches(p.name) && accept(p))
+            return p;
+    return std::nullopt;
+}
+
+ProcessEntry ProcFsProcessList::read(qint64 pid,
+                                     const std::function<bool(const QString&)>* nameMatches) const {
     const QString dir = root_ + QLatin1Char('/') + QString::number(pid);
-    uid_t uid = 0;
-    if (!effectiveUid(readSmallFile(dir + QStringLiteral("/status")), uid))
-        return {};
     // The executable link tells the real program; it is unreadable for processes of
     // other users unless we are privileged, and then argv[0] has to do.
     QString exe = QFileInfo(dir + QStringLiteral("/exe")).symLinkTarget();
     if (exe.endsWith(QLatin1String(" (deleted)")))
         exe.chop(10);
-    const QString cmdlineFirst = firstArgument(readSmallFile(dir + QStringLiteral("/cmdline")));
     QString name = baseName(exe);
     if (name.isEmpty() || isWineLoader(name))
-        name = baseName(cmdlineFirst);
+        name = baseName(firstArgument(readSmallFile(dir + QStringLiteral("/cmdline"))));
     if (name.isEmpty())
         return {}; // kernel threads and zombies have no program
+    if (nameMatches && !(*nameMatches)(name))
+        return {};
+    uid_t uid = 0;
+    if (!effectiveUid(readSmallFile(dir + QStringLiteral("/status")), uid))
+        return {};
     return {pid, name, accountName(uid)};
+}
+
+ProcessEntry ProcFsProcessList::process(qint64 pid) const {
+    return read(pid, nullptr);
+}
+
+QList<qint64> ProcFsProcessList::pids(bool sorted) const {
+    QList<qint64> list;
+    const QDir::SortFlags order =
+        sorted ? QDir::SortFlags(QDir::Name | QDir::IgnoreCase) : QDir::SortFlags(QDir::Unsorted);
+    const QStringList entries = QDir(root_).entryList(QDir::Dirs | QDir::NoDotAndDotDot, order);
+    for (const QString& entry : entries) {
+        bool numeric = false;
+        const qint64 pid = entry.toLongLong(&numeric);
+        if (numeric)
+            list.append(pid);
+    }
+    return list;
 }
 
 QList<ProcessEntry> ProcFsProcessList::processes() const {
     QList<ProcessEntry> list;
-    const QStringList entries = QDir(root_).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries) {
-        bool numeric = false;
-        const qint64 pid = entry.toLongLong(&numeric);
-        if (!numeric)
-            continue;
-        const ProcessEntry e = process(pid);
-        if (e.pid != 0)
+    for (const qint64 pid : pids(true))
+        if (const ProcessEntry e = process(pid); e.pid != 0)
             list.append(e);
-    }
     return list;
+}
+
+std::optional<ProcessEntry>
+ProcFsProcessList::findProcess(const std::function<bool(const QString&)>& nameMatches,
+                               const std::function<bool(const ProcessEntry&)>& accept) const {
+    for (const qint64 pid : pids(false))
+        if (const ProcessEntry e = read(pid, &nameMatches); e.pid != 0 && accept(e))
+            return e;
+    return std::nullopt;
 }
 
 bool processNameMatches(const QString& processName, const QString& wanted, NameTest test) {
@@ -112,15 +145,17 @@ bool processNameMatches(const QString& processName, const QString& wanted, NameT
 bool isProcessRunning(const ProcessList& list, const QString& exeName, const QString& userName,
                       NameTest nameTest, OwnerTest ownerTest) {
     const QString user = userName.toUpper();
-    for (const ProcessEntry& p : list.processes()) {
-        if (!processNameMatches(p.name, exeName, nameTest) || p.owner.isEmpty())
-            continue;
+    const auto named = [&](const QString& name) {
+        return processNameMatches(name, exeName, nameTest);
+    };
+    const auto owned = [&](const ProcessEntry& p) {
+        if (p.owner.isEmpty())
+            return false;
         const bool same = p.owner.toUpper() == user;
-        if (ownerTest == OwnerTest::AnyOwner || (ownerTest == OwnerTest::SameUser && same) ||
-            (ownerTest == OwnerTest::OtherUser && !same))
-            return true;
-    }
-    return false;
+        return ownerTest == OwnerTest::AnyOwner || (ownerTest == OwnerTest::SameUser && same) ||
+               (ownerTest == OwnerTest::OtherUser && !same);
+    };
+    return list.findProcess(named, owned).has_value();
 }
 
 } // namespace platform

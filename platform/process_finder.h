@@ -5,6 +5,9 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 namespace platform {
 
 struct ProcessEntry {
@@ -18,6 +21,11 @@ public:
     virtual ~ProcessList() = default;
     // The processes that could be queried; others are left out.
     virtual QList<ProcessEntry> processes() const = 0;
+    // A process whose name `nameMatches` accepts and that `accept` then takes (it sees
+    // the whole entry); nothing when there is none. Which of several comes is open.
+    virtual std::optional<ProcessEntry>
+    findProcess(const std::function<bool(const QString&)>& nameMatches,
+                const std::function<bool(const ProcessEntry&)>& accept) const;
 };
 
 // The processes of this system, from /proc.
@@ -26,10 +34,22 @@ public:
     explicit ProcFsProcessList(const QString& procRoot = QStringLiteral("/proc"))
         : root_(procRoot) {}
     QList<ProcessEntry> processes() const override;
+    // Reads a process's owner only when its name is accepted, and stops at the first
+    // process taken: asking whether one program runs costs one look at each other
+    // process at most.
+    std::optional<ProcessEntry>
+    findProcess(const std::function<bool(const QString&)>& nameMatches,
+                const std::function<bool(const ProcessEntry&)>& accept) const override;
     // One process, or an entry with pid 0 when it cannot be read.
     ProcessEntry process(qint64 pid) const;
 
 private:
+    // The process's program name ("" for kernel threads and zombies), then, when
+    // `nameMatches` accepts it (or is empty), its owner; pid 0 when it is left out.
+    ProcessEntry read(qint64 pid, const std::function<bool(const QString&)>* nameMatches) const;
+    // The processes' ids, in the order of the listing or unsorted.
+    QList<qint64> pids(bool sorted) const;
+
     QString root_;
 };
 

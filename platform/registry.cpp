@@ -15,7 +15,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <unistd.h>
+#include <unordered_map>
 #include <utility>
 
 namespace platform {
@@ -72,13 +74,65 @@ QString sqliteError(sqlite3* db, const char* what) {
                                            : QStringLiteral("no database"));
 }
 
+// One connection per thread and database file, closed when the thread ends. Each keeps
+// its prepared statements: preparing one costs more than running it, and a program's
+// start reads dozens of values.
+struct Connections {
+    struct Prepared {
+        sqlite3_stmt* statement = nullptr;
+        bool inUse = false;
+    };
+    QHash<QString, sqlite3*> open;
+    // Node-based maps: a statement in use keeps its entry's address while others join.
+    std::unordered_map<sqlite3*, std::unordered_map<std::string, Prepared>> prepared;
+    ~Connections() {
+        for (const auto& [db, statements] : prepared)
+            for (const auto& [sql, p] : statements)
+                sqlite3_finalize(p.statement);
+        for (sqlite3* db : std::as_const(open))
+            sqlite3_close_v2(db);
+    }
+};
+
+Connections& connections() {
+    thread_local Connections perThread;
+    return perThread;
+}
+
+// A statement of the connection's cache, reset for its next use when this goes; one
+// already in use (the same text run inside another) is prepared for this use alone.
 class Statement {
 public:
     Statement(sqlite3* db, const char* sql) {
-        if (db)
-            m_ok = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) == SQLITE_OK;
+        if (!db)
+            return;
+        Connections::Prepared& cached = connections().prepared[db][sql];
+        if (!cached.inUse) {
+            if (!cached.statement &&
+                sqlite3_prepare_v2(db, sql, -1, &cached.statement, nullptr) != SQLITE_OK) {
+                sqlite3_finalize(cached.statement);
+                cached.statement = nullptr;
+            }
+            if (cached.statement) {
+                cached.inUse = true;
+                m_cached = &cached.inUse;
+                m_stmt = cached.statement;
+            }
+        } else if (sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(m_stmt);
+            m_stmt = nullptr;
+        }
+        m_ok = m_stmt != nullptr;
     }
-    ~Statement() { sqlite3_finalize(m_stmt); }
+    ~Statement() {
+        if (!m_cached) {
+            sqlite3_finalize(m_stmt);
+            return;
+        }
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+        *m_cached = false;
+    }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -119,6 +173,7 @@ public:
 
 private:
     sqlite3_stmt* m_stmt = nullptr;
+    bool* m_cached = nullptr; // the cache's in-use mark of a cached statement
     bool m_ok = false;
     int m_index = 0;
 };
@@ -129,33 +184,42 @@ bool exec(sqlite3* db, const char* sql) {
 
 // A write transaction that rolls back unless committed. BEGIN IMMEDIATE takes the write
 // lock at once (waiting up to the busy timeout), so a read-then-write never loses a race.
+// Inside a batch (RegistryBatch) the connection holds that lock already: the transaction
+// is then a savepoint of the batch's, undone alone when it is not committed.
 class Transaction {
 public:
-    explicit Transaction(sqlite3* db) : m_db(db) { m_begun = exec(db, "BEGIN IMMEDIATE"); }
+    explicit Transaction(sqlite3* db) : m_db(db) {
+        m_nested = !sqlite3_get_autocommit(db);
+        m_begun = exec(db, m_nested ? "SAVEPOINT registry_step" : "BEGIN IMMEDIATE");
+    }
     ~Transaction() {
-        if (m_begun && !m_done)
+        if (!m_begun || m_done)
+            return;
+        if (m_nested) {
+            exec(m_db, "ROLLBACK TO registry_step");
+            exec(m_db, "RELEASE registry_step");
+        } else {
             exec(m_db, "ROLLBACK");
+        }
     }
     bool begun() const { return m_begun; }
     bool commit() {
-        m_done = exec(m_db, "COMMIT");
+        m_done = exec(m_db, m_nested ? "RELEASE registry_step" : "COMMIT");
         return m_done;
     }
 
 private:
     sqlite3* m_db;
+    bool m_nested = false;
     bool m_begun = false;
     bool m_done = false;
 };
 
-// One connection per thread and database file, closed when the thread ends.
-struct Connections {
-    QHash<QString, sqlite3*> open;
-    ~Connections() {
-        for (sqlite3* db : std::as_const(open))
-            sqlite3_close_v2(db);
-    }
-};
+// The batches open on this thread, outermost first.
+int& batchDepth() {
+    thread_local int depth = 0;
+    return depth;
+}
 
 // WAL: readers never block the writer and see each commit at once. synchronous=NORMAL
 // keeps every commit across a crash of the program (the OS still holds the pages).
@@ -177,9 +241,8 @@ bool prepareStore(sqlite3* db) {
 }
 
 sqlite3* connect(QString* error) {
-    thread_local Connections connections;
     const QString file = RegistryKey::storeFile();
-    if (sqlite3* db = connections.open.value(file))
+    if (sqlite3* db = connections().open.value(file))
         return db;
 
     const auto fail = [&](const QString& why) {
@@ -212,7 +275,7 @@ sqlite3* connect(QString* error) {
         sqlite3_close_v2(db);
         return fail(why);
     }
-    connections.open.insert(file, db);
+    connections().open.insert(file, db);
     return db;
 }
 
@@ -259,6 +322,46 @@ bool deleteKeyAt(const QString& path, QString* error) {
 }
 
 } // namespace
+
+RegistryBatch::RegistryBatch() {
+    sqlite3* db = connect(&m_error);
+    if (!db)
+        return;
+    if (batchDepth() == 0) {
+        if (!exec(db, "BEGIN IMMEDIATE")) {
+            m_error = sqliteError(db, "begin");
+            return;
+        }
+        m_outermost = true;
+    }
+    ++batchDepth();
+    m_db = db;
+}
+
+RegistryBatch::~RegistryBatch() {
+    commit();
+}
+
+bool RegistryBatch::commit() {
+    if (!m_db)
+        return m_error.isEmpty();
+    auto* db = static_cast<sqlite3*>(m_db);
+    m_db = nullptr;
+    --batchDepth();
+    if (!m_outermost)
+        return true;
+    // The store gives a transaction up by itself after some failures (a full disk); what
+    // the batch wrote is then lost, and the commit says so.
+    if (sqlite3_get_autocommit(db)) {
+        m_error = QStringLiteral("the settings store gave up the batch of writes");
+        return false;
+    }
+    if (exec(db, "COMMIT"))
+        return true;
+    m_error = sqliteError(db, "commit");
+    exec(db, "ROLLBACK");
+    return false;
+}
 
 QString RegistryKey::storeFile() {
     const QByteArray override = qgetenv("WAYFOLD_REGISTRY_FILE");
@@ -403,11 +506,15 @@ bool RegistryKey::write(const QString& name, ValueType type, const QByteArray& b
     if (!db)
         return false;
     // One statement, so one transaction: the value is stored only while its key exists.
+    // A value stored already with this type and data is left as it is: the store holds
+    // the same either way, and nothing is written (a program writes every setting back,
+    // most of them unchanged).
     Statement st(db, "INSERT INTO reg_value(key_fold, name_fold, name, type, data)"
                      " SELECT ?, ?, ?, ?, ? WHERE EXISTS"
                      " (SELECT 1 FROM reg_key WHERE path_fold = ?1) OR ?1 = ''"
                      " ON CONFLICT(key_fold, name_fold) DO UPDATE SET"
-                     " type = excluded.type, data = excluded.data");
+                     " type = excluded.type, data = excluded.data"
+                     " WHERE type IS NOT excluded.type OR data IS NOT excluded.data");
     st.bind(m_fold).bind(foldName(name)).bind(name).bind(std::int64_t(type));
     if (type == ValueType::Integer)
         st.bind(number);
@@ -417,7 +524,8 @@ bool RegistryKey::write(const QString& name, ValueType type, const QByteArray& b
         m_error = sqliteError(db, "write");
         return false;
     }
-    if (sqlite3_changes(db) == 0) {
+    // No row changed: the value was stored already, or its key is gone.
+    if (sqlite3_changes(db) == 0 && !keyExistsIn(db, m_fold)) {
         m_error = QStringLiteral("key %1 has been deleted").arg(m_path);
         return false;
     }

@@ -103,4 +103,27 @@ private:
     mutable QString m_error;
 };
 
+// Writes of this thread to the store, from the batch's creation to its end (or commit),
+// made as one transaction: many values then cost one commit, and readers in other
+// processes see all of them at once. Each write still reports its own outcome; a write
+// that fails leaves the others of the batch in place. Batches nest: the outermost one
+// commits. Without a store to write to, the writes fail as they would without a batch.
+class RegistryBatch {
+public:
+    RegistryBatch();
+    ~RegistryBatch(); // commits
+    RegistryBatch(const RegistryBatch&) = delete;
+    RegistryBatch& operator=(const RegistryBatch&) = delete;
+
+    // Commits now; false when what the batch wrote could not be committed (lastError()
+    // tells why). Later writes are written one by one again.
+    bool commit();
+    QString lastError() const { return m_error; }
+
+private:
+    void* m_db = nullptr; // the connection while the batch is open
+    bool m_outermost = false;
+    QString m_error;
+};
+
 } // namespace platform

@@ -1,9 +1,6 @@
 #include "organizer/config/config_windows.h"
 
-#include "organizer/config/dialogs/about_form.h"
 #include "organizer/config/dialogs/help_info_commands.h"
-#include "organizer/config/dialogs/info_form.h"
-#include "organizer/config/dialogs/print_preview_form.h"
 #include "organizer/config/dialogs/splash.h"
 #include "organizer/config/print/print_commands.h"
 #include "organizer/config/settings/settings_form.h"
@@ -15,7 +12,11 @@
 
 namespace config {
 
-ConfigWindows::ConfigWindows() = default;
+ConfigWindows::ConfigWindows()
+    : InfoForm([this] { return std::make_unique<TInfoForm>(MainForm.get()); }),
+      AboutForm([this] { return std::make_unique<TAboutForm>(MainForm.get()); }),
+      PrintPreviewDlgForm(
+          [this] { return std::make_unique<TPrintPreviewDlgForm>(MainForm.get()); }) {}
 
 ConfigWindows::~ConfigWindows() {
     PrintPreviewDlgForm.reset();
@@ -40,11 +41,9 @@ std::unique_ptr<ConfigWindows> CreateConfigWindows(organizer::OrganizerMessages&
     windows->MainForm = std::make_unique<TMainForm>(&messages, services);
     windows->MainForm->setSplash(splash.get());
     windows->SettingsForm = std::make_unique<TSettingsForm>(*windows->MainForm);
-    windows->InfoForm = std::make_unique<TInfoForm>(windows->MainForm.get());
-    windows->AboutForm = std::make_unique<TAboutForm>(windows->MainForm.get());
-    windows->PrintPreviewDlgForm = std::make_unique<TPrintPreviewDlgForm>(windows->MainForm.get());
-    new HelpInfoCommands(*windows->MainForm, *windows->InfoForm, *windows->AboutForm);
-    new PrintCommands(*windows->MainForm, *windows->PrintPreviewDlgForm);
+    new HelpInfoCommands(*windows->MainForm, windows->InfoForm.provider(),
+                         windows->AboutForm.provider());
+    new PrintCommands(*windows->MainForm, windows->PrintPreviewDlgForm.provider());
     windows->MainForm->setSplash(nullptr);
     splash->hide();
     return windows;

@@ -4,16 +4,66 @@
 #include "platform/private_file.h"
 
 #include <QFile>
+#include <QLibrary>
 
-#include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/opensslv.h>
 #include <openssl/rand.h>
 
+#include <cstddef>
 #include <memory>
+#include <type_traits>
 
 namespace organizer {
 
 namespace {
+
+// The cipher library (libcrypto) is opened when a password or its key is first
+// enciphered, deciphered or made, rather than linked: the programs then start without
+// mapping and binding a large library that most of their runs never use.
+struct CipherLibrary {
+    decltype(&EVP_CIPHER_CTX_new) newContext = nullptr;
+    decltype(&EVP_CIPHER_CTX_free) freeContext = nullptr;
+    decltype(&EVP_aes_256_cbc) aes256Cbc = nullptr;
+    decltype(&EVP_CipherInit_ex) init = nullptr;
+    decltype(&EVP_CIPHER_CTX_set_padding) setPadding = nullptr;
+    decltype(&EVP_CipherUpdate) update = nullptr;
+    decltype(&EVP_CipherFinal_ex) finish = nullptr;
+    decltype(&RAND_bytes) randomBytes = nullptr;
+
+    bool complete() const {
+        return newContext && freeContext && aes256Cbc && init && setPadding && update && finish &&
+               randomBytes;
+    }
+};
+
+// The library's functions, looked up once; complete() is false when it is missing.
+const CipherLibrary& cipherLibrary() {
+    static const CipherLibrary library = [] {
+        CipherLibrary c;
+        const auto resolve = [](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+                QLibrary::resolve(QStringLiteral("crypto"), OPENSSL_VERSION_MAJOR, name));
+        };
+        resolve(c.newContext, "EVP_CIPHER_CTX_new");
+        resolve(c.freeContext, "EVP_CIPHER_CTX_free");
+        resolve(c.aes256Cbc, "EVP_aes_256_cbc");
+        resolve(c.init, "EVP_CipherInit_ex");
+        resolve(c.setPadding, "EVP_CIPHER_CTX_set_padding");
+        resolve(c.update, "EVP_CipherUpdate");
+        resolve(c.finish, "EVP_CipherFinal_ex");
+        resolve(c.randomBytes, "RAND_bytes");
+        return c;
+    }();
+    return library;
+}
+
+// Zeroes memory in a way the compiler may not leave out as a store nobody reads.
+void wipeBytes(void* data, std::size_t size) {
+    volatile auto* p = static_cast<volatile unsigned char*>(data);
+    while (size-- > 0)
+        *p++ = 0;
+}
 
 // The two offsets of the substitution, alternating from byte to byte.
 constexpr unsigned char kScrambleOffsets[2] = {7, 13};
@@ -39,28 +89,31 @@ struct PlainKey {
 };
 
 struct CipherContextFree {
-    void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+    void operator()(EVP_CIPHER_CTX* ctx) const { cipherLibrary().freeContext(ctx); }
 };
 
 // AES-256-CBC over whole blocks, in place, without padding.
 bool runCipher(QByteArray& data, const PasswordKey& key, bool encrypt) {
     if (!key.isValid() || data.isEmpty() || data.size() % 16 != 0)
         return false;
+    const CipherLibrary& crypto = cipherLibrary();
+    if (!crypto.complete())
+        return false;
     const PlainKey plain(key);
-    std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree> ctx(EVP_CIPHER_CTX_new());
+    std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree> ctx(crypto.newContext());
     if (!ctx)
         return false;
     const auto* k = reinterpret_cast<const unsigned char*>(plain.key.constData());
     const auto* iv = reinterpret_cast<const unsigned char*>(plain.vector.constData());
-    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, k, iv, encrypt ? 1 : 0) != 1 ||
-        EVP_CIPHER_CTX_set_padding(ctx.get(), 0) != 1)
+    if (crypto.init(ctx.get(), crypto.aes256Cbc(), nullptr, k, iv, encrypt ? 1 : 0) != 1 ||
+        crypto.setPadding(ctx.get(), 0) != 1)
         return false;
     auto* bytes = reinterpret_cast<unsigned char*>(data.data());
     int out = 0, tail = 0;
     // CBC in place is safe for whole blocks: each output block overwrites only the input
     // block already consumed.
-    if (EVP_CipherUpdate(ctx.get(), bytes, &out, bytes, int(data.size())) != 1 ||
-        EVP_CipherFinal_ex(ctx.get(), bytes + out, &tail) != 1 || out + tail != data.size())
+    if (crypto.update(ctx.get(), bytes, &out, bytes, int(data.size())) != 1 ||
+        crypto.finish(ctx.get(), bytes + out, &tail) != 1 || out + tail != data.size())
         return false;
     return true; // freeing the context wipes its key schedule
 }
@@ -82,13 +135,13 @@ std::optional<PasswordKey> parseKeyFile(const QByteArray& text) {
 
 void WipeSecret(QByteArray& bytes) {
     if (!bytes.isEmpty())
-        OPENSSL_cleanse(bytes.data(), size_t(bytes.size()));
+        wipeBytes(bytes.data(), std::size_t(bytes.size()));
     bytes.clear();
 }
 
 void WipeSecret(QString& text) {
     if (!text.isEmpty())
-        OPENSSL_cleanse(text.data(), size_t(text.size()) * sizeof(QChar));
+        wipeBytes(text.data(), std::size_t(text.size()) * sizeof(QChar));
     text.clear();
 }
 
@@ -147,8 +200,16 @@ QString PasswordKeyPath() {
 std::optional<PasswordKey> LoadPasswordKey(bool create, QString* error) {
     const QString path = PasswordKeyPath();
     if (create && !QFile::exists(path)) {
+        const CipherLibrary& crypto = cipherLibrary();
+        if (!crypto.complete()) {
+            if (error)
+                *error = QStringLiteral("the cipher library (libcrypto.so.%1) cannot be loaded")
+                             .arg(OPENSSL_VERSION_MAJOR);
+            return std::nullopt;
+        }
         QByteArray fresh(kKeyBytes + kVectorBytes, '\0');
-        if (RAND_bytes(reinterpret_cast<unsigned char*>(fresh.data()), int(fresh.size())) != 1) {
+        if (crypto.randomBytes(reinterpret_cast<unsigned char*>(fresh.data()), int(fresh.size())) !=
+            1) {
             if (error)
                 *error = QStringLiteral("no random numbers for the proxy password key");
             return std::nullopt;

@@ -143,8 +143,12 @@ std::optional<FileVersion> FindFileVersion(const QByteArray& path) {
         return std::nullopt;
     const bool windowsProgram = file.peek(2) == "MZ";
     // Read in blocks; each block keeps the end of the previous one so that a stamp
-    // across a block boundary is still found whole.
-    constexpr qsizetype block = 1 << 20;
+    // across a block boundary is still found whole. Without a version resource to look
+    // for, the first stamp of the file is the answer whatever the blocks, and small ones
+    // spare reading a program's megabytes into buffers of their own at its start (the
+    // stamp lies a megabyte or more into the file). A Windows program keeps the
+    // megabyte blocks, within which a stamp comes before a version resource.
+    const qsizetype block = windowsProgram ? 1 << 20 : 64 << 10;
     const qsizetype overlap = qMax(qsizetype(sizeof stampPrefix) + stampTail, kFixedInfoBytes);
     QByteArray window;
     while (!file.atEnd()) {

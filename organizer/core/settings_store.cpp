@@ -478,6 +478,8 @@ SettingsReadResult ReadOrganizerSettings(OrganizerSettings& settings) {
 
 SettingsWriteResult WriteOrganizerSettings(const OrganizerSettings& settings) {
     SettingsWriteResult result;
+    // Every value of the set, and the highlighter's, in one commit.
+    platform::RegistryBatch batch;
     platform::RegistryKey key;
     if (key.open(OrganizerKeyPath, true)) {
         writeValues(key, settings, result);
@@ -487,6 +489,10 @@ SettingsWriteResult WriteOrganizerSettings(const OrganizerSettings& settings) {
     }
     if (settingsHooks().saveHighlighter)
         settingsHooks().saveHighlighter();
+    if (!batch.commit() && result.ok) {
+        result.ok = false;
+        result.error = batch.lastError();
+    }
     return result;
 }
 

@@ -40,17 +40,20 @@ QIcon ConnectionIcon(ConnectionPicture kind, bool scheduled) {
 }
 
 QIcon FadedIcon(const QIcon& icon, qreal opacity) {
-    QIcon faded;
-    for (const int size : {16, 20, 22, 24, 32}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setOpacity(opacity);
-        icon.paint(&painter, pixmap.rect());
-        painter.end();
-        faded.addPixmap(pixmap);
-    }
-    return faded;
+    // Drawn when a cut node first shows it: most trees never show one.
+    return platform::iconOnDemand([icon, opacity] {
+        QIcon faded;
+        for (const int size : {16, 20, 22, 24, 32}) {
+            QPixmap pixmap(size, size);
+            pixmap.fill(Qt::transparent);
+            QPainter painter(&pixmap);
+            painter.setOpacity(opacity);
+            icon.paint(&painter, pixmap.rect());
+            painter.end();
+            faded.addPixmap(pixmap);
+        }
+        return faded;
+    });
 }
 
 } // namespace organizer

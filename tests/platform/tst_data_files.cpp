@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 
 using namespace platform;
@@ -87,6 +88,77 @@ private slots:
             QVERIFY2(painted, qPrintable(QString("%1 at %2 px").arg(name).arg(size)));
         }
         QVERIFY(!themedIcon(name).isNull());
+    }
+
+    // An icon on demand is made once, when it is first drawn or asked about, and then
+    // answers as the icon made; a copy shares what it made.
+    void iconOnDemandIsMadeOnFirstUse() {
+        int made = 0;
+        QPixmap red(16, 16), blue(32, 32);
+        red.fill(Qt::red);
+        blue.fill(Qt::blue);
+        const QIcon icon = iconOnDemand([&] {
+            ++made;
+            QIcon real;
+            real.addPixmap(red);
+            real.addPixmap(blue);
+            return real;
+        });
+        const QIcon copy = icon;
+        QVERIFY(!icon.isNull());
+        QCOMPARE(made, 0);
+        QCOMPARE(icon.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
+        QCOMPARE(made, 1);
+        QCOMPARE(icon.actualSize(QSize(64, 64)), QSize(32, 32));
+        QCOMPARE(icon.pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::red));
+        QCOMPARE(copy.pixmap(32).toImage().pixelColor(8, 8), QColor(Qt::blue));
+        QImage painted(32, 32, QImage::Format_ARGB32_Premultiplied);
+        painted.fill(Qt::transparent);
+        QPainter painter(&painted);
+        icon.paint(&painter, QRect(0, 0, 32, 32));
+        painter.end();
+        QCOMPARE(painted.pixelColor(16, 16), QColor(Qt::blue));
+        QCOMPARE(made, 1);
+    }
+
+    // Bundled pictures are read when first drawn: an icon is there at once, and it draws
+    // in every mode and size as Qt's own icon of the file does, painted or as a pixmap.
+    void bundledPictureDrawsAsTheFile_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("command") << "document-open"
+                                 << ":/icons/document-open.svg";
+        QTest::newRow("node") << "wayfold-node-macro-scheduled"
+                              << ":/icons/wayfold-node-macro-scheduled.svg";
+        QTest::newRow("application") << "wayfoldc"
+                                     << ":/icons/apps/wayfoldc.svg";
+    }
+    void bundledPictureDrawsAsTheFile() {
+        QFETCH(QString, name);
+        QFETCH(QString, file);
+        const QIcon icon = bundledIcon(name);
+        const QIcon svg(file);
+        QVERIFY(!icon.isNull());
+        QVERIFY(!svg.isNull());
+        for (const int size : {16, 22, 48})
+            for (const QIcon::Mode mode :
+                 {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
+                const QString what = QStringLiteral("%1 px, mode %2").arg(size).arg(int(mode));
+                QVERIFY2(icon.pixmap(size, mode).toImage() == svg.pixmap(size, mode).toImage(),
+                         qPrintable(what));
+                QCOMPARE(icon.actualSize(QSize(size, 2 * size), mode),
+                         svg.actualSize(QSize(size, 2 * size), mode));
+                const auto painted = [&](const QIcon& which) {
+                    QImage image(size + 6, size + 2, QImage::Format_ARGB32_Premultiplied);
+                    image.fill(Qt::transparent);
+                    QPainter painter(&image);
+                    which.paint(&painter, image.rect(), Qt::AlignCenter, mode);
+                    return image;
+                };
+                QVERIFY2(painted(icon) == painted(svg), qPrintable(what));
+            }
+        QCOMPARE(icon.availableSizes(), svg.availableSizes());
+        QCOMPARE(icon.name(), svg.name());
     }
 
     void unknownPictureIsNull() {

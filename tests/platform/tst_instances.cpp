@@ -133,6 +133,55 @@ private slots:
             isProcessRunning(list, "wayfold", "alice", NameTest::BeginsWith, OwnerTest::SameUser));
     }
 
+    // The owner is the effective user id of the status file's "Uid:" line, wherever the
+    // line stands; a status without one leaves the process out.
+    void ownerFromTheStatusLine_data() {
+        QTest::addColumn<QByteArray>("status");
+        QTest::addColumn<bool>("listed");
+        const QByteArray uid = QByteArray::number(geteuid());
+        QTest::newRow("first line") << "Uid:\t4242\t" + uid + "\t0\t0\nGid:\t0\n" << true;
+        QTest::newRow("among others")
+            << "Name:\tsleep\nUmask:\t0022\nUid:\t1\t" + uid + "\t1\t1\nGid:\t0\t0\n"
+            << true;
+        QTest::newRow("last line without end") << "Name:\tsleep\nUid:\t1 " + uid << true;
+        QTest::newRow("no uid line") << QByteArray("Name:\tsleep\nGid:\t0\t0\n") << false;
+        QTest::newRow("a name that looks like it")
+            << QByteArray("Name:\tUid: 0 0\nGid:\t0\t0\n") << false;
+        QTest::newRow("uid field missing") << QByteArray("Name:\tsleep\nUid:\t1\n") << false;
+    }
+    void ownerFromTheStatusLine() {
+        QFETCH(QByteArray, status);
+        QFETCH(bool, listed);
+        QTemporaryDir proc;
+        QVERIFY(QDir().mkpath(proc.filePath("321")));
+        QFile file(proc.filePath("321/status"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(status);
+        file.close();
+        QFile cmdline(proc.filePath("321/cmdline"));
+        QVERIFY(cmdline.open(QIODevice::WriteOnly));
+        cmdline.write(QByteArray("/opt/wayfold/Wayfold\0-startup\0", 30));
+        cmdline.close();
+        const ProcFsProcessList procs(proc.path());
+        const ProcessEntry entry = procs.process(321);
+        QCOMPARE(entry.pid, listed ? qint64(321) : qint64(0));
+        if (listed) {
+            QCOMPARE(entry.name, QString("Wayfold"));
+            QCOMPARE(entry.owner, userName());
+        }
+        QCOMPARE(procs.processes().size(), listed ? 1 : 0);
+        // Asked by name, the owner is read for the named program only.
+        const auto named = [](const QString& name) { return name == QLatin1String("Wayfold"); };
+        const auto any = [](const ProcessEntry&) { return true; };
+        QCOMPARE(procs.findProcess(named, any).has_value(), listed);
+        if (listed)
+            QCOMPARE(procs.findProcess(named, any)->owner, userName());
+        QVERIFY(!procs.findProcess([](const QString&) { return false; }, any));
+        QVERIFY(!procs.findProcess(named, [](const ProcessEntry&) { return false; }));
+        QVERIFY(isProcessRunning(procs, "wayfold.exe", userName(), NameTest::Equal,
+                                 OwnerTest::SameUser) == listed);
+    }
+
     // Real child processes: copies of sleep under the suite's names, a native one, a
     // Windows-named one, one run the way wine runs a program, and one of another user.
     void findsRealProcesses() {

@@ -46,6 +46,34 @@ private slots:
         setPrinterBackend(nullptr);
     }
 
+    // A printer is available without asking the print system (the commands' states at
+    // start must not load it), and a print system that cannot be asked changes nothing.
+    void availabilityAsksNoQueue() {
+        int asked = 0;
+        const QueuePrinters printers({[&] {
+                                          ++asked;
+                                          return QStringList();
+                                      },
+                                      [&] {
+                                          ++asked;
+                                          return QString();
+                                      },
+                                      [&](const QString&) {
+                                          ++asked;
+                                          return false;
+                                      }});
+        setPrinterBackend(&printers);
+        QVERIFY(PrinterAvailable());
+        QCOMPARE(asked, 0);
+        QCOMPARE(SelectedPrinterName(), PdfPrinterName());
+        QVERIFY(PrinterSupportsColor());
+        setPrinterBackend(nullptr);
+        const FixedPrinters unchosen({QStringLiteral("Laser")}, {}, false);
+        setPrinterBackend(&unchosen);
+        QVERIFY(!PrinterAvailable());
+        setPrinterBackend(nullptr);
+    }
+
     // Whatever this machine's print system holds, there is a printer to print on.
     void systemListEndsWithThePdfPrinter() {
         const QStringList names = printerBackend().printerNames();

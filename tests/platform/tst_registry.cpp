@@ -2,6 +2,7 @@
 
 #include "platform/folders.h"
 #include "platform/registry.h"
+#include "tests/support/store_faults.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -99,6 +100,121 @@ private slots:
         RegistryKey closed;
         QCOMPARE(closed.readString("x").status, ReadStatus::Failed);
         QVERIFY(!closed.writeString("x", "y"));
+    }
+
+    // Writing a value as it is stored already changes nothing in the store (here: no row is
+    // updated, which a trigger would refuse); another type or other data is written.
+    void unchangedWritesLeaveTheStoreAlone_data() {
+        QTest::addColumn<int>("storedType");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<int>("writtenType");
+        QTest::addColumn<QByteArray>("written");
+        QTest::addColumn<bool>("updates");
+        const int text = int(ValueType::String), number = int(ValueType::Integer),
+                  binary = int(ValueType::Binary);
+        QTest::newRow("same text")
+            << text << QByteArray("abc") << text << QByteArray("abc") << false;
+        QTest::newRow("same empty text") << text << QByteArray() << text << QByteArray("") << false;
+        QTest::newRow("same number")
+            << number << QByteArray("-7") << number << QByteArray("-7") << false;
+        QTest::newRow("same bytes")
+            << binary << QByteArray("\0\xff", 2) << binary << QByteArray("\0\xff", 2) << false;
+        QTest::newRow("other text")
+            << text << QByteArray("abc") << text << QByteArray("abd") << true;
+        QTest::newRow("other number")
+            << number << QByteArray("1") << number << QByteArray("0") << true;
+        QTest::newRow("text becomes number")
+            << text << QByteArray("1") << number << QByteArray("1") << true;
+        QTest::newRow("bytes become text")
+            << binary << QByteArray("x") << text << QByteArray("x") << true;
+        QTest::newRow("empty bytes become empty text")
+            << binary << QByteArray() << text << QByteArray() << true;
+    }
+    void unchangedWritesLeaveTheStoreAlone() {
+        QFETCH(int, storedType);
+        QFETCH(QByteArray, stored);
+        QFETCH(int, writtenType);
+        QFETCH(QByteArray, written);
+        QFETCH(bool, updates);
+        const auto write = [](RegistryKey& key, const QString& name, int type,
+                              const QByteArray& data) {
+            switch (ValueType(type)) {
+            case ValueType::Integer:
+                return key.writeInteger(name, data.toInt());
+            case ValueType::Binary:
+                return key.writeBinary(name, data);
+            default:
+                return key.writeString(name, data);
+            }
+        };
+        RegistryKey key("Software\\Wayfold", true);
+        QVERIFY(write(key, "Value", storedType, stored));
+        QVERIFY(wayfold_test::storeSql("CREATE TRIGGER refuse_update BEFORE UPDATE ON reg_value "
+                                       "BEGIN SELECT RAISE(ABORT, 'updated'); END;"));
+        const bool written_ = write(key, "VALUE", writtenType, written);
+        QVERIFY(wayfold_test::storeSql("DROP TRIGGER refuse_update"));
+        QCOMPARE(written_, !updates);
+        if (updates)
+            QVERIFY(key.lastError().contains(QStringLiteral("updated")));
+        QCOMPARE(int(key.valueType("Value")), storedType);
+        QCOMPARE(key.valueNames(), QStringList{"Value"});
+        // Without the trigger the changed value is stored.
+        QVERIFY(write(key, "Value", writtenType, written));
+        QCOMPARE(int(key.valueType("Value")), writtenType);
+        // A key deleted meanwhile still fails the write, changed or not.
+        RegistryKey gone("Software\\Wayfold\\Gone", true);
+        QVERIFY(write(gone, "Value", storedType, stored));
+        QVERIFY(RegistryKey::deleteKey("Software\\Wayfold\\Gone"));
+        QVERIFY(!write(gone, "Value", storedType, stored));
+    }
+
+    // A batch's writes are committed together when the outermost batch ends: another
+    // connection sees none of them before and all after; a write that fails in it (here
+    // refused by a trigger) leaves the others in place; keys made in it are kept.
+    void batchCommitsItsWritesTogether() {
+        const auto storedElsewhere = [](const char* name) {
+            sqlite3* db = nullptr;
+            int count = -1;
+            if (sqlite3_open(QFile::encodeName(RegistryKey::storeFile()).constData(), &db) ==
+                SQLITE_OK) {
+                sqlite3_stmt* st = nullptr;
+                sqlite3_prepare_v2(db, "SELECT count(*) FROM reg_value WHERE name_fold = ?", -1,
+                                   &st, nullptr);
+                sqlite3_bind_text(st, 1, name, -1, SQLITE_TRANSIENT);
+                if (sqlite3_step(st) == SQLITE_ROW)
+                    count = sqlite3_column_int(st, 0);
+                sqlite3_finalize(st);
+            }
+            sqlite3_close(db);
+            return count;
+        };
+        RegistryKey key("Software\\Wayfold", true);
+        QVERIFY(wayfold_test::failStoreWritesOf("refused", "no"));
+        {
+            RegistryBatch outer;
+            QVERIFY(key.writeInteger("First", 1));
+            {
+                RegistryBatch inner;
+                QVERIFY(key.writeString("Second", "2"));
+                QVERIFY(!key.writeString("Refused", "x"));
+                RegistryKey made("Software\\Wayfold\\Made", true);
+                QVERIFY(made.writeInteger("Third", 3));
+                QVERIFY(inner.commit());
+            }
+            QCOMPARE(storedElsewhere("first"), 0);
+            QCOMPARE(storedElsewhere("third"), 0);
+            QCOMPARE(*key.readString("Second"), QByteArray("2"));
+            QVERIFY(outer.commit());
+            QCOMPARE(storedElsewhere("first"), 1);
+        }
+        QVERIFY(wayfold_test::restoreStoreWrites());
+        QCOMPARE(storedElsewhere("second"), 1);
+        QCOMPARE(storedElsewhere("third"), 1);
+        QCOMPARE(storedElsewhere("refused"), 0);
+        QVERIFY(RegistryKey::keyExists("Software\\Wayfold\\Made"));
+        // After the batch every write commits at once again.
+        QVERIFY(key.writeInteger("Later", 4));
+        QCOMPARE(storedElsewhere("later"), 1);
     }
 
     void namesIgnoreCase() {

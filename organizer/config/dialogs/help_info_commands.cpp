@@ -11,8 +11,9 @@
 
 namespace config {
 
-HelpInfoCommands::HelpInfoCommands(TMainForm& form, TInfoForm& info, TAboutForm& about)
-    : QObject(&form), form_(form), info_(info), about_(about) {
+HelpInfoCommands::HelpInfoCommands(TMainForm& form, std::function<TInfoForm&()> info,
+                                   std::function<TAboutForm&()> about)
+    : QObject(&form), form_(form), info_(std::move(info)), about_(std::move(about)) {
     QMenu* file = form_.menu(organizer::MenuId::File);
     QMenu* zentyr = form_.menu(organizer::MenuId::ZentyrConfig);
     mnInfo_ = new QAction(QStringLiteral("Info"), file);
@@ -27,18 +28,30 @@ HelpInfoCommands::HelpInfoCommands(TMainForm& form, TInfoForm& info, TAboutForm&
     mnAbout_->setIcon(platform::themedIcon(QStringLiteral("help-about")));
     help->addAction(mnAbout_);
     connect(mnAbout_, &QAction::triggered, this, &HelpInfoCommands::MnAboutClick);
+}
 
-    info_.source = [this] {
-        return TInfoForm::Source{&form_.tree(), organizer::nativePath(form_.CurrentFileName())};
-    };
+HelpInfoCommands::HelpInfoCommands(TMainForm& form, TInfoForm& info, TAboutForm& about)
+    : HelpInfoCommands(
+          form, [&info]() -> TInfoForm& { return info; },
+          [&about]() -> TAboutForm& { return about; }) {}
+
+TInfoForm& HelpInfoCommands::info() {
+    TInfoForm& window = info_();
+    if (!infoSourceSet_) {
+        window.source = [this] {
+            return TInfoForm::Source{&form_.tree(), organizer::nativePath(form_.CurrentFileName())};
+        };
+        infoSourceSet_ = true;
+    }
+    return window;
 }
 
 void HelpInfoCommands::MnInfoClick() {
-    info_.exec();
+    info().exec();
 }
 
 void HelpInfoCommands::MnAboutClick() {
-    about_.exec();
+    about_().exec();
 }
 
 } // namespace config

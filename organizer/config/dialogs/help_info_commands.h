@@ -1,6 +1,9 @@
 #pragma once
-// File > Info and Help > About Wayfold: the two windows created at start, shown modally.
+// File > Info and Help > About Wayfold: the two windows, shown modally. The windows are
+// asked for when a command first shows them, so the utility may make them then.
 #include <QObject>
+
+#include <functional>
 
 class QAction;
 
@@ -13,6 +16,9 @@ class TMainForm;
 class HelpInfoCommands : public QObject {
     Q_OBJECT
 public:
+    HelpInfoCommands(TMainForm& form, std::function<TInfoForm&()> info,
+                     std::function<TAboutForm&()> about);
+    // Windows that exist already.
     HelpInfoCommands(TMainForm& form, TInfoForm& info, TAboutForm& about);
 
     QAction* infoItem() const { return mnInfo_; }
@@ -22,9 +28,13 @@ public:
     void MnAboutClick();
 
 private:
+    // The information window, told on its first use what it reports on.
+    TInfoForm& info();
+
     TMainForm& form_;
-    TInfoForm& info_;
-    TAboutForm& about_;
+    std::function<TInfoForm&()> info_;
+    std::function<TAboutForm&()> about_;
+    bool infoSourceSet_ = false;
     QAction* mnInfo_ = nullptr;
     QAction* mnAbout_ = nullptr;
 };

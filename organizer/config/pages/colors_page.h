@@ -25,6 +25,10 @@ class ColorSample : public QLabel {
 public:
     ColorSample(const QString& caption, int pair, QWidget* parent);
     int pair() const { return pair_; }
+    // The sample's fixed size: the layout never needs the caption measured, so the
+    // caption's font is loaded only when the page is first shown.
+    QSize sizeHint() const override { return minimumSize(); }
+    QSize minimumSizeHint() const override { return minimumSize(); }
 signals:
     void clicked(int pair);
 

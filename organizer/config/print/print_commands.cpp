@@ -24,8 +24,8 @@
 
 namespace config {
 
-PrintCommands::PrintCommands(TMainForm& form, TPrintPreviewDlgForm& preview)
-    : QObject(&form), form_(form), preview_(preview), printer_(QPrinter::HighResolution) {
+PrintCommands::PrintCommands(TMainForm& form, std::function<TPrintPreviewDlgForm&()> preview)
+    : QObject(&form), form_(form), preview_(std::move(preview)) {
     QMenu* file = form_.menu(organizer::MenuId::File);
     QMenu* zentyr = form_.menu(organizer::MenuId::ZentyrConfig);
     const auto add = [&](organizer::Command command, const char* name, const QString& text) {
@@ -60,17 +60,34 @@ PrintCommands::PrintCommands(TMainForm& form, TPrintPreviewDlgForm& preview)
         return dialog.exec() == QDialog::Accepted;
     };
     pdfFileDialog = [this](const QString& suggested) { return AskPdfFileName(&form_, suggested); };
-    preview_.setJob(&printer_, [this] {
-        if (source_)
-            printer_.printDocument(source_);
-    });
-    // The preview prints the prepared job as the toolbar's Print button does, so that the
-    // PDF printer asks for its file there too.
-    preview_.printRequested = [this] { BtnPrintClick(); };
     UpdatePrintCommands();
 }
 
+PrintCommands::PrintCommands(TMainForm& form, TPrintPreviewDlgForm& preview)
+    : PrintCommands(form, [&preview]() -> TPrintPreviewDlgForm& { return preview; }) {}
+
 PrintCommands::~PrintCommands() = default;
+
+MacroPrinter& PrintCommands::printer() {
+    if (!printer_)
+        printer_ = std::make_unique<MacroPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
+
+TPrintPreviewDlgForm& PrintCommands::preview() {
+    TPrintPreviewDlgForm& window = preview_();
+    if (!previewAttached_) {
+        window.setJob(&printer(), [this] {
+            if (source_)
+                printer().printDocument(source_);
+        });
+        // The preview prints the prepared job as the toolbar's Print button does, so that
+        // the PDF printer asks for its file there too.
+        window.printRequested = [this] { BtnPrintClick(); };
+        previewAttached_ = true;
+    }
+    return window;
+}
 
 bool PrintCommands::PreparePrintJob() {
     if (!platform::PrinterAvailable())
@@ -96,10 +113,10 @@ bool PrintCommands::PreparePrintJob() {
     }
     const organizer::PrintHeader header = organizer::PrintHeaderTexts(
         form_.CurrentFileName(), organizer::GetBranchPath(form_.tree(), node));
-    printer_.setHeader(
+    printer().setHeader(
         {platform::fromCodePage(header.line1Left), platform::fromCodePage(header.line1Right),
          platform::fromCodePage(header.line2Left), platform::fromCodePage(header.line2Right)});
-    printer_.setPrintColors(platform::PrinterSupportsColor());
+    printer().setPrintColors(platform::PrinterSupportsColor());
     return true;
 }
 
@@ -111,10 +128,10 @@ void PrintCommands::print(QString pdfFile) {
     if (!PreparePrintJob())
         return;
     const QByteArray file = form_.CurrentFileName();
-    printer_.setDocName(file.isEmpty() ? QStringLiteral("Noname.WFX")
-                                       : platform::fromCodePage(organizer::FileDisplayName(file)));
+    printer().setDocName(file.isEmpty() ? QStringLiteral("Noname.WFX")
+                                        : platform::fromCodePage(organizer::FileDisplayName(file)));
     if (pdfFile.isEmpty() && !platform::PrintsToPdfFile()) {
-        printer_.printDocument(source_);
+        printer().printDocument(source_);
         return;
     }
     if (pdfFile.isEmpty() && pdfFileDialog)
@@ -122,7 +139,7 @@ void PrintCommands::print(QString pdfFile) {
     if (pdfFile.isEmpty())
         return;
     const PdfOutcome outcome =
-        PrintToPdfFile(printer_, pdfFile, [this] { return printer_.printDocument(source_); });
+        PrintToPdfFile(printer(), pdfFile, [this] { return printer().printDocument(source_); });
     if (!outcome.written)
         platform::messageBox(&form_, PdfFailureText(pdfFile, outcome.error), form_.windowTitle(),
                              platform::BoxKind::Error);
@@ -132,15 +149,16 @@ void PrintCommands::MnPrintClick() {
     if (!platform::PrinterAvailable())
         return;
     // On the PDF printer the dialog shows the file it will write.
-    if (platform::PrintsToPdfFile() && printer_.outputFileName().isEmpty()) {
-        printer_.setOutputFormat(QPrinter::PdfFormat);
-        printer_.setOutputFileName(suggestedPdfName());
+    MacroPrinter& job = printer();
+    if (platform::PrintsToPdfFile() && job.outputFileName().isEmpty()) {
+        job.setOutputFormat(QPrinter::PdfFormat);
+        job.setOutputFileName(suggestedPdfName());
     }
-    if (!printDialog || !printDialog(printer_))
+    if (!printDialog || !printDialog(job))
         return;
     // The dialog may have chosen a PDF file instead of a queue.
-    if (printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty())
-        print(printer_.outputFileName());
+    if (job.outputFormat() == QPrinter::PdfFormat && !job.outputFileName().isEmpty())
+        print(job.outputFileName());
     else
         print();
 }
@@ -153,8 +171,9 @@ void PrintCommands::BtnPrintClick() {
 void PrintCommands::MnPrintPreviewClick() {
     if (!PreparePrintJob())
         return;
-    preview_.showMaximized();
-    preview_.exec();
+    TPrintPreviewDlgForm& window = preview();
+    window.showMaximized();
+    window.exec();
 }
 
 void PrintCommands::MnPrinterSetupClick() {
@@ -165,7 +184,7 @@ void PrintCommands::MnPrinterSetupClick() {
         return;
     }
     if (printerSetupDialog)
-        printerSetupDialog(printer_);
+        printerSetupDialog(printer());
     UpdatePrintCommands();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // File > Print preview, Print ... and Printer setup ...: the focused connection's macro
-// (or its whole branch) printed with the file and the macro's path in the header.
+// (or its whole branch) printed with the file and the macro's path in the header. The
+// printer and the preview window are made when a command first needs them: making a
+// printer loads the print system, which the main window's start need not wait for.
 #include "organizer/shared-ui/macro_printer.h"
 
 #include <QObject>
@@ -21,13 +23,17 @@ class TPrintPreviewDlgForm;
 class PrintCommands : public QObject {
     Q_OBJECT
 public:
+    // `preview` hands out the preview window, made on its first call.
+    PrintCommands(TMainForm& form, std::function<TPrintPreviewDlgForm&()> preview);
+    // A preview window that exists already.
     PrintCommands(TMainForm& form, TPrintPreviewDlgForm& preview);
     ~PrintCommands() override;
 
     QAction* printItem() const { return mnPrint_; }
     QAction* printPreviewItem() const { return mnPrintPreview_; }
     QAction* printerSetupItem() const { return mnPrinterSetup_; }
-    MacroPrinter& printer() { return printer_; }
+    // The job's printer, made on the first call.
+    MacroPrinter& printer();
 
     // The print dialog (OK or not) and the printer setup dialog; the system's unless a
     // test says otherwise.
@@ -54,10 +60,13 @@ private:
     // without one the user is asked for it.
     void print(QString pdfFile = {});
     QString suggestedPdfName() const;
+    // The preview window, showing this job's printer from its first use on.
+    TPrintPreviewDlgForm& preview();
 
     TMainForm& form_;
-    TPrintPreviewDlgForm& preview_;
-    MacroPrinter printer_;
+    std::function<TPrintPreviewDlgForm&()> preview_;
+    bool previewAttached_ = false;
+    std::unique_ptr<MacroPrinter> printer_;
     QAction* mnPrint_ = nullptr;
     QAction* mnPrintPreview_ = nullptr;
     QAction* mnPrinterSetup_ = nullptr;

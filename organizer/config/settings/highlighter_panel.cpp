@@ -226,6 +226,10 @@ void HighlighterPanel::changeColor() {
 
 void HighlighterPanel::ResetColors(const QColor& windowColour) {
     organizer::ResetHighlighterColors(*zym4_, windowColour);
+    showDefaultColors(windowColour);
+}
+
+void HighlighterPanel::showDefaultColors(const QColor& windowColour) {
     colors_.selectionForeground = palette().color(QPalette::HighlightedText);
     colors_.selectionBackground = palette().color(QPalette::Highlight);
     colors_.activeLine = QColor(Qt::yellow);

@@ -56,6 +56,9 @@ public:
     void ElementClicked();
     // "Reset to defaults" after the question; the window's colour for the white space.
     void ResetColors(const QColor& windowColour);
+    // The sample's own colours at their defaults, the fourth line selected and the first
+    // element chosen; the highlighter copy is left as it is.
+    void showDefaultColors(const QColor& windowColour);
 
 signals:
     // The user changed a colour or a style.

@@ -147,11 +147,10 @@ TSettingsForm::TSettingsForm(TMainForm& mainForm) : QDialog(&mainForm), main_(ma
     LoadAtStartup();
     // Asking for the NT flag stores it and so creates the settings key: only after the
     // start-up read, which must still see a first run as one.
-    fillDoubleClickActions();
-    // The sample editor takes the macro editor's font; the element list starts at the top.
+    doubleClickActions_ = doubleClickActions();
+    // The sample's highlighter takes the macro editor's font.
     const organizer::OrganizerSettings& settings = organizer::organizerSettings();
-    highlighter_->setSampleFont(editorFont(text(settings.Font1Name), settings.Font1Size));
-    highlighter_->selectElement(0);
+    zym4_->setBaseFont(editorFont(text(settings.Font1Name), settings.Font1Size));
     ApplyEditorOptions(main_.macroEditor(), settings);
 }
 
@@ -166,18 +165,10 @@ void TSettingsForm::FormCreate() {
     resize(572, 439);
     zym4_ = new TSynZYMacroSyn(this);
     zym4_->setObjectName(QStringLiteral("ZYM4"));
-    buildPages();
-    fillLists();
-
-    c_.edtUser->setText(organizer::CurrentUserName());
-    c_.cbAssociateExt->setText(c_.cbAssociateExt->text() +
-                               QString::fromLatin1(organizer::kLauncherProgram));
-    c_.btnTest->setText(c_.btnTest->text() +
-                        QString::fromLatin1(organizer::UpdateSiteName(organizer::UpdateSite())));
-    highlighter_->ResetColors(palette().color(QPalette::Base));
-    btnApply_->setEnabled(false);
-    proxyTest_ = new ProxyTest(this);
-    connectHandlers();
+    // The copy starts from the default colours; the window's own white space colour.
+    organizer::ResetHighlighterColors(*zym4_, palette().color(QPalette::Base));
+    // The connection test's button names the site as it is stored now.
+    testButtonSite_ = QString::fromLatin1(organizer::UpdateSiteName(organizer::UpdateSite()));
 
     // Edit > Settings ...
     auto* settingsItem = new QAction(QStringLiteral("Settings ..."), this);
@@ -187,6 +178,64 @@ void TSettingsForm::FormCreate() {
     main_.commands().add(organizer::Command::Settings, settingsItem);
     connect(settingsItem, &QAction::triggered, this, &TSettingsForm::mnSettingsClick);
     main_.setSettingsForm(this);
+}
+
+void TSettingsForm::buildPanels() {
+    if (panelsBuilt())
+        return;
+    buildPages();
+    fillLists();
+    c_.cbDoubleClickAction->addItems(doubleClickActions_);
+
+    c_.edtUser->setText(organizer::CurrentUserName());
+    c_.cbAssociateExt->setText(c_.cbAssociateExt->text() +
+                               QString::fromLatin1(organizer::kLauncherProgram));
+    c_.btnTest->setText(c_.btnTest->text() + testButtonSite_);
+    // The sample in the default colours, in the macro editor's font, the first element
+    // chosen; the highlighter copy keeps what the start-up gave it.
+    highlighter_->showDefaultColors(palette().color(QPalette::Base));
+    const organizer::OrganizerSettings& settings = organizer::organizerSettings();
+    highlighter_->setSampleFont(editorFont(text(settings.Font1Name), settings.Font1Size));
+    highlighter_->selectElement(0);
+    btnApply_->setEnabled(false);
+    btnHelp_->setEnabled(!helpFile_.isEmpty());
+    proxyTest_ = new ProxyTest(this);
+    connectHandlers();
+}
+
+const SettingsControls& TSettingsForm::controls() {
+    buildPanels();
+    return c_;
+}
+
+QTreeWidget* TSettingsForm::tvSettings() {
+    buildPanels();
+    return tvSettings_;
+}
+
+QPushButton* TSettingsForm::btnHelp() {
+    buildPanels();
+    return btnHelp_;
+}
+
+QPushButton* TSettingsForm::btnOK() {
+    buildPanels();
+    return btnOK_;
+}
+
+QPushButton* TSettingsForm::btnCancel() {
+    buildPanels();
+    return btnCancel_;
+}
+
+QPushButton* TSettingsForm::btnApply() {
+    buildPanels();
+    return btnApply_;
+}
+
+HighlighterPanel& TSettingsForm::highlighterPanel() {
+    buildPanels();
+    return *highlighter_;
 }
 
 void TSettingsForm::buildPages() {
@@ -256,14 +305,12 @@ void TSettingsForm::buildPages() {
     tvSettings_->setCurrentItem(tvSettings_->topLevelItem(0));
 }
 
-void TSettingsForm::fillDoubleClickActions() {
+QStringList TSettingsForm::doubleClickActions() const {
     const bool cygwin =
         platform::fileExistsNoCase(platform::programFolder(),
                                    QString::fromLatin1(organizer::ShellCompanionExeName)) &&
         organizer::CygwinBinExists(organizer::organizerSettings().Path2Zentyr);
-    c_.cbDoubleClickAction->clear();
-    c_.cbDoubleClickAction->addItems(
-        organizer::DoubleClickActions(cygwin, organizer::IsNTPlatform()));
+    return organizer::DoubleClickActions(cygwin, organizer::IsNTPlatform());
 }
 
 void TSettingsForm::fillLists() {
@@ -347,7 +394,7 @@ void TSettingsForm::LoadAtStartup() {
     if (QFile::exists(help)) {
         helpFile_ = help;
     } else {
-        btnHelp_->setEnabled(false);
+        // Without a help file the Help button stays disabled (its panels are made later).
         organizer::showMessage(&main_, platform::BoxKind::Error,
                                "Help file '" + organizer::organizerPath(help) + "' not found.");
     }
@@ -357,10 +404,12 @@ void TSettingsForm::LoadAtStartup() {
 }
 
 void TSettingsForm::selectMenuFontSize(int pointSize) {
+    buildPanels();
     c_.cbFontSize->setCurrentIndex(c_.cbFontSize->findText(QString::number(pointSize)));
 }
 
-int TSettingsForm::shownPanel() const {
+int TSettingsForm::shownPanel() {
+    buildPanels();
     const int at = pSettingsPage_->currentIndex();
     return at >= 0 && at < panelImages_.size() ? panelImages_.at(at) : 0;
 }
@@ -371,12 +420,19 @@ void TSettingsForm::mnSettingsClick() {
     exec();
 }
 
+void TSettingsForm::setVisible(bool visible) {
+    if (visible)
+        buildPanels();
+    QDialog::setVisible(visible);
+}
+
 void TSettingsForm::showEvent(QShowEvent* event) {
     FormShow();
     QDialog::showEvent(event);
 }
 
 void TSettingsForm::FormShow() {
+    buildPanels();
     const organizer::OrganizerSettings& s = organizer::organizerSettings();
     filling_ = true;
     tvSettings_->setFocus();
@@ -495,6 +551,7 @@ bool TSettingsForm::storeProxyPassword() {
 }
 
 void TSettingsForm::btnApplyClick() {
+    buildPanels();
     if (!checkProxyPort(c_.edtProxyPort->hasFocus()))
         return;
     // The stored form keeps at most 511 characters; a longer password would read back
@@ -645,6 +702,7 @@ void TSettingsForm::applyToMainWindow() {
 }
 
 void TSettingsForm::btnOKClick() {
+    buildPanels();
     if (!checkProxyPort(c_.edtProxyPort->hasFocus()))
         return;
     if (btnApply_->isEnabled()) {
@@ -657,11 +715,13 @@ void TSettingsForm::btnOKClick() {
 }
 
 void TSettingsForm::btnCancelClick() {
+    buildPanels();
     btnApply_->setEnabled(false);
     reject();
 }
 
 void TSettingsForm::btnHelpClick() {
+    buildPanels();
     if (!main_.macroServices().SelectHelpFile(kHelpFileName))
         return;
     const int image = shownPanel();

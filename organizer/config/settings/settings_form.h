@@ -4,12 +4,18 @@
 // last connection file, key words, completion list, help file). A page tree selects one
 // of ten panels; showing the window copies the settings into the controls, Apply copies
 // them back, puts them on the main window and saves them.
+//
+// The panels and their controls are made the first time the window is shown or anything
+// asks for one of them: the main window comes up without waiting for a window that the
+// user may never open. What the start-up decides for the controls (the double-click
+// actions offered, the connection test's site, the help file) is kept until then.
 #include "organizer/config/settings/settings_controls.h"
 #include "organizer/core/keyword_file.h"
 
 #include <QByteArray>
 #include <QDialog>
 #include <QFont>
+#include <QStringList>
 
 #include <functional>
 
@@ -52,19 +58,23 @@ public:
     explicit TSettingsForm(TMainForm& mainForm);
     ~TSettingsForm() override;
 
-    // The panels' controls.
-    const SettingsControls& controls() const { return c_; }
-    QComboBox* cbFontSize() const { return c_.cbFontSize; }
-    QTreeWidget* tvSettings() const { return tvSettings_; }
-    QPushButton* btnHelp() const { return btnHelp_; }
-    QPushButton* btnOK() const { return btnOK_; }
-    QPushButton* btnCancel() const { return btnCancel_; }
-    QPushButton* btnApply() const { return btnApply_; }
-    HighlighterPanel& highlighterPanel() const { return *highlighter_; }
+    // The panels' controls; asking for them makes them.
+    const SettingsControls& controls();
+    QComboBox* cbFontSize() { return controls().cbFontSize; }
+    QTreeWidget* tvSettings();
+    QPushButton* btnHelp();
+    QPushButton* btnOK();
+    QPushButton* btnCancel();
+    QPushButton* btnApply();
+    HighlighterPanel& highlighterPanel();
+    // Whether the panels have been made.
+    bool panelsBuilt() const { return tvSettings_ != nullptr; }
     // The sample editor's highlighter.
     TSynZYMacroSyn* ZYM4() const { return zym4_; }
     // The panel shown now (its image index), 0 when none.
-    int shownPanel() const;
+    int shownPanel();
+    // The panels are made before the window first shows, so that its layout holds them.
+    void setVisible(bool visible) override;
     // The menu-font size list selects `pointSize`, or nothing when it is not offered.
     void selectMenuFontSize(int pointSize);
     // The help file in use, empty when it is missing.
@@ -93,9 +103,12 @@ protected:
 
 private:
     void FormCreate();
+    // The panels, their lists and their reactions, once.
+    void buildPanels();
     void buildPages();
     void fillLists();
-    void fillDoubleClickActions();
+    // The tray's double-click actions this machine offers.
+    QStringList doubleClickActions() const;
     void connectHandlers();
     void LoadAtStartup();
     // The Apply button follows changes made by the user only.
@@ -135,6 +148,9 @@ private:
     QMenu* popupMenu_ = nullptr;
     QString helpFile_;
     bool highlighting_ = true;
+    // What the start-up decided for the controls, given to them when they are made.
+    QStringList doubleClickActions_;
+    QString testButtonSite_;
     std::function<QString(QFileDialog&)> runOpenDialog_;
 
     // Window state kept between showings.

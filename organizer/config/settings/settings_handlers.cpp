@@ -160,6 +160,7 @@ void TSettingsForm::connectHandlers() {
 }
 
 QMenu* TSettingsForm::EditPopupMenu(QLineEdit* edit) {
+    buildPanels();
     if (!popupMenu_) {
         popupMenu_ = new QMenu(this);
         popupMenu_->setObjectName(QStringLiteral("popupMenu"));
@@ -440,6 +441,7 @@ void TSettingsForm::btnResetEditorFontClick() {
 }
 
 void TSettingsForm::btnTestClick() {
+    buildPanels();
     if (proxyTest_->running())
         return;
     ProxyTestRequest request;

@@ -8,6 +8,7 @@
 #include "organizer/shared-ui/menu_font_widgets.h"
 #include "organizer/shared-ui/zymacro_highlighter.h"
 #include "platform/message_box.h"
+#include "platform/printers.h"
 #include "tests/support/wayfold_test.h"
 
 #include "tests/organizer/config/config_fixture.h"
@@ -16,11 +17,15 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
+
+#include <Qsci/qsciscintilla.h>
 
 using namespace config;
 using organizer::Message;
@@ -134,6 +139,70 @@ private slots:
         // First start: the key did not exist and is complete now.
         QVERIFY(!storedString(QStringLiteral("Font1Name")).isEmpty());
         QCOMPARE(form.windowTitle(), QStringLiteral("Wayfold Configuration - [Noname.WFX]"));
+    }
+
+    // The information, about and print preview windows are made when their command first
+    // shows them, as the main window's own windows, and the same window comes every time.
+    void menuWindowsAreMadeOnFirstUse() {
+        auto windows = start();
+        TMainForm& form = *windows->MainForm;
+        QVERIFY(!windows->InfoForm.made());
+        QVERIFY(!windows->AboutForm.made());
+        QVERIFY(!windows->PrintPreviewDlgForm.made());
+
+        organizer::ConnectionTree& tree = form.tree();
+        const organizer::NodeId node = tree.addChild(tree.root(), named("host"));
+        tree.clearSelection();
+        tree.setSelected(node, true);
+        tree.setFocusedNode(node);
+        form.CurrentNode = node;
+        form.macroEditor()->setText(QStringLiteral("connect 'host'"));
+        form.nodePages()->setCurrentIndex(0);
+
+        const auto closeWhenShown = [](QDialog* dialog, QString* shown) {
+            QTimer::singleShot(0, dialog, [dialog, shown] {
+                *shown = dialog->objectName();
+                dialog->reject();
+            });
+        };
+        const auto run = [&](organizer::Command command) {
+            QAction* action = form.commands().action(command);
+            QVERIFY(action);
+            action->setEnabled(true);
+            action->trigger();
+        };
+        for (int round = 0; round < 2; ++round) {
+            QString info, about;
+            QTimer::singleShot(0, &form, [&] {
+                QVERIFY(windows->InfoForm.made());
+                QCOMPARE(windows->InfoForm->parentWidget(), &form);
+                QCOMPARE(windows->InfoForm->valueOf(QStringLiteral("Number of Tree Nodes:")),
+                         QStringLiteral("1"));
+                closeWhenShown(windows->InfoForm.made(), &info);
+            });
+            run(organizer::Command::Info);
+            QCOMPARE(info, QStringLiteral("InfoForm"));
+            QTimer::singleShot(0, &form,
+                               [&] { closeWhenShown(windows->AboutForm.made(), &about); });
+            form.findChild<QAction*>(QStringLiteral("MnAbout"))->trigger();
+            QCOMPARE(about, QStringLiteral("AboutForm"));
+        }
+        QCOMPARE(form.findChildren<TInfoForm*>().size(), 1);
+        QCOMPARE(form.findChildren<TAboutForm*>().size(), 1);
+
+        const platform::FixedPrinters printer({QStringLiteral("Ink")}, QStringLiteral("Ink"), true);
+        platform::setPrinterBackend(&printer);
+        int pages = 0;
+        QTimer::singleShot(0, &form, [&] {
+            TPrintPreviewDlgForm* preview = windows->PrintPreviewDlgForm.made();
+            QVERIFY(preview);
+            QCOMPARE(preview->parentWidget(), &form);
+            pages = preview->preview()->pageCount();
+            preview->reject();
+        });
+        run(organizer::Command::PrintPreview);
+        platform::setPrinterBackend(nullptr);
+        QCOMPARE(pages, 1);
     }
 
     void startupLoadsLastFileAndSelectsStoredNode() {

@@ -70,6 +70,11 @@ private slots:
         const FileVersion v = ReadExeVersion(organizerPath(platform::programPath()));
         QCOMPARE(v.dotted(), expected);
         QVERIFY(v.major != 99999);
+        // The stamp is a note at the start of the file, found without reading far.
+        QFile own(platform::programPath());
+        QVERIFY(own.open(QIODevice::ReadOnly));
+        const qsizetype at = own.read(16 * 1024).indexOf(stampKey() + expected + '\x01');
+        QVERIFY2(at >= 0, "the version stamp is not in the file's first 16 KiB");
     }
 
     void versionFromFileBytes_data() {
@@ -100,10 +105,28 @@ private slots:
         QCOMPARE(ReadExeVersion(organizerPath(dir.filePath("prog"))).dotted(), version);
     }
 
+    // A stamp is found wherever it lies, also across the boundaries of the blocks the
+    // file is read in; the first whole stamp counts.
+    void versionAcrossBlockBoundary_data() {
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<bool>("windowsProgram");
+        for (const int kib : {64, 128, 1024})
+            for (const int before : {10, 1, 0}) {
+                const QByteArray row =
+                    QByteArray::number(kib) + " KiB - " + QByteArray::number(before);
+                QTest::newRow(row.constData()) << kib * 1024 - before << false;
+                QTest::newRow(("MZ " + row).constData()) << kib * 1024 - before << true;
+            }
+    }
     void versionAcrossBlockBoundary() {
+        QFETCH(int, offset);
+        QFETCH(bool, windowsProgram);
         QTemporaryDir dir;
-        QByteArray bytes(1024 * 1024 - 10, 'z');
-        bytes += stampKey() + "9.8.7.6\x01";
+        QByteArray bytes(offset, 'z');
+        if (windowsProgram)
+            bytes.replace(0, 2, "MZ");
+        bytes += stampKey() + "9.8.7.6\x01" + stampKey() + "1.1.1.1\x01";
+        bytes += QByteArray(70 * 1024, 'z');
         writeFile(dir.filePath("big"), bytes);
         QCOMPARE(ReadExeVersion(organizerPath(dir.filePath("big"))).dotted(),
                  QByteArray("9.8.7.6"));

@@ -13,6 +13,7 @@
 #include "organizer/core/proxy_password.h"
 #include "organizer/core/settings_store.h"
 #include "organizer/core/tree_rules.h"
+#include "organizer/core/version_info.h"
 #include "organizer/shared-ui/zymacro_highlighter.h"
 #include "platform/help_viewer.h"
 #include "platform/message_box.h"
@@ -154,6 +155,31 @@ private slots:
         QCOMPARE(item->text(), QStringLiteral("Settings ..."));
         main_->CommandUpdate();
         QVERIFY(item->isEnabled());
+    }
+
+    // The panels wait for the window's first use. What the start decided for them is what
+    // they show then: the NT flag was stored at start, and the connection test names the
+    // site stored at start, not one the launcher stored later.
+    void panelsAreMadeOnFirstUse() {
+        QVERIFY(!form_->panelsBuilt());
+        QVERIFY(form_->findChildren<QWidget*>().isEmpty());
+        QVERIFY(platform::RegistryKey(organizer::OrganizerKeyPath, false)
+                    .readInteger(QStringLiteral("NT"))
+                    .ok());
+        QVERIFY(organizer::WriteSettingString(QString::fromLatin1(organizer::kUpdateSiteSetting),
+                                              "https://later.example/"));
+        const QString site = QString::fromLatin1(
+            organizer::UpdateSiteName(QUrl(QString::fromLatin1(organizer::kDefaultUpdateSite))));
+        QCOMPARE(c().btnTest->text(), QStringLiteral("Test Connection to ") + site);
+        QVERIFY(form_->panelsBuilt());
+        QCOMPARE(c().cbDoubleClickAction->count(), 6);
+        // The first showing fills the panels that were made for it.
+        settings().ProxyPort = 3128;
+        showForm();
+        QCOMPARE(c().edtProxyPort->text(), QStringLiteral("3128"));
+        QVERIFY(c().cbHideIcons->isVisible());
+        QVERIFY(c().cbHideIcons->width() > 0);
+        QVERIFY(!form_->btnApply()->isEnabled());
     }
 
     void pageTreeShowsItsPanel_data() {
