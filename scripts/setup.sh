@@ -15,7 +15,7 @@ packages=(
   ccache clang-format clang-tidy
   clang libclang-rt-14-dev
   fp-utils xchm
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation2
 )
 
 missing=()

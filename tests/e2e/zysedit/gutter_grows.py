@@ -36,6 +36,10 @@ def journey(desk):
     ui.type_text("28")
     ui.key("Return")
     ui.find(main, "combo box", "28")
-    large = ui.wait_for(lambda: (lambda v: v if v >= small * 2 else None)(
+    # The digits grow with the font (28/11 = 2.5 times) while the margin's padding stays:
+    # one and a half times wider holds "10" whole with any monospaced font, and a margin
+    # sized for the old font stays where it was.
+    grown = small * 3 // 2
+    large = ui.wait_for(lambda: (lambda v: v if v >= grown else None)(
         margin_width(desk, document)), what=f"the margin ({small} px at 11 pt) to grow at 28 pt")
-    ui.expect(large >= small * 2, f"margin {small} px at 11 pt, {large} px at 28 pt")
+    ui.expect(large >= grown, f"margin {small} px at 11 pt, {large} px at 28 pt")
