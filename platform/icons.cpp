@@ -1,5 +1,8 @@
 #include "platform/icons.h"
 
+#include "platform/picture_render.h"
+#include "platform/prerendered_pictures.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QIconEngine>
@@ -88,9 +91,10 @@ private:
 
 // Draws one bundled SVG picture the way Qt's SVG icon engine draws a file: at the size
 // asked for with its proportions kept, the other modes made from the normal picture by
-// the style, every pixmap kept in the pixmap cache. The file is parsed once, when the
-// picture is first drawn, where the SVG engine parses it when the icon is made (to
-// check it) and again for every pixmap; the bundled files are all valid pictures.
+// the style, every pixmap kept in the pixmap cache. A size the build drew beforehand is
+// taken from its table; any other size parses the file, once, when first drawn, where
+// the SVG engine parses it when the icon is made (to check it) and again for every
+// pixmap; the bundled files are all valid pictures.
 class BundledPictureEngine : public QIconEngine {
 public:
     explicit BundledPictureEngine(QString path) : path_(std::move(path)) {}
@@ -111,11 +115,9 @@ public:
         const QSize drawn = drawnSize(size);
         if (drawn.isEmpty())
             return pm;
-        QImage image(drawn, QImage::Format_ARGB32_Premultiplied);
-        image.fill(0x00000000);
-        QPainter painter(&image);
-        renderer().render(&painter);
-        painter.end();
+        QImage image = PrerenderedPicture(path_, drawn);
+        if (image.isNull())
+            image = RenderPicture(renderer(), drawn);
         pm = QPixmap::fromImage(image);
         // As an icon asks the application's style for its disabled, active and selected
         // looks.
@@ -152,9 +154,13 @@ private:
     }
     // The picture's size within `size`; empty when it cannot be drawn.
     QSize drawnSize(const QSize& size) {
-        if (!renderer().isValid())
+        QSize drawn;
+        if (const std::optional<QSize> prepared = PrerenderedDefaultSize(path_))
+            drawn = *prepared;
+        else if (renderer().isValid())
+            drawn = renderer().defaultSize();
+        else
             return {};
-        QSize drawn = renderer().defaultSize();
         if (!drawn.isNull())
             drawn.scale(size, Qt::KeepAspectRatio);
         return drawn.isEmpty() ? QSize() : drawn;

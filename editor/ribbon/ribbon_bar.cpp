@@ -311,9 +311,14 @@ void RibbonBar::setQuickAccessShown(const QStringList& names) {
 }
 
 void RibbonBar::applyLayout(const RibbonLayout& layout) {
+    // The start applies the default layout and then the stored one, mostly the same: the
+    // toolbar is made again only when its buttons or its menu change.
+    const bool unchanged =
+        qatBuilt_ && qatShown_ == layout.quickAccessShown && qatBelow_ == layout.quickAccessBelow;
     qatShown_ = layout.quickAccessShown;
     qatBelow_ = layout.quickAccessBelow;
-    rebuildQuickAccess();
+    if (!unchanged)
+        rebuildQuickAccess();
     placeQuickAccess();
 }
 
@@ -363,6 +368,7 @@ QMenu* RibbonBar::customizeMenu() {
 }
 
 void RibbonBar::rebuildQuickAccess() {
+    qatBuilt_ = true;
     // The customisation menu may be open while it changes the toolbar: the old buttons
     // and their menu go once control returns to the event loop.
     while (QLayoutItem* item = qatRow_->takeAt(0)) {

@@ -152,6 +152,7 @@ private:
     QStringList qatShown_ = DefaultQuickAccessShown();
     bool qatVisible_ = true;
     bool qatBelow_ = false;
+    bool qatBuilt_ = false; // the toolbar holds the buttons of qatItems_ and qatShown_
     QPointer<QMenu> applicationMenu_;
     std::function<QWidget*()> backstage_;
     ColorScheme scheme_ = ColorScheme::Blue;

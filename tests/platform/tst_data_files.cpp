@@ -77,7 +77,7 @@ private slots:
         QFETCH(QString, name);
         QVERIFY(hasBundledIcon(name));
         const QIcon icon = bundledIcon(name);
-        for (const int size : {16, 22, 48}) {
+        for (const int size : {16, 22, 24, 32, 48}) {
             const QImage image = icon.pixmap(size, size).toImage();
             QCOMPARE(image.size(), QSize(size, size));
             // Drawn, not blank: the SVG module rendered something.
@@ -122,7 +122,8 @@ private slots:
     }
 
     // Bundled pictures are read when first drawn: an icon is there at once, and it draws
-    // in every mode and size as Qt's own icon of the file does, painted or as a pixmap.
+    // in every mode and size as Qt's own icon of the file does, painted or as a pixmap,
+    // whether the build drew that size beforehand (16, 24, 32, 48) or not (22).
     void bundledPictureDrawsAsTheFile_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("file");
@@ -132,6 +133,8 @@ private slots:
                               << ":/icons/wayfold-node-macro-scheduled.svg";
         QTest::newRow("application") << "wayfoldc"
                                      << ":/icons/apps/wayfoldc.svg";
+        QTest::newRow("picture with text") << "edit-find-replace"
+                                           << ":/icons/edit-find-replace.svg";
     }
     void bundledPictureDrawsAsTheFile() {
         QFETCH(QString, name);
@@ -140,7 +143,7 @@ private slots:
         const QIcon svg(file);
         QVERIFY(!icon.isNull());
         QVERIFY(!svg.isNull());
-        for (const int size : {16, 22, 48})
+        for (const int size : {16, 22, 24, 32, 48})
             for (const QIcon::Mode mode :
                  {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
                 const QString what = QStringLiteral("%1 px, mode %2").arg(size).arg(int(mode));
