@@ -4,6 +4,7 @@
 #include "organizer/config/pages/option_boxes.h"
 #include "organizer/config/pages/popup_page.h"
 #include "organizer/config/pages/schedule_page.h"
+#include "organizer/shared-ui/margin_width.h"
 #include "organizer/shared-ui/zymacro_highlighter.h"
 
 #include <QCheckBox>
@@ -83,7 +84,7 @@ void NodePagesPanel::buildMacroPage(TSynZYMacroSyn* highlighter) {
         macroEditor_->setLexer(highlighter);
     }
     macroEditor_->setMarginType(0, QsciScintilla::NumberMargin);
-    macroEditor_->setMarginWidth(0, QStringLiteral("0000"));
+    zymacro::SetMarginWidthForText(macroEditor_, 0, QStringLiteral("0000"));
     macroEditor_->setCaretLineVisible(true);
     macroEditor_->setCaretLineBackgroundColor(Qt::yellow);
     macroEditor_->setWrapMode(QsciScintilla::WrapWord);

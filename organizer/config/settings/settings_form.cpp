@@ -20,6 +20,7 @@
 #include "organizer/core/user_messages.h"
 #include "organizer/core/version_info.h"
 #include "organizer/shared-ui/highlighter_colors.h"
+#include "organizer/shared-ui/margin_width.h"
 #include "organizer/shared-ui/menu_font_widgets.h"
 #include "organizer/shared-ui/smart_tab_keys.h"
 #include "organizer/shared-ui/zymacro_highlighter.h"
@@ -136,7 +137,8 @@ void ApplyEditorOptions(QsciScintilla* editor, const organizer::OrganizerSetting
     // Without "Enable TABs" the Tab key leaves the editor, smart or not.
     zymacro::SetSmartTabs(editor, {settings.AllowTAB && settings.SmartTabs, settings.SmartTabs});
     editor->setTabWidth(settings.SpacePerTAB);
-    editor->setMarginWidth(0, settings.ShowLineNumbers ? QStringLiteral("0000") : QString());
+    zymacro::SetMarginWidthForText(editor, 0,
+                                   settings.ShowLineNumbers ? QStringLiteral("0000") : QString());
 }
 
 } // namespace
