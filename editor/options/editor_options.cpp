@@ -76,6 +76,13 @@ EditorOptions::EditorOptions(QsciScintilla* memo, TSynZYMacroSyn* highlighter, R
     connect(ribbon_, &RibbonBar::quickAccessChanged, this, &EditorOptions::applyQuickAccess);
 }
 
+EditorOptions::~EditorOptions() {
+    for (QComboBox* list : {fontName_.data(), fontSize_.data()}) {
+        if (list && !list->parent())
+            delete list;
+    }
+}
+
 void EditorOptions::notify() {
     if (changed)
         changed();

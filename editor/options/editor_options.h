@@ -5,10 +5,11 @@
 // ribbon styles, the ribbon's frame and application button, the quick access toolbar).
 #include "editor/core/editor_settings.h"
 
+#include <QComboBox>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
-class QComboBox;
 class QsciScintilla;
 class TSynZYMacroSyn;
 
@@ -23,6 +24,7 @@ class EditorOptions : public QObject {
 public:
     EditorOptions(QsciScintilla* memo, TSynZYMacroSyn* highlighter, RibbonBar* ribbon,
                   EditorCommands& commands, Document& document, QObject* parent);
+    ~EditorOptions() override;
 
     EditorSettings& settings() { return settings_; }
     // Whether the settings have been loaded (the commands that read them wait for it).
@@ -71,8 +73,10 @@ private:
     EditorCommands& commands_;
     Document& document_;
     EditorSettings settings_;
-    QComboBox* fontName_;
-    QComboBox* fontSize_;
+    // The font lists wait outside the ribbon until the Appearance tab is first filled,
+    // which then owns them.
+    QPointer<QComboBox> fontName_;
+    QPointer<QComboBox> fontSize_;
     QComboBox* zoom_ = nullptr;
     QStringList fontSizeLists_; // parallel to the font names: blank-separated sizes
     bool fontSyncGuard_ = false;

@@ -195,7 +195,8 @@ RibbonParts BuildRibbon(RibbonBar* ribbon, EditorCommands& commands, QWidget* wi
     fillHome(ribbon->addTab(QStringLiteral("tabHome"), QStringLiteral("Home"), "H"), commands);
 
     // The lists and edits of the other tabs carry settings from the start: they are made
-    // now, and wait in their tab's page until it is first shown.
+    // now (the font lists by the editor's options) and join their tab's groups when it is
+    // first shown.
     RibbonPage* params =
         ribbon->addTab(QStringLiteral("tabParameters"), QStringLiteral("Macro Parameters"), "M");
     for (int n = 2; n <= 9; ++n) {
@@ -214,10 +215,7 @@ RibbonParts BuildRibbon(RibbonBar* ribbon, EditorCommands& commands, QWidget* wi
                               fillParameters(page, *commands, edits);
                           });
 
-    RibbonPage* appearance =
-        ribbon->addTab(QStringLiteral("tabAppearance"), QStringLiteral("Appearance"), "A");
-    fontName->setParent(appearance);
-    fontSize->setParent(appearance);
+    ribbon->addTab(QStringLiteral("tabAppearance"), QStringLiteral("Appearance"), "A");
     ribbon->fillWhenShown(QStringLiteral("tabAppearance"),
                           [commands = &commands, fontName, fontSize](RibbonPage* page) {
                               fillAppearance(page, *commands, fontName, fontSize);
