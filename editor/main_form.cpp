@@ -1,29 +1,25 @@
 #include "editor/main_form.h"
-#include "platform/window_position.h"
-#include <QTimer>
-#include <optional>
 
+#include "editor/commands/edit_handlers.h"
 #include "editor/commands/editor_commands.h"
 #include "editor/commands/memo_events.h"
 #include "editor/commands/status_panels.h"
-#include "editor/core/about_texts.h"
 #include "editor/core/document.h"
-#include "editor/dialogs/about_form.h"
+#include "editor/dialogs/program_info.h"
 #include "editor/document/document_commands.h"
 #include "editor/document/line_number_gutter.h"
 #include "editor/options/editor_options.h"
 #include "editor/options/settings_dialog.h"
 #include "editor/print/editor_printing.h"
+#include "editor/ribbon/frameless_placement.h"
 #include "editor/ribbon/ribbon_bar.h"
 #include "editor/ribbon/ribbon_builder.h"
 #include "editor/run/macro_parameters.h"
 #include "editor/run/macro_runner.h"
 #include "editor/services/macro_services.h"
-#include "organizer/core/service_routines.h"
 #include "organizer/shared-ui/editor_search.h"
 #include "organizer/shared-ui/window_placement.h"
 #include "organizer/shared-ui/zymacro_highlighter.h"
-#include "platform/folders.h"
 #include "platform/hint_pause.h"
 #include "platform/message_box.h"
 #include "platform/named_semaphore.h"
@@ -35,11 +31,9 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
-#include <QLabel>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QPrintPreviewWidget>
-#include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -71,7 +65,6 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
         BuildRibbon(ribbon_, *commands_, this, options_->fontNameList(), options_->fontSizeList(),
                     documentCommands_->convertMenu()));
     options_->setZoomList(parts_->zoomList);
-    ribbon_->setBackstage([this] { return backstage(); });
     documentCommands_->setRecentMenu(parts_->applicationMenu);
     status_->encodingButton()->setMenu(documentCommands_->encodingMenu());
     connect(status_->modifiedButton(), &QToolButton::clicked, commands_->action("dxSaveMacro"),
@@ -145,25 +138,17 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     search_ = new EditorSearchCommands(this, memo1_);
     search_->setBeforeSearch([this] { status_->setMessage(QString()); });
     search_->setDialogFont(ribbon_->font());
-    commands_->setHandler("dxFind", [this] {
-        search_->OpenSearchDialog(false);
-        UpdateCommands();
-    });
-    commands_->setHandler("dxReplace", [this] {
-        search_->OpenSearchDialog(true);
-        UpdateCommands();
-    });
-    commands_->setHandler("dxFindNext", [this] {
-        search_->PerformSearchReplace(false, false);
-        UpdateCommands();
-    });
-    commands_->setHandler("dxFindPrevious", [this] {
-        search_->PerformSearchReplace(false, true);
-        UpdateCommands();
-    });
-    wireEditCommands();
+    SetEditHandlers(
+        *commands_, memo1_, *search_, [this] { document().UpdateTitle(true); },
+        [this] { UpdateCommands(); });
+    commands_->setHandler("dxExit", [this] { close(); });
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &TfrmMain::UpdateCommands);
     wireMacroRun();
     wireMacroServices();
+    info_ = new ProgramInfo(
+        this, *commands_, [this] { return ribbon_->font(); },
+        [this](const QUrl& page) { services_->openLink(page); });
+    ribbon_->setBackstage([this] { return info_->backstage(); });
 
     documentCommands_->stateChanged = [this] { documentStateChanged(); };
     options_->changed = [this] { UpdateCommands(); };
@@ -182,9 +167,9 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     status_->showModified(false);
     document().New();
     organizer::RestorePlacement(this, EditorKeyPath);
+    FollowWindowSystemPlacement(this);
     ribbon_->setCurrentTab(QStringLiteral("tabHome"));
 
-    commands_->setHandler("dxAbout", [this] { dxAboutClick(); });
     commands_->setHandler("dxSettings", [this] { frmSettings().dxSettingsClick(); });
 }
 
@@ -192,6 +177,14 @@ TfrmMain::~TfrmMain() = default;
 
 Document& TfrmMain::document() const {
     return documentCommands_->document();
+}
+
+BackstageView* TfrmMain::backstage() {
+    return info_->backstage();
+}
+
+TfrmAbout& TfrmMain::frmAbout() {
+    return info_->about();
 }
 
 void TfrmMain::setUpMemo() {
@@ -212,28 +205,6 @@ void TfrmMain::setUpMemo() {
     // The line-number gutter grows with the line count and with its font.
     connect(memo1_, &QsciScintilla::linesChanged, this, [this] { FitLineNumberGutter(memo1_); });
     SetGutterFontSize(memo1_, 11);
-}
-
-void TfrmMain::wireEditCommands() {
-    const auto edit = [this](const char* name, void (QsciScintilla::*operation)(), bool marks) {
-        commands_->setHandler(QString::fromLatin1(name), [this, operation, marks] {
-            (memo1_->*operation)();
-            if (marks)
-                document().UpdateTitle(true);
-            UpdateCommands();
-        });
-    };
-    edit("dxUndo", &QsciScintilla::undo, true);
-    edit("dxRedo", &QsciScintilla::redo, true);
-    edit("dxCut", &QsciScintilla::cut, true);
-    edit("dxCopy", &QsciScintilla::copy, false);
-    edit("dxPaste", &QsciScintilla::paste, true);
-    commands_->setHandler("dxSelectAll", [this] {
-        memo1_->selectAll(true);
-        UpdateCommands();
-    });
-    commands_->setHandler("dxExit", [this] { close(); });
-    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &TfrmMain::UpdateCommands);
 }
 
 void TfrmMain::wireMacroRun() {
@@ -257,30 +228,6 @@ void TfrmMain::wireMacroServices() {
     documentCommands_->templateSaved = [this] { services_->LoadTemplateMenu(); };
 }
 
-BackstageView* TfrmMain::backstage() {
-    if (backstage_)
-        return backstage_;
-    // Made when first opened: the window starts without it.
-    backstage_ = new BackstageView(*commands_, this);
-    backstage_->setGeometry(rect());
-    backstage_->versionLabel()->setText(versionText());
-    backstage_->buildLabel()->setText(buildText());
-    if (auto* memo = backstage_->findChild<QPlainTextEdit*>(QStringLiteral("memoDisclaimer")))
-        memo->setPlainText(TermsOfUse());
-    if (auto* memo = backstage_->findChild<QPlainTextEdit*>(QStringLiteral("memoChanges")))
-        memo->setPlainText(DevelopmentHistory());
-    const auto link = [this](const char* name, const char* text, const QUrl& page) {
-        connect(backstage_->addHelpLink(QString::fromLatin1(name), QString::fromLatin1(text)),
-                &QToolButton::clicked, this, [this, page] { services_->openLink(page); });
-    };
-    link("lbWebSite", "Wayfold Web Site", MakerPage(WebPage::Home));
-    link("lbProducts", "Products", MakerPage(WebPage::ProductList));
-    link("lbZentyrMacroHelp", "Online Zentyr Macro Help",
-         EmulatorProjectPage(EmulatorPage::MacroCommandHelp));
-    link("lbZentyrProject", "Zentyr Project Page", EmulatorProjectPage(EmulatorPage::ProjectPage));
-    return backstage_;
-}
-
 void TfrmMain::documentStateChanged() {
     const Document& doc = document();
     const QString title = doc.title();
@@ -292,13 +239,6 @@ void TfrmMain::documentStateChanged() {
     UpdateCommands();
 }
 
-TfrmAbout& TfrmMain::frmAbout() {
-    if (!about_) {
-        about_ = new TfrmAbout(this, ribbon_->font(), versionText(), buildText());
-    }
-    return *about_;
-}
-
 TfrmSettings& TfrmMain::frmSettings() {
     if (!frmSettings_) {
         frmSettings_ = new TfrmSettings(*options_, memo1_, zym_, *commands_, this);
@@ -308,20 +248,6 @@ TfrmSettings& TfrmMain::frmSettings() {
         services_->LoadPreviewKeyFile(frmSettings_->preview(), frmSettings_->previewHighlighter());
     }
     return *frmSettings_;
-}
-
-QString TfrmMain::versionText() {
-    if (versionText_.isEmpty()) {
-        // The version is read from the program file, which takes a pass over it.
-        const organizer::FileVersion version =
-            organizer::ReadExeVersion(organizer::organizerPath(platform::programPath()));
-        versionText_ = QStringLiteral("Version %1.%2").arg(version.major).arg(version.minor);
-    }
-    return versionText_;
-}
-
-QString TfrmMain::buildText() {
-    return QStringLiteral("Build: ") + QLatin1String(kBuildDate);
 }
 
 bool TfrmMain::event(QEvent* event) {
@@ -385,27 +311,6 @@ void TfrmMain::ShowCaretPosition(bool show) {
     int index = 0;
     memo1_->getCursorPosition(&line, &index);
     status_->setCaretText(CaretText(line + 1, index + 1));
-}
-
-void TfrmMain::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    // The window manager places the frameless ribbon window without a notice the toolkit
-    // reads, so it would go on believing the window stands at 0,0: pop-ups would open at
-    // the screen's corner and screen readers be told wrong places. The window takes the
-    // place the window system reports, once mapped and again after a late placement.
-    for (const int delay : {300, 1500})
-        QTimer::singleShot(delay, this, [this] { adoptWindowSystemPosition(); });
-}
-
-void TfrmMain::adoptWindowSystemPosition() {
-    if (!isVisible() || isMinimized() || isMaximized() || isFullScreen() ||
-        !(windowFlags() & Qt::FramelessWindowHint))
-        return;
-    // Before the window manager has placed a new window the window system reports 0,0:
-    // that is no place to take over.
-    const std::optional<QPoint> placed = platform::WindowPositionOnScreen(windowHandle());
-    if (placed && !placed->isNull() && *placed != geometry().topLeft())
-        move(*placed);
 }
 
 void TfrmMain::FinishStartup(const QStringList& arguments) {
@@ -475,22 +380,10 @@ void TfrmMain::FormClose() {
                              windowTitle(), platform::BoxKind::Error);
 }
 
-void TfrmMain::dxAboutClick() {
-    ColorScheme scheme = ColorScheme::Blue;
-    if (commands_->action("dxBlackColorScheme")->isChecked())
-        scheme = ColorScheme::Black;
-    else if (commands_->action("dxSilverColorScheme")->isChecked())
-        scheme = ColorScheme::Silver;
-    const RibbonStyle style = commands_->action("dx2007Scheme")->isChecked()
-                                  ? RibbonStyle::Office2007
-                                  : RibbonStyle::Office2010;
-    frmAbout().ShowAbout(scheme, style);
-}
-
 void TfrmMain::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (backstage_)
-        backstage_->setGeometry(rect());
+    if (info_)
+        info_->fitToWindow();
     memo1_->update();
 }
 

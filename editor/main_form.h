@@ -30,6 +30,7 @@ class MacroParameters;
 class MacroRunner;
 class MacroServices;
 class MemoEvents;
+class ProgramInfo;
 class RibbonBar;
 class StatusPanels;
 class TfrmAbout;
@@ -91,19 +92,12 @@ protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
-    void adoptWindowSystemPosition();
-    // "Version " and the program file's major and minor version; "Build: " and its date.
-    QString versionText();
-    static QString buildText();
     void setUpMemo();
-    void wireEditCommands();
     void documentStateChanged();
     void ShowCaretPosition(bool show);
     void FormClose();
-    void dxAboutClick();
     void wireMacroRun();
     void wireMacroServices();
 
@@ -118,8 +112,7 @@ private:
     EditorPrinting* printing_ = nullptr;
     MemoEvents* memoEvents_;
     EditorSearchCommands* search_;
-    BackstageView* backstage_ = nullptr;
-    TfrmAbout* about_ = nullptr;
+    ProgramInfo* info_ = nullptr;
     TfrmSettings* frmSettings_ = nullptr;
     MacroRunner* runner_ = nullptr;
     MacroParameters* parameters_ = nullptr;
@@ -131,7 +124,6 @@ private:
     bool closing_ = false;
     bool completionQueued_ = false;
     bool startupComplete_ = false;
-    QString versionText_;
 };
 
 } // namespace zysedit
