@@ -231,45 +231,40 @@ void RibbonBar::fillWhenShown(const QString& objectName, std::function<void(Ribb
         fillPage(objectName);
 }
 
-void RibbonBar::fillPage(const QString& objectName) {
-    const auto fill = unfilled_.take(objectName);
-    if (!fill)
-        return;
-    for (const auto& [name, page] : std::as_const(tabPages_)) {
-        if (name == objectName)
-            fill(page);
+int RibbonBar::tabIndex(const QString& objectName) const {
+    for (int i = 0; i < tabPages_.size(); ++i) {
+        if (tabPages_.at(i).first == objectName)
+            return i;
     }
+    return -1;
+}
+
+void RibbonBar::fillPage(const QString& objectName) {
+    const int index = tabIndex(objectName);
+    const auto fill = unfilled_.take(objectName);
+    if (fill && index >= 0)
+        fill(tabPages_.at(index).second);
 }
 
 RibbonPage* RibbonBar::page(const QString& objectName) {
     fillPage(objectName);
-    for (const auto& [name, page] : std::as_const(tabPages_)) {
-        if (name == objectName)
-            return page;
-    }
-    return nullptr;
+    const int index = tabIndex(objectName);
+    return index >= 0 ? tabPages_.at(index).second : nullptr;
 }
 
 void RibbonBar::setTabVisible(const QString& objectName, bool visible) {
-    for (int i = 0; i < tabPages_.size(); ++i) {
-        if (tabPages_.at(i).first == objectName)
-            tabs_->setTabVisible(i, visible);
-    }
+    if (const int index = tabIndex(objectName); index >= 0)
+        tabs_->setTabVisible(index, visible);
 }
 
 bool RibbonBar::isTabVisible(const QString& objectName) const {
-    for (int i = 0; i < tabPages_.size(); ++i) {
-        if (tabPages_.at(i).first == objectName)
-            return tabs_->isTabVisible(i);
-    }
-    return false;
+    const int index = tabIndex(objectName);
+    return index >= 0 && tabs_->isTabVisible(index);
 }
 
 void RibbonBar::setCurrentTab(const QString& objectName) {
-    for (int i = 0; i < tabPages_.size(); ++i) {
-        if (tabPages_.at(i).first == objectName)
-            tabs_->setCurrentIndex(i);
-    }
+    if (const int index = tabIndex(objectName); index >= 0)
+        tabs_->setCurrentIndex(index);
 }
 
 QString RibbonBar::currentTab() const {

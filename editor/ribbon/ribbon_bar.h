@@ -141,6 +141,8 @@ private:
     QWidget* qatAboveHolder_;
     QBoxLayout* column_;
     void fillPage(const QString& objectName);
+    // The tab's index among tabPages_, -1 for a name no tab has.
+    int tabIndex(const QString& objectName) const;
 
     QList<QPair<QString, RibbonPage*>> tabPages_; // every tab, shown or not
     QHash<QString, std::function<void(RibbonPage*)>> unfilled_;

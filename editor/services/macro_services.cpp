@@ -147,16 +147,15 @@ void MacroServices::LoadCompletionList() {
 }
 
 bool MacroServices::LoadKeyFile() {
-    const QString path = platform::findDataFile(QLatin1String(zymacro::KeyFileName));
-    keyFileLoaded_ = highlighter_->LoadKeyFileFrom(path);
+    keyFilePath_ = platform::findDataFile(QLatin1String(zymacro::KeyFileName));
+    keyFileLoaded_ = highlighter_->LoadKeyFileFrom(keyFilePath_);
     if (!keyFileLoaded_)
         memo_->setLexer(nullptr);
     return keyFileLoaded_;
 }
 
 void MacroServices::LoadPreviewKeyFile(QsciScintilla* preview, TSynZYMacroSyn* previewHighlighter) {
-    const QString path = platform::findDataFile(QLatin1String(zymacro::KeyFileName));
-    if (!keyFileLoaded_ || !previewHighlighter->LoadKeyFileFrom(path))
+    if (!keyFileLoaded_ || !previewHighlighter->LoadKeyFileFrom(keyFilePath_))
         preview->setLexer(nullptr);
 }
 

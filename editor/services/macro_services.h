@@ -62,7 +62,6 @@ public:
     void LoadPreviewKeyFile(QsciScintilla* preview, TSynZYMacroSyn* previewHighlighter);
     // The warning that highlighting and keyword help are off.
     void KeyFileWarning();
-    bool keyFileLoaded() const { return keyFileLoaded_; }
     int HelpContextOf(const QString& word) const;
     void dxZentyrHelpClick();
     // Alt+F1: the help of the word at the caret (or the selection).
@@ -87,6 +86,7 @@ private:
     QStringList bodies_;
     int helpContext_ = 0;
     bool keyFileLoaded_ = false;
+    QString keyFilePath_; // where LoadKeyFile found "KeyFile.ini"
 };
 
 } // namespace zysedit
