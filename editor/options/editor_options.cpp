@@ -34,7 +34,10 @@ EditorOptions::EditorOptions(QsciScintilla* memo, TSynZYMacroSyn* highlighter, R
       document_(document) {
     fontName_ = new QComboBox;
     fontName_->setObjectName(QStringLiteral("dxFontName"));
-    fontName_->setMinimumWidth(160);
+    // Sized for about a dozen letters, not for the longest family installed: the Editor
+    // group then fits beside the others at the window's default width.
+    fontName_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    fontName_->setMinimumContentsLength(12);
     fontSize_ = new QComboBox;
     fontSize_->setObjectName(QStringLiteral("dxFontSize"));
     connect(fontName_, &QComboBox::currentIndexChanged, this, &EditorOptions::fontNameChanged);
