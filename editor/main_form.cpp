@@ -190,7 +190,7 @@ TfrmAbout& TfrmMain::frmAbout() {
 void TfrmMain::setUpMemo() {
     memo1_->setUtf8(true);
     memo1_->setEolMode(QsciScintilla::EolWindows);
-    memo1_->setLexer(zym_);
+    // The highlighter is attached once the key words are known (attachHighlighter).
     const QFont courier(QStringLiteral("Courier New"), 11);
     zym_->setBaseFont(courier);
     memo1_->setFont(courier);
@@ -262,6 +262,7 @@ void TfrmMain::CompleteStartup() {
     if (startupComplete_)
         return;
     startupComplete_ = true;
+    attachHighlighter();
     refreshPrinters();
     UpdateCommands();
 }
@@ -341,7 +342,16 @@ void TfrmMain::FinishStartup(const QStringList& arguments) {
 
 void TfrmMain::Start(const QStringList& arguments) {
     FinishStartup(arguments);
+    // The highlighter's bold and italic styles load two more faces of the editor font, which
+    // an empty document does not show: then it waits for the first paint.
+    if (memo1_->length() > 0)
+        attachHighlighter();
     show();
+}
+
+void TfrmMain::attachHighlighter() {
+    if (services_->keyFileLoaded() && !memo1_->lexer())
+        memo1_->setLexer(zym_);
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {

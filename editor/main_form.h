@@ -56,7 +56,7 @@ public:
     void Start(const QStringList& arguments);
     // What the first window does not show, run once it has been painted (or at once when
     // called before): the print system's printers, which loading the print system makes
-    // slow. Until then no printer is known.
+    // slow, and the highlighter of an empty document. Until then no printer is known.
     void CompleteStartup();
     bool startupComplete() const { return startupComplete_; }
 
@@ -95,6 +95,7 @@ protected:
 
 private:
     void setUpMemo();
+    void attachHighlighter();
     void documentStateChanged();
     void ShowCaretPosition(bool show);
     void FormClose();

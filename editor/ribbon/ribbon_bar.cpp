@@ -19,8 +19,9 @@
 namespace zysedit {
 
 RibbonGroup::RibbonGroup(const QString& title, QWidget* parent) : QWidget(parent) {
+    // The style sheet finds groups and their captions by name: a property selector would
+    // ask every widget of the window for that property.
     setObjectName(QStringLiteral("ribbonGroup"));
-    setProperty("ribbonGroup", true);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(4, 2, 4, 0);
     outer->setSpacing(1);
@@ -29,7 +30,7 @@ RibbonGroup::RibbonGroup(const QString& title, QWidget* parent) : QWidget(parent
     outer->addLayout(grid_, 1);
     auto* caption = new QLabel(title, this);
     caption->setAlignment(Qt::AlignCenter);
-    caption->setProperty("ribbonGroupCaption", true);
+    caption->setObjectName(QStringLiteral("ribbonGroupCaption"));
     outer->addWidget(caption);
 }
 

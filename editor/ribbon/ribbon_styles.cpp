@@ -36,9 +36,11 @@ QString RibbonStyleSheet(ColorScheme scheme, int look) {
         flat ? QString::fromLatin1(c.page)
              : QStringLiteral("qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2)")
                    .arg(QLatin1String(c.page), QLatin1String(c.pageEdge));
+    // The "File" caption keeps the window's font weight: a bold face would be one more
+    // font to load before the first window shows.
     const QString appButton =
         flat ? QStringLiteral("QToolButton#ribbonApplicationButton { background: %1; color: white;"
-                              " border: none; padding: 3px 12px; font-weight: bold; }")
+                              " border: none; padding: 3px 12px; }")
                    .arg(QLatin1String(c.accent))
              : QStringLiteral("QToolButton#ribbonApplicationButton { background: qradialgradient("
                               "cx:0.5, cy:0.4, radius:0.6, stop:0 white, stop:1 %1); color: white;"
@@ -54,8 +56,8 @@ QString RibbonStyleSheet(ColorScheme scheme, int look) {
                           " transparent; }"
                           "QTabBar::tab:selected { background: %2; color: %4; border: 1px solid"
                           " %3; border-bottom: none; }"
-                          "QLabel[ribbonGroupCaption=\"true\"] { color: %4; }"
-                          "QWidget[ribbonGroup=\"true\"] { border-right: 1px solid %3; }"
+                          "QLabel#ribbonGroupCaption { color: %4; }"
+                          "QWidget#ribbonGroup { border-right: 1px solid %3; }"
                           "%6")
         .arg(QLatin1String(c.caption), page, QLatin1String(c.pageEdge), QLatin1String(c.text),
              QLatin1String(c.tabText), appButton);

@@ -149,8 +149,6 @@ void MacroServices::LoadCompletionList() {
 bool MacroServices::LoadKeyFile() {
     keyFilePath_ = platform::findDataFile(QLatin1String(zymacro::KeyFileName));
     keyFileLoaded_ = highlighter_->LoadKeyFileFrom(keyFilePath_);
-    if (!keyFileLoaded_)
-        memo_->setLexer(nullptr);
     return keyFileLoaded_;
 }
 

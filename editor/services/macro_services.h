@@ -53,9 +53,9 @@ public:
     // Reads "SynComp.pro" beside the program when it exists.
     void LoadCompletionList();
     // Loads "KeyFile.ini" beside the program into the editor's highlighter. When it refuses
-    // the file (missing, fewer than five lines) the editor loses its highlighter; false
-    // then.
+    // the file (missing, fewer than five lines) the editor gets no highlighter; false then.
     bool LoadKeyFile();
+    bool keyFileLoaded() const { return keyFileLoaded_; }
     // The same key words for the settings preview when its dialog is made: where the
     // editor has none (or the preview refuses the file), the preview has no highlighter
     // either.

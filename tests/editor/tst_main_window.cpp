@@ -8,6 +8,7 @@
 #include "editor/core/document.h"
 #include "editor/core/editor_settings.h"
 #include "editor/document/document_commands.h"
+#include "editor/document/line_number_gutter.h"
 #include "editor/main_form.h"
 #include "editor/options/editor_options.h"
 #include "editor/options/settings_dialog.h"
@@ -584,6 +585,34 @@ private slots:
         QVERIFY(!preview->lexer());
         QCOMPARE(form_->macroServices().HelpContextOf(QStringLiteral("$user$")), 0);
         QCOMPARE(memo()->font().pointSize(), 14);
+    }
+
+    // A file opened at start is coloured from the first paint; an empty document gets its
+    // highlighter after that paint. Either way the text ends in the settings' font and the
+    // gutter is the one that font asks for.
+    void highlighterAttachesBeforeATextIsShown_data() {
+        QTest::addColumn<bool>("withFile");
+        QTest::newRow("empty document") << false;
+        QTest::newRow("file at start") << true;
+    }
+    void highlighterAttachesBeforeATextIsShown() {
+        QFETCH(bool, withFile);
+        QTemporaryDir program;
+        editor_test::useProgramFolder(program.path());
+        platform::RegistryKey(EditorKeyPath, true).writeInteger("FontSize", 14);
+        const QString file = dir_.filePath(QStringLiteral("shown.zym"));
+        writeFile(file, "sendln 'one'\r\n; two\r\n");
+        form_ = std::make_unique<TfrmMain>();
+        form_->Start(withFile ? QStringList{file} : QStringList{});
+        QCOMPARE(memo()->lexer() != nullptr, withFile);
+        QTRY_VERIFY(form_->startupComplete());
+        QCOMPARE(memo()->lexer(), static_cast<QsciLexer*>(form_->ZYM()));
+        QCOMPARE(int(memo()->SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, 0UL)), 14);
+        const int gutter = memo()->marginWidth(0);
+        FitLineNumberGutter(memo());
+        QCOMPARE(memo()->marginWidth(0), gutter);
+        form_->runner().warningTimer().stop();
+        form_->document().UpdateTitle(false);
     }
 
     // "Smart TABs" takes Tab to under the next word above, with tabs or, with "Replace TABs
