@@ -1,18 +1,17 @@
 #include "platform/icons.h"
 
-#include "platform/picture_render.h"
 #include "platform/prerendered_pictures.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QStyle>
 #include <QStyleOption>
-#include <QSvgRenderer>
 
-#include <memory>
+#include <optional>
 #include <utility>
 
 namespace platform {
@@ -92,9 +91,10 @@ private:
 // Draws one bundled SVG picture the way Qt's SVG icon engine draws a file: at the size
 // asked for with its proportions kept, the other modes made from the normal picture by
 // the style, every pixmap kept in the pixmap cache. A size the build drew beforehand is
-// taken from its table; any other size parses the file, once, when first drawn, where
-// the SVG engine parses it when the icon is made (to check it) and again for every
-// pixmap; the bundled files are all valid pictures.
+// taken from its table; any other size is drawn from the file by Qt's SVG picture
+// reader, which fills a transparent image of that size as the build's drawing does
+// (platform/picture_render.h). The programs do not link Qt's SVG module: it is loaded
+// only when such a size is first drawn. The bundled files are all valid pictures.
 class BundledPictureEngine : public QIconEngine {
 public:
     explicit BundledPictureEngine(QString path) : path_(std::move(path)) {}
@@ -116,8 +116,11 @@ public:
         if (drawn.isEmpty())
             return pm;
         QImage image = PrerenderedPicture(path_, drawn);
-        if (image.isNull())
-            image = RenderPicture(renderer(), drawn);
+        if (image.isNull()) {
+            QImageReader reader(path_);
+            reader.setScaledSize(drawn);
+            image = reader.read();
+        }
         pm = QPixmap::fromImage(image);
         // As an icon asks the application's style for its disabled, active and selected
         // looks.
@@ -145,21 +148,18 @@ public:
 
 private:
     BundledPictureEngine(const BundledPictureEngine& other)
-        : QIconEngine(other), path_(other.path_), renderer_(other.renderer_) {}
+        : QIconEngine(other), path_(other.path_), defaultSize_(other.defaultSize_) {}
 
-    QSvgRenderer& renderer() {
-        if (!renderer_)
-            renderer_ = std::make_shared<QSvgRenderer>(path_);
-        return *renderer_;
-    }
     // The picture's size within `size`; empty when it cannot be drawn.
     QSize drawnSize(const QSize& size) {
-        QSize drawn;
-        if (const std::optional<QSize> prepared = PrerenderedDefaultSize(path_))
-            drawn = *prepared;
-        else if (renderer().isValid())
-            drawn = renderer().defaultSize();
-        else
+        if (!defaultSize_) {
+            if (const std::optional<QSize> prepared = PrerenderedDefaultSize(path_))
+                defaultSize_ = *prepared;
+            else
+                defaultSize_ = QImageReader(path_).size(); // invalid when unreadable
+        }
+        QSize drawn = *defaultSize_;
+        if (!drawn.isValid())
             return {};
         if (!drawn.isNull())
             drawn.scale(size, Qt::KeepAspectRatio);
@@ -167,7 +167,7 @@ private:
     }
 
     QString path_;
-    std::shared_ptr<QSvgRenderer> renderer_; // shared by the icon's copies
+    std::optional<QSize> defaultSize_; // the file's own size, once asked
 };
 
 QIcon bundledPicture(const QString& path) {

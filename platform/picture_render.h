@@ -1,7 +1,7 @@
 #pragma once
-// How a bundled SVG picture becomes pixels: drawn whole into a transparent image of the
-// size asked for. The build draws the common sizes beforehand with this same function
-// (tools/render_pictures.cpp), so a prepared picture and one drawn at run time are alike.
+// How the build draws a bundled SVG picture at the common sizes beforehand
+// (tools/render_pictures.cpp): whole, into a transparent image of the size asked for, as
+// Qt's SVG picture reader draws the other sizes at run time (icons.cpp).
 #include <QImage>
 #include <QPainter>
 #include <QSize>

@@ -3,10 +3,13 @@
 #include "platform/exe_names.h"
 #include "platform/folders.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
+#include <algorithm>
+#include <climits>
+
+#include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace platform {
@@ -25,11 +28,30 @@ bool isWineLoader(const QString& exeBase) {
     return exeBase.startsWith(QLatin1String("wine"), Qt::CaseInsensitive);
 }
 
-QByteArray readSmallFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+// Every process of the machine is looked at, so its files are read with the system's own
+// calls rather than through Qt's file classes, which cost many times as much per file.
+QByteArray readSmallFile(const QByteArray& path) {
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return QByteArray();
-    return file.read(64 * 1024);
+    QByteArray bytes(64 * 1024, Qt::Uninitialized);
+    qsizetype size = 0;
+    while (size < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + size, size_t(bytes.size() - size));
+        if (n <= 0)
+            break;
+        size += n;
+    }
+    ::close(fd);
+    bytes.truncate(size);
+    return bytes;
+}
+
+// The target of a symbolic link; empty when it cannot be read.
+QString linkTarget(const QByteArray& path) {
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(path.constData(), target, sizeof target);
+    return n > 0 ? QFile::decodeName(QByteArray(target, int(n))) : QString();
 }
 
 QString firstArgument(const QByteArray& cmdline) {
@@ -74,21 +96,21 @@ ProcessList::findProcess(const std::function<bool(const QString&)>& nameMatches,
 
 ProcessEntry ProcFsProcessList::read(qint64 pid,
                                      const std::function<bool(const QString&)>* nameMatches) const {
-    const QString dir = root_ + QLatin1Char('/') + QString::number(pid);
+    const QByteArray dir = QFile::encodeName(root_) + '/' + QByteArray::number(pid);
     // The executable link tells the real program; it is unreadable for processes of
     // other users unless we are privileged, and then argv[0] has to do.
-    QString exe = QFileInfo(dir + QStringLiteral("/exe")).symLinkTarget();
+    QString exe = linkTarget(dir + "/exe");
     if (exe.endsWith(QLatin1String(" (deleted)")))
         exe.chop(10);
     QString name = baseName(exe);
     if (name.isEmpty() || isWineLoader(name))
-        name = baseName(firstArgument(readSmallFile(dir + QStringLiteral("/cmdline"))));
+        name = baseName(firstArgument(readSmallFile(dir + "/cmdline")));
     if (name.isEmpty())
         return {}; // kernel threads and zombies have no program
     if (nameMatches && !(*nameMatches)(name))
         return {};
     uid_t uid = 0;
-    if (!effectiveUid(readSmallFile(dir + QStringLiteral("/status")), uid))
+    if (!effectiveUid(readSmallFile(dir + "/status"), uid))
         return {};
     return {pid, name, accountName(uid)};
 }
@@ -98,13 +120,20 @@ ProcessEntry ProcFsProcessList::process(qint64 pid) const {
 }
 
 QList<qint64> ProcFsProcessList::pids(bool sorted) const {
+    QList<QByteArray> names;
+    if (DIR* dir = ::opendir(QFile::encodeName(root_).constData())) {
+        while (const dirent* entry = ::readdir(dir))
+            if (entry->d_name[0] >= '0' && entry->d_name[0] <= '9')
+                names.append(QByteArray(entry->d_name));
+        ::closedir(dir);
+    }
+    // Sorted as the folder's names are, the way a listing shows them.
+    if (sorted)
+        std::sort(names.begin(), names.end());
     QList<qint64> list;
-    const QDir::SortFlags order =
-        sorted ? QDir::SortFlags(QDir::Name | QDir::IgnoreCase) : QDir::SortFlags(QDir::Unsorted);
-    const QStringList entries = QDir(root_).entryList(QDir::Dirs | QDir::NoDotAndDotDot, order);
-    for (const QString& entry : entries) {
+    for (const QByteArray& name : names) {
         bool numeric = false;
-        const qint64 pid = entry.toLongLong(&numeric);
+        const qint64 pid = name.toLongLong(&numeric);
         if (numeric)
             list.append(pid);
     }

@@ -10,6 +10,7 @@
 #include "organizer/core/text_coding.h"
 #include "organizer/core/tree_window_seams.h"
 #include "organizer/core/user_messages.h"
+#include "organizer/shared-ui/editor_when_shown.h"
 #include "organizer/shared-ui/zymacro_highlighter.h"
 
 #include "platform/codec.h"
@@ -192,13 +193,12 @@ void NodePages::ApplyEditorColors() {
         TSynZYMacroSyn::colorFromStored(settings.EditorSelectionBackground));
     memo1_->setPaper(TSynZYMacroSyn::colorFromStored(settings.EditorBgColor));
     if (!settings.UseColorsInEditor) {
-        if (highlighter_ && memo1_->lexer() != highlighter_)
-            memo1_->setLexer(highlighter_);
+        if (highlighter_)
+            zymacro::SetLexerWhenShown(memo1_, highlighter_);
         return;
     }
     // Without highlighting the editor takes the node's Normal colours.
-    if (memo1_->lexer())
-        memo1_->setLexer(nullptr);
+    zymacro::SetLexerWhenShown(memo1_, nullptr);
     organizer::ColorTable table{};
     const QByteArray iniPath = organizer::EmulatorIniPath(settings.Path2Zentyr);
     const organizer::rVTNodeData* node =

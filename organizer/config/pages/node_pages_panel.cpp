@@ -4,7 +4,7 @@
 #include "organizer/config/pages/option_boxes.h"
 #include "organizer/config/pages/popup_page.h"
 #include "organizer/config/pages/schedule_page.h"
-#include "organizer/shared-ui/margin_width.h"
+#include "organizer/shared-ui/editor_when_shown.h"
 #include "organizer/shared-ui/zymacro_highlighter.h"
 
 #include <QCheckBox>
@@ -81,7 +81,7 @@ void NodePagesPanel::buildMacroPage(TSynZYMacroSyn* highlighter) {
     macroEditor_->setFont(courier);
     if (highlighter) {
         highlighter->setBaseFont(courier);
-        macroEditor_->setLexer(highlighter);
+        zymacro::SetLexerWhenShown(macroEditor_, highlighter);
     }
     macroEditor_->setMarginType(0, QsciScintilla::NumberMargin);
     zymacro::SetMarginWidthForText(macroEditor_, 0, QStringLiteral("0000"));

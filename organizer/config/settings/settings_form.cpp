@@ -20,7 +20,7 @@
 #include "organizer/core/user_messages.h"
 #include "organizer/core/version_info.h"
 #include "organizer/shared-ui/highlighter_colors.h"
-#include "organizer/shared-ui/margin_width.h"
+#include "organizer/shared-ui/editor_when_shown.h"
 #include "organizer/shared-ui/menu_font_widgets.h"
 #include "organizer/shared-ui/smart_tab_keys.h"
 #include "organizer/shared-ui/zymacro_highlighter.h"
