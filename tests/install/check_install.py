@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Installs the suite into an empty temporary prefix and checks what lands there.
 
-- The layout: the five programs in bin/, their data files in share/wayfold/, the
+- The layout: the five programs in bin/, the modules they load while they run in
+  lib/wayfold/ (the folder the build names), their data files in share/wayfold/, the
   application-menu entries, the pictures in the hicolor theme, the file types and the
   metainfo; nothing else.
 - The desktop entries and the file types name installed programs and pictures.
@@ -30,6 +31,7 @@ ENTRIES = ["wayfold.desktop", "zysedit.desktop", "kestrum.desktop"]
 APP_ICONS = ["wayfold", "wayfoldc", "wayfoldv", "zysedit", "kestrum"]
 MIME_ICONS = ["application-x-wayfold-wfx", "text-x-zys"]
 METAINFO = "example.wayfold.Wayfold.metainfo.xml"
+MODULES = ["libwayfold-proxy-probe.so"]
 MIME_NS = "{http://www.freedesktop.org/standards/shared-mime-info}"
 
 failures = []
@@ -42,8 +44,9 @@ def check(condition, message):
     return condition
 
 
-def expected_layout():
+def expected_layout(module_dir):
     files = {"bin/" + p for p in PROGRAMS}
+    files |= {module_dir + "/" + m for m in MODULES}
     files |= {"share/wayfold/" + f for f in DATA_FILES}
     files |= {"share/applications/" + e for e in ENTRIES}
     files |= {"share/icons/hicolor/scalable/apps/%s.svg" % i for i in APP_ICONS}
@@ -208,6 +211,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--cmake", default="cmake")
     parser.add_argument("--build", required=True)
+    parser.add_argument("--module-dir", required=True)
     args = parser.parse_args()
 
     for tool in ("desktop-file-validate", "appstreamcli"):
@@ -224,7 +228,7 @@ def main():
             return 1
 
         found = installed_files(prefix)
-        expected = expected_layout()
+        expected = expected_layout(args.module_dir)
         check(not (expected - found), "missing from the prefix: %s" % sorted(expected - found))
         check(not (found - expected), "not expected in the prefix: %s" % sorted(found - expected))
         for program in PROGRAMS:

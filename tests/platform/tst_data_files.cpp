@@ -2,6 +2,7 @@
 
 #include "platform/data_files.h"
 #include "platform/icons.h"
+#include "platform/program_modules.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,11 +23,17 @@ void touch(const QString& path) {
 } // namespace
 
 // The programs find their data files beside themselves (a build) and in the installed
-// layout (<prefix>/bin and <prefix>/share/wayfold).
+// layout (<prefix>/bin and <prefix>/share/wayfold); likewise the modules they load while
+// they run (<prefix>/lib/wayfold), or in the folder WAYFOLD_MODULE_DIR names.
 class TestDataFiles : public QObject {
     Q_OBJECT
+    QByteArray moduleDir_ = qgetenv("WAYFOLD_MODULE_DIR"); // the tests' own
+
 private slots:
-    void cleanup() { qunsetenv("WAYFOLD_PROGRAM_DIR"); }
+    void cleanup() {
+        qunsetenv("WAYFOLD_PROGRAM_DIR");
+        qputenv("WAYFOLD_MODULE_DIR", moduleDir_);
+    }
 
     void installedFolderIsBesideTheProgramsFolder() {
         qputenv("WAYFOLD_PROGRAM_DIR", "/opt/suite/bin");
@@ -62,6 +69,40 @@ private slots:
         qputenv("WAYFOLD_PROGRAM_DIR", QFile::encodeName(prefix.filePath("bin")));
         QCOMPARE(findDataFile(wanted), prefix.filePath(found));
         QCOMPARE(dataFileFolder(wanted), QFileInfo(prefix.filePath(found)).absolutePath());
+    }
+
+    void programModuleIsFound_data() {
+        QTest::addColumn<QStringList>("files"); // below the prefix
+        QTest::addColumn<bool>("named");        // WAYFOLD_MODULE_DIR is <prefix>/named
+        QTest::addColumn<QString>("found");     // below the prefix; empty: nowhere
+        // The installed folder as the build names it (lib/wayfold by default).
+        const QString installed = QStringLiteral("<installed>/probe.so");
+        QTest::newRow("installed") << QStringList{installed} << false << installed;
+        QTest::newRow("beside wins over installed")
+            << QStringList{"bin/probe.so", installed} << false << "bin/probe.so";
+        QTest::newRow("named folder wins")
+            << QStringList{"named/probe.so", "bin/probe.so"} << true << "named/probe.so";
+        QTest::newRow("named folder without it") << QStringList{installed} << true << installed;
+        QTest::newRow("nowhere") << QStringList{"share/wayfold/probe.so"} << false << "";
+    }
+    void programModuleIsFound() {
+        QFETCH(QStringList, files);
+        QFETCH(bool, named);
+        QFETCH(QString, found);
+        QTemporaryDir prefix;
+        QDir().mkpath(prefix.filePath("bin"));
+        qputenv("WAYFOLD_PROGRAM_DIR", QFile::encodeName(prefix.filePath("bin")));
+        const QString installed = QDir(prefix.path()).relativeFilePath(installedModuleFolder());
+        QVERIFY(!installed.startsWith(QLatin1String("..")));
+        for (QString file : files)
+            touch(prefix.filePath(file.replace(QLatin1String("<installed>"), installed)));
+        found.replace(QLatin1String("<installed>"), installed);
+        if (named)
+            qputenv("WAYFOLD_MODULE_DIR", QFile::encodeName(prefix.filePath("named")));
+        else
+            qunsetenv("WAYFOLD_MODULE_DIR");
+        QCOMPARE(findProgramModule(QStringLiteral("probe.so")),
+                 found.isEmpty() ? QString() : prefix.filePath(found));
     }
 
     // Every program carries the bundled pictures: the application and file-type pictures

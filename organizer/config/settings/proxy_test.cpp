@@ -2,78 +2,56 @@
 
 #include "organizer/core/proxy_password.h"
 #include "organizer/core/settings_rules.h"
-#include "platform/system_proxy.h"
+#include "platform/program_modules.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QLibrary>
+#include <QTimer>
 
 namespace config {
 
-ProxyTest::ProxyTest(QObject* parent)
-    : QObject(parent), manager_(new QNetworkAccessManager(this)) {}
+namespace {
 
-ProxyTest::~ProxyTest() {
-    done_ = nullptr;
-    if (reply_) {
-        reply_->disconnect(this);
-        reply_->abort();
-        delete reply_;
-    }
+// The module's entry point, looked up once; the module stays loaded.
+proxyprobe::MakeProbe probeMaker() {
+    static const proxyprobe::MakeProbe make = []() -> proxyprobe::MakeProbe {
+        const QString path =
+            platform::findProgramModule(QString::fromLatin1(proxyprobe::ModuleFileName));
+        QLibrary module(path.isEmpty() ? QString::fromLatin1(proxyprobe::ModuleFileName) : path);
+        auto entry =
+            reinterpret_cast<proxyprobe::MakeProbe>(module.resolve(proxyprobe::MakeProbeSymbol));
+        if (!entry)
+            qWarning("The connection test cannot run: %s", qPrintable(module.errorString()));
+        return entry;
+    }();
+    return make;
 }
+
+} // namespace
+
+ProxyTest::ProxyTest(QObject* parent) : QObject(parent) {}
+
+ProxyTest::~ProxyTest() = default;
 
 bool ProxyTest::start(ProxyTestRequest request, std::function<void(bool)> done) {
-    if (reply_)
+    if (running())
         return false;
-    // A fresh manager for every test: no connection or credentials of an earlier test
-    // are used again.
-    delete manager_;
-    manager_ = new QNetworkAccessManager(this);
-    switch (request.type) {
-    case 1:
-        platform::useSystemProxy(*manager_);
-        break;
-    case 2:
-        manager_->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, request.host,
-                                         quint16(request.port), request.user, request.password));
-        break;
-    default:
-        manager_->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
-        break;
+    if (!probe_) {
+        if (const proxyprobe::MakeProbe make = probeMaker())
+            probe_.reset(make());
+    }
+    bool started = false;
+    if (probe_) {
+        started = probe_->start(request, [done](const proxyprobe::Outcome& outcome) {
+            done(
+                organizer::ProxyTestSucceeded(outcome.httpStatus, outcome.transportOk,
+                                              outcome.gotBody ? QByteArray(1, 'x') : QByteArray()));
+        });
     }
     organizer::WipeSecret(request.password);
-
-    QNetworkRequest get(request.url);
-    get.setTransferTimeout(TransferTimeoutMs);
-    get.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    bodyBytes_ = 0;
-    done_ = std::move(done);
-    reply_ = manager_->get(get);
-    connect(reply_, &QNetworkReply::readyRead, this, &ProxyTest::readSome);
-    connect(reply_, &QNetworkReply::finished, this, &ProxyTest::finish);
+    // Without the module the test has failed; the answer comes as a finished GET's does.
+    if (!started)
+        QTimer::singleShot(0, this, [done] { done(false); });
     return true;
-}
-
-void ProxyTest::readSome() {
-    // Only whether a body came counts; the page itself is not kept.
-    if (reply_)
-        bodyBytes_ += reply_->readAll().size();
-}
-
-void ProxyTest::finish() {
-    if (!reply_)
-        return;
-    QNetworkReply* reply = reply_;
-    reply_ = nullptr;
-    bodyBytes_ += reply->readAll().size();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const bool success =
-        organizer::ProxyTestSucceeded(status, reply->error() == QNetworkReply::NoError,
-                                      bodyBytes_ > 0 ? QByteArray(1, 'x') : QByteArray());
-    reply->deleteLater();
-    if (auto done = std::move(done_))
-        done(success);
 }
 
 } // namespace config
