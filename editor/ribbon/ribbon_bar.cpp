@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -19,8 +20,6 @@
 namespace zysedit {
 
 RibbonGroup::RibbonGroup(const QString& title, QWidget* parent) : QWidget(parent) {
-    // The style sheet finds groups and their captions by name: a property selector would
-    // ask every widget of the window for that property.
     setObjectName(QStringLiteral("ribbonGroup"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(4, 2, 4, 0);
@@ -141,7 +140,7 @@ RibbonBar::RibbonBar(QWidget* window) : QWidget(window), window_(window) {
     column_->addWidget(caption_);
 
     // Tab row: application button and tabs.
-    auto* tabRowWidget = new QWidget(this);
+    auto* tabRowWidget = tabRowWidget_ = new QWidget(this);
     tabRowWidget->setObjectName(QStringLiteral("ribbonTabRow"));
     tabRow_ = new QHBoxLayout(tabRowWidget);
     tabRow_->setContentsMargins(0, 0, 0, 0);
@@ -162,6 +161,8 @@ RibbonBar::RibbonBar(QWidget* window) : QWidget(window), window_(window) {
 
     pages_ = new QStackedWidget(this);
     pages_->setObjectName(QStringLiteral("ribbonPages"));
+    // Room for the edge lines the ribbon paints above and below the page.
+    pages_->setContentsMargins(0, 1, 0, 1);
     column_->addWidget(pages_);
     connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
         if (index < 0 || index >= tabPages_.size())
@@ -185,6 +186,18 @@ RibbonBar::RibbonBar(QWidget* window) : QWidget(window), window_(window) {
     placeQuickAccess();
     applyStyle();
     qApp->installEventFilter(this);
+}
+
+void RibbonBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(caption_->geometry(), look_.caption);
+    painter.fillRect(tabRowWidget_->geometry(), look_.caption);
+    const QRect page = pages_->geometry();
+    if (page.height() < 2)
+        return;
+    painter.fillRect(page.adjusted(0, 1, 0, -1), look_.pageBrush(page.adjusted(0, 1, 0, -1)));
+    painter.fillRect(QRect(page.left(), page.top(), page.width(), 1), look_.pageEdge);
+    painter.fillRect(QRect(page.left(), page.bottom(), page.width(), 1), look_.pageEdge);
 }
 
 void RibbonBar::showKeyTips(bool show) {
@@ -436,11 +449,24 @@ QString RibbonBar::styleSheetName() const {
 
 void RibbonBar::applyStyle() {
     const RibbonStyleTraits traits = StyleTraits(style_);
-    // A new style sheet polishes every control of the ribbon again: the start applies
-    // the stored scheme and style one after the other, mostly the sheet already in use.
-    const QString sheet = RibbonStyleSheet(scheme_, traits.ribbonStyle);
-    if (styleSheet() != sheet)
-        setStyleSheet(sheet);
+    look_ = RibbonLookOf(scheme_, traits.ribbonStyle);
+    // A new style sheet or palette reaches every control below it again: the start
+    // applies the stored scheme and style one after the other, mostly the look in use.
+    if (tabs_->styleSheet() != look_.tabSheet)
+        tabs_->setStyleSheet(look_.tabSheet);
+    if (appButton_->styleSheet() != look_.appButtonSheet)
+        appButton_->setStyleSheet(look_.appButtonSheet);
+    const auto setColour = [](QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
+        if (widget->palette().color(role) == colour)
+            return;
+        QPalette palette = widget->palette();
+        palette.setColor(role, colour);
+        widget->setPalette(palette);
+    };
+    setColour(title_, QPalette::WindowText, look_.tabText);
+    // The group captions are the page's only texts in the window's text colour.
+    setColour(pages_, QPalette::WindowText, look_.text);
+    update();
     appButton_->setProperty("glyph", QString::fromLatin1(traits.glyph));
     appButton_->setText(traits.ribbonStyle == 2010 ? QStringLiteral("File")
                                                    : QStringLiteral("\u25CF"));

@@ -7,6 +7,8 @@
 #include "editor/core/editor_settings.h"
 #include "editor/core/ribbon_rules.h"
 
+#include <QBrush>
+#include <QColor>
 #include <QHash>
 #include <QList>
 #include <QMenu>
@@ -26,6 +28,24 @@ class QTabBar;
 class QToolButton;
 
 namespace zysedit {
+
+// How a colour scheme looks in the 2007 or 2010 look. The ribbon paints its caption strip,
+// tab row and page itself and colours the captions by their palettes: a style sheet on the
+// whole ribbon would make every one of its controls be styled through the sheet. Only the
+// tab bar and the application button have sheets of their own.
+struct RibbonLook {
+    QColor caption;            // caption strip and tab row
+    QColor page;               // the tab's page, the top of its gradient in 2007
+    QColor pageEdge;           // the page's upper and lower edge lines, its gradient's end
+    bool pageGradient = false; // the 2007 page runs from page to pageEdge
+    QColor text;               // group captions on the page
+    QColor tabText;            // the window title and tab titles on the caption colour
+    QString tabSheet;
+    QString appButtonSheet;
+    // The page's background inside its edge lines.
+    QBrush pageBrush(const QRect& inside) const;
+};
+RibbonLook RibbonLookOf(ColorScheme scheme, int look);
 
 class RibbonGroup : public QWidget {
     Q_OBJECT
@@ -120,6 +140,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void rebuildQuickAccess();
@@ -132,6 +153,7 @@ private:
     QHBoxLayout* captionRow_;
     QLabel* title_;
     QHBoxLayout* tabRow_;
+    QWidget* tabRowWidget_;
     QToolButton* appButton_;
     QTabBar* tabs_;
     QStackedWidget* pages_;
@@ -159,11 +181,9 @@ private:
     std::function<QWidget*()> backstage_;
     ColorScheme scheme_ = ColorScheme::Blue;
     RibbonStyle style_ = RibbonStyle::Office2010;
+    RibbonLook look_;
     bool drawsFrame_ = false;
     QString windowTitle_;
 };
-
-// The style sheet of a colour scheme in the 2007 or 2010 look.
-QString RibbonStyleSheet(ColorScheme scheme, int look);
 
 } // namespace zysedit

@@ -354,6 +354,61 @@ private slots:
         QCOMPARE(memo()->text(), QStringLiteral("1aXY\r\nZ"));
     }
 
+    // The ribbon paints the scheme's caption colour behind the tab row, the page in its
+    // look (flat in 2010, a gradient in 2007) between two edge lines, and writes the title
+    // and the group captions in the scheme's colours, also on a tab filled later.
+    void ribbonPaintsTheSchemeAndLook_data() {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<int>("schemeValue");
+        QTest::addColumn<int>("look");
+        QTest::newRow("blue 2010") << "dxBlueColorScheme"
+                                   << "dx2010Scheme" << 1 << 2010;
+        QTest::newRow("black 2007") << "dxBlackColorScheme"
+                                    << "dx2007Scheme" << 2 << 2007;
+        QTest::newRow("silver scenic") << "dxSilverColorScheme"
+                                       << "dxScenicScheme" << 4 << 2010;
+    }
+    void ribbonPaintsTheSchemeAndLook() {
+        QFETCH(QString, scheme);
+        QFETCH(QString, style);
+        QFETCH(int, schemeValue);
+        QFETCH(int, look);
+        start();
+        action(qPrintable(style))->trigger();
+        action(qPrintable(scheme))->trigger();
+        const RibbonLook colours = RibbonLookOf(ColorScheme(schemeValue), look);
+        RibbonBar* ribbon = form_->Ribbon();
+        const QImage shot = ribbon->grab().toImage();
+        const QRect tabRow = ribbon->tabBar()->parentWidget()->geometry();
+        QCOMPARE(shot.pixelColor(tabRow.right() - 2, tabRow.center().y()), colours.caption);
+        auto* pages = ribbon->findChild<QWidget*>(QStringLiteral("ribbonPages"));
+        const QRect page = pages->geometry();
+        const int x = page.right() - 2;
+        QCOMPARE(shot.pixelColor(x, page.top()), colours.pageEdge);
+        QCOMPARE(shot.pixelColor(x, page.bottom()), colours.pageEdge);
+        const QColor top = shot.pixelColor(x, page.top() + 1);
+        const QColor bottom = shot.pixelColor(x, page.bottom() - 1);
+        QCOMPARE(top, colours.page);
+        if (look == 2007)
+            QVERIFY(qAbs(bottom.red() - colours.pageEdge.red()) <= 2);
+        else
+            QCOMPARE(bottom, colours.page);
+        const auto captionColours = [&] {
+            QSet<QRgb> found;
+            for (auto* label : pages->findChildren<QLabel*>(QStringLiteral("ribbonGroupCaption")))
+                found << label->palette().color(QPalette::WindowText).rgb();
+            return found;
+        };
+        QCOMPARE(captionColours(), QSet<QRgb>{colours.text.rgb()});
+        ribbon->setCurrentTab(QStringLiteral("tabAppearance"));
+        QCOMPARE(captionColours(), QSet<QRgb>{colours.text.rgb()});
+        QCOMPARE(ribbon->findChild<QLabel*>(QStringLiteral("ribbonTitle"))
+                     ->palette()
+                     .color(QPalette::WindowText),
+                 colours.tabText);
+    }
+
     void stylesSwitch() {
         start();
         action("dx2007Scheme")->trigger();
