@@ -230,8 +230,10 @@ class Desktop:
             os.makedirs(path, exist_ok=True)
             os.environ[name] = path
         os.chmod(self.path("run"), 0o700)
+        # The programs find their data files and modules as built, beside themselves.
         for name in ("WAYFOLD_REGISTRY_FILE", "WAYFOLD_LOCAL_APPDATA", "WAYFOLD_PROGRAM_DIR",
-                     "QT_QPA_PLATFORM", "SESSION_MANAGER", "XDG_CURRENT_DESKTOP"):
+                     "WAYFOLD_MODULE_DIR", "QT_QPA_PLATFORM", "SESSION_MANAGER",
+                     "XDG_CURRENT_DESKTOP"):
             os.environ.pop(name, None)
         os.environ["XDG_DATA_DIRS"] = "/usr/local/share:/usr/share"
         os.environ["XDG_CONFIG_DIRS"] = "/etc/xdg"
