@@ -7,6 +7,9 @@
 // Run with QT_QPA_PLATFORM=offscreen where no display is at hand.
 //
 //   -runs N                  starts of each (5; the best counts, the median is shown)
+//   -cpu N                   every start runs on processor N alone: the scheduler then no
+//                            longer moves the programs between processors, which on a
+//                            shared or virtual machine spreads the times widely
 //   -profile <name> <file>   one start of ZYSEdit, Wayfoldc or a baseline ("window",
 //                            "editor") under "perf record", nothing measured
 #include "tests/bench/bench_support.h"
@@ -20,6 +23,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+#include <sched.h>
 
 namespace {
 
@@ -42,9 +47,16 @@ QString probePath() {
 }
 
 // One start: the wall-clock time until the probe reported the window painted, or a
-// negative time when it never did.
-double startOnce(Program& program, const QString& profile = {}) {
+// negative time when it never did. A processor number (cpu >= 0) keeps the program on it.
+double startOnce(Program& program, const QString& profile = {}, int cpu = -1) {
     QProcess child;
+    if (cpu >= 0)
+        child.setChildProcessModifier([cpu] {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(cpu, &one);
+            sched_setaffinity(0, sizeof one, &one);
+        });
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("WAYFOLD_BENCH_WINDOW"), QString::fromLatin1(program.window));
     // A sanitizer's run time need not be loaded first: the probe comes before it.
@@ -99,6 +111,10 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const wayfold_bench::Options o = wayfold_bench::parseOptions(argc, argv);
     const int runs = o.runs == 3 ? 5 : o.runs;
+    int cpu = -1;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (qstrcmp(argv[i], "-cpu") == 0)
+            cpu = QByteArray(argv[i + 1]).toInt();
     QTemporaryDir dir;
     wayfold_bench::usePrivateFolders(dir);
 
@@ -153,7 +169,7 @@ int main(int argc, char** argv) {
     // One start of each before the measured ones fills the file system's caches.
     for (int run = -1; run < runs; ++run)
         for (Program& p : programs) {
-            const double ms = startOnce(p);
+            const double ms = startOnce(p, {}, cpu);
             if (ms < 0) {
                 std::printf("%s did not show its window\n", p.what);
                 stop();
@@ -164,6 +180,8 @@ int main(int argc, char** argv) {
         }
     stop();
 
+    if (cpu >= 0)
+        std::printf("every start on processor %d alone\n", cpu);
     for (const Program& p : programs)
         std::printf("%s: best %.1f ms, median %.1f ms, resident %.1f MB\n", p.what, best(p),
                     median(p), p.residentMb);
