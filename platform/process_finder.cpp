@@ -34,16 +34,12 @@ QByteArray readSmallFile(const QByteArray& path) {
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return QByteArray();
-    QByteArray bytes(64 * 1024, Qt::Uninitialized);
-    qsizetype size = 0;
-    while (size < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + size, size_t(bytes.size() - size));
-        if (n <= 0)
-            break;
-        size += n;
-    }
+    QByteArray bytes;
+    char chunk[4096];
+    ssize_t n = 0;
+    while (bytes.size() < 64 * 1024 && (n = ::read(fd, chunk, sizeof chunk)) > 0)
+        bytes.append(chunk, n);
     ::close(fd);
-    bytes.truncate(size);
     return bytes;
 }
 

@@ -16,7 +16,12 @@ proxyprobe::MakeProbe probeMaker() {
     static const proxyprobe::MakeProbe make = []() -> proxyprobe::MakeProbe {
         const QString path =
             platform::findProgramModule(QString::fromLatin1(proxyprobe::ModuleFileName));
-        QLibrary module(path.isEmpty() ? QString::fromLatin1(proxyprobe::ModuleFileName) : path);
+        if (path.isEmpty()) {
+            qWarning("The connection test cannot run: %s was not found",
+                     proxyprobe::ModuleFileName);
+            return nullptr;
+        }
+        QLibrary module(path);
         auto entry =
             reinterpret_cast<proxyprobe::MakeProbe>(module.resolve(proxyprobe::MakeProbeSymbol));
         if (!entry)

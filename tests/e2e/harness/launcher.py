@@ -99,25 +99,24 @@ def version_reply(versions=None, logs=None):
     return text
 
 
-class VersionSite:
-    """The maker's version page on loopback: answers "ver_info.php" with `reply` and
-    counts the requests."""
+class LoopbackSite:
+    """A web site on loopback: `page(path)` gives a path's body (None: not found); every
+    request is counted in `requests`."""
+    content_type = "text/plain"
 
-    def __init__(self, reply):
-        self.reply = reply
+    def __init__(self):
         self.requests = []
         site = self
 
         class Handler(http.server.BaseHTTPRequestHandler):
             def do_GET(self):
-                path = urllib.parse.urlparse(self.path).path
                 site.requests.append(self.path)
-                if not path.endswith("/ver_info.php"):
+                body = site.page(urllib.parse.urlparse(self.path).path)
+                if body is None:
                     self.send_error(404)
                     return
-                body = site.reply.encode("latin-1")
                 self.send_response(200)
-                self.send_header("Content-Type", "text/plain")
+                self.send_header("Content-Type", site.content_type)
                 self.send_header("Content-Length", str(len(body)))
                 self.end_headers()
                 self.wfile.write(body)
@@ -129,12 +128,28 @@ class VersionSite:
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
         self.thread.start()
 
+    def page(self, path):
+        return None
+
     @property
     def base(self):
         return f"http://127.0.0.1:{self.server.server_address[1]}/"
 
     def close(self):
+        """Stops answering and closes the port: a later connection is refused."""
         self.server.shutdown()
+        self.server.server_close()
+
+
+class VersionSite(LoopbackSite):
+    """The maker's version page on loopback: answers "ver_info.php" with `reply`."""
+
+    def __init__(self, reply):
+        self.reply = reply
+        super().__init__()
+
+    def page(self, path):
+        return self.reply.encode("latin-1") if path.endswith("/ver_info.php") else None
 
 
 def version_site(desk, reply=None, store=True):
