@@ -1,7 +1,7 @@
 // Wayfoldc, the configuration utility of the connection organizer.
 #include "organizer/config/config_windows.h"
 #include "organizer/config/program_block.h"
-#include "platform/deferred_style_icons.h"
+#include "platform/bar_style.h"
 #include "platform/icons.h"
 #include "platform/message_bus.h"
 
@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Wayfoldc"));
     // The launcher's desktop entry stands for the organizer's three programs.
     platform::setApplicationIdentity(QStringLiteral("wayfoldc"), QStringLiteral("wayfold"));
-    platform::DeferBarExtensionIcons();
+    platform::InstallBarStyle();
     // The program ends when the main window closes, not when its last window hides.
     QApplication::setQuitOnLastWindowClosed(false);
 
