@@ -3,6 +3,7 @@
 #include "organizer/config/macro/search_commands.h"
 #include "organizer/config/main_form.h"
 #include "organizer/config/pages/node_pages_panel.h"
+#include "organizer/config/pages/popup_page.h"
 #include "organizer/config/tree/connection_tree_model.h"
 #include "organizer/config/tree/tree_commands.h"
 #include "organizer/config/tree/tree_pane.h"
@@ -54,8 +55,7 @@ organizer::WindowSnapshot CommandUpdate::snapshot() const {
     s.pagesVisible = pages.pages()->isVisibleTo(&form_);
     s.activePage = pages.pages()->currentIndex();
     s.macroTextBlank = pages.macroEditor()->text().trimmed().isEmpty();
-    if (const auto* popup = pages.findChild<QsciScintilla*>(QStringLiteral("Memo2")))
-        s.popupTextBlank = popup->text().trimmed().isEmpty();
+    s.popupTextBlank = pages.popupPage()->editor()->text().trimmed().isEmpty();
     s.snippetChecked = pages.snippetBox()->isChecked();
     s.orphanChecked = pages.orphanBox()->isChecked();
     const QByteArray emulator = organizer::organizerSettings().Path2Zentyr;
@@ -123,8 +123,7 @@ void CommandUpdate::run() {
         editor->setWrapMode(wrap);
     if (s.area == 1 || s.area == 2) {
         QsciScintilla* focused =
-            s.area == 1 ? editor
-                        : form_.nodePagesPanel().findChild<QsciScintilla*>(QStringLiteral("Memo2"));
+            s.area == 1 ? editor : form_.nodePagesPanel().popupPage()->editor();
         if (focused) {
             int line = 0, index = 0;
             focused->getCursorPosition(&line, &index);

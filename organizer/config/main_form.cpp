@@ -15,6 +15,8 @@
 #include "organizer/config/macro/search_commands.h"
 #include "organizer/config/pages/node_pages_panel.h"
 #include "organizer/config/pages/page_commands.h"
+#include "organizer/config/pages/popup_page.h"
+#include "organizer/config/pages/schedule_page.h"
 #include "organizer/config/tree/connection_tree_model.h"
 #include "organizer/config/tree/tree_commands.h"
 #include "organizer/config/tree/tree_pane.h"
@@ -91,11 +93,11 @@ void TMainForm::FormCreate() {
     attachNodePages();
     new PageMenu(*this, *nodePages());
     QList<QWidget*> scheduleEdits;
-    for (const char* name : {"edtMinute", "edtHour", "edtDayOfMonth", "edtMonth", "edtDayOfWeek"})
-        scheduleEdits << nodePages_->findChild<QWidget*>(QString::fromLatin1(name));
-    insertMode_ = new InsertModeKeys(*this, nodePages_->macroEditor(),
-                                     nodePages_->findChild<QsciScintilla*>(QStringLiteral("Memo2")),
-                                     scheduleEdits, treePane_->view()->viewport());
+    for (int field = 0; field < organizer::ScheduleFieldCount; ++field)
+        scheduleEdits << nodePages_->schedulePage()->field(organizer::ScheduleField(field));
+    insertMode_ =
+        new InsertModeKeys(*this, nodePages_->macroEditor(), nodePages_->popupPage()->editor(),
+                           scheduleEdits, treePane_->view()->viewport());
     if (!services_.searchFromCaret)
         services_.searchFromCaret = [this] {
             searchCommands_->search().options().fromCaret = true;

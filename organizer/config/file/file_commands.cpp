@@ -2,6 +2,7 @@
 
 #include "organizer/config/main_form.h"
 #include "organizer/config/pages/node_pages_panel.h"
+#include "organizer/config/pages/popup_page.h"
 #include "organizer/core/connection_file.h"
 #include "organizer/core/file_association.h"
 #include "organizer/core/node_rules.h"
@@ -234,7 +235,7 @@ bool FileCommands::PromptAndClearTree() {
     form_.CreateRootNode();
     form_.CurrentNode = organizer::NoNode;
     emptyEditor(form_.macroEditor());
-    emptyEditor(form_.nodePagesPanel().findChild<QsciScintilla*>(QStringLiteral("Memo2")));
+    emptyEditor(form_.nodePagesPanel().popupPage()->editor());
     if (form_.nodePages()->currentIndex() == kColorsPage && form_.schemaBox()->count() > 0) {
         form_.schemaBox()->setCurrentIndex(0);
         emit form_.schemaBox()->activated(0);
