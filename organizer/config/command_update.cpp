@@ -32,6 +32,17 @@ CommandUpdate::CommandUpdate(TMainForm& form) : QObject(&form), form_(form) {
     timer_.setSingleShot(true);
     timer_.setInterval(CoalesceMs);
     connect(&timer_, &QTimer::timeout, this, &CommandUpdate::run);
+    form.whenNodePagesBuilt(this, [this] { applyWordWrap(); });
+}
+
+// The macro editor's word wrap follows its button.
+void CommandUpdate::applyWordWrap() {
+    QsciScintilla* editor = form_.macroEditor();
+    const auto wrap = form_.commands().action(Command::WordWrap)->isChecked()
+                          ? QsciScintilla::WrapWord
+                          : QsciScintilla::WrapNone;
+    if (editor->wrapMode() != wrap)
+        editor->setWrapMode(wrap);
 }
 
 void CommandUpdate::request() {
@@ -51,13 +62,23 @@ organizer::WindowSnapshot CommandUpdate::snapshot() const {
     s.fileModified = form_.FileModified();
     s.editsPending = form_.NodeEditsPending();
     s.treePanelVisible = form_.treePane().isVisibleTo(&form_);
+    // Pages not made yet are hidden, open on the Macro page, empty and unchecked.
     NodePagesPanel& pages = form_.nodePagesPanel();
-    s.pagesVisible = pages.pages()->isVisibleTo(&form_);
-    s.activePage = pages.pages()->currentIndex();
-    s.macroTextBlank = pages.macroEditor()->text().trimmed().isEmpty();
-    s.popupTextBlank = pages.popupPage()->editor()->text().trimmed().isEmpty();
-    s.snippetChecked = pages.snippetBox()->isChecked();
-    s.orphanChecked = pages.orphanBox()->isChecked();
+    if (pages.isBuilt()) {
+        s.pagesVisible = pages.pages()->isVisibleTo(&form_);
+        s.activePage = pages.pages()->currentIndex();
+        s.macroTextBlank = pages.macroEditor()->text().trimmed().isEmpty();
+        s.popupTextBlank = pages.popupPage()->editor()->text().trimmed().isEmpty();
+        s.snippetChecked = pages.snippetBox()->isChecked();
+        s.orphanChecked = pages.orphanBox()->isChecked();
+    } else {
+        s.pagesVisible = false;
+        s.activePage = 0;
+        s.macroTextBlank = true;
+        s.popupTextBlank = true;
+        s.snippetChecked = false;
+        s.orphanChecked = false;
+    }
     const QByteArray emulator = organizer::organizerSettings().Path2Zentyr;
     s.emulatorPathValid = organizer::EmulatorPathNamesEmulator(emulator) &&
                           QFileInfo(platform::fromCodePage(emulator)).isFile();
@@ -114,16 +135,12 @@ void CommandUpdate::run() {
         if (!hint.isEmpty() && action->toolTip() != hint)
             action->setToolTip(hint);
     }
-    // The macro editor's word wrap follows its button.
-    QsciScintilla* editor = form_.macroEditor();
-    const auto wrap = form_.commands().action(Command::WordWrap)->isChecked()
-                          ? QsciScintilla::WrapWord
-                          : QsciScintilla::WrapNone;
-    if (editor->wrapMode() != wrap)
-        editor->setWrapMode(wrap);
+    if (!form_.nodePagesBuilt())
+        return;
+    applyWordWrap();
     if (s.area == 1 || s.area == 2) {
         QsciScintilla* focused =
-            s.area == 1 ? editor : form_.nodePagesPanel().popupPage()->editor();
+            s.area == 1 ? form_.macroEditor() : form_.nodePagesPanel().popupPage()->editor();
         if (focused) {
             int line = 0, index = 0;
             focused->getCursorPosition(&line, &index);

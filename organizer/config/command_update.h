@@ -29,6 +29,8 @@ public:
     organizer::WindowSnapshot snapshot() const;
 
 private:
+    void applyWordWrap();
+
     TMainForm& form_;
     QTimer timer_;
 };

@@ -91,13 +91,15 @@ void TMainForm::FormCreate() {
     runCommands_ = new RunCommands(*this);
     searchCommands_ = new SearchCommands(*this);
     attachNodePages();
-    new PageMenu(*this, *nodePages());
-    QList<QWidget*> scheduleEdits;
-    for (int field = 0; field < organizer::ScheduleFieldCount; ++field)
-        scheduleEdits << nodePages_->schedulePage()->field(organizer::ScheduleField(field));
-    insertMode_ =
-        new InsertModeKeys(*this, nodePages_->macroEditor(), nodePages_->popupPage()->editor(),
-                           scheduleEdits, treePane_->view()->viewport());
+    new PageMenu(*this);
+    insertMode_ = new InsertModeKeys(*this, treePane_->view()->viewport());
+    whenNodePagesBuilt(insertMode_, [this] {
+        QList<QWidget*> scheduleEdits;
+        for (int field = 0; field < organizer::ScheduleFieldCount; ++field)
+            scheduleEdits << nodePages_->schedulePage()->field(organizer::ScheduleField(field));
+        insertMode_->attachPages(nodePages_->macroEditor(), nodePages_->popupPage()->editor(),
+                                 scheduleEdits);
+    });
     if (!services_.searchFromCaret)
         services_.searchFromCaret = [this] {
             searchCommands_->search().options().fromCaret = true;
@@ -178,7 +180,18 @@ void TMainForm::attachNodePages() {
     wiring.insertMode = [this] { return InsertMode; };
     nodePages_->attach(std::move(wiring));
     if (!services_.showFocusedNode)
-        services_.showFocusedNode = [this] { nodePages_->controller().ShowFocusedNode(); };
+        services_.showFocusedNode = [this] {
+            // Until the pages are made, only the selection state shows (the caption); a
+            // node with data to show makes them.
+            if (!nodePages_->isBuilt()) {
+                if (TreeBusy || NodeEditsPending())
+                    return;
+                treeCommands_->ShowSelectionState();
+                if (!nodePages_->isBuilt())
+                    return;
+            }
+            nodePages_->controller().ShowFocusedNode();
+        };
     if (!services_.applyNodeEdits)
         services_.applyNodeEdits = [this] { nodePages_->controller().ApplyEdits(); };
     pageCommands_ = new PageCommands(*this);
@@ -211,6 +224,18 @@ QComboBox* TMainForm::schemaBox() const {
 }
 QComboBox* TMainForm::colorElementBox() const {
     return nodePages_->colorElementBox();
+}
+bool TMainForm::nodePagesBuilt() const {
+    return nodePages_->isBuilt();
+}
+
+void TMainForm::whenNodePagesBuilt(QObject* receiver, std::function<void()> wire) {
+    if (nodePages_->isBuilt()) {
+        wire();
+        return;
+    }
+    connect(nodePages_, &NodePagesPanel::pagesBuilt, receiver, std::move(wire),
+            Qt::SingleShotConnection);
 }
 
 QFont TMainForm::iconTitleFont() const {

@@ -100,10 +100,15 @@ public:
     TreePane& treePane() const { return *treePane_; }
     QTreeView* treeView() const;
     NodePagesPanel& nodePagesPanel() const { return *nodePages_; }
+    // The node pages are made when first needed (NodePagesPanel); each of these makes them.
     QTabWidget* nodePages() const;
     QsciScintilla* macroEditor() const;
     QComboBox* schemaBox() const;
     QComboBox* colorElementBox() const;
+    bool nodePagesBuilt() const;
+    // Runs `wire` once the node pages exist: now, or when they are made (unless `receiver`
+    // is gone by then). The window's units connect to the pages' widgets through it.
+    void whenNodePagesBuilt(QObject* receiver, std::function<void()> wire);
     QLabel* statusPanel(int index) const { return layout_.panels.at(index); }
     QAction* restoreConfigItem() const { return layout_.restoreConfigItem; }
     // The macro editor's highlighter.

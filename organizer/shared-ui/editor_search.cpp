@@ -243,6 +243,8 @@ EditorSearchCommands::~EditorSearchCommands() {
 }
 
 void EditorSearchCommands::OpenSearchDialog(bool replace) {
+    if (!editor_)
+        return;
     std::unique_ptr<TTextSearchDialog> dialog;
     TTextReplaceDialog* replaceDialog = nullptr;
     if (replace) {
@@ -294,6 +296,8 @@ void EditorSearchCommands::OpenSearchDialog(bool replace) {
 }
 
 void EditorSearchCommands::PerformSearchReplace(bool replace, bool backward) {
+    if (!editor_)
+        return;
     if (beforeSearch_)
         beforeSearch_();
     SearchRequest request;

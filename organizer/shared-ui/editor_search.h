@@ -47,8 +47,10 @@ SearchOutcome searchReplace(QsciScintilla* editor, const QString& search,
 class EditorSearchCommands : public QObject {
     Q_OBJECT
 public:
+    // Searches `editor`; without one (until setEditor), the commands do nothing.
     EditorSearchCommands(QWidget* mainWindow, QsciScintilla* editor);
     ~EditorSearchCommands() override;
+    void setEditor(QsciScintilla* editor) { editor_ = editor; }
 
     SearchOptions& options() { return options_; }
     bool ContinueFromCaret = false;

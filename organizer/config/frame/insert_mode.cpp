@@ -17,26 +17,30 @@ void SelectCharacterToOverwrite(QLineEdit& edit) {
         edit.setSelection(edit.cursorPosition(), 1);
 }
 
-InsertModeKeys::InsertModeKeys(TMainForm& form, QsciScintilla* macroEditor,
-                               QsciScintilla* popupEditor, const QList<QWidget*>& scheduleEdits,
-                               QWidget* treeViewport)
-    : QObject(&form), form_(form), macroEditor_(macroEditor), popupEditor_(popupEditor),
-      scheduleEdits_(scheduleEdits), treeViewport_(treeViewport) {
+InsertModeKeys::InsertModeKeys(TMainForm& form, QWidget* treeViewport)
+    : QObject(&form), form_(form), treeViewport_(treeViewport) {
+    treeViewport_->installEventFilter(this);
+}
+
+void InsertModeKeys::attachPages(QsciScintilla* macroEditor, QsciScintilla* popupEditor,
+                                 const QList<QWidget*>& scheduleEdits) {
+    macroEditor_ = macroEditor;
+    popupEditor_ = popupEditor;
+    scheduleEdits_ = scheduleEdits;
     for (QsciScintilla* editor : {macroEditor_, popupEditor_}) {
         editor->installEventFilter(this);
         takeMode(editor);
     }
     for (QWidget* edit : scheduleEdits_)
         edit->installEventFilter(this);
-    treeViewport_->installEventFilter(this);
 }
 
 bool InsertModeKeys::isNodeEditor(QObject* object) const {
-    return object == macroEditor_ || object == popupEditor_;
+    return object && (object == macroEditor_ || object == popupEditor_);
 }
 
 void InsertModeKeys::takeMode(QsciScintilla* editor) {
-    if (editor->overwriteMode() == form_.InsertMode)
+    if (editor && editor->overwriteMode() == form_.InsertMode)
         editor->setOverwriteMode(!form_.InsertMode);
 }
 

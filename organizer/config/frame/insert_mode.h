@@ -20,10 +20,12 @@ class TMainForm;
 class InsertModeKeys : public QObject {
     Q_OBJECT
 public:
-    // `macroEditor` and `popupEditor` are the node editors, `scheduleEdits` the page's five
-    // edits, `treeViewport` the tree view's viewport where its name editors appear.
-    InsertModeKeys(TMainForm& form, QsciScintilla* macroEditor, QsciScintilla* popupEditor,
-                   const QList<QWidget*>& scheduleEdits, QWidget* treeViewport);
+    // `treeViewport` is the tree view's viewport, where its name editors appear.
+    InsertModeKeys(TMainForm& form, QWidget* treeViewport);
+    // `macroEditor` and `popupEditor` are the node editors, `scheduleEdits` the Schedule
+    // page's five edits, given when the pages are made.
+    void attachPages(QsciScintilla* macroEditor, QsciScintilla* popupEditor,
+                     const QList<QWidget*>& scheduleEdits);
 
     // Panel 3 from InsertMode while an editor or schedule edit has the focus (or when
     // `force`), else empty.
@@ -38,8 +40,8 @@ private:
     void takeMode(QsciScintilla* editor);
 
     TMainForm& form_;
-    QsciScintilla* macroEditor_;
-    QsciScintilla* popupEditor_;
+    QsciScintilla* macroEditor_ = nullptr;
+    QsciScintilla* popupEditor_ = nullptr;
     QList<QWidget*> scheduleEdits_;
     QWidget* treeViewport_;
 };

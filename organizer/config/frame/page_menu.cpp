@@ -8,8 +8,7 @@
 
 namespace config {
 
-PageMenu::PageMenu(TMainForm& form, QTabWidget& pages)
-    : QObject(&form), form_(form), pages_(pages) {
+PageMenu::PageMenu(TMainForm& form) : QObject(&form), form_(form) {
     QMenu* view = form.menu(organizer::MenuId::View);
     auto* menu = new QMenu(QStringLiteral("Page"), view);
     menu->setObjectName(QStringLiteral("mnPage"));
@@ -22,18 +21,23 @@ PageMenu::PageMenu(TMainForm& form, QTabWidget& pages)
         connect(item, &QAction::triggered, this, [this, page] { showPage(page); });
         items_[page] = item;
     }
-    connect(&pages_, &QTabWidget::currentChanged, this, &PageMenu::updateItems);
+    form.whenNodePagesBuilt(this, [this] {
+        connect(form_.nodePages(), &QTabWidget::currentChanged, this, &PageMenu::updateItems);
+        updateItems();
+    });
     updateItems();
 }
 
 void PageMenu::showPage(int page) {
-    pages_.setCurrentIndex(page);
+    form_.nodePages()->setCurrentIndex(page);
     form_.RequestCommandUpdate();
 }
 
 void PageMenu::updateItems() {
+    // Pages not made yet open on the Macro page.
+    const int current = form_.nodePagesBuilt() ? form_.nodePages()->currentIndex() : 0;
     for (int page = 0; page < int(items_.size()); ++page)
-        items_[page]->setEnabled(page != pages_.currentIndex());
+        items_[page]->setEnabled(page != current);
 }
 
 } // namespace config

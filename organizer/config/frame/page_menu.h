@@ -17,7 +17,7 @@ class TMainForm;
 class PageMenu : public QObject {
     Q_OBJECT
 public:
-    PageMenu(TMainForm& form, QTabWidget& pages);
+    explicit PageMenu(TMainForm& form);
 
     QAction* pageItem(int page) const { return items_.at(page); }
 
@@ -26,7 +26,6 @@ private:
     void updateItems();
 
     TMainForm& form_;
-    QTabWidget& pages_;
     std::array<QAction*, 4> items_{};
 };
 

@@ -47,14 +47,7 @@ bool isVariableByte(char c) {
 
 } // namespace
 
-MacroServices::MacroServices(TMainForm& form)
-    : QObject(&form), form_(form), editor_(form.macroEditor()), viewport_(editor_->viewport()) {
-    QsciScintilla* editor = editor_;
-    completion_ = new zymacro::CompletionPopup(editor, this);
-    completion_->setEmptyListHandler([this] {
-        organizer::showMessage(&form_, platform::BoxKind::Warning, CompletionMissingText);
-    });
-
+MacroServices::MacroServices(TMainForm& form) : QObject(&form), form_(form) {
     // File > Import macro ... and the template submenu, before Export macro.
     QMenu* file = form_.menu(organizer::MenuId::File);
     QAction* before = form_.commands().action(organizer::Command::ExportMacro);
@@ -108,12 +101,31 @@ MacroServices::MacroServices(TMainForm& form)
     hintTimer_.setInterval(3000);
     connect(&hintTimer_, &QTimer::timeout, this,
             [this] { form_.nodePagesPanel().hintLabel()->hide(); });
-    editor->viewport()->installEventFilter(this);
-    editor->installEventFilter(this);
 
     runOpenDialog_ = [](QFileDialog& dialog) {
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
+    form_.whenNodePagesBuilt(this, [this] { attachEditor(form_.macroEditor()); });
+}
+
+void MacroServices::attachEditor(QsciScintilla* editor) {
+    editor_ = editor;
+    viewport_ = editor->viewport();
+    completion_ = new zymacro::CompletionPopup(editor, this);
+    completion_->setEmptyListHandler([this] {
+        organizer::showMessage(&form_, platform::BoxKind::Warning, CompletionMissingText);
+    });
+    if (completionLoaded_) {
+        completion_->setItems(completionItems_);
+        completion_->setListWidth(organizer::organizerSettings().SCPWidth);
+    }
+    editor->viewport()->installEventFilter(this);
+    editor->installEventFilter(this);
+}
+
+zymacro::CompletionPopup& MacroServices::completion() {
+    form_.nodePagesPanel().build();
+    return *completion_;
 }
 
 MacroServices::~MacroServices() = default;
@@ -128,8 +140,12 @@ void MacroServices::LoadCompletionList(const QString& path) {
              organizer::ParseCompletionList(file.readAll()))
             items.append({platform::fromCodePage(entry.insertText),
                           platform::fromCodePage(entry.shownText)});
-    completion_->setItems(items);
-    completion_->setListWidth(organizer::organizerSettings().SCPWidth);
+    completionItems_ = items;
+    completionLoaded_ = true;
+    if (completion_) {
+        completion_->setItems(items);
+        completion_->setListWidth(organizer::organizerSettings().SCPWidth);
+    }
 }
 
 // --- templates ---

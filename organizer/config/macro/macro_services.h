@@ -5,6 +5,7 @@
 // menu and its two help files).
 #include "organizer/core/macro_files.h"
 #include "organizer/core/macro_help.h"
+#include "organizer/shared-ui/completion_popup.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -16,10 +17,6 @@
 class QAction;
 class QFileDialog;
 class QMenu;
-
-namespace zymacro {
-class CompletionPopup;
-}
 
 class QsciScintilla;
 
@@ -34,8 +31,10 @@ public:
     ~MacroServices() override;
 
     // --- completion ---
+    // The list is kept for the completion popup, which comes with the macro editor.
     void LoadCompletionList(const QString& path);
-    zymacro::CompletionPopup& completion() const { return *completion_; }
+    // Makes the node pages.
+    zymacro::CompletionPopup& completion();
 
     // --- templates ---
     void LoadTemplateMenu();
@@ -75,6 +74,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The macro editor's completion, hint and help, once the node pages are made.
+    void attachEditor(QsciScintilla* editor);
     void helpMenuShown();
     QByteArray wordAt(int position) const;
 
@@ -84,6 +85,8 @@ private:
     QsciScintilla* editor_ = nullptr;
     QWidget* viewport_ = nullptr; // the editor's viewport, compared only
     zymacro::CompletionPopup* completion_ = nullptr;
+    QList<zymacro::CompletionItem> completionItems_; // as last loaded
+    bool completionLoaded_ = false;
     QMenu* templateMenu_ = nullptr;
     QList<QByteArray> templateBodies_;
     QAction* importMacro_ = nullptr;

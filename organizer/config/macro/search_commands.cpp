@@ -11,7 +11,7 @@
 namespace config {
 
 SearchCommands::SearchCommands(TMainForm& form)
-    : QObject(&form), form_(form), search_(new EditorSearchCommands(&form, form.macroEditor())) {
+    : QObject(&form), form_(form), search_(new EditorSearchCommands(&form, nullptr)) {
     QMenu* menu = form_.menu(organizer::MenuId::Search);
     const auto add = [&](organizer::Command command, const char* name, const char* caption,
                          const QKeySequence& key, auto handler) {
@@ -44,13 +44,23 @@ SearchCommands::SearchCommands(TMainForm& form)
     connect(menu, &QMenu::aboutToShow, this, &SearchCommands::UpdateEnabling);
     connect(form_.menu(organizer::MenuId::Edit), &QMenu::aboutToShow, this,
             &SearchCommands::UpdateEnabling);
-    connect(form_.macroEditor(), &QsciScintilla::textChanged, this,
-            &SearchCommands::UpdateEnabling);
-    connect(form_.nodePages(), &QTabWidget::currentChanged, this, &SearchCommands::UpdateEnabling);
+    form_.whenNodePagesBuilt(this, [this] {
+        search_->setEditor(form_.macroEditor());
+        connect(form_.macroEditor(), &QsciScintilla::textChanged, this,
+                &SearchCommands::UpdateEnabling);
+        connect(form_.nodePages(), &QTabWidget::currentChanged, this,
+                &SearchCommands::UpdateEnabling);
+        UpdateEnabling();
+    });
     UpdateEnabling();
 }
 
 void SearchCommands::UpdateEnabling() {
+    if (!form_.nodePagesBuilt()) {
+        for (QAction* action : {mnFind_, mnReplace_, mnFindNext_, mnFindPrevious_})
+            action->setEnabled(false);
+        return;
+    }
     QTabWidget* pages = form_.nodePages();
     const QWidget* macroPage = form_.macroEditor()->parentWidget();
     const bool find = pages->currentWidget() == macroPage && pages->isVisibleTo(&form_) &&

@@ -20,9 +20,21 @@ namespace config {
 NodePagesPanel::NodePagesPanel(TSynZYMacroSyn* highlighter, QWidget* parent)
     : QWidget(parent), highlighter_(highlighter) {
     setObjectName(QStringLiteral("Panel1"));
-    pages_ = new QTabWidget(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    caption_ = new QLabel(this);
+    caption_->setObjectName(QStringLiteral("Panel1Caption"));
+    caption_->setAlignment(Qt::AlignCenter);
+    caption_->hide();
+    layout->addWidget(caption_, 1);
+}
+
+void NodePagesPanel::build() {
+    if (pages_)
+        return;
+    pages_ = new QTabWidget;
     pages_->setObjectName(QStringLiteral("PG"));
-    buildMacroPage(highlighter);
+    buildMacroPage(highlighter_);
     popupPage_ = new PopupPage;
     popupPage_->setObjectName(QStringLiteral("TS2"));
     pages_->addTab(popupPage_, QStringLiteral("Popup"));
@@ -32,23 +44,36 @@ NodePagesPanel::NodePagesPanel(TSynZYMacroSyn* highlighter, QWidget* parent)
     schedulePage_ = new SchedulePage;
     schedulePage_->setObjectName(QStringLiteral("TS4"));
     pages_->addTab(schedulePage_, QStringLiteral("Schedule"));
-    optionBoxes_ = new OptionBoxes(this);
+    optionBoxes_ = new OptionBoxes;
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(pages_, 1);
-    layout->addWidget(optionBoxes_);
-    caption_ = new QLabel(this);
-    caption_->setObjectName(QStringLiteral("Panel1Caption"));
-    caption_->setAlignment(Qt::AlignCenter);
-    caption_->hide();
-    layout->addWidget(caption_, 1);
+    // Above the caption; they show as long as it does not.
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    layout->insertWidget(0, pages_, 1);
+    layout->insertWidget(1, optionBoxes_);
+    const bool showPages = caption_->text().isEmpty();
+    pages_->setVisible(showPages);
+    optionBoxes_->setVisible(showPages);
+    caption_->setVisible(!showPages);
+
+    if (wiring_) {
+        controller_ = new NodePages(pages_, macroEditor_, highlighter_, popupPage_, colorsPage_,
+                                    schedulePage_, optionBoxes_, std::move(*wiring_), this);
+        wiring_.reset();
+    }
+    emit pagesBuilt();
 }
 
 void NodePagesPanel::setSelectionCaption(const QString& caption) {
     if (caption_->text() != caption)
         caption_->setText(caption);
     const bool showPages = caption.isEmpty();
+    if (!pages_) {
+        if (showPages)
+            build(); // shows the pages
+        else
+            caption_->setVisible(true);
+        return;
+    }
     if (optionBoxes_->isVisibleTo(this) != showPages || caption_->isVisibleTo(this) == showPages) {
         optionBoxes_->setVisible(showPages);
         pages_->setVisible(showPages);
@@ -63,9 +88,51 @@ QString NodePagesPanel::selectionCaption() const {
 NodePagesPanel::~NodePagesPanel() = default;
 
 void NodePagesPanel::attach(NodePagesWiring wiring) {
+    if (!pages_) {
+        wiring_ = std::make_unique<NodePagesWiring>(std::move(wiring));
+        return;
+    }
     delete controller_;
     controller_ = new NodePages(pages_, macroEditor_, highlighter_, popupPage_, colorsPage_,
                                 schedulePage_, optionBoxes_, std::move(wiring), this);
+}
+
+NodePages& NodePagesPanel::controller() {
+    build();
+    return *controller_;
+}
+
+QTabWidget* NodePagesPanel::pages() {
+    build();
+    return pages_;
+}
+QWidget* NodePagesPanel::macroPage() {
+    build();
+    return macroPage_;
+}
+QsciScintilla* NodePagesPanel::macroEditor() {
+    build();
+    return macroEditor_;
+}
+QLabel* NodePagesPanel::hintLabel() {
+    build();
+    return hintLabel_;
+}
+PopupPage* NodePagesPanel::popupPage() {
+    build();
+    return popupPage_;
+}
+ColorsPage* NodePagesPanel::colorsPage() {
+    build();
+    return colorsPage_;
+}
+SchedulePage* NodePagesPanel::schedulePage() {
+    build();
+    return schedulePage_;
+}
+OptionBoxes* NodePagesPanel::optionBoxes() {
+    build();
+    return optionBoxes_;
 }
 
 void NodePagesPanel::buildMacroPage(TSynZYMacroSyn* highlighter) {
@@ -102,23 +169,23 @@ void NodePagesPanel::buildMacroPage(TSynZYMacroSyn* highlighter) {
     layout->addWidget(macroEditor_);
 }
 
-QComboBox* NodePagesPanel::schemaBox() const {
-    return colorsPage_->schemaBox();
+QComboBox* NodePagesPanel::schemaBox() {
+    return colorsPage()->schemaBox();
 }
-QComboBox* NodePagesPanel::colorElementBox() const {
-    return colorsPage_->attributeBox();
+QComboBox* NodePagesPanel::colorElementBox() {
+    return colorsPage()->attributeBox();
 }
-QWidget* NodePagesPanel::optionsPanel() const {
-    return optionBoxes_;
+QWidget* NodePagesPanel::optionsPanel() {
+    return optionBoxes();
 }
-QCheckBox* NodePagesPanel::snippetBox() const {
-    return optionBoxes_->snippet();
+QCheckBox* NodePagesPanel::snippetBox() {
+    return optionBoxes()->snippet();
 }
-QCheckBox* NodePagesPanel::orphanBox() const {
-    return optionBoxes_->orphan();
+QCheckBox* NodePagesPanel::orphanBox() {
+    return optionBoxes()->orphan();
 }
-QCheckBox* NodePagesPanel::logSessionBox() const {
-    return optionBoxes_->logSession();
+QCheckBox* NodePagesPanel::logSessionBox() {
+    return optionBoxes()->logSession();
 }
 
 } // namespace config

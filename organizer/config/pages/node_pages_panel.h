@@ -2,6 +2,11 @@
 // The right pane of the main window: the pages panel ("Panel1") with the four node
 // pages ("PG": Macro, Popup, Colors, Schedule) and the node option boxes below them
 // ("pnOptions"), and the pages' behaviour (NodePages) once the window wires it.
+//
+// The window starts with a caption in place of the pages ("Root node has no data"), so
+// the pages are made when first needed: when they are to show, or when anything asks
+// for one of them. pagesBuilt() tells the window's other units, which then connect to
+// them.
 #include "organizer/config/pages/node_pages.h"
 
 #include <QWidget>
@@ -29,32 +34,42 @@ public:
     NodePagesPanel(TSynZYMacroSyn* highlighter, QWidget* parent = nullptr);
     ~NodePagesPanel() override;
 
-    // Gives the pages their window: from now on they load, track and apply nodes.
+    // Gives the pages their window: from the pages' making on, they load, track and
+    // apply nodes.
     void attach(NodePagesWiring wiring);
-    // The pages' behaviour; only after attach.
-    NodePages& controller() const { return *controller_; }
-    bool attached() const { return controller_ != nullptr; }
+    // The pages' behaviour; only after attach. Makes the pages.
+    NodePages& controller();
+    bool attached() const { return wiring_ || controller_; }
 
-    QTabWidget* pages() const { return pages_; }
-    QWidget* macroPage() const { return macroPage_; }
-    QsciScintilla* macroEditor() const { return macroEditor_; }
+    // Whether the pages exist yet; build() makes them.
+    bool isBuilt() const { return pages_ != nullptr; }
+    void build();
+
+    // Each of these makes the pages.
+    QTabWidget* pages();
+    QWidget* macroPage();
+    QsciScintilla* macroEditor();
     // The hint label over the macro editor (the variable hint).
-    QLabel* hintLabel() const { return hintLabel_; }
-    PopupPage* popupPage() const { return popupPage_; }
-    ColorsPage* colorsPage() const { return colorsPage_; }
-    SchedulePage* schedulePage() const { return schedulePage_; }
-    OptionBoxes* optionBoxes() const { return optionBoxes_; }
-    QComboBox* schemaBox() const;
-    QComboBox* colorElementBox() const;
-    QWidget* optionsPanel() const;
-    QCheckBox* logSessionBox() const;
-    QCheckBox* snippetBox() const;
-    QCheckBox* orphanBox() const;
+    QLabel* hintLabel();
+    PopupPage* popupPage();
+    ColorsPage* colorsPage();
+    SchedulePage* schedulePage();
+    OptionBoxes* optionBoxes();
+    QComboBox* schemaBox();
+    QComboBox* colorElementBox();
+    QWidget* optionsPanel();
+    QCheckBox* logSessionBox();
+    QCheckBox* snippetBox();
+    QCheckBox* orphanBox();
 
     // The selection-state text; the pages and the option boxes show only while it is
     // empty.
     void setSelectionCaption(const QString& caption);
     QString selectionCaption() const;
+
+signals:
+    // The pages and their behaviour exist now (once).
+    void pagesBuilt();
 
 private:
     void buildMacroPage(TSynZYMacroSyn* highlighter);
@@ -70,6 +85,7 @@ private:
     OptionBoxes* optionBoxes_ = nullptr;
     QLabel* caption_ = nullptr;
     NodePages* controller_ = nullptr;
+    std::unique_ptr<NodePagesWiring> wiring_; // until the pages are made
 };
 
 } // namespace config

@@ -57,8 +57,9 @@ void PageCommands::UpdateEnabling() {
     const bool pending = form_.NodeEditsPending();
     if (apply_->isEnabled() != pending)
         apply_->setEnabled(pending);
-    const bool shownNode = form_.nodePagesPanel().attached() &&
-                           form_.nodePagesPanel().controller().shownNode() != organizer::NoNode;
+    NodePagesPanel& pages = form_.nodePagesPanel();
+    const bool shownNode =
+        pages.isBuilt() && pages.attached() && pages.controller().shownNode() != organizer::NoNode;
     if (showPopup_->isEnabled() != shownNode)
         showPopup_->setEnabled(shownNode);
 }

@@ -190,15 +190,20 @@ void PrintCommands::MnPrinterSetupClick() {
 
 void PrintCommands::UpdatePrintCommands() {
     organizer::PrintCommandInput input;
-    QsciScintilla* memo = form_.macroEditor();
     const organizer::ConnectionTree& tree = form_.tree();
     const QList<organizer::NodeId> selected = tree.selectedNodes();
-    input.memoText = memo ? platform::toCodePage(memo->text()) : QByteArray();
     input.selectedCount = static_cast<int>(selected.size());
     input.selectedIsRoot = selected.size() == 1 && tree.isRoot(selected.first());
-    input.pagesVisible = form_.nodePages() && !form_.nodePages()->isHidden();
-    input.macroPageActive = form_.nodePages() && form_.nodePages()->currentWidget() ==
-                                                     form_.nodePagesPanel().macroPage();
+    // Pages not made yet are hidden and empty.
+    if (form_.nodePagesBuilt()) {
+        input.memoText = platform::toCodePage(form_.macroEditor()->text());
+        input.pagesVisible = !form_.nodePages()->isHidden();
+        input.macroPageActive =
+            form_.nodePages()->currentWidget() == form_.nodePagesPanel().macroPage();
+    } else {
+        input.pagesVisible = false;
+        input.macroPageActive = false;
+    }
     input.printerAvailable = platform::PrinterAvailable();
     const organizer::PrintCommandState state = organizer::UpdatePrintCommands(input);
     mnPrintPreview_->setEnabled(state.previewEnabled);

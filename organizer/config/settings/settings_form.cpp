@@ -19,8 +19,8 @@
 #include "organizer/core/settings_store.h"
 #include "organizer/core/user_messages.h"
 #include "organizer/core/version_info.h"
-#include "organizer/shared-ui/highlighter_colors.h"
 #include "organizer/shared-ui/editor_when_shown.h"
+#include "organizer/shared-ui/highlighter_colors.h"
 #include "organizer/shared-ui/menu_font_widgets.h"
 #include "organizer/shared-ui/smart_tab_keys.h"
 #include "organizer/shared-ui/zymacro_highlighter.h"
@@ -153,7 +153,8 @@ TSettingsForm::TSettingsForm(TMainForm& mainForm) : QDialog(&mainForm), main_(ma
     // The sample's highlighter takes the macro editor's font.
     const organizer::OrganizerSettings& settings = organizer::organizerSettings();
     zym4_->setBaseFont(editorFont(text(settings.Font1Name), settings.Font1Size));
-    ApplyEditorOptions(main_.macroEditor(), settings);
+    main_.whenNodePagesBuilt(
+        this, [this] { ApplyEditorOptions(main_.macroEditor(), organizer::organizerSettings()); });
 }
 
 TSettingsForm::~TSettingsForm() = default;
@@ -352,7 +353,9 @@ void TSettingsForm::LoadAtStartup() {
 
     main_.setTreeBusy(true);
     main_.UpdateWindowTitle(false);
-    main_.nodePages()->setCurrentIndex(0);
+    // Pages not made yet open on the Macro page when they are.
+    if (main_.nodePagesBuilt())
+        main_.nodePages()->setCurrentIndex(0);
     main_.setTreeBusy(false);
 
     main_.repaintTree();

@@ -9,6 +9,8 @@
 #include "organizer/core/settings_store.h"
 #include "organizer/core/text_coding.h"
 #include "platform/message_box.h"
+#include "platform/printers.h"
+#include "platform/registry.h"
 #include "tests/support/wayfold_test.h"
 
 #include "tests/organizer/config/config_fixture.h"
@@ -16,6 +18,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
 #include <QTabWidget>
 
 #include <Qsci/qsciscintilla.h>
@@ -38,6 +41,12 @@ private slots:
         config_test::prepareProgramFolder();
         config_test::clearSettingsKey();
         buses_ = std::make_unique<config_test::Buses>();
+        if (QByteArray(QTest::currentTestFunction()) == "pagesAreMadeForTheFirstNodeShown") {
+            // Editor settings that the pages take when they are made.
+            platform::RegistryKey key(organizer::OrganizerKeyPath, true);
+            key.writeInteger(QStringLiteral("SpacePerTAB"), 7);
+            key.writeInteger(QStringLiteral("WordWrap"), 0);
+        }
         MainFormServices services;
         services.launcherRunning = [] { return true; };
         windows_ = CreateConfigWindows(buses_->utility, services);
@@ -46,6 +55,65 @@ private slots:
     void cleanup() {
         windows_.reset();
         buses_.reset();
+    }
+
+    // The window opens with the caption for the root node and no pages made; the first
+    // node with data makes them, with the stored editor settings, and every unit that
+    // works on them (search, Page menu, insert mode) then does.
+    void pagesAreMadeForTheFirstNodeShown() {
+        form_->show();
+        QApplication::setActiveWindow(form_);
+        QVERIFY(QTest::qWaitForWindowActive(form_));
+        form_->RequestCommandUpdate();
+        NodePagesPanel& panel = form_->nodePagesPanel();
+        QVERIFY(!panel.isBuilt());
+        const auto* caption = panel.findChild<QLabel*>(QStringLiteral("Panel1Caption"));
+        QVERIFY(caption && caption->isVisible());
+        QCOMPARE(caption->text(), QStringLiteral("Root node has no data"));
+        const auto action = [this](const char* name) {
+            return form_->findChild<QAction*>(QString::fromLatin1(name));
+        };
+        QVERIFY(!action("MnFind")->isEnabled());
+        QVERIFY(!action("MnPageMacro")->isEnabled());
+        QVERIFY(action("MnPagePopup")->isEnabled());
+        QVERIFY(!action("MnPrintPreview")->isEnabled());
+        QVERIFY(!panel.isBuilt());
+
+        organizer::ConnectionTree& tree = form_->tree();
+        organizer::rVTNodeData data;
+        data.Name = "Host";
+        data.Level = 1;
+        data.Macro = organizer::UrlEncodeText("connect host", true);
+        const organizer::NodeId host = tree.addChild(tree.root(), data);
+        tree.clearSelection();
+        tree.setSelected(host, true);
+        tree.setFocusedNode(host);
+        form_->ShowFocusedNode();
+        QVERIFY(panel.isBuilt());
+        QVERIFY(!caption->isVisible());
+        QsciScintilla* memo1 = form_->macroEditor();
+        QTRY_VERIFY(memo1->isVisible());
+        QCOMPARE(memo1->text(), QString("connect host"));
+        QCOMPARE(memo1->tabWidth(), 7);
+        QCOMPARE(memo1->wrapMode(), QsciScintilla::WrapNone);
+
+        form_->RequestCommandUpdate();
+        QTRY_VERIFY(action("MnFind")->isEnabled());
+        emit form_->menu(organizer::MenuId::File)->aboutToShow();
+        QVERIFY(action("MnPrintPreview")->isEnabled() || !platform::PrinterAvailable());
+        action("MnPagePopup")->trigger();
+        QCOMPARE(form_->nodePages()->currentIndex(), 1);
+        QVERIFY(!action("MnPagePopup")->isEnabled());
+        QVERIFY(action("MnPageMacro")->isEnabled());
+
+        // The Insert key in the macro editor switches the window's mode.
+        form_->nodePages()->setCurrentIndex(0);
+        const bool insert = form_->InsertMode;
+        memo1->setFocus();
+        QTRY_VERIFY(memo1->hasFocus());
+        QTest::keyClick(memo1, Qt::Key_Insert);
+        QCOMPARE(form_->InsertMode, !insert);
+        QCOMPARE(memo1->overwriteMode(), insert);
     }
 
     void showEditApply() {
