@@ -32,17 +32,23 @@ CommandUpdate::CommandUpdate(TMainForm& form) : QObject(&form), form_(form) {
     timer_.setSingleShot(true);
     timer_.setInterval(CoalesceMs);
     connect(&timer_, &QTimer::timeout, this, &CommandUpdate::run);
-    form.whenNodePagesBuilt(this, [this] { applyWordWrap(); });
+    form.whenNodePagesBuilt(this, [this] { applyEditorToggles(); });
 }
 
-// The macro editor's word wrap follows its button.
-void CommandUpdate::applyWordWrap() {
+// The macro editor's word wrap and special characters follow their buttons.
+void CommandUpdate::applyEditorToggles() {
     QsciScintilla* editor = form_.macroEditor();
     const auto wrap = form_.commands().action(Command::WordWrap)->isChecked()
                           ? QsciScintilla::WrapWord
                           : QsciScintilla::WrapNone;
     if (editor->wrapMode() != wrap)
         editor->setWrapMode(wrap);
+    const bool special = form_.commands().action(Command::SpecialChars)->isChecked();
+    const auto whitespace = special ? QsciScintilla::WsVisible : QsciScintilla::WsInvisible;
+    if (editor->whitespaceVisibility() != whitespace)
+        editor->setWhitespaceVisibility(whitespace);
+    if (editor->eolVisibility() != special)
+        editor->setEolVisibility(special);
 }
 
 void CommandUpdate::request() {
@@ -137,7 +143,7 @@ void CommandUpdate::run() {
     }
     if (!form_.nodePagesBuilt())
         return;
-    applyWordWrap();
+    applyEditorToggles();
     if (s.area == 1 || s.area == 2) {
         QsciScintilla* focused =
             s.area == 1 ? form_.macroEditor() : form_.nodePagesPanel().popupPage()->editor();

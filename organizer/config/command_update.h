@@ -29,7 +29,7 @@ public:
     organizer::WindowSnapshot snapshot() const;
 
 private:
-    void applyWordWrap();
+    void applyEditorToggles();
 
     TMainForm& form_;
     QTimer timer_;

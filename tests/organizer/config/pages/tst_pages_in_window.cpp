@@ -46,6 +46,7 @@ private slots:
             platform::RegistryKey key(organizer::OrganizerKeyPath, true);
             key.writeInteger(QStringLiteral("SpacePerTAB"), 7);
             key.writeInteger(QStringLiteral("WordWrap"), 0);
+            key.writeInteger(QStringLiteral("ShowSpecial"), 1);
         }
         MainFormServices services;
         services.launcherRunning = [] { return true; };
@@ -96,6 +97,8 @@ private slots:
         QCOMPARE(memo1->text(), QString("connect host"));
         QCOMPARE(memo1->tabWidth(), 7);
         QCOMPARE(memo1->wrapMode(), QsciScintilla::WrapNone);
+        QCOMPARE(memo1->whitespaceVisibility(), QsciScintilla::WsVisible);
+        QVERIFY(memo1->eolVisibility());
 
         form_->RequestCommandUpdate();
         QTRY_VERIFY(action("MnFind")->isEnabled());
