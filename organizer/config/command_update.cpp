@@ -32,7 +32,7 @@ CommandUpdate::CommandUpdate(TMainForm& form) : QObject(&form), form_(form) {
     timer_.setSingleShot(true);
     timer_.setInterval(CoalesceMs);
     connect(&timer_, &QTimer::timeout, this, &CommandUpdate::run);
-    form.whenNodePagesBuilt(this, [this] { applyEditorToggles(); });
+    form.nodePagesPanel().whenBuilt(this, [this] { applyEditorToggles(); });
 }
 
 // The macro editor's word wrap and special characters follow their buttons.
@@ -141,7 +141,7 @@ void CommandUpdate::run() {
         if (!hint.isEmpty() && action->toolTip() != hint)
             action->setToolTip(hint);
     }
-    if (!form_.nodePagesBuilt())
+    if (!form_.nodePagesPanel().isBuilt())
         return;
     applyEditorToggles();
     if (s.area == 1 || s.area == 2) {

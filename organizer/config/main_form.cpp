@@ -3,11 +3,9 @@
 #include "organizer/config/command_update.h"
 #include "organizer/config/file/emulator_config_commands.h"
 #include "organizer/config/file/file_commands.h"
-#include "organizer/config/frame/close_questions.h"
 #include "organizer/config/frame/insert_mode.h"
 #include "organizer/config/frame/message_reactions.h"
 #include "organizer/config/frame/page_menu.h"
-#include "organizer/config/frame/toolbar_places.h"
 #include "organizer/config/frame/tree_panel_states.h"
 #include "organizer/config/frame/window_keys.h"
 #include "organizer/config/macro/macro_services.h"
@@ -15,43 +13,20 @@
 #include "organizer/config/macro/search_commands.h"
 #include "organizer/config/pages/node_pages_panel.h"
 #include "organizer/config/pages/page_commands.h"
-#include "organizer/config/pages/popup_page.h"
-#include "organizer/config/pages/schedule_page.h"
 #include "organizer/config/tree/connection_tree_model.h"
 #include "organizer/config/tree/tree_commands.h"
 #include "organizer/config/tree/tree_pane.h"
-#include "organizer/core/file_prompt.h"
-#include "organizer/core/run_files.h"
-#include "organizer/core/service_routines.h"
 #include "organizer/core/settings_store.h"
-#include "organizer/core/user_messages.h"
 #include "organizer/shared-ui/menu_font_widgets.h"
-#include "organizer/shared-ui/window_placement.h"
 #include "organizer/shared-ui/zymacro_highlighter.h"
-#include "platform/codec.h"
-#include "platform/folders.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QFontDatabase>
 #include <QLabel>
-#include <QTabWidget>
 #include <QTreeView>
 
-#include <Qsci/qsciscintilla.h>
-
 namespace config {
-
-using organizer::Message;
-
-void DeleteUtilityRunFiles(QWidget* messageParent) {
-    organizer::DataFolderOptions folders;
-    folders.parent = messageParent;
-    const QByteArray temp = organizer::DataFolder(organizer::TempFolderName, folders);
-    if (!temp.isEmpty())
-        organizer::DeleteRunFiles(temp, organizer::UtilityRunFiles());
-}
 
 TMainForm::TMainForm(organizer::OrganizerMessages* messages, MainFormServices services,
                      QWidget* parent)
@@ -93,13 +68,6 @@ void TMainForm::FormCreate() {
     attachNodePages();
     new PageMenu(*this);
     insertMode_ = new InsertModeKeys(*this, treePane_->view()->viewport());
-    whenNodePagesBuilt(insertMode_, [this] {
-        QList<QWidget*> scheduleEdits;
-        for (int field = 0; field < organizer::ScheduleFieldCount; ++field)
-            scheduleEdits << nodePages_->schedulePage()->field(organizer::ScheduleField(field));
-        insertMode_->attachPages(nodePages_->macroEditor(), nodePages_->popupPage()->editor(),
-                                 scheduleEdits);
-    });
     if (!services_.searchFromCaret)
         services_.searchFromCaret = [this] {
             searchCommands_->search().options().fromCaret = true;
@@ -180,18 +148,7 @@ void TMainForm::attachNodePages() {
     wiring.insertMode = [this] { return InsertMode; };
     nodePages_->attach(std::move(wiring));
     if (!services_.showFocusedNode)
-        services_.showFocusedNode = [this] {
-            // Until the pages are made, only the selection state shows (the caption); a
-            // node with data to show makes them.
-            if (!nodePages_->isBuilt()) {
-                if (TreeBusy || NodeEditsPending())
-                    return;
-                treeCommands_->ShowSelectionState();
-                if (!nodePages_->isBuilt())
-                    return;
-            }
-            nodePages_->controller().ShowFocusedNode();
-        };
+        services_.showFocusedNode = [this] { nodePages_->showFocusedNode(); };
     if (!services_.applyNodeEdits)
         services_.applyNodeEdits = [this] { nodePages_->controller().ApplyEdits(); };
     pageCommands_ = new PageCommands(*this);
@@ -225,235 +182,11 @@ QComboBox* TMainForm::schemaBox() const {
 QComboBox* TMainForm::colorElementBox() const {
     return nodePages_->colorElementBox();
 }
-bool TMainForm::nodePagesBuilt() const {
-    return nodePages_->isBuilt();
-}
-
-void TMainForm::whenNodePagesBuilt(QObject* receiver, std::function<void()> wire) {
-    if (nodePages_->isBuilt()) {
-        wire();
-        return;
-    }
-    connect(nodePages_, &NodePagesPanel::pagesBuilt, receiver, std::move(wire),
-            Qt::SingleShotConnection);
-}
 
 QFont TMainForm::iconTitleFont() const {
     if (services_.iconTitleFont)
         return services_.iconTitleFont();
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-}
-
-// --- tree and window state ---
-
-void TMainForm::CreateRootNode() {
-    tree_.clear();
-    // The top node is selected and focused, so that the commands have a node to act
-    // on (Add child) and none of them stays enabled from the tree that went.
-    tree_.clearSelection();
-    tree_.setSelected(tree_.root(), true);
-    tree_.setFocusedNode(tree_.root());
-    tree_.setExpanded(tree_.root(), true);
-    repaintTree();
-    setTreeRowHeight();
-}
-
-void TMainForm::SelectStoredNode() {
-    const int wanted = organizer::organizerSettings().SelectedNodeIndex;
-    const organizer::NodeId node = tree_.nodeAt(wanted);
-    if (node == organizer::NoNode) {
-        CurrentNode = organizer::NoNode;
-        return;
-    }
-    tree_.clearSelection();
-    tree_.setSelected(node, true);
-    tree_.setFocusedNode(node);
-    CurrentNode = node;
-    repaintTree();
-}
-
-void TMainForm::repaintTree() {
-    treePane_->repaintView();
-}
-
-QByteArray TMainForm::CurrentFileName() const {
-    return organizer::organizerSettings().LastWFXFile;
-}
-
-void TMainForm::UpdateWindowTitle(bool modified) {
-    document_.setModified(modified);
-    // The file name may have changed while the mark stayed.
-    showTitle();
-}
-
-void TMainForm::showTitle() {
-    const QByteArray file = CurrentFileName();
-    const QString name = file.isEmpty() ? QString::fromLatin1(organizer::NonameFileName)
-                                        : platform::fromCodePage(organizer::FileDisplayName(file));
-    setWindowTitle(organizer::ConfigWindowTitle(name, document_.modified()));
-}
-
-void TMainForm::SetNodeModified(bool on) {
-    document_.setNodeEditsPending(on && !TreeBusy);
-}
-
-void TMainForm::ShowLockKeys() {
-    ShowLockKeyPanels(*this);
-}
-
-bool TMainForm::CommandUpdateWaiting() const {
-    return commandUpdate_ && commandUpdate_->timer().isActive();
-}
-
-void TMainForm::RequestCommandUpdate() {
-    if (TreeBusy)
-        return;
-    if (commandUpdate_)
-        commandUpdate_->request();
-    if (runCommands_)
-        runCommands_->UpdateEnabling();
-    if (searchCommands_)
-        searchCommands_->UpdateEnabling();
-    if (pageCommands_)
-        pageCommands_->UpdateEnabling();
-}
-
-void TMainForm::CommandUpdate() {
-    commandUpdate_->run();
-}
-
-organizer::CommandStates TMainForm::ContextMenuStates() const {
-    return organizer::ComputeContextMenuStates(commandUpdate_->snapshot());
-}
-
-void TMainForm::ShowSelectionState() {
-    treeCommands_->ShowSelectionState();
-}
-
-void TMainForm::setPanelText(int panel, const QString& text) {
-    if (layout_.panels.at(panel)->text() != text)
-        layout_.panels.at(panel)->setText(text);
-}
-
-void TMainForm::ShowFocusedNode() {
-    if (services_.showFocusedNode)
-        services_.showFocusedNode();
-}
-
-// --- settings ---
-
-void TMainForm::RememberStoredSettings() {
-    launcherValues_.remember(organizer::organizerSettings());
-}
-
-void TMainForm::RestoreToolbars() {
-    RestoreToolbarPlaces(*this, layout_, organizer::organizerSettings());
-}
-
-organizer::SettingsWriteResult TMainForm::SaveSettings() {
-    organizer::OrganizerSettings& settings = organizer::organizerSettings();
-    // Tag 0: the window has been shown and laid out.
-    StoreToolbarPlaces(*this, layout_, property("Tag").toInt() == 0, settings);
-    if (treePanel_->treePanelWidth() > 0)
-        settings.TreeWidth = treePanel_->treePanelWidth();
-    organizer::SettingsWriteResult result =
-        organizer::SaveSettingsAndNotify(launcherValues_.merged(settings));
-    launcherValues_.remember(settings);
-    return result;
-}
-
-// --- messages ---
-
-void TMainForm::DefaultHandler(Message message, qint64 lParam) {
-    reactions_->DefaultHandler(message, lParam);
-}
-
-void TMainForm::ThemeChanged() {
-    reactions_->ThemeChanged();
-}
-
-void TMainForm::mnCheckForUpdatesClick() {
-    if (messages_)
-        messages_->broadcast(Message::Check4Updates);
-}
-
-void TMainForm::BringToFront() {
-    // Stay on top for a moment so that the window manager lets it rise above the
-    // active program, then back to a normal window.
-    setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    if (isMinimized())
-        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-    show();
-    raise();
-    setWindowFlag(Qt::WindowStaysOnTopHint, false);
-    show();
-    raise();
-    activateWindow();
-    emit broughtToFront();
-}
-
-void TMainForm::takeBackActivation() {
-    if (!isVisible() || QApplication::activeWindow() || QApplication::activeModalWidget())
-        return;
-    activateWindow();
-    QApplication::setActiveWindow(this);
-}
-
-// --- closing ---
-
-bool TMainForm::event(QEvent* event) {
-    const bool handled = QMainWindow::event(event);
-    switch (event->type()) {
-    case QEvent::ThemeChange:
-    case QEvent::ApplicationFontChange:
-        ThemeChanged();
-        break;
-    case QEvent::Show:
-        if (property("Tag").toInt() == 1) {
-            setProperty("Tag", 0);
-            organizer::RestorePlacement(this, organizer::OrganizerKeyPath);
-        }
-        // Every showing gives the tree the focus, and the commands follow it.
-        treePane_->view()->setFocus(Qt::OtherFocusReason);
-        RequestCommandUpdate();
-        break;
-    default:
-        break;
-    }
-    return handled;
-}
-
-void TMainForm::closeEvent(QCloseEvent* event) {
-    if (closed_) {
-        event->accept();
-        return;
-    }
-    if (!FormCloseQuery()) {
-        event->ignore();
-        return;
-    }
-    FormClose();
-    event->accept();
-}
-
-bool TMainForm::FormCloseQuery() {
-    closing_ = true;
-    const bool mayClose = AskCloseQuestions(*this);
-    closing_ = false;
-    if (mayClose)
-        TreeBusy = true;
-    return mayClose;
-}
-
-void TMainForm::FormClose() {
-    organizer::StorePlacement(this, organizer::OrganizerKeyPath);
-    hide();
-    DeleteUtilityRunFiles(this);
-    for (QStringList& list : workLists_)
-        list.clear();
-    workListsFreed_ = true;
-    closed_ = true;
-    emit formClosed();
 }
 
 } // namespace config

@@ -1,10 +1,11 @@
 #pragma once
 // The configuration utility's main window, a frame that wires its units together: the
 // menu bar and four toolbars in the dock, the tree pane on the left, the splitter, the
-// node pages on the right and the eight-panel status bar (built in frame/). The frame
-// itself holds the window's creation, the file's document state with the title and the
-// status panels, coming to the front and the close order; its reactions to the suite's
-// messages and the close questions have units of their own in frame/.
+// node pages on the right and the eight-panel status bar (built in frame/). This unit
+// makes the window and its units; the window's state (title, status panels, command
+// update requests, settings) is defined in frame/window_state.cpp, its life (messages,
+// coming to the front, first showing, close) in frame/window_lifecycle.cpp, its side of
+// the connection file in frame/tree_window_seams.cpp.
 #include "organizer/config/command_table.h"
 #include "organizer/config/dialogs/splash.h"
 #include "organizer/config/file/document_state.h"
@@ -105,10 +106,6 @@ public:
     QsciScintilla* macroEditor() const;
     QComboBox* schemaBox() const;
     QComboBox* colorElementBox() const;
-    bool nodePagesBuilt() const;
-    // Runs `wire` once the node pages exist: now, or when they are made (unless `receiver`
-    // is gone by then). The window's units connect to the pages' widgets through it.
-    void whenNodePagesBuilt(QObject* receiver, std::function<void()> wire);
     QLabel* statusPanel(int index) const { return layout_.panels.at(index); }
     QAction* restoreConfigItem() const { return layout_.restoreConfigItem; }
     // The macro editor's highlighter.

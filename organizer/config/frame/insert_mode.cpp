@@ -2,6 +2,9 @@
 
 #include "organizer/config/frame/frame_layout.h"
 #include "organizer/config/main_form.h"
+#include "organizer/config/pages/node_pages_panel.h"
+#include "organizer/config/pages/popup_page.h"
+#include "organizer/config/pages/schedule_page.h"
 #include "organizer/core/command_states.h"
 
 #include <QApplication>
@@ -20,6 +23,13 @@ void SelectCharacterToOverwrite(QLineEdit& edit) {
 InsertModeKeys::InsertModeKeys(TMainForm& form, QWidget* treeViewport)
     : QObject(&form), form_(form), treeViewport_(treeViewport) {
     treeViewport_->installEventFilter(this);
+    NodePagesPanel& pages = form.nodePagesPanel();
+    pages.whenBuilt(this, [this, &pages] {
+        QList<QWidget*> scheduleEdits;
+        for (int field = 0; field < organizer::ScheduleFieldCount; ++field)
+            scheduleEdits << pages.schedulePage()->field(organizer::ScheduleField(field));
+        attachPages(pages.macroEditor(), pages.popupPage()->editor(), scheduleEdits);
+    });
 }
 
 void InsertModeKeys::attachPages(QsciScintilla* macroEditor, QsciScintilla* popupEditor,

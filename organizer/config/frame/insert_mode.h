@@ -20,12 +20,9 @@ class TMainForm;
 class InsertModeKeys : public QObject {
     Q_OBJECT
 public:
-    // `treeViewport` is the tree view's viewport, where its name editors appear.
+    // `treeViewport` is the tree view's viewport, where its name editors appear. The node
+    // editors and the Schedule page's five edits follow once the node pages are made.
     InsertModeKeys(TMainForm& form, QWidget* treeViewport);
-    // `macroEditor` and `popupEditor` are the node editors, `scheduleEdits` the Schedule
-    // page's five edits, given when the pages are made.
-    void attachPages(QsciScintilla* macroEditor, QsciScintilla* popupEditor,
-                     const QList<QWidget*>& scheduleEdits);
 
     // Panel 3 from InsertMode while an editor or schedule edit has the focus (or when
     // `force`), else empty.
@@ -36,6 +33,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void attachPages(QsciScintilla* macroEditor, QsciScintilla* popupEditor,
+                     const QList<QWidget*>& scheduleEdits);
     bool isNodeEditor(QObject* object) const;
     void takeMode(QsciScintilla* editor);
 

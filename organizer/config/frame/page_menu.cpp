@@ -1,6 +1,7 @@
 #include "organizer/config/frame/page_menu.h"
 
 #include "organizer/config/main_form.h"
+#include "organizer/config/pages/node_pages_panel.h"
 
 #include <QAction>
 #include <QMenu>
@@ -21,7 +22,7 @@ PageMenu::PageMenu(TMainForm& form) : QObject(&form), form_(form) {
         connect(item, &QAction::triggered, this, [this, page] { showPage(page); });
         items_[page] = item;
     }
-    form.whenNodePagesBuilt(this, [this] {
+    form.nodePagesPanel().whenBuilt(this, [this] {
         connect(form_.nodePages(), &QTabWidget::currentChanged, this, &PageMenu::updateItems);
         updateItems();
     });
@@ -35,7 +36,7 @@ void PageMenu::showPage(int page) {
 
 void PageMenu::updateItems() {
     // Pages not made yet open on the Macro page.
-    const int current = form_.nodePagesBuilt() ? form_.nodePages()->currentIndex() : 0;
+    const int current = form_.nodePagesPanel().isBuilt() ? form_.nodePages()->currentIndex() : 0;
     for (int page = 0; page < int(items_.size()); ++page)
         items_[page]->setEnabled(page != current);
 }

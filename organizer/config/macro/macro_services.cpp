@@ -105,7 +105,7 @@ MacroServices::MacroServices(TMainForm& form) : QObject(&form), form_(form) {
     runOpenDialog_ = [](QFileDialog& dialog) {
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
-    form_.whenNodePagesBuilt(this, [this] { attachEditor(form_.macroEditor()); });
+    form_.nodePagesPanel().whenBuilt(this, [this] { attachEditor(form_.macroEditor()); });
 }
 
 void MacroServices::attachEditor(QsciScintilla* editor) {

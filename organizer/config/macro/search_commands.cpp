@@ -1,6 +1,7 @@
 #include "organizer/config/macro/search_commands.h"
 
 #include "organizer/config/main_form.h"
+#include "organizer/config/pages/node_pages_panel.h"
 
 #include <QAction>
 #include <QMenu>
@@ -44,7 +45,7 @@ SearchCommands::SearchCommands(TMainForm& form)
     connect(menu, &QMenu::aboutToShow, this, &SearchCommands::UpdateEnabling);
     connect(form_.menu(organizer::MenuId::Edit), &QMenu::aboutToShow, this,
             &SearchCommands::UpdateEnabling);
-    form_.whenNodePagesBuilt(this, [this] {
+    form_.nodePagesPanel().whenBuilt(this, [this] {
         search_->setEditor(form_.macroEditor());
         connect(form_.macroEditor(), &QsciScintilla::textChanged, this,
                 &SearchCommands::UpdateEnabling);
@@ -56,7 +57,7 @@ SearchCommands::SearchCommands(TMainForm& form)
 }
 
 void SearchCommands::UpdateEnabling() {
-    if (!form_.nodePagesBuilt()) {
+    if (!form_.nodePagesPanel().isBuilt()) {
         for (QAction* action : {mnFind_, mnReplace_, mnFindNext_, mnFindPrevious_})
             action->setEnabled(false);
         return;

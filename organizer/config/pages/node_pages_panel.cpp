@@ -102,6 +102,27 @@ NodePages& NodePagesPanel::controller() {
     return *controller_;
 }
 
+void NodePagesPanel::showFocusedNode() {
+    if (!pages_) {
+        if (!wiring_ || (wiring_->treeBusy && wiring_->treeBusy()) ||
+            (wiring_->editsPending && wiring_->editsPending()))
+            return;
+        if (wiring_->showSelectionState)
+            wiring_->showSelectionState();
+        if (!pages_)
+            return;
+    }
+    controller().ShowFocusedNode();
+}
+
+void NodePagesPanel::whenBuilt(QObject* receiver, std::function<void()> wire) {
+    if (pages_) {
+        wire();
+        return;
+    }
+    connect(this, &NodePagesPanel::pagesBuilt, receiver, std::move(wire), Qt::SingleShotConnection);
+}
+
 QTabWidget* NodePagesPanel::pages() {
     build();
     return pages_;

@@ -11,6 +11,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -40,10 +41,16 @@ public:
     // The pages' behaviour; only after attach. Makes the pages.
     NodePages& controller();
     bool attached() const { return wiring_ || controller_; }
+    // Loads the focused node (NodePages::ShowFocusedNode). Until the pages are made, only
+    // the selection state shows (the caption); a node with data to show makes them.
+    void showFocusedNode();
 
     // Whether the pages exist yet; build() makes them.
     bool isBuilt() const { return pages_ != nullptr; }
     void build();
+    // Runs `wire` once the pages exist: now, or when they are made (unless `receiver` is
+    // gone by then). The window's units connect to the pages' widgets through it.
+    void whenBuilt(QObject* receiver, std::function<void()> wire);
 
     // Each of these makes the pages.
     QTabWidget* pages();

@@ -195,7 +195,7 @@ void PrintCommands::UpdatePrintCommands() {
     input.selectedCount = static_cast<int>(selected.size());
     input.selectedIsRoot = selected.size() == 1 && tree.isRoot(selected.first());
     // Pages not made yet are hidden and empty.
-    if (form_.nodePagesBuilt()) {
+    if (form_.nodePagesPanel().isBuilt()) {
         input.memoText = platform::toCodePage(form_.macroEditor()->text());
         input.pagesVisible = !form_.nodePages()->isHidden();
         input.macroPageActive =

@@ -153,7 +153,7 @@ TSettingsForm::TSettingsForm(TMainForm& mainForm) : QDialog(&mainForm), main_(ma
     // The sample's highlighter takes the macro editor's font.
     const organizer::OrganizerSettings& settings = organizer::organizerSettings();
     zym4_->setBaseFont(editorFont(text(settings.Font1Name), settings.Font1Size));
-    main_.whenNodePagesBuilt(
+    main_.nodePagesPanel().whenBuilt(
         this, [this] { ApplyEditorOptions(main_.macroEditor(), organizer::organizerSettings()); });
 }
 
@@ -354,7 +354,7 @@ void TSettingsForm::LoadAtStartup() {
     main_.setTreeBusy(true);
     main_.UpdateWindowTitle(false);
     // Pages not made yet open on the Macro page when they are.
-    if (main_.nodePagesBuilt())
+    if (main_.nodePagesPanel().isBuilt())
         main_.nodePages()->setCurrentIndex(0);
     main_.setTreeBusy(false);
 
