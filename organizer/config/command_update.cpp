@@ -3,6 +3,7 @@
 #include "organizer/config/macro/search_commands.h"
 #include "organizer/config/main_form.h"
 #include "organizer/config/pages/node_pages_panel.h"
+#include "organizer/config/pages/page_commands.h"
 #include "organizer/config/pages/popup_page.h"
 #include "organizer/config/tree/connection_tree_model.h"
 #include "organizer/config/tree/tree_commands.h"
@@ -32,23 +33,6 @@ CommandUpdate::CommandUpdate(TMainForm& form) : QObject(&form), form_(form) {
     timer_.setSingleShot(true);
     timer_.setInterval(CoalesceMs);
     connect(&timer_, &QTimer::timeout, this, &CommandUpdate::run);
-    form.nodePagesPanel().whenBuilt(this, [this] { applyEditorToggles(); });
-}
-
-// The macro editor's word wrap and special characters follow their buttons.
-void CommandUpdate::applyEditorToggles() {
-    QsciScintilla* editor = form_.macroEditor();
-    const auto wrap = form_.commands().action(Command::WordWrap)->isChecked()
-                          ? QsciScintilla::WrapWord
-                          : QsciScintilla::WrapNone;
-    if (editor->wrapMode() != wrap)
-        editor->setWrapMode(wrap);
-    const bool special = form_.commands().action(Command::SpecialChars)->isChecked();
-    const auto whitespace = special ? QsciScintilla::WsVisible : QsciScintilla::WsInvisible;
-    if (editor->whitespaceVisibility() != whitespace)
-        editor->setWhitespaceVisibility(whitespace);
-    if (editor->eolVisibility() != special)
-        editor->setEolVisibility(special);
 }
 
 void CommandUpdate::request() {
@@ -68,22 +52,18 @@ organizer::WindowSnapshot CommandUpdate::snapshot() const {
     s.fileModified = form_.FileModified();
     s.editsPending = form_.NodeEditsPending();
     s.treePanelVisible = form_.treePane().isVisibleTo(&form_);
-    // Pages not made yet are hidden, open on the Macro page, empty and unchecked.
+    // Pages not made yet are hidden; the snapshot has them on the Macro page, empty and
+    // unchecked.
     NodePagesPanel& pages = form_.nodePagesPanel();
-    if (pages.isBuilt()) {
+    if (!pages.isBuilt()) {
+        s.pagesVisible = false;
+    } else {
         s.pagesVisible = pages.pages()->isVisibleTo(&form_);
         s.activePage = pages.pages()->currentIndex();
         s.macroTextBlank = pages.macroEditor()->text().trimmed().isEmpty();
         s.popupTextBlank = pages.popupPage()->editor()->text().trimmed().isEmpty();
         s.snippetChecked = pages.snippetBox()->isChecked();
         s.orphanChecked = pages.orphanBox()->isChecked();
-    } else {
-        s.pagesVisible = false;
-        s.activePage = 0;
-        s.macroTextBlank = true;
-        s.popupTextBlank = true;
-        s.snippetChecked = false;
-        s.orphanChecked = false;
     }
     const QByteArray emulator = organizer::organizerSettings().Path2Zentyr;
     s.emulatorPathValid = organizer::EmulatorPathNamesEmulator(emulator) &&
@@ -143,7 +123,8 @@ void CommandUpdate::run() {
     }
     if (!form_.nodePagesPanel().isBuilt())
         return;
-    applyEditorToggles();
+    // The macro editor's word wrap and special characters follow their buttons.
+    ApplyEditorToggles(*form_.macroEditor(), form_.commands());
     if (s.area == 1 || s.area == 2) {
         QsciScintilla* focused =
             s.area == 1 ? form_.macroEditor() : form_.nodePagesPanel().popupPage()->editor();

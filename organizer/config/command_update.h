@@ -29,8 +29,6 @@ public:
     organizer::WindowSnapshot snapshot() const;
 
 private:
-    void applyEditorToggles();
-
     TMainForm& form_;
     QTimer timer_;
 };

@@ -115,8 +115,8 @@ void MacroServices::attachEditor(QsciScintilla* editor) {
     completion_->setEmptyListHandler([this] {
         organizer::showMessage(&form_, platform::BoxKind::Warning, CompletionMissingText);
     });
-    if (completionLoaded_) {
-        completion_->setItems(completionItems_);
+    if (completionItems_) {
+        completion_->setItems(*completionItems_);
         completion_->setListWidth(organizer::organizerSettings().SCPWidth);
     }
     editor->viewport()->installEventFilter(this);
@@ -141,7 +141,6 @@ void MacroServices::LoadCompletionList(const QString& path) {
             items.append({platform::fromCodePage(entry.insertText),
                           platform::fromCodePage(entry.shownText)});
     completionItems_ = items;
-    completionLoaded_ = true;
     if (completion_) {
         completion_->setItems(items);
         completion_->setListWidth(organizer::organizerSettings().SCPWidth);

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QFileDialog;
@@ -85,8 +86,8 @@ private:
     QsciScintilla* editor_ = nullptr;
     QWidget* viewport_ = nullptr; // the editor's viewport, compared only
     zymacro::CompletionPopup* completion_ = nullptr;
-    QList<zymacro::CompletionItem> completionItems_; // as last loaded
-    bool completionLoaded_ = false;
+    // As last loaded, for the popup made later; none before the first load.
+    std::optional<QList<zymacro::CompletionItem>> completionItems_;
     QMenu* templateMenu_ = nullptr;
     QList<QByteArray> templateBodies_;
     QAction* importMacro_ = nullptr;

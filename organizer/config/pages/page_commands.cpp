@@ -1,5 +1,6 @@
 #include "organizer/config/pages/page_commands.h"
 
+#include "organizer/config/command_table.h"
 #include "organizer/config/main_form.h"
 #include "organizer/config/pages/node_pages_panel.h"
 #include "organizer/core/settings_store.h"
@@ -14,6 +15,19 @@
 namespace config {
 
 using organizer::Command;
+
+void ApplyEditorToggles(QsciScintilla& editor, const CommandTable& commands) {
+    const auto wrap = commands.action(Command::WordWrap)->isChecked() ? QsciScintilla::WrapWord
+                                                                      : QsciScintilla::WrapNone;
+    if (editor.wrapMode() != wrap)
+        editor.setWrapMode(wrap);
+    const bool special = commands.action(Command::SpecialChars)->isChecked();
+    const auto whitespace = special ? QsciScintilla::WsVisible : QsciScintilla::WsInvisible;
+    if (editor.whitespaceVisibility() != whitespace)
+        editor.setWhitespaceVisibility(whitespace);
+    if (editor.eolVisibility() != special)
+        editor.setEolVisibility(special);
+}
 
 PageCommands::PageCommands(TMainForm& form) : QObject(&form), form_(form) {
     QMenu* connection = form_.menu(organizer::MenuId::Connection);
@@ -41,6 +55,9 @@ PageCommands::PageCommands(TMainForm& form) : QObject(&form), form_(form) {
             &PageCommands::wordWrapClick);
     connect(form_.commands().action(Command::SpecialChars), &QAction::triggered, this,
             &PageCommands::specialCharsClick);
+    // The editor comes with the pages, and takes the buttons' states then.
+    form_.nodePagesPanel().whenBuilt(
+        this, [this] { ApplyEditorToggles(*form_.macroEditor(), form_.commands()); });
     UpdateEnabling();
 }
 
@@ -65,17 +82,14 @@ void PageCommands::UpdateEnabling() {
 }
 
 void PageCommands::wordWrapClick(bool checked) {
-    form_.macroEditor()->setWrapMode(checked ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+    ApplyEditorToggles(*form_.macroEditor(), form_.commands());
     organizer::organizerSettings().WordWrap = checked;
     organizer::StoreWordWrap(checked);
     form_.RequestCommandUpdate();
 }
 
 void PageCommands::specialCharsClick(bool checked) {
-    QsciScintilla* editor = form_.macroEditor();
-    editor->setWhitespaceVisibility(checked ? QsciScintilla::WsVisible
-                                            : QsciScintilla::WsInvisible);
-    editor->setEolVisibility(checked);
+    ApplyEditorToggles(*form_.macroEditor(), form_.commands());
     organizer::organizerSettings().ShowSpecial = checked;
     organizer::StoreShowSpecial(checked);
     form_.RequestCommandUpdate();

@@ -4,10 +4,15 @@
 #include <QObject>
 
 class QAction;
+class QsciScintilla;
 
 namespace config {
 
+class CommandTable;
 class TMainForm;
+
+// The macro editor's word wrap and special characters as their two buttons are checked.
+void ApplyEditorToggles(QsciScintilla& editor, const CommandTable& commands);
 
 class PageCommands : public QObject {
     Q_OBJECT
