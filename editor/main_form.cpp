@@ -214,6 +214,12 @@ void TfrmMain::setUpMemo() {
     memo1_->setTabWidth(4);
     memo1_->setEdgeMode(QsciScintilla::EdgeNone);
     memo1_->SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTHTRACKING, 1);
+    // The editor shows no annotations. Left visible, they make the control lay out every
+    // inserted line at once to measure its height, which with word wrap on wraps a whole
+    // file as it is loaded, instead of the lines shown now and the rest while idle.
+    memo1_->setAnnotationDisplay(QsciScintilla::AnnotationHidden);
+    // The layouts of the lines shown are kept, so that a key lays out only its own line.
+    memo1_->SendScintilla(QsciScintillaBase::SCI_SETLAYOUTCACHE, QsciScintillaBase::SC_CACHE_PAGE);
     memo1_->setMarginType(0, QsciScintilla::NumberMargin);
     memo1_->setMarginLineNumbers(0, true);
     // The line-number gutter grows with the line count and with its font.
