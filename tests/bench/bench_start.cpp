@@ -12,7 +12,8 @@
 //                            shared or virtual machine spreads the times widely
 //   -macro-megabytes N       also ZYSEdit started with a macro of N megabytes on its
 //                            command line, word wrap on (as by default), against the same
-//                            start with word wrap off (goal <= 2x, and <= 2 s)
+//                            start with word wrap off (goal <= 2x, and <= 2 s), in place
+//                            of Wayfoldc
 //   -profile <name> <file>   one start of ZYSEdit, Wayfoldc, a baseline ("window",
 //                            "editor") or, with -macro-megabytes, "macro" or
 //                            "macro-unwrapped" under "perf record", nothing measured
@@ -174,6 +175,8 @@ int main(int argc, char** argv) {
                         qPrintable(key.lastError()));
             return 1;
         }
+        // The utility's start is measured in the plain runs.
+        programs.pop_back();
         programs.emplace_back("macro", "ZYSEdit with the macro", bin + QStringLiteral("ZYSEdit"),
                               QStringList{macro}, "frmMain");
         programs.emplace_back("macro-unwrapped", "ZYSEdit with the macro, word wrap off",
@@ -229,16 +232,19 @@ int main(int argc, char** argv) {
                     median(p), p.residentMb);
     const Program& window = programs[0];
     const Program& editor = programs[1];
-    for (const Program* p : {&programs[2], &programs[3]}) {
-        std::printf("%s against the minimal Qt window: %.1fx\n", p->what, best(*p) / best(window));
-        wayfold_bench::report(p->what, best(*p), editor.what, best(editor), 1.5);
-        wayfold_bench::report((QByteArray(p->what) + ", median").constData(), median(*p),
+    for (const Program& each : programs) {
+        if (qstrcmp(each.name, "ZYSEdit") != 0 && qstrcmp(each.name, "Wayfoldc") != 0)
+            continue;
+        std::printf("%s against the minimal Qt window: %.1fx\n", each.what,
+                    best(each) / best(window));
+        wayfold_bench::report(each.what, best(each), editor.what, best(editor), 1.5);
+        wayfold_bench::report((QByteArray(each.what) + ", median").constData(), median(each),
                               (QByteArray(editor.what) + ", median").constData(), median(editor),
                               1.5);
     }
-    if (programs.size() > 5) {
-        const Program& wrapped = programs[4];
-        const Program& unwrapped = programs[5];
+    if (macroMegabytes > 0) {
+        const Program& wrapped = programs[programs.size() - 2];
+        const Program& unwrapped = programs.back();
         const QByteArray what =
             QByteArray(wrapped.what) + " (" + QByteArray::number(macroMegabytes) + " MB)";
         wayfold_bench::report(what.constData(), best(wrapped), unwrapped.what, best(unwrapped),
