@@ -41,6 +41,20 @@
 
 namespace zysedit {
 
+namespace {
+
+// Whether the editor holds only white space, line by line from the top: a macro's first
+// line mostly ends the search, so the refresh after each key does not read the text.
+bool IsBlank(const QsciScintilla* memo) {
+    const int lines = memo->lines();
+    for (int line = 0; line < lines; ++line)
+        if (!memo->text(line).trimmed().isEmpty())
+            return false;
+    return true;
+}
+
+} // namespace
+
 TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("ZYSEditor"));
@@ -200,6 +214,12 @@ void TfrmMain::setUpMemo() {
     memo1_->setTabWidth(4);
     memo1_->setEdgeMode(QsciScintilla::EdgeNone);
     memo1_->SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTHTRACKING, 1);
+    // The editor shows no annotations. Left visible, they make the control lay out every
+    // inserted line at once to measure its height, which with word wrap on wraps a whole
+    // file as it is loaded, instead of the lines shown now and the rest while idle.
+    memo1_->setAnnotationDisplay(QsciScintilla::AnnotationHidden);
+    // The layouts of the lines shown are kept, so that a key lays out only its own line.
+    memo1_->SendScintilla(QsciScintillaBase::SCI_SETLAYOUTCACHE, QsciScintillaBase::SC_CACHE_PAGE);
     memo1_->setMarginType(0, QsciScintilla::NumberMargin);
     memo1_->setMarginLineNumbers(0, true);
     // The line-number gutter grows with the line count and with its font.
@@ -275,8 +295,11 @@ void TfrmMain::refreshPrinters() {
 
 CommandSnapshot TfrmMain::snapshot() const {
     CommandSnapshot s;
-    s.text = memo1_->text();
-    s.selectionLength = int(memo1_->selectedText().size());
+    using Sci = QsciScintillaBase;
+    s.textLength = memo1_->length();
+    s.selectionLength = memo1_->SendScintilla(Sci::SCI_GETSELECTIONEND) -
+                        memo1_->SendScintilla(Sci::SCI_GETSELECTIONSTART);
+    s.blank = IsBlank(memo1_);
     s.modified = document().modified();
     s.canUndo = memo1_->isUndoAvailable();
     s.canRedo = memo1_->isRedoAvailable();
@@ -332,7 +355,12 @@ void TfrmMain::FinishStartup(const QStringList& arguments) {
     platform::SetHintHidePause(20000);
 
     const QString first = arguments.value(0);
-    if (!first.isEmpty() && QFileInfo(first).isFile()) {
+    const bool openFirst = !first.isEmpty() && QFileInfo(first).isFile();
+    // A file to open gets its highlighter first: attached afterwards, it would style and
+    // lay out the whole text at once instead of what is shown.
+    if (openFirst || (options_->settings().LoadLast && !document().recent().isEmpty()))
+        attachHighlighter();
+    if (openFirst) {
         document().setCurrentFile(first);
         document().OpenMacroFile(first);
     } else if (options_->settings().LoadLast && !document().recent().isEmpty()) {
@@ -341,11 +369,9 @@ void TfrmMain::FinishStartup(const QStringList& arguments) {
 }
 
 void TfrmMain::Start(const QStringList& arguments) {
-    FinishStartup(arguments);
     // The highlighter's bold and italic styles load two more faces of the editor font, which
-    // an empty document does not show: then it waits for the first paint.
-    if (memo1_->length() > 0)
-        attachHighlighter();
+    // an empty document does not show: without a file to open it waits for the first paint.
+    FinishStartup(arguments);
     show();
 }
 

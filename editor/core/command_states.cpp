@@ -4,8 +4,8 @@ namespace zysedit {
 
 CommandStates UpdateCommandStates(const CommandSnapshot& s) {
     CommandStates c;
-    const bool empty = s.text.isEmpty();
-    const bool blank = s.text.trimmed().isEmpty();
+    const bool empty = s.textLength == 0;
+    const bool blank = empty || s.blank;
     c.newDocument = !empty;
     c.save = s.modified;
     c.paste = s.clipboardHasText;
@@ -27,7 +27,7 @@ CommandStates UpdateCommandStates(const CommandSnapshot& s) {
     c.replace = c.find;
     c.findNext = c.find && s.searchStored;
     c.findPrevious = c.findNext;
-    c.selectAll = !empty && s.selectionLength != s.text.size();
+    c.selectAll = !empty && s.selectionLength != s.textLength;
     c.printSetup = s.printerInstalled;
     return c;
 }

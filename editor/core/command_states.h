@@ -6,8 +6,11 @@
 namespace zysedit {
 
 struct CommandSnapshot {
-    QString text;
-    int selectionLength = 0; // in characters
+    // The text's length and the selection's, in the same units (the editor's bytes), so
+    // that no refresh copies the text.
+    qsizetype textLength = 0;
+    qsizetype selectionLength = 0;
+    bool blank = true; // the text is empty or holds only white space
     bool modified = false;
     bool canUndo = false;
     bool canRedo = false;

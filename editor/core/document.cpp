@@ -203,7 +203,11 @@ bool Document::ConvertEncoding(Encoding target) {
         box(QStringLiteral("Encoding conversion failed."), platform::BoxKind::Error);
         return false;
     }
-    text_.replaceKeepingView(DecodeText(bytes, target));
+    // Text the target holds whole comes back unchanged: the editor keeps it, and with it
+    // the undo history.
+    const QString converted = DecodeText(bytes, target);
+    if (converted != current)
+        text_.replaceKeepingView(converted);
     encoding_ = target;
     return true;
 }

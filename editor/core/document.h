@@ -23,8 +23,8 @@ public:
     virtual QString text() const = 0;
     // Replaces the whole text (a load or a conversion's read-back).
     virtual void loadText(const QString& text) = 0;
-    // Replaces the whole text by a converted copy of itself: the caret, the selection and
-    // the scrolled view stay where they were.
+    // Replaces the whole text by a converted copy of itself, as one step that Undo takes
+    // back: the caret, the selection and the scrolled view stay where they were.
     virtual void replaceKeepingView(const QString& text) { loadText(text); }
     // Empties the text and its undo history.
     virtual void clearAll() = 0;

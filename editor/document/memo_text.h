@@ -16,6 +16,8 @@ public:
     void clearAll() override;
 
 private:
+    void replaceChangedPart(const QString& text);
+
     QsciScintilla* memo_;
 };
 

@@ -424,10 +424,13 @@ void TSynZYMacroSyn::styleText(int start, int end) {
     long lineStart = ed->SendScintilla(Sci::SCI_POSITIONFROMLINE, line);
     startStyling(int(lineStart));
 
-    // The document's own bytes: styling leaves the text alone, so the pointer stays
-    // valid for the whole pass and no line is copied out of the control.
-    const char* document =
-        reinterpret_cast<const char*>(ed->SendScintilla(Sci::SCI_GETCHARACTERPOINTER));
+    // The document's own bytes from the first line on: styling leaves the text alone, so
+    // the pointer stays valid for the whole pass and no line is copied out of the control.
+    // Asked for from that line on, the control moves its gap only out of this range (the
+    // text between the line and the last edit), not past the whole rest of the document.
+    const long firstStart = lineStart;
+    const char* fromFirst = reinterpret_cast<const char*>(
+        ed->SendScintilla(Sci::SCI_GETRANGEPOINTER, firstStart, docLength - firstStart));
     // The style runs of every line go to the control in one message at the end: each
     // styling message is a change notification of its own.
     QByteArray styles;
@@ -436,8 +439,8 @@ void TSynZYMacroSyn::styleText(int start, int end) {
         const long lineEnd = line + 1 < lineCount
                                  ? ed->SendScintilla(Sci::SCI_POSITIONFROMLINE, line + 1)
                                  : docLength;
-        const QByteArray bytes =
-            QByteArray::fromRawData(document + lineStart, qsizetype(lineEnd - lineStart));
+        const QByteArray bytes = QByteArray::fromRawData(fromFirst + (lineStart - firstStart),
+                                                         qsizetype(lineEnd - lineStart));
         const MappedLine mapped = mapLine(bytes, utf8);
 
         tokenizer_.SetRange(range);

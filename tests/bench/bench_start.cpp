@@ -10,8 +10,14 @@
 //   -cpu N                   every start runs on processor N alone: the scheduler then no
 //                            longer moves the programs between processors, which on a
 //                            shared or virtual machine spreads the times widely
-//   -profile <name> <file>   one start of ZYSEdit, Wayfoldc or a baseline ("window",
-//                            "editor") under "perf record", nothing measured
+//   -macro-megabytes N       also ZYSEdit started with a macro of N megabytes on its
+//                            command line, word wrap on (as by default), against the same
+//                            start with word wrap off (goal <= 2x, and <= 2 s), in place
+//                            of Wayfoldc
+//   -profile <name> <file>   one start of ZYSEdit, Wayfoldc, a baseline ("window",
+//                            "editor") or, with -macro-megabytes, "macro" or
+//                            "macro-unwrapped" under "perf record", nothing measured
+#include "platform/registry.h"
 #include "tests/bench/bench_support.h"
 
 #include <QCoreApplication>
@@ -37,8 +43,9 @@ struct Program {
     const char* what; // as the report names it
     QString path;
     QStringList arguments;
-    const char* window;     // object name of the main window
-    std::vector<double> ms; // wall-clock of each start
+    const char* window;      // object name of the main window
+    QStringList environment; // NAME=value settings of this program's own
+    std::vector<double> ms;  // wall-clock of each start
     double residentMb = 0;
 };
 
@@ -77,6 +84,8 @@ double startOnce(Program& program, const QString& profile = {}, int cpu = -1) {
                               QStringLiteral("LD_PRELOAD=") + probePath()} +
                   command;
     }
+    for (const QString& setting : program.environment)
+        env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer t;
@@ -112,9 +121,13 @@ int main(int argc, char** argv) {
     const wayfold_bench::Options o = wayfold_bench::parseOptions(argc, argv);
     const int runs = o.runs == 3 ? 5 : o.runs;
     int cpu = -1;
-    for (int i = 1; i + 1 < argc; ++i)
+    double macroMegabytes = 0;
+    for (int i = 1; i + 1 < argc; ++i) {
         if (qstrcmp(argv[i], "-cpu") == 0)
             cpu = QByteArray(argv[i + 1]).toInt();
+        if (qstrcmp(argv[i], "-macro-megabytes") == 0)
+            macroMegabytes = QByteArray(argv[i + 1]).toDouble();
+    }
     QTemporaryDir dir;
     wayfold_bench::usePrivateFolders(dir);
 
@@ -138,6 +151,38 @@ int main(int argc, char** argv) {
          {QStringLiteral("-open"), QStringLiteral("-new_file")},
          "MainForm"},
     };
+
+    if (macroMegabytes > 0) {
+        const QString macro = dir.filePath(QStringLiteral("large.zys"));
+        QFile file(macro);
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(wayfold_bench::largeMacro(qsizetype(macroMegabytes * 1024 * 1024))) < 0) {
+            std::printf("the macro could not be written\n");
+            return 1;
+        }
+        file.close();
+        // Word wrap off lives in a settings store of its own.
+        const QString unwrapped = dir.filePath(QStringLiteral("unwrapped.db"));
+        const QByteArray shared = qgetenv("WAYFOLD_REGISTRY_FILE");
+        qputenv("WAYFOLD_REGISTRY_FILE", QFile::encodeName(unwrapped));
+        platform::RegistryKey key;
+        const bool stored = key.open(QStringLiteral("Software\\ZYSEdit"), true) &&
+                            key.writeInteger(QStringLiteral("WordWrap"), 0);
+        key.close();
+        qputenv("WAYFOLD_REGISTRY_FILE", shared);
+        if (!stored) {
+            std::printf("the word-wrap setting could not be stored: %s\n",
+                        qPrintable(key.lastError()));
+            return 1;
+        }
+        // The utility's start is measured in the plain runs.
+        programs.pop_back();
+        programs.emplace_back("macro", "ZYSEdit with the macro", bin + QStringLiteral("ZYSEdit"),
+                              QStringList{macro}, "frmMain");
+        programs.emplace_back("macro-unwrapped", "ZYSEdit with the macro, word wrap off",
+                              bin + QStringLiteral("ZYSEdit"), QStringList{macro}, "frmMain");
+        programs.back().environment << QStringLiteral("WAYFOLD_REGISTRY_FILE=") + unwrapped;
+    }
 
     // The utility runs only beside the launcher: a stand-in process named like it.
     const QString launcher = dir.filePath(QStringLiteral("launcher/Wayfold"));
@@ -187,9 +232,25 @@ int main(int argc, char** argv) {
                     median(p), p.residentMb);
     const Program& window = programs[0];
     const Program& editor = programs[1];
-    for (const Program* p : {&programs[2], &programs[3]}) {
-        std::printf("%s against the minimal Qt window: %.1fx\n", p->what, best(*p) / best(window));
-        wayfold_bench::report(p->what, best(*p), editor.what, best(editor), 1.5);
+    for (const Program& each : programs) {
+        if (qstrcmp(each.name, "ZYSEdit") != 0 && qstrcmp(each.name, "Wayfoldc") != 0)
+            continue;
+        std::printf("%s against the minimal Qt window: %.1fx\n", each.what,
+                    best(each) / best(window));
+        wayfold_bench::report(each.what, best(each), editor.what, best(editor), 1.5);
+        wayfold_bench::report((QByteArray(each.what) + ", median").constData(), median(each),
+                              (QByteArray(editor.what) + ", median").constData(), median(editor),
+                              1.5);
+    }
+    if (macroMegabytes > 0) {
+        const Program& wrapped = programs[programs.size() - 2];
+        const Program& unwrapped = programs.back();
+        const QByteArray what =
+            QByteArray(wrapped.what) + " (" + QByteArray::number(macroMegabytes) + " MB)";
+        wayfold_bench::report(what.constData(), best(wrapped), unwrapped.what, best(unwrapped),
+                              2.0);
+        std::printf("%s: best %.1f ms; goal <= 2000 ms: %s\n", what.constData(), best(wrapped),
+                    best(wrapped) <= 2000 ? "met" : "NOT met");
     }
     return 0;
 }

@@ -59,6 +59,16 @@ inline QByteArray sampleMacro(int n, int size) {
     return text;
 }
 
+// A ZYS macro of at least `bytes` bytes, in lines like those of real login macros.
+inline QByteArray largeMacro(qsizetype bytes) {
+    QByteArray text;
+    text.reserve(bytes + 128);
+    for (int n = 0; text.size() < bytes; ++n)
+        text += "connect 'host" + QByteArray::number(n) +
+                ".example:23'  ; open the link and log in\r\nwait 'login:'\r\nsendln '$USER$'\r\n";
+    return text;
+}
+
 // Levels of the records in file order.
 inline std::vector<qint32> levelsOf(const GeneratedFile& input) {
     std::vector<qint32> levels;

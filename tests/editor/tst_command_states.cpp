@@ -22,7 +22,8 @@ private slots:
 
     void states() {
         CommandSnapshot s;
-        s.text = "abc";
+        s.textLength = 3;
+        s.blank = false;
         s.selectionLength = 1;
         s.settingsReady = true;
         s.interpreterExists = true;
@@ -45,12 +46,14 @@ private slots:
         // All selected: nothing more to select. Blank text: no run, no print.
         s.selectionLength = 3;
         QVERIFY(!UpdateCommandStates(s).selectAll);
-        s.text = "  \r\n";
+        s.textLength = 4; // "  \r\n"
+        s.blank = true;
         s.selectionLength = 0;
         c = UpdateCommandStates(s);
         QVERIFY(c.newDocument && !c.run && !c.quickPrint && c.selectAll);
         // No settings yet, no interpreter: no run.
-        s.text = "x";
+        s.textLength = 1;
+        s.blank = false;
         s.settingsReady = false;
         QVERIFY(!UpdateCommandStates(s).run);
         s.settingsReady = true;

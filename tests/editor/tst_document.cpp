@@ -239,6 +239,12 @@ private slots:
         doc_->ConvertTo(Encoding::Ansi);
         QCOMPARE(text_.value, QStringLiteral("?"));
         QCOMPARE(doc_->encoding(), Encoding::Ansi);
+        QCOMPARE(text_.loads, 1);
+        // Text that the target holds whole is left in the editor as it is.
+        doc_->ConvertTo(Encoding::Ucs2BigEndian);
+        QCOMPARE(doc_->encoding(), Encoding::Ucs2BigEndian);
+        QCOMPARE(text_.loads, 1);
+        QVERIFY(doc_->modified());
         // The temporary file does not stay behind.
         QDir temp(QDir::homePath() + "/.local/share/ZYSEdit/Temp_ZYS");
         QVERIFY(temp.exists());
