@@ -71,6 +71,15 @@ bool effectiveUid(const QByteArray& status, uid_t& uid) {
     return ok;
 }
 
+// True when the environment block (entries ending in '\0') holds `entry` whole.
+bool holdsEntry(const QByteArray& environment, const QByteArray& entry) {
+    for (qsizetype at = environment.indexOf(entry); at >= 0;
+         at = environment.indexOf(entry, at + 1))
+        if (at == 0 || environment.at(at - 1) == '\0')
+            return true;
+    return false;
+}
+
 // "Wayfold" -> "WAYFOLD.EXE": the form the Windows names of the callers are written in.
 QString windowsForm(const QString& name) {
     QString upper = name.toUpper();
@@ -90,6 +99,12 @@ ProcessList::findProcess(const std::function<bool(const QString&)>& nameMatches,
     return std::nullopt;
 }
 
+ProcFsProcessList::ProcFsProcessList(const QString& procRoot, const QByteArray& scope)
+    : root_(procRoot) {
+    if (!scope.isEmpty())
+        scopeEntry_ = QByteArray(kProcessScopeVariable) + '=' + scope + '\0';
+}
+
 ProcessEntry ProcFsProcessList::read(qint64 pid,
                                      const std::function<bool(const QString&)>* nameMatches) const {
     const QByteArray dir = QFile::encodeName(root_) + '/' + QByteArray::number(pid);
@@ -104,6 +119,8 @@ ProcessEntry ProcFsProcessList::read(qint64 pid,
     if (name.isEmpty())
         return {}; // kernel threads and zombies have no program
     if (nameMatches && !(*nameMatches)(name))
+        return {};
+    if (!scopeEntry_.isEmpty() && !holdsEntry(readSmallFile(dir + "/environ"), scopeEntry_))
         return {};
     uid_t uid = 0;
     if (!effectiveUid(readSmallFile(dir + "/status"), uid))

@@ -28,11 +28,17 @@ public:
                 const std::function<bool(const ProcessEntry&)>& accept) const;
 };
 
-// The processes of this system, from /proc.
+// The environment variable that narrows the processes a program counts to those started
+// with the same value in it; the tests set it, so that what else the user runs on the
+// machine is no process of theirs.
+inline constexpr char kProcessScopeVariable[] = "WAYFOLD_PROCESS_SCOPE";
+
+// The processes of this system, from /proc. With a `scope` (a kProcessScopeVariable
+// value), only the processes whose environment holds that value are listed.
 class ProcFsProcessList final : public ProcessList {
 public:
-    explicit ProcFsProcessList(const QString& procRoot = QStringLiteral("/proc"))
-        : root_(procRoot) {}
+    explicit ProcFsProcessList(const QString& procRoot = QStringLiteral("/proc"),
+                               const QByteArray& scope = QByteArray());
     QList<ProcessEntry> processes() const override;
     // Reads a process's owner only when its name is accepted, and stops at the first
     // process taken: asking whether one program runs costs one look at each other
@@ -51,6 +57,7 @@ private:
     QList<qint64> pids(bool sorted) const;
 
     QString root_;
+    QByteArray scopeEntry_; // "WAYFOLD_PROCESS_SCOPE=<scope>" with its terminator; empty: all
 };
 
 // How a process name is compared with the wanted one, and whose process counts. The

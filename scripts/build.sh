@@ -3,7 +3,7 @@
 #   WAYFOLD_CXX=clang++      build with clang (into build-clang/ unless WAYFOLD_BUILD_DIR)
 #   WAYFOLD_SANITIZE=1       AddressSanitizer and UndefinedBehaviorSanitizer
 #                            (into build-asan/, or build-clang-asan/ with clang)
-#   WAYFOLD_JOBS=N           parallel compile jobs (4 by default)
+#   WAYFOLD_JOBS=N           parallel compile jobs (the number of processors by default)
 # Arguments name the targets to build (all when none), e.g. `build.sh Wayfold Wayfoldc`.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -33,4 +33,4 @@ targets=()
 for target in "$@"; do
   targets+=(--target "$target")
 done
-cmake --build "$build" --parallel "${WAYFOLD_JOBS:-4}" "${targets[@]}"
+cmake --build "$build" --parallel "${WAYFOLD_JOBS:-$(nproc)}" "${targets[@]}"

@@ -4,18 +4,30 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config
+  # Build: compilers, Qt and the libraries the programs link; chmcmd (fp-utils) makes
+  # the help file.
+  cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-serialport-dev qt6-l10n-tools
-  libqscintilla2-qt6-dev
+  qt6-svg-dev libqscintilla2-qt6-dev
   libssl-dev libsqlite3-dev
   libxcb1-dev libxcb-keysyms1-dev libxcb-xkb-dev
-  socat xvfb xauth trayer x11-utils tinyproxy lrzsz
-  openbox at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0 xdotool dbus-x11 imagemagick
-  qt6-svg-dev desktop-file-utils appstream poppler-utils
-  ccache clang-format clang-tidy
-  clang libclang-rt-14-dev
-  fp-utils xchm
+  fp-utils
+  # What the programs call: the help viewer, the desktop's file-type and menu caches.
+  xchm shared-mime-info desktop-file-utils
+  # Tests: pseudo-terminal pairs, the proxy, X/ZMODEM transfers, X servers (Xvfb,
+  # xvfb-run with xauth), the tray host, the install check's validators.
+  socat tinyproxy lrzsz xvfb xauth trayer appstream
+  # Journeys: namespaces (unshare), loopback inside them (ip), a D-Bus session
+  # (dbus-run-session, dbus-send), the window manager, the accessibility bus and its
+  # python bindings, X queries (xdpyinfo, xprop, xwininfo), input (xdotool), pictures
+  # (import, convert) and the printed page's text (pdftotext).
+  util-linux iproute2 dbus-daemon dbus-bin dbus-x11 openbox at-spi2-core
+  python3 python3-pyatspi python3-gi gir1.2-atspi-2.0 x11-utils xdotool imagemagick
+  poppler-utils
+  # Fonts the windows are drawn with on a bare system.
   fonts-dejavu-core fonts-liberation2
+  # Checks: formatting, static analysis and the clang builds (fuzzing, sanitizers).
+  clang-format clang-tidy clang libclang-rt-14-dev
 )
 
 missing=()

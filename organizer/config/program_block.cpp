@@ -33,7 +33,8 @@ ProgramResult RunProgramBlock(const QStringList& arguments, const ProgramService
                                            organizer::OwnerTest::SameUser);
     };
     if (!HasLauncherArguments(arguments) || !launcherRuns()) {
-        organizer::showMessage(nullptr, platform::BoxKind::Error, kStandaloneErrorText);
+        organizer::showMessage(nullptr, platform::BoxKind::Error,
+                               organizer::StandaloneErrorText(QStringLiteral("Wayfoldc.exe")));
         return {StartOutcome::Standalone, 1};
     }
 

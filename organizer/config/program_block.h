@@ -11,9 +11,6 @@
 
 namespace config {
 
-inline constexpr char kStandaloneErrorText[] =
-    "ERROR: Wayfoldc.exe is extension of Wayfold.exe and cannot run as standalone program.";
-
 // `arguments` without the program name: at least two, the first exactly "-open". The
 // second is never read; the file to open is the setting "LastWFXFile".
 bool HasLauncherArguments(const QStringList& arguments);

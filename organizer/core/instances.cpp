@@ -1,5 +1,6 @@
 #include "organizer/core/instances.h"
 
+#include "platform/exe_names.h"
 #include "platform/folders.h"
 
 namespace organizer {
@@ -15,12 +16,20 @@ QString CurrentUserName() {
 }
 
 const platform::ProcessList& processList() {
-    static const platform::ProcFsProcessList procfs;
+    static const platform::ProcFsProcessList procfs(QStringLiteral("/proc"),
+                                                    qgetenv(platform::kProcessScopeVariable));
     return g_processList ? *g_processList : procfs;
 }
 
 void setProcessList(const platform::ProcessList* list) {
     g_processList = list;
+}
+
+QByteArray StandaloneErrorText(const QString& programExe) {
+    return QString::fromLatin1(kStandaloneErrorForm)
+        .arg(platform::executableStem(programExe),
+             platform::executableStem(QStringLiteral("Wayfold.exe")))
+        .toLatin1();
 }
 
 bool IsProcessRunning(const QString& exeName, const QString& userName, NameTest nameTest,

@@ -5,6 +5,7 @@
 #include "platform/named_semaphore.h"
 #include "platform/process_finder.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -27,6 +28,13 @@ inline constexpr char kViewerExe[] = "wayfoldv.exe";
 inline constexpr char kCompanionExe[] = "wayfoldi.exe";
 inline constexpr char kEmulatorExe[] = "zyview.exe";
 inline constexpr char kEditorExe[] = "zysedit.exe";
+
+// The box of the utility or the viewer started on its own: "ERROR: <program> is
+// extension of <launcher> and cannot run as standalone program.", with the programs
+// named as their executables are named here ("Wayfoldc.exe" is "Wayfoldc").
+inline constexpr char kStandaloneErrorForm[] =
+    "ERROR: %1 is extension of %2 and cannot run as standalone program.";
+QByteArray StandaloneErrorText(const QString& programExe);
 
 using platform::NameTest;
 using platform::OwnerTest;

@@ -73,7 +73,8 @@ ViewerProgramResult RunViewerProgramBlock(const QStringList& arguments,
         return {StartOutcome::LauncherGone, 0};
     }
     if (!HasLauncherArguments(arguments) || !launcherRuns) {
-        organizer::showMessage(nullptr, platform::BoxKind::Error, kStandaloneErrorText);
+        organizer::showMessage(nullptr, platform::BoxKind::Error,
+                               organizer::StandaloneErrorText(QStringLiteral("Wayfoldv.exe")));
         if (shutdownSeen)
             return shutDown();
         return {StartOutcome::Standalone, 1};

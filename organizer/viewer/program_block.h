@@ -11,9 +11,6 @@
 
 namespace viewer {
 
-inline constexpr char kStandaloneErrorText[] =
-    "ERROR: Wayfoldv.exe is extension of Wayfold.exe and cannot run as standalone program.";
-
 // Exactly one argument, "-show".
 bool HasLauncherArguments(const QStringList& arguments);
 

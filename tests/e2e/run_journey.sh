@@ -7,6 +7,7 @@
 # WAYFOLD_SOURCE (the source tree), WAYFOLD_E2E_ARTIFACTS (screenshots, trees, logs).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+bash "$here/check_tools.sh" || exit 1
 # Debian's python has the accessibility bindings.
 inner=(dbus-run-session -- /usr/bin/python3 "$here/harness/runner.py" "$@")
 if [ -n "${WAYFOLD_E2E_ARTIFACTS:-}" ]; then

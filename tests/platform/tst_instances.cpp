@@ -251,6 +251,45 @@ private slots:
         QCOMPARE(procs.process(orphan.pid()).owner, nameless);
         QVERIFY(isProcessRunning(procs, probe, nameless, NameTest::Equal, OwnerTest::SameUser));
     }
+
+    // A scoped list counts a process only when its environment holds the scope's value
+    // whole, as its own variable: a launcher started elsewhere by the same user is no
+    // process of a test's.
+    void scopeCountsOnlyProcessesStartedInIt_data() {
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("counted");
+        const QString scope = kProcessScopeVariable;
+        QTest::newRow("same scope") << scope << "/tmp/scope-a" << true;
+        QTest::newRow("no scope") << QString() << QString() << false;
+        QTest::newRow("another scope") << scope << "/tmp/scope-b" << false;
+        QTest::newRow("a longer value") << scope << "/tmp/scope-a/sub" << false;
+        QTest::newRow("a shorter value") << scope << "/tmp/scope-" << false;
+        QTest::newRow("a variable ending in the name") << "X" + scope << "/tmp/scope-a" << false;
+    }
+    void scopeCountsOnlyProcessesStartedInIt() {
+        QFETCH(QString, variable);
+        QFETCH(QString, value);
+        QFETCH(bool, counted);
+        QTemporaryDir dir;
+        QVERIFY(QFile::copy("/bin/sleep", dir.filePath("Wayfold")));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(kProcessScopeVariable);
+        if (!variable.isEmpty())
+            env.insert(variable, value);
+        Child launcher;
+        launcher.process().setProcessEnvironment(env);
+        QVERIFY(launcher.start(dir.filePath("Wayfold"), {"60"}));
+
+        const ProcFsProcessList unscoped;
+        QTRY_COMPARE(unscoped.process(launcher.pid()).name, QString("Wayfold"));
+        const ProcFsProcessList scoped(QStringLiteral("/proc"), "/tmp/scope-a");
+        QCOMPARE(scoped.process(launcher.pid()).pid, counted ? launcher.pid() : qint64(0));
+        const auto ours = [&](const ProcessEntry& p) { return p.pid == launcher.pid(); };
+        const auto named = [](const QString& name) { return name == QLatin1String("Wayfold"); };
+        QCOMPARE(scoped.findProcess(named, ours).has_value(), counted);
+        QVERIFY(unscoped.findProcess(named, ours).has_value());
+    }
 };
 
 WAYFOLD_TEST(TestNamedSemaphores)

@@ -1,12 +1,14 @@
 // Shared main of the test executables. Before anything else it moves the process into a
 // private sandbox: HOME, the XDG folders, the temporary folder and the settings store
-// point below a fresh temporary folder, so no test can touch the real user's files.
+// point below a fresh temporary folder, so no test can touch the real user's files, and
+// the suite's programs count as running only the processes the test started.
 // Message boxes run in test mode. Arguments: "-class Name[,Name]" picks test classes;
 // the rest goes to Qt Test.
 #include "tests/support/wayfold_test.h"
 
 #include "platform/help_viewer.h"
 #include "platform/message_box.h"
+#include "platform/process_finder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -68,6 +70,9 @@ int main(int argc, char** argv) {
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     setPath("TMPDIR", QStringLiteral("tmp"));
     qputenv("WAYFOLD_REGISTRY_FILE", QFile::encodeName(root + QStringLiteral("/registry.db")));
+    // The suite's programs that a test starts count only each other as running, never
+    // what else the user runs on the machine (another launcher, a viewer).
+    qputenv(platform::kProcessScopeVariable, QFile::encodeName(root));
     qunsetenv("WAYFOLD_LOCAL_APPDATA");
     qunsetenv("WAYFOLD_PROGRAM_DIR");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

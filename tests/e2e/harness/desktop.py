@@ -92,15 +92,21 @@ class _Started:
 
 
 def _pids_named(executable):
+    """This desktop's processes of `executable` (those started in its process scope)."""
+    scope = f"WAYFOLD_PROCESS_SCOPE={os.environ.get('WAYFOLD_PROCESS_SCOPE', '')}\0".encode()
     pids = []
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
             continue
         try:
             exe = os.path.basename(os.readlink(f"/proc/{entry}/exe"))
+            if exe != executable:
+                continue
+            with open(f"/proc/{entry}/environ", "rb") as f:
+                environment = b"\0" + f.read()
         except OSError:
             continue
-        if exe == executable and _Started(int(entry)).poll() is None:
+        if b"\0" + scope in environment and _Started(int(entry)).poll() is None:
             pids.append(int(entry))
     return sorted(pids)
 
@@ -230,6 +236,9 @@ class Desktop:
             os.makedirs(path, exist_ok=True)
             os.environ[name] = path
         os.chmod(self.path("run"), 0o700)
+        # The programs count only each other as running, never another desktop's, also
+        # where the journey shares the machine's processes.
+        os.environ["WAYFOLD_PROCESS_SCOPE"] = self.root
         # The programs find their data files and modules as built, beside themselves.
         for name in ("WAYFOLD_REGISTRY_FILE", "WAYFOLD_LOCAL_APPDATA", "WAYFOLD_PROGRAM_DIR",
                      "WAYFOLD_MODULE_DIR", "QT_QPA_PLATFORM", "SESSION_MANAGER",

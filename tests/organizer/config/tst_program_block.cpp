@@ -3,8 +3,8 @@
 #include "organizer/core/instances.h"
 #include "platform/message_box.h"
 #include "platform/named_semaphore.h"
-#include "tests/support/wayfold_test.h"
 #include "tests/support/fakes/fake_semaphores.h"
+#include "tests/support/wayfold_test.h"
 
 #include "tests/organizer/config/config_fixture.h"
 
@@ -81,7 +81,9 @@ private slots:
         switch (result.outcome) {
         case StartOutcome::Standalone:
             QCOMPARE(records().size(), 1);
-            QCOMPARE(records().first().text, QString::fromLatin1(kStandaloneErrorText));
+            QCOMPARE(records().first().text,
+                     QStringLiteral("ERROR: Wayfoldc is extension of Wayfold and cannot run as "
+                                    "standalone program."));
             QCOMPARE(records().first().kind, platform::BoxKind::Error);
             QCOMPARE(runs, 0);
             QCOMPARE(result.exitCode, 1);

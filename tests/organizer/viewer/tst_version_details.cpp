@@ -266,7 +266,8 @@ private slots:
         const auto boxes = platform::box_test::records();
         QCOMPARE(boxes.size(), outcome == int(StartOutcome::Standalone) ? 1 : 0);
         if (!boxes.isEmpty())
-            QCOMPARE(boxes[0].text, QString::fromLatin1(kStandaloneErrorText));
+            QCOMPARE(boxes[0].text, QStringLiteral("ERROR: Wayfoldv is extension of Wayfold and "
+                                                   "cannot run as standalone program."));
     }
 
     void secondInstanceBringsTheFirstToFront() {
