@@ -24,7 +24,7 @@ for file in "$root"/tests/e2e/gallery/*.py; do
   case "$name" in _*) continue ;; esac
   if [ -n "${GALLERY:-}" ] && [[ "$name" != *$GALLERY* ]]; then continue; fi
   mkdir -p "$out/$name"
-  bash "$root/tests/e2e/run_journey.sh" --gallery "$out" "$file" >"$out/$name/run.log" 2>&1 &
+  bash "$root/tests/e2e/run_gallery.sh" "$out" "$file" >"$out/$name/run.log" 2>&1 &
   pids+=("$!:$name")
   # A few desktops at a time: as many as compile jobs.
   while [ "$(jobs -rp | wc -l)" -ge "${WAYFOLD_JOBS:-4}" ]; do sleep 0.2; done

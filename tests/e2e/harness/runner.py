@@ -1,12 +1,11 @@
 """Runs one journey file on a private desktop.
 
     runner.py JOURNEY.py
-    runner.py --gallery OUT GALLERY.py
+    runner.py --gallery OUT GALLERY.py WIDTHxHEIGHT
 
 A gallery file defines `gallery(desk, shoot)`: it opens windows and calls
-shoot("caption") (or shoot("caption", node)) for each; it runs once for each screen size
-of GALLERY_SCREENS (or at its SCREEN alone) and the pictures land in
-OUT/<file>/<width>x<height>/.
+shoot("caption") (or shoot("caption", node)) for each; the pictures land in
+OUT/<file>/<width>x<height>/ (run_gallery.sh renders each screen size).
 
 The file defines `journey(desk)`; it may set TRAY = True (a notification area is
 started first), SCREEN = (width, height), and EXPECTED_FAILURE = "why" for a journey that
@@ -91,8 +90,6 @@ def report(desk):
         print(f"log of {prog.name}: {prog.log}")
 
 
-# The gallery's screens: a laptop's work area and a common desktop screen.
-GALLERY_SCREENS = ((1280, 720), (1280, 800))
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 
 
@@ -153,38 +150,36 @@ class Shooter:
         return path
 
 
-def gallery(out, path):
-    """Renders a gallery file on a desktop of each of its screens' sizes, into
-    OUT/<file>/<width>x<height>/; fails when a page stops or no picture was taken."""
+def gallery(out, path, screen):
+    """Renders a gallery file on a desktop of the screen's size ("1280x720") into
+    OUT/<file>/<screen>/; fails when a page stops or no picture was taken."""
     import shutil
     module = load(path)
     stem = os.path.splitext(os.path.basename(path))[0]
-    screens = [module.SCREEN] if hasattr(module, "SCREEN") else GALLERY_SCREENS
+    width, height = (int(n) for n in screen.split("x"))
+    folder = os.path.join(out, stem, screen)
+    shutil.rmtree(folder, ignore_errors=True)
+    desk = Desktop(width=width, height=height, tray=getattr(module, "TRAY", False),
+                   artifacts=os.path.join(folder, "logs"))
+    shoot = Shooter(desk, folder)
     status = 0
-    for width, height in screens:
-        size = f"{width}x{height}"
-        folder = os.path.join(out, stem, size)
-        shutil.rmtree(folder, ignore_errors=True)
-        desk = Desktop(width=width, height=height, tray=getattr(module, "TRAY", False),
-                       artifacts=os.path.join(folder, "logs"))
-        shoot = Shooter(desk, folder)
-        try:
-            desk.bring_up()
-            module.gallery(desk, shoot)
-            if shoot.count == 0:
-                raise ui.JourneyFailed("no picture was taken")
-            print(f"gallery {stem} at {size}: {shoot.count} pictures in {folder}")
-        except BaseException as error:  # noqa: a broken page is reported, the next size runs
-            traceback.print_exc()
-            print(f"gallery {stem} at {size} stopped: {error}")
-            report(desk)
-            status = 1
-        finally:
-            desk.stop()
+    try:
+        desk.bring_up()
+        module.gallery(desk, shoot)
+        if shoot.count == 0:
+            raise ui.JourneyFailed("no picture was taken")
+        print(f"gallery {stem} at {screen}: {shoot.count} pictures in {folder}")
+    except BaseException as error:  # noqa: a broken page of the gallery is reported, not fatal
+        traceback.print_exc()
+        print(f"gallery {stem} at {screen} stopped: {error}")
+        report(desk)
+        status = 1
+    finally:
+        desk.stop()
     return status
 
 
 if __name__ == "__main__":
     if sys.argv[1] == "--gallery":
-        sys.exit(gallery(sys.argv[2], sys.argv[3]))
+        sys.exit(gallery(sys.argv[2], sys.argv[3], sys.argv[4]))
     sys.exit(main(sys.argv[1]))
