@@ -2,7 +2,7 @@
 # Runs a journey file on a private desktop, in a pid and network namespace of its own
 # (where the runner allows them) and a D-Bus session of its own.
 #   run_journey.sh JOURNEY.py
-#   run_journey.sh --gallery OUT GALLERY.py   (scripts/screenshots.sh)
+#   run_journey.sh --gallery OUT GALLERY.py WIDTHxHEIGHT   (run_gallery.sh)
 # Environment: WAYFOLD_BIN (the programs), WAYFOLD_FIXTURES_BIN (the test rigs),
 # WAYFOLD_SOURCE (the source tree), WAYFOLD_E2E_ARTIFACTS (screenshots, trees, logs).
 set -euo pipefail

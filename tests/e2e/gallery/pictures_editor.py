@@ -41,8 +41,8 @@ def gallery(desk, shoot):
     ui.click(ui.find(window, "check box", "Office 2007 Style"))
     _show_tab(window, "Help")
     shoot("ZYSEdit Help tab")
-    # The application button: "ZYS", or the orb of the Office 2007 style.
-    ui.click(ui.find(window, "push button", lambda name: name in ("ZYS", "\u25cf")))
+    # The application button ("ZYS", or the orb of the Office 2007 style).
+    ui.click(ui.find(window, "push button", "Application menu"))
     shoot("ZYSEdit application menu", ui.find(editor, "popup menu"))
     ui.key("Escape")
     ui.gone(editor, "popup menu")

@@ -1,10 +1,11 @@
 """Runs one journey file on a private desktop.
 
     runner.py JOURNEY.py
-    runner.py --gallery OUT GALLERY.py
+    runner.py --gallery OUT GALLERY.py WIDTHxHEIGHT
 
 A gallery file defines `gallery(desk, shoot)`: it opens windows and calls
-shoot("caption") (or shoot("caption", node)) for each; the pictures land in OUT/<file>/.
+shoot("caption") (or shoot("caption", node)) for each; the pictures land in
+OUT/<file>/<width>x<height>/ (run_gallery.sh renders each screen size).
 
 The file defines `journey(desk)`; it may set TRAY = True (a notification area is
 started first), SCREEN = (width, height), and EXPECTED_FAILURE = "why" for a journey that
@@ -89,9 +90,26 @@ def report(desk):
         print(f"log of {prog.name}: {prog.log}")
 
 
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+
+
+def png_size(path):
+    """(width, height) of a PNG picture, or None when the file is missing, empty or not
+    a PNG."""
+    try:
+        with open(path, "rb") as f:
+            head = f.read(24)
+    except OSError:
+        return None
+    if len(head) < 24 or not head.startswith(PNG_SIGNATURE) or head[12:16] != b"IHDR":
+        return None
+    width, height = int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
+    return (width, height) if width and height else None
+
+
 class Shooter:
     """Saves pictures of windows for the gallery: the active window with its frame, or a
-    control's place on the screen."""
+    control's place on the screen. A picture that could not be taken fails the gallery."""
 
     def __init__(self, desk, folder):
         self.desk = desk
@@ -107,38 +125,53 @@ class Shooter:
         self.count += 1
         slug = _re.sub(r"[^A-Za-z0-9]+", "-", caption).strip("-").lower() or "window"
         path = os.path.join(self.folder, f"{self.count:02d}-{slug}.png")
+        taken = None
         if node is not None:
             x, y, w, h = ui.extents(node)
             top = 24 if y >= 24 else 0  # the window manager's title bar above a window
-            subprocess.run(["import", "-display", self.desk.display, "-window", "root",
-                            "-crop", f"{w + 4}x{h + top + 2}+{max(x - 2, 0)}+{y - top}",
-                            "+repage", path], capture_output=True, timeout=60)
+            taken = subprocess.run(["import", "-display", self.desk.display, "-window", "root",
+                                    "-crop", f"{w + 4}x{h + top + 2}+{max(x - 2, 0)}+{y - top}",
+                                    "+repage", path], capture_output=True, text=True,
+                                   timeout=60)
         else:
             active = subprocess.run(["xdotool", "getactivewindow"], capture_output=True,
                                     text=True, timeout=20).stdout.strip()
             if active:
-                subprocess.run(["import", "-display", self.desk.display, "-window", active,
-                                "-frame", path], capture_output=True, timeout=60)
+                taken = subprocess.run(["import", "-display", self.desk.display, "-window",
+                                        active, "-frame", path], capture_output=True,
+                                       text=True, timeout=60)
             else:
                 self.desk.screenshot(path)
+        if png_size(path) is None:
+            why = taken.stderr.strip() if taken is not None else "no picture of the screen"
+            raise ui.JourneyFailed(f"the picture \"{caption}\" was not written ({path}): {why}")
         with open(os.path.join(self.folder, "list.txt"), "a", encoding="utf-8") as out:
             out.write(f"{os.path.basename(path)}\t{caption}\n")
         return path
 
 
-def gallery(out, path):
+def gallery(out, path, screen):
+    """Renders a gallery file on a desktop of the screen's size ("1280x720") into
+    OUT/<file>/<screen>/; fails when a page stops or no picture was taken."""
+    import shutil
     module = load(path)
     stem = os.path.splitext(os.path.basename(path))[0]
-    width, height = getattr(module, "SCREEN", (1280, 800))
+    width, height = (int(n) for n in screen.split("x"))
+    folder = os.path.join(out, stem, screen)
+    shutil.rmtree(folder, ignore_errors=True)
     desk = Desktop(width=width, height=height, tray=getattr(module, "TRAY", False),
-                   artifacts=os.path.join(out, stem, "logs"))
+                   artifacts=os.path.join(folder, "logs"))
+    shoot = Shooter(desk, folder)
     status = 0
     try:
         desk.bring_up()
-        module.gallery(desk, Shooter(desk, os.path.join(out, stem)))
+        module.gallery(desk, shoot)
+        if shoot.count == 0:
+            raise ui.JourneyFailed("no picture was taken")
+        print(f"gallery {stem} at {screen}: {shoot.count} pictures in {folder}")
     except BaseException as error:  # noqa: a broken page of the gallery is reported, not fatal
         traceback.print_exc()
-        print(f"gallery {stem} stopped: {error}")
+        print(f"gallery {stem} at {screen} stopped: {error}")
         report(desk)
         status = 1
     finally:
@@ -148,5 +181,5 @@ def gallery(out, path):
 
 if __name__ == "__main__":
     if sys.argv[1] == "--gallery":
-        sys.exit(gallery(sys.argv[2], sys.argv[3]))
+        sys.exit(gallery(sys.argv[2], sys.argv[3], sys.argv[4]))
     sys.exit(main(sys.argv[1]))
