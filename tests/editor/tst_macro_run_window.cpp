@@ -182,9 +182,10 @@ private slots:
     void runFileOnAFullDiskIsNotRun() {
         WAYFOLD_SMALL_DISK(disk, 64);
         qputenv("WAYFOLD_LOCAL_APPDATA", QFile::encodeName(disk.path()));
+        const QString runFolder = tempFolder();
         storeSettings(ParamDontLoad, interpreter_);
         start();
-        QVERIFY(QDir().mkpath(tempFolder()));
+        QVERIFY(QDir().mkpath(runFolder));
         QVERIFY(disk.fill());
         memo()->setText(QStringLiteral("wait 1\r\nsend 'a whole macro'\r\n"));
         const bool ran = form_->runner().RunMacro(true);
@@ -196,7 +197,7 @@ private slots:
                  qPrintable(box_test::last().text));
         // The interpreter never gets a cut-short macro, and no fragment stays behind.
         QVERIFY(standin::records(install_).isEmpty());
-        QCOMPARE(QDir(tempFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(runFolder).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     void parameterCommandsEditTheMacro() {

@@ -4,6 +4,7 @@
 #include "platform/desktop_integration.h"
 #include "platform/private_file.h"
 #include "platform/recent_documents.h"
+#include "platform/registry.h"
 #include "platform/safe_file.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/wayfold_test.h"

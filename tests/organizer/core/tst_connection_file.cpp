@@ -475,7 +475,8 @@ private slots:
         ConnectionTree tree;
         RecordingWindow window;
         QVERIFY(!WriteConnectionFile(tree, "/nonexistent/folder/x.wfx", true, window));
-        QCOMPARE(box_test::last().text, QString("Error writing file /nonexistent/folder/x.wfx."));
+        QCOMPARE(box_test::last().text, "Error writing file /nonexistent/folder/x.wfx.\r" +
+                                            platform::systemErrorText(ENOENT) + ".");
     }
 
     void exportWritesSelectedNodesOnly() {
