@@ -521,13 +521,17 @@ private slots:
     // the older PDF stays as it was.
     void fullDiskIsReported_data() {
         QTest::addColumn<bool>("temporaryFolder"); // else the PDF's own folder is full
-        QTest::newRow("PDF's folder full") << false;
-        QTest::newRow("temporary folder full") << true;
+        QTest::addColumn<qint64>("leave");         // bytes left free on the full disk
+        QTest::newRow("PDF's folder full") << false << qint64(0);
+        QTest::newRow("PDF's folder fills during the write") << false << qint64(4096);
+        QTest::newRow("temporary folder full") << true << qint64(0);
+        QTest::newRow("temporary folder fills during the print") << true << qint64(4096);
     }
     void fullDiskIsReported() {
         QFETCH(bool, temporaryFolder);
+        QFETCH(qint64, leave);
         WAYFOLD_SMALL_DISK(disk, 64);
-        start(longText(50));
+        start(longText(400));
         answer_ = temporaryFolder ? dir_.filePath("full-temp.pdf") : disk.filePath("out.pdf");
         {
             QFile old(answer_);
@@ -537,7 +541,7 @@ private slots:
         const QByteArray tmp = qgetenv("TMPDIR");
         if (temporaryFolder)
             qputenv("TMPDIR", QFile::encodeName(disk.path()));
-        QVERIFY(disk.fill());
+        QVERIFY(disk.fill(leave));
         action("dxQuickPrint")->trigger();
         qputenv("TMPDIR", tmp);
         QCOMPARE(platform::box_test::records().size(), 1);
