@@ -1,5 +1,5 @@
 // Memory of the test terminal while "Redirect to TCP Server" forwards a flood of datagrams
-// to a TCP server client that never reads: a sender thread sends -megabytes (200 by
+// to a TCP server client that never reads: a sender thread sends -megabytes (2000 by
 // default) in datagrams of 8 KiB to the UDP tab on 127.0.0.1, the TCP Server tab's one
 // client reads nothing, and the window's resident memory is sampled until the sender is
 // done and the window has had 2 s more. Goal: resident memory below 100 MB. Then the
@@ -58,7 +58,7 @@ quint16 freeUdpPort() {
 int main(int argc, char** argv) {
     auto sandbox = kestrum_bench::enterSandbox();
     QApplication app(argc, argv);
-    const qint64 total = kestrum_bench::megabytesArgument(argc, argv, 200);
+    const qint64 total = kestrum_bench::megabytesArgument(argc, argv, 2000);
 
     auto form = kestrum_bench::startWindow();
     kestrum::TcpServerTab& server = form->tcpServerTab();
