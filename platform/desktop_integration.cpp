@@ -1,12 +1,12 @@
 #include "platform/desktop_integration.h"
 
 #include "platform/folders.h"
+#include "platform/safe_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace platform {
@@ -62,9 +62,9 @@ QString EscapeKeyFileValue(const QString& value) {
 DesktopResult WriteWholeFile(const QString& path, const QByteArray& bytes) {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return {false, QStringLiteral("Cannot create the folder of %1.").arg(path)};
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return {false, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString())};
+    QString error;
+    if (!writeFileSafely(path, bytes, SafeFileMode::KeepMode, &error))
+        return {false, QStringLiteral("Cannot write %1: %2").arg(path, error)};
     return {};
 }
 

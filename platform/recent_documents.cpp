@@ -1,12 +1,12 @@
 #include "platform/recent_documents.h"
 
 #include "platform/desktop_integration.h"
+#include "platform/safe_file.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -154,13 +154,9 @@ bool addRecentDocument(const RecentDocument& document) {
         return false;
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     // A new list is the user's own; an existing one keeps its permissions.
-    if (old.isEmpty())
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return file.write(text) == text.size() && file.commit();
+    return writeFileSafely(path, text,
+                           current.exists() ? SafeFileMode::KeepMode : SafeFileMode::Private);
 }
 
 } // namespace platform

@@ -3,11 +3,11 @@
 #include "editor/core/editor_settings.h"
 #include "organizer/core/run_files.h"
 #include "organizer/core/service_routines.h"
+#include "platform/safe_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 namespace zysedit {
@@ -149,12 +149,10 @@ bool Document::Save() {
     if (!confirmLossySave())
         return false;
     // A failed write leaves the old file as it was.
-    QSaveFile file(currentFile_);
-    bool written = file.open(QIODevice::WriteOnly);
-    written = written && file.write(EncodeText(text_.text(), encoding_)) >= 0;
-    written = written && file.commit();
-    if (!written) {
-        box(QStringLiteral("Cannot write file \"%1\". %2").arg(currentFile_, file.errorString()),
+    QString error;
+    if (!platform::writeFileSafely(currentFile_, EncodeText(text_.text(), encoding_),
+                                   platform::SafeFileMode::KeepMode, &error)) {
+        box(QStringLiteral("Cannot write file \"%1\". %2.").arg(currentFile_, error),
             platform::BoxKind::Error);
         notify();
         return false;

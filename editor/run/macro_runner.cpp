@@ -1,14 +1,15 @@
 #include "editor/run/macro_runner.h"
 
 #include "editor/commands/editor_commands.h"
+#include "organizer/core/ini_file.h"
 #include "organizer/core/run_files.h"
 #include "organizer/core/service_routines.h"
 #include "platform/message_box.h"
+#include "platform/safe_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QWidget>
 
 #include <Qsci/qsciscintilla.h>
@@ -78,14 +79,11 @@ bool MacroRunner::RunMacro(bool whole) {
         return false;
     }
     const QString runFile = QDir(runFolder).filePath(RunFileName(processNumber_, counter_.take()));
-    QSaveFile file(runFile);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly) || file.write(RunFileContent(text)) < 0 ||
-        !file.commit()) {
-        platform::messageBox(
-            window_,
-            QStringLiteral("Cannot create file \"%1\". %2").arg(runFile, file.errorString()),
-            caption, platform::BoxKind::Error);
+    QString error;
+    if (!platform::writeFileSafely(runFile, RunFileContent(text), platform::SafeFileMode::KeepMode,
+                                   &error)) {
+        platform::messageBox(window_, organizer::CannotCreateFileText(runFile, error), caption,
+                             platform::BoxKind::Error);
         return false;
     }
 

@@ -149,14 +149,7 @@ bool CopyFileContents(const QString& source, const QString& target, QString* err
     QByteArray bytes;
     if (!ReadWholeFile(source, bytes, error))
         return false;
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size() ||
-        !out.flush()) {
-        if (error)
-            *error = QStringLiteral("Cannot create file \"%1\". %2").arg(target, out.errorString());
-        return false;
-    }
-    return true;
+    return WriteTextFile(target, bytes, false, error);
 }
 
 ConfigBackupContext DefaultConfigBackupContext(const QByteArray& path2Zentyr) {
@@ -240,11 +233,8 @@ bool RestoreEmulatorConfig(const ConfigBackupContext& context, QWidget* parent) 
                 return false;
             }
         }
-        QFile out(context.shellPortPath);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            out.write(*backup->shellPort) != backup->shellPort->size() || !out.flush()) {
-            ShowFileError(parent, QStringLiteral("Cannot create file \"%1\". %2")
-                                      .arg(context.shellPortPath, out.errorString()));
+        if (!WriteTextFile(context.shellPortPath, *backup->shellPort, false, &error)) {
+            ShowFileError(parent, error);
             return false;
         }
     }

@@ -64,7 +64,8 @@ std::optional<StoredConfigBackup> ReadEmulatorConfigBackup();
 // Whether a backup exists (the Restore item's state at start).
 bool EmulatorConfigBackupExists();
 
-// Copies a whole file, creating or emptying the target. False with a message.
+// Copies a whole file; the target is replaced only once the whole copy is on disk.
+// False with a message.
 bool CopyFileContents(const QString& source, const QString& target, QString* error);
 
 // Where the commands find their files and their clock.

@@ -4,11 +4,11 @@
 #include "organizer/core/service_routines.h"
 #include "organizer/core/text_coding.h"
 #include "organizer/core/user_messages.h"
+#include "platform/safe_file.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 namespace organizer {
@@ -71,6 +71,15 @@ bool readInt32(QIODevice& device, qint32& value) {
 
 void showFileMessage(TreeWindowSeams& window, BoxKind kind, const QByteArray& text) {
     showMessage(window.messageParent(), kind, text);
+}
+
+// "Error writing file <name>.", followed on a line of its own by the system's reason
+// ("No space left on device") where there is one.
+QByteArray writeErrorText(const QByteArray& fileName, const QString& reason) {
+    QByteArray text = "Error writing file " + FileDisplayName(fileName) + ".";
+    if (!reason.isEmpty())
+        text += "\r" + reason.toLocal8Bit() + ".";
+    return text;
 }
 
 } // namespace
@@ -196,9 +205,9 @@ bool WriteConnectionFile(ConnectionTree& tree, const QByteArray& fileName, bool 
     // Everything goes to a temporary file beside the old one; the old file is replaced
     // only when the whole new one is on disk. Where no temporary file can be made the
     // file is not written in place: a failing write there would leave a fragment.
-    QSaveFile file(nativePath(fileName));
+    platform::SafeFile file(nativePath(fileName));
     ConnectionFileSaveSteps& steps = connectionFileSaveSteps();
-    const bool opened = steps.open ? steps.open(file) : file.open(QIODevice::WriteOnly);
+    const bool opened = steps.open ? steps.open(file) : file.open();
     if (!opened) {
         window.restoreCursor();
         const QFileInfo target(nativePath(fileName));
@@ -212,13 +221,12 @@ bool WriteConnectionFile(ConnectionTree& tree, const QByteArray& fileName, bool 
             if (answer == platform::BoxResult::Yes)
                 window.saveConnectionFileAs();
         } else {
-            showFileMessage(window, BoxKind::Error,
-                            "Error writing file " + FileDisplayName(fileName) + ".");
+            showFileMessage(window, BoxKind::Error, writeErrorText(fileName, file.errorString()));
         }
         return false;
     }
     const auto write = [&](const QByteArray& bytes) {
-        return steps.write ? steps.write(file, bytes) : writeAll(file, bytes);
+        return steps.write ? steps.write(file, bytes) : file.write(bytes);
     };
     QByteArray buffer(ConnectionFileMagic);
     appendInt32(buffer, static_cast<qint32>(nodes.size()));
@@ -233,10 +241,9 @@ bool WriteConnectionFile(ConnectionTree& tree, const QByteArray& fileName, bool 
     }
     ok = ok && write(buffer) && file.commit();
     if (!ok) {
-        file.cancelWriting();
+        file.cancel();
         window.restoreCursor();
-        showFileMessage(window, BoxKind::Error,
-                        "Error writing file " + FileDisplayName(fileName) + ".");
+        showFileMessage(window, BoxKind::Error, writeErrorText(fileName, file.errorString()));
         return false;
     }
     window.storeSettingsAndNotifyLauncher();

@@ -9,6 +9,7 @@
 #include "organizer/core/connection_tree.h"
 #include "organizer/core/node_data.h"
 #include "organizer/core/tree_window_seams.h"
+#include "platform/safe_file.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -16,7 +17,6 @@
 #include <functional>
 
 class QIODevice;
-class QSaveFile;
 
 namespace organizer {
 
@@ -76,8 +76,8 @@ void ConvertLegacyMarkers(rVTNodeData& record);
 // (false as in a folder that takes no new file) and each write (false as on a full
 // disk). Empty steps do the real thing.
 struct ConnectionFileSaveSteps {
-    std::function<bool(QSaveFile&)> open;
-    std::function<bool(QSaveFile&, const QByteArray&)> write;
+    std::function<bool(platform::SafeFile&)> open;
+    std::function<bool(platform::SafeFile&, const QByteArray&)> write;
 };
 ConnectionFileSaveSteps& connectionFileSaveSteps();
 

@@ -1,5 +1,7 @@
 #include "organizer/core/ini_file.h"
 
+#include "platform/safe_file.h"
+
 #include <QFile>
 
 namespace organizer {
@@ -158,22 +160,21 @@ bool ReadIniFile(const QString& path, IniText& ini, QString* error) {
 }
 
 bool WriteTextFile(const QString& path, const QByteArray& bytes, bool privateFile, QString* error) {
-    constexpr QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
-    QFile file(path);
-    // An existing file is narrowed before it is truncated, so the new text is never
-    // readable by others, not even for a moment.
-    if (privateFile && file.exists())
-        file.setPermissions(ownerOnly);
-    const bool opened = privateFile
-                            ? file.open(QIODevice::WriteOnly | QIODevice::Truncate, ownerOnly)
-                            : file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    if (!opened || file.write(bytes) != bytes.size() || !file.flush()) {
-        if (error)
-            *error = QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString());
-        return false;
-    }
-    file.close();
-    return true;
+    // A private file is private from its first byte: the new text never lies in a file
+    // that others may read, not even for a moment.
+    QString reason;
+    if (platform::writeFileSafely(path, bytes,
+                                  privateFile ? platform::SafeFileMode::Private
+                                              : platform::SafeFileMode::KeepMode,
+                                  &reason))
+        return true;
+    if (error)
+        *error = CannotCreateFileText(path, reason);
+    return false;
+}
+
+QString CannotCreateFileText(const QString& path, const QString& reason) {
+    return QStringLiteral("Cannot create file \"%1\". %2.").arg(path, reason);
 }
 
 } // namespace organizer

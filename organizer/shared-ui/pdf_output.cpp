@@ -1,11 +1,24 @@
 #include "organizer/shared-ui/pdf_output.h"
 
+#include "platform/safe_file.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QTemporaryDir>
+
+namespace {
+
+// A whole PDF ends with its "%%EOF" marker, followed at most by line ends.
+bool isCompletePdf(const QByteArray& bytes) {
+    QByteArrayView tail(bytes);
+    while (tail.endsWith('\n') || tail.endsWith('\r'))
+        tail.chop(1);
+    return bytes.startsWith("%PDF-") && tail.endsWith("%%EOF");
+}
+
+} // namespace
 
 QString SuggestedPdfName(const QString& documentPath) {
     if (documentPath.isEmpty())
@@ -44,14 +57,20 @@ PdfOutcome PrintToPdfFile(QPrinter& printer, const QString& fileName,
     const bool printed = print && print();
     printer.setOutputFileName(fileName);
     QFile written(partial);
-    if (!printed || !written.open(QIODevice::ReadOnly) || written.size() == 0) {
-        outcome.error = QStringLiteral("the page could not be printed");
+    const bool opened = written.open(QIODevice::ReadOnly);
+    const QByteArray bytes = opened ? written.readAll() : QByteArray();
+    // The print engine does not report its failed writes: a job that failed or stopped
+    // short of the PDF's end marker is asked about the folder it was written in, so that
+    // a full temporary folder is named as the cause.
+    if (!printed || !isCompletePdf(bytes)) {
+        const QString problem = platform::folderWriteProblem(work.path(), bytes.size() + 1);
+        outcome.error =
+            problem.isEmpty() ? QStringLiteral("the page could not be printed") : problem;
         return outcome;
     }
-    QSaveFile target(fileName);
-    if (!target.open(QIODevice::WriteOnly) || target.write(written.readAll()) != written.size() ||
-        !target.commit()) {
-        outcome.error = target.errorString();
+    QString error;
+    if (!platform::writeFileSafely(fileName, bytes, platform::SafeFileMode::KeepMode, &error)) {
+        outcome.error = error;
         return outcome;
     }
     outcome.written = true;

@@ -58,10 +58,7 @@ void sendWithoutReading(int fd, qint64 total, Client& client) {
 int main(int argc, char** argv) {
     auto sandbox = kestrum_bench::enterSandbox();
     QApplication app(argc, argv);
-    qint64 total = 100ll << 20;
-    for (int i = 1; i + 1 < argc; i += 2)
-        if (QByteArray(argv[i]) == "-megabytes")
-            total = qint64(QByteArray(argv[i + 1]).toInt()) << 20;
+    const qint64 total = kestrum_bench::megabytesArgument(argc, argv, 100);
 
     auto form = kestrum_bench::startWindow();
     kestrum::TcpServerTab& tab = form->tcpServerTab();

@@ -38,4 +38,13 @@ inline std::unique_ptr<kestrum::TForm1> startWindow() {
     return form;
 }
 
+// The "-megabytes N" argument in bytes, `fallbackMb` MB when it is not given.
+inline qint64 megabytesArgument(int argc, char** argv, int fallbackMb) {
+    qint64 total = qint64(fallbackMb) << 20;
+    for (int i = 1; i + 1 < argc; i += 2)
+        if (QByteArray(argv[i]) == "-megabytes")
+            total = qint64(QByteArray(argv[i + 1]).toInt()) << 20;
+    return total;
+}
+
 } // namespace kestrum_bench

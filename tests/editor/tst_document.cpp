@@ -3,6 +3,8 @@
 #include "editor/core/document.h"
 #include "editor/core/editor_settings.h"
 #include "platform/registry.h"
+#include "platform/safe_file.h"
+#include "tests/support/small_disk.h"
 
 #include <QTemporaryDir>
 
@@ -196,6 +198,31 @@ private slots:
         QCOMPARE(readAll(old), QByteArray("old"));
         QVERIFY(doc_->modified());
         QCOMPARE(box_test::last().kind, BoxKind::Error);
+    }
+
+    void saveOntoAFullDiskKeepsTheOldFileAndTheMark_data() {
+        QTest::addColumn<qint64>("leave");
+        QTest::addColumn<int>("size");
+        QTest::newRow("disk full") << qint64(0) << 20;
+        QTest::newRow("disk fills during the write") << qint64(8192) << 40000;
+    }
+    void saveOntoAFullDiskKeepsTheOldFileAndTheMark() {
+        QFETCH(qint64, leave);
+        QFETCH(int, size);
+        WAYFOLD_SMALL_DISK(disk, 64);
+        const QString old = disk.filePath(QStringLiteral("macro.zys"));
+        QVERIFY(disk.put(QStringLiteral("macro.zys"), "old macro\r\n"));
+        QVERIFY(doc_->OpenMacroFile(old));
+        QVERIFY(disk.fill(leave));
+        type(QString(size, QLatin1Char('n')));
+        QVERIFY(!doc_->Save());
+        QCOMPARE(readAll(old), QByteArray("old macro\r\n"));
+        QVERIFY(doc_->modified());
+        QVERIFY(doc_->title().contains(QLatin1Char('*')));
+        QCOMPARE(box_test::last().kind, BoxKind::Error);
+        QCOMPARE(box_test::last().text, QStringLiteral("Cannot write file \"%1\". %2.")
+                                            .arg(old, platform::systemErrorText(ENOSPC)));
+        QCOMPARE(disk.files(), QStringList{QStringLiteral("macro.zys")});
     }
 
     void ansiSaveOfOtherCharactersAsks_data() {

@@ -17,6 +17,8 @@
 #include "platform/message_box.h"
 #include "platform/printers.h"
 #include "platform/registry.h"
+#include "platform/safe_file.h"
+#include "tests/support/small_disk.h"
 
 #include <QAction>
 #include <QApplication>
@@ -513,6 +515,45 @@ private slots:
         QVERIFY2(box.text.startsWith("The PDF file \"" + answer_ + "\" could not be written"),
                  qPrintable(box.text));
         QVERIFY(!QFile::exists(answer_));
+    }
+
+    // A full disk under the PDF or under the temporary folder is named as the cause, and
+    // the older PDF stays as it was.
+    void fullDiskIsReported_data() {
+        QTest::addColumn<bool>("temporaryFolder"); // else the PDF's own folder is full
+        QTest::addColumn<qint64>("leave");         // bytes left free on the full disk
+        QTest::newRow("PDF's folder full") << false << qint64(0);
+        QTest::newRow("PDF's folder fills during the write") << false << qint64(4096);
+        QTest::newRow("temporary folder full") << true << qint64(0);
+        QTest::newRow("temporary folder fills during the print") << true << qint64(4096);
+    }
+    void fullDiskIsReported() {
+        QFETCH(bool, temporaryFolder);
+        QFETCH(qint64, leave);
+        WAYFOLD_SMALL_DISK(disk, 64);
+        start(longText(400));
+        answer_ = temporaryFolder ? dir_.filePath("full-temp.pdf") : disk.filePath("out.pdf");
+        {
+            QFile old(answer_);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("older contents");
+        }
+        const QByteArray tmp = qgetenv("TMPDIR");
+        if (temporaryFolder)
+            qputenv("TMPDIR", QFile::encodeName(disk.path()));
+        QVERIFY(disk.fill(leave));
+        action("dxQuickPrint")->trigger();
+        qputenv("TMPDIR", tmp);
+        QCOMPARE(platform::box_test::records().size(), 1);
+        const platform::BoxRecord box = platform::box_test::last();
+        QCOMPARE(box.kind, platform::BoxKind::Error);
+        QCOMPARE(box.text, "The PDF file \"" + answer_ + "\" could not be written: " +
+                               platform::systemErrorText(ENOSPC) + ".");
+        QCOMPARE(head(answer_), QByteArray("older"));
+        QCOMPARE(QFileInfo(answer_).size(), qint64(14));
+        if (!temporaryFolder)
+            QCOMPARE(disk.files(), QStringList{QStringLiteral("out.pdf")});
+        QFile::remove(answer_);
     }
 
     // The preview shows the document's pages; its Quick Print asks for the file as well.

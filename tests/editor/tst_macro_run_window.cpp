@@ -16,7 +16,9 @@
 #include "platform/folders.h"
 #include "platform/message_box.h"
 #include "platform/registry.h"
+#include "platform/safe_file.h"
 #include "tests/fixtures/emulator_standin/standin.h"
+#include "tests/support/small_disk.h"
 
 #include <QAction>
 #include <QDir>
@@ -175,6 +177,27 @@ private slots:
         QVERIFY(!form_->runner().RunMacro(true));
         QCOMPARE(box_test::last().kind, platform::BoxKind::Error);
         QVERIFY(box_test::last().text.contains("not-there/zyrun.exe"));
+    }
+
+    void runFileOnAFullDiskIsNotRun() {
+        WAYFOLD_SMALL_DISK(disk, 64);
+        qputenv("WAYFOLD_LOCAL_APPDATA", QFile::encodeName(disk.path()));
+        const QString runFolder = tempFolder();
+        storeSettings(ParamDontLoad, interpreter_);
+        start();
+        QVERIFY(QDir().mkpath(runFolder));
+        QVERIFY(disk.fill());
+        memo()->setText(QStringLiteral("wait 1\r\nsend 'a whole macro'\r\n"));
+        const bool ran = form_->runner().RunMacro(true);
+        qunsetenv("WAYFOLD_LOCAL_APPDATA");
+        QVERIFY(!ran);
+        QCOMPARE(box_test::last().kind, platform::BoxKind::Error);
+        QVERIFY2(box_test::last().text.startsWith(QStringLiteral("Cannot create file \"")) &&
+                     box_test::last().text.endsWith(platform::systemErrorText(ENOSPC) + "."),
+                 qPrintable(box_test::last().text));
+        // The interpreter never gets a cut-short macro, and no fragment stays behind.
+        QVERIFY(standin::records(install_).isEmpty());
+        QCOMPARE(QDir(runFolder).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     void parameterCommandsEditTheMacro() {

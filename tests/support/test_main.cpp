@@ -6,6 +6,8 @@
 // the rest goes to Qt Test.
 #include "tests/support/wayfold_test.h"
 
+#include "tests/support/small_disk.h"
+
 #include "platform/help_viewer.h"
 #include "platform/message_box.h"
 #include "platform/process_finder.h"
@@ -48,6 +50,9 @@ QString fixturePath(const QString& relative) {
 } // namespace wayfold_test
 
 int main(int argc, char** argv) {
+    // A private mount namespace lets a test mount a small full disk of its own; it is
+    // entered before any thread exists, so that every thread of the process shares it.
+    wayfold_test::enterPrivateMounts();
     QTemporaryDir sandbox(QDir::tempPath() + QStringLiteral("/wayfold-test-XXXXXX"));
     if (!sandbox.isValid()) {
         std::fprintf(stderr, "cannot create the test sandbox\n");

@@ -15,6 +15,7 @@ void wireNetworkTabs(SerialTab& serial, TcpClientTab& client, TcpServerTab& serv
     clientLink->SendToUdp = toUdp;
     serverLink->SendToUdp = toUdp;
     udpLink->SendToTcpServer = [serverLink](QByteArrayView bytes) { serverLink->sendToAll(bytes); };
+    udpLink->TcpServerBacklogged = [serverLink] { return serverLink->sendQueueFull(); };
     udpLink->SendToTcpClient = [clientLink](QByteArrayView bytes) { clientLink->send(bytes); };
     udpLink->TcpClientConnected = [clientLink] { return clientLink->isConnected(); };
     serial.FileCommands[3] = [clientLink] { clientLink->TestFileGeneratorClick(); };

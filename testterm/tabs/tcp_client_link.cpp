@@ -1,6 +1,7 @@
 #include "testterm/tabs/tcp_client_link.h"
 
 #include "platform/message_box.h"
+#include "platform/safe_file.h"
 #include "platform/socket_errors.h"
 #include "testterm/links/broadcast_file.h"
 #include "testterm/links/code_from_pane.h"
@@ -14,6 +15,7 @@
 #include "testterm/tabs/tea_group.h"
 #include "testterm/widgets/form_builders.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QFile>
@@ -296,18 +298,23 @@ void TcpClientLink::TestFileGeneratorClick() {
                                                QStringLiteral("TestData"));
     if (name.isEmpty())
         return;
-    QFile file(name);
     const auto box = [this](const QString& text) {
         platform::messageBox(m_host.hostWindow(), text, QStringLiteral("Test file"),
                              platform::BoxKind::Error);
     };
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // The file is made whole in memory and replaces the old one only once all of it is on
+    // disk: a short test file would fail every later test.
+    QBuffer content;
+    content.open(QIODevice::WriteOnly);
+    WriteTestFile(content, uint32_t(QDateTime::currentSecsSinceEpoch()));
+    platform::SafeFile file(name);
+    if (!file.open()) {
         box(QStringLiteral("Can't create file '") + name + QStringLiteral("'."));
         return;
     }
-    // A failed write is reported too: a short test file would fail every later test.
-    if (!WriteTestFile(file, uint32_t(QDateTime::currentSecsSinceEpoch())) || !file.flush())
-        box(QStringLiteral("Can't write file '") + name + QStringLiteral("'."));
+    if (!file.write(content.data()) || !file.commit())
+        box(QStringLiteral("Can't write file '") + name + QStringLiteral("'. ") +
+            file.errorString() + QLatin1Char('.'));
 }
 
 void AddAnswerLines(QPlainTextEdit* window, const QString& text, int maxLines) {

@@ -143,6 +143,13 @@ int TcpServerLink::sendToAll(QByteArrayView bytes) {
     return reached;
 }
 
+bool TcpServerLink::sendQueueFull() const {
+    for (const Client& client : m_clients)
+        if (client.authorized() && client.socket->bytesToWrite() > kClientQueueLimit)
+            return true;
+    return false;
+}
+
 void TcpServerLink::statusLine(const QString& address, ServerEvent event) {
     QTextCursor cursor(m_c.status->document());
     cursor.movePosition(QTextCursor::End);

@@ -83,6 +83,9 @@ public:
     // Sends to every client that may receive sends, in connection order, under the
     // server's lock. Returns the number of clients reached.
     int sendToAll(QByteArrayView bytes);
+    // Whether a client that may receive sends has more than the client queue limit
+    // (1 MB) waiting to go out: a forwarder then holds back, as the echo does.
+    bool sendQueueFull() const;
 
     void TCPServerListenCloseBitBtnClick();
     void ClientConnect(qintptr descriptor);

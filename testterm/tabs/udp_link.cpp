@@ -22,12 +22,15 @@
 #include <QNetworkDatagram>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QUdpSocket>
 
 namespace kestrum {
 
 namespace {
 const QString kBroadcastCaption = QStringLiteral("UDP Broadcast");
+// How soon a read held back for the TCP server's queue looks at the queue again.
+constexpr int kHoldRecheckMs = 10;
 
 // "Module IP" as an address: dotted IPv4 at once, a host name through a lookup.
 QHostAddress moduleAddress(const QString& text) {
@@ -146,6 +149,17 @@ void UdpLink::UDPServerIdUDPServerUDPRead() {
                 m_readWaiting = true;
                 budget.afterTurn(this, [this] {
                     m_readWaiting = false;
+                    UDPServerIdUDPServerUDPRead();
+                });
+            }
+            return;
+        }
+        if (m_c.toTcpServer->isChecked() && TcpServerBacklogged && TcpServerBacklogged()) {
+            // The socket tells of no write progress: look again shortly.
+            if (!m_heldForTcpServer) {
+                m_heldForTcpServer = true;
+                QTimer::singleShot(kHoldRecheckMs, this, [this] {
+                    m_heldForTcpServer = false;
                     UDPServerIdUDPServerUDPRead();
                 });
             }

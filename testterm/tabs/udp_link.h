@@ -65,6 +65,10 @@ public:
     // Where "Redirect to TCP Server" and "Redirect to TCP Client" send; the client's
     // answers whether it is connected.
     std::function<void(QByteArrayView bytes)> SendToTcpServer;
+    // Whether the TCP server's clients have so much waiting to go out that no more
+    // datagrams are taken while "Redirect to TCP Server" is on: they wait in the socket
+    // until the queue shrinks, so a client that never reads cannot fill the memory.
+    std::function<bool()> TcpServerBacklogged;
     std::function<void(QByteArrayView bytes)> SendToTcpClient;
     std::function<bool()> TcpClientConnected;
     // The broadcast file from the file dialog (filter); empty when cancelled.
@@ -77,7 +81,8 @@ private:
     TabHost& m_host;
     int m_paneIndex;
     Controls m_c;
-    bool m_readWaiting = false; // the rest of a flood waits for the next loop turn
+    bool m_readWaiting = false;      // the rest of a flood waits for the next loop turn
+    bool m_heldForTcpServer = false; // reading waits for the TCP server's queue
 };
 
 } // namespace kestrum

@@ -3,6 +3,8 @@
 #include "organizer/core/text_coding.h"
 #include "platform/message_box.h"
 #include "platform/registry.h"
+#include "platform/safe_file.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/wayfold_test.h"
 
 #include <QDir>
@@ -198,6 +200,47 @@ private slots:
         box_test::answer(BoxResult::No);
         QVERIFY(!RestoreEmulatorConfig(context, nullptr));
         QCOMPARE(ReadFile(context.iniPath), QByteArray("unchanged"));
+    }
+
+    void restoreOntoAFullDiskKeepsTheConfiguration_data() {
+        QTest::addColumn<qint64>("leave");         // bytes free before the restore
+        QTest::addColumn<QStringList>("expected"); // the disk's files afterwards
+        // Room for the dated copy but not for the restored file, which is larger.
+        QTest::newRow("restored file does not fit")
+            << qint64(8192)
+            << QStringList{QStringLiteral("zentyr.ini"),
+                           QStringLiteral("zentyr_09Mar2026_140507.ini")};
+        // Not even the copy fits: no empty copy is left behind either.
+        QTest::newRow("copy does not fit")
+            << qint64(0) << QStringList{QStringLiteral("zentyr.ini")};
+    }
+    void restoreOntoAFullDiskKeepsTheConfiguration() {
+        QFETCH(qint64, leave);
+        QFETCH(QStringList, expected);
+        WAYFOLD_SMALL_DISK(disk, 64);
+        ConfigBackupContext context{disk.filePath(QStringLiteral("zentyr.ini")),
+                                    disk.filePath(QStringLiteral("shellport.cfg")), kNoon, kLocale};
+        QByteArray backedUp = "[Zentyr]\r\n";
+        for (int i = 0; i < 400; ++i)
+            backedUp +=
+                "Key" + QByteArray::number(i) + "=value number " + QByteArray::number(i) + "\r\n";
+        QVERIFY(disk.put(QStringLiteral("zentyr.ini"), backedUp));
+        QVERIFY(BackupEmulatorConfig(context, nullptr));
+        const QByteArray current = "[Zentyr]\r\nKey0=changed\r\n;" + QByteArray(5000, 'c') + "\r\n";
+        QFile::remove(context.iniPath);
+        QVERIFY(disk.put(QStringLiteral("zentyr.ini"), current));
+        QVERIFY(disk.fill(leave));
+
+        box_test::clear();
+        box_test::answer(BoxResult::Yes);
+        QVERIFY(!RestoreEmulatorConfig(context, nullptr));
+        QCOMPARE(ReadFile(context.iniPath), current);
+        QCOMPARE(box_test::last().kind, platform::BoxKind::Error);
+        QVERIFY2(box_test::last().text.contains(platform::systemErrorText(ENOSPC)),
+                 qPrintable(box_test::last().text));
+        QStringList files = disk.files();
+        files.sort();
+        QCOMPARE(files, expected);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "tests/support/small_disk.h"
 #include "tests/support/wayfold_test.h"
 
 #include "recording_window.h"
@@ -6,12 +7,12 @@
 #include "organizer/core/service_routines.h"
 
 #include "platform/message_box.h"
+#include "platform/safe_file.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -367,10 +368,44 @@ private slots:
         QVERIFY(!written);
         QCOMPARE(fileBytes(path), fileBytes(wayfold_test::fixturePath("wfx/levels.wfx")));
         QCOMPARE(box_test::last().kind, BoxKind::Error);
-        QCOMPARE(box_test::last().text, QString("Error writing file keep.wfx."));
+        QCOMPARE(box_test::last().text,
+                 "Error writing file keep.wfx.\r" + platform::systemErrorText(EFBIG) + ".");
         QVERIFY(window.steps.isEmpty()); // settings not stored, launcher not told
         QCOMPARE(window.hourglassDepth, 0);
         QCOMPARE(QDir(own.path()).entryList(QDir::Files), QStringList{"keep.wfx"});
+    }
+
+    void fullDiskKeepsTheOldFile_data() {
+        QTest::addColumn<bool>("wholeTree");
+        QTest::addColumn<int>("macroSize"); // of the one node saved
+        QTest::addColumn<qint64>("leave");  // bytes free before the save
+        QTest::newRow("save, disk full") << true << 10 << qint64(0);
+        QTest::newRow("save, disk fills during the write") << true << 40000 << qint64(8192);
+        QTest::newRow("export, disk full") << false << 10 << qint64(0);
+    }
+    void fullDiskKeepsTheOldFile() {
+        QFETCH(bool, wholeTree);
+        QFETCH(int, macroSize);
+        QFETCH(qint64, leave);
+        WAYFOLD_SMALL_DISK(disk, 64);
+        const QByteArray old = fileBytes(wayfold_test::fixturePath("wfx/levels.wfx"));
+        QVERIFY(disk.put("keep.wfx", old));
+        QVERIFY(disk.fill(leave));
+        ConnectionTree tree;
+        rVTNodeData data = node(1, "New");
+        data.Macro = QByteArray(macroSize, 'm');
+        tree.setSelected(tree.addChild(tree.root(), data), true);
+        RecordingWindow window;
+        box_test::clear();
+        QVERIFY(!WriteConnectionFile(tree, organizerPath(disk.filePath("keep.wfx")), wholeTree,
+                                     window));
+        QCOMPARE(fileBytes(disk.filePath("keep.wfx")), old);
+        QCOMPARE(box_test::last().kind, BoxKind::Error);
+        QCOMPARE(box_test::last().text,
+                 "Error writing file keep.wfx.\r" + platform::systemErrorText(ENOSPC) + ".");
+        QVERIFY(window.steps.isEmpty());
+        QCOMPARE(window.hourglassDepth, 0);
+        QCOMPARE(disk.files(), QStringList{"keep.wfx"});
     }
 
     void folderWithoutRoomForANewFileKeepsTheOldFile_data() {
@@ -389,9 +424,9 @@ private slots:
         const QString path = own.filePath("keep.wfx");
         QVERIFY(QFile::copy(wayfold_test::fixturePath("wfx/levels.wfx"), path));
         QVERIFY(QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner));
-        connectionFileSaveSteps().open = [](QSaveFile&) { return false; };
+        connectionFileSaveSteps().open = [](platform::SafeFile&) { return false; };
         int writes = 0;
-        connectionFileSaveSteps().write = [&writes](QSaveFile&, const QByteArray&) {
+        connectionFileSaveSteps().write = [&writes](platform::SafeFile&, const QByteArray&) {
             ++writes;
             return false;
         };
@@ -420,7 +455,7 @@ private slots:
         QTemporaryDir own;
         const QString path = own.filePath("keep.wfx");
         QVERIFY(QFile::copy(wayfold_test::fixturePath("wfx/levels.wfx"), path));
-        connectionFileSaveSteps().write = [](QSaveFile& file, const QByteArray& bytes) {
+        connectionFileSaveSteps().write = [](platform::SafeFile& file, const QByteArray& bytes) {
             // Half of the block reaches the disk, then it is full.
             file.write(bytes.left(bytes.size() / 2));
             return false;
@@ -440,7 +475,8 @@ private slots:
         ConnectionTree tree;
         RecordingWindow window;
         QVERIFY(!WriteConnectionFile(tree, "/nonexistent/folder/x.wfx", true, window));
-        QCOMPARE(box_test::last().text, QString("Error writing file /nonexistent/folder/x.wfx."));
+        QCOMPARE(box_test::last().text, "Error writing file /nonexistent/folder/x.wfx.\r" +
+                                            platform::systemErrorText(ENOENT) + ".");
     }
 
     void exportWritesSelectedNodesOnly() {

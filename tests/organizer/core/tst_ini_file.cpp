@@ -1,4 +1,6 @@
 #include "organizer/core/ini_file.h"
+#include "platform/safe_file.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/wayfold_test.h"
 
 #include <QFile>
@@ -124,6 +126,33 @@ private slots:
         QVERIFY(error.startsWith(QStringLiteral("Cannot create file \"")));
         QVERIFY(!organizer::ReadIniFile(dir.filePath(QStringLiteral("missing.ini")), read, &error));
         QVERIFY(error.startsWith(QStringLiteral("Cannot open file \"")));
+    }
+
+    void writeOntoAFullDiskKeepsTheOldFile_data() {
+        QTest::addColumn<bool>("privateFile");
+        QTest::addColumn<qint64>("leave");
+        QTest::addColumn<int>("size");
+        QTest::newRow("disk full") << false << qint64(0) << 100;
+        QTest::newRow("private, disk full") << true << qint64(0) << 100;
+        QTest::newRow("disk fills during the write") << false << qint64(8192) << 30000;
+    }
+    void writeOntoAFullDiskKeepsTheOldFile() {
+        QFETCH(bool, privateFile);
+        QFETCH(qint64, leave);
+        QFETCH(int, size);
+        WAYFOLD_SMALL_DISK(disk, 64);
+        const QByteArray old = "[Zentyr]\r\nVTColor=1,2,3\r\n";
+        const QString path = disk.filePath(QStringLiteral("zentyr.ini"));
+        QVERIFY(disk.put(QStringLiteral("zentyr.ini"), old));
+        QVERIFY(disk.fill(leave));
+        QString error;
+        QVERIFY(!organizer::WriteTextFile(path, QByteArray(size, 'x'), privateFile, &error));
+        QCOMPARE(error, QStringLiteral("Cannot create file \"%1\". %2.")
+                            .arg(path, platform::systemErrorText(ENOSPC)));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), old);
+        QCOMPARE(disk.files(), QStringList{QStringLiteral("zentyr.ini")});
     }
 };
 

@@ -392,6 +392,46 @@ private slots:
         QCOMPARE(moduleReceives(), QByteArray("from device"));
     }
 
+    // A server client that never reads: once more than 1 MB waits for it, the datagrams
+    // stay in the UDP socket instead of in the program's memory; once it reads, they
+    // follow in their order.
+    void redirectToTcpServerHoldsBackForAClientThatDoesNotRead() {
+        open();
+        const quint16 local = quint16(tab->UDPServerLocalPortEdit->text().toUInt());
+        TcpServerTab& server = form->tcpServerTab();
+        server.TCPServerPortEdit->setText("0");
+        server.TCPServerListenCloseBitBtn->click();
+        Client reader(server.Link->ServerSocket1.serverPort());
+        reader.socket.setReadBufferSize(4096); // takes nothing more from the system
+        QVERIFY(reader.connected());
+        QTRY_COMPARE_WITH_TIMEOUT(server.Link->clientsCount(), 1, kWaitMs);
+        tab->TCPServerRedirectCheckBox->setChecked(true);
+
+        const QByteArray datagram(8192, 'd');
+        QElapsedTimer timer;
+        timer.start();
+        while (!server.Link->sendQueueFull() && timer.elapsed() < 4 * kWaitMs) {
+            for (int i = 0; i < 8; ++i)
+                module->writeDatagram(datagram, QHostAddress::LocalHost, local);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        QVERIFY(server.Link->sendQueueFull());
+        const QByteArray last = QByteArray(8191, 'e') + 'z';
+        module->writeDatagram(last, QHostAddress::LocalHost, local);
+        QTRY_VERIFY_WITH_TIMEOUT(link->UDPServerIdUDPServer->hasPendingDatagrams(), kWaitMs);
+        // A read now takes nothing while the queue is full.
+        link->UDPServerIdUDPServerUDPRead();
+        QVERIFY(link->UDPServerIdUDPServer->hasPendingDatagrams());
+
+        reader.socket.setReadBufferSize(0);
+        QByteArray received;
+        timer.restart();
+        while (!received.endsWith('z') && timer.elapsed() < 4 * kWaitMs)
+            received += reader.drain(20);
+        QVERIFY(received.endsWith(last));
+        QVERIFY(!link->UDPServerIdUDPServer->hasPendingDatagrams());
+    }
+
     void broadcastFromTheLocalPort() {
         const quint16 localPort = freeUdpPort();
         const QString path = writeFile(

@@ -3,6 +3,8 @@
 
 #include "platform/icmp_socket.h"
 #include "platform/message_box.h"
+#include "platform/safe_file.h"
+#include "tests/support/small_disk.h"
 #include "testterm/links/test_pattern.h"
 #include "testterm/panes/terminal.h"
 #include "testterm/send/auth_code.h"
@@ -288,6 +290,21 @@ private slots:
         link->TestFileGeneratorClick();
         QCOMPARE(box_test::last().text, QString("Can't create file '/nonexistent-folder/x.tst'."));
         QCOMPARE(box_test::last().caption, QString("Test file"));
+    }
+
+    void testFileOnAFullDiskKeepsTheOldOne() {
+        WAYFOLD_SMALL_DISK(disk, 64);
+        QVERIFY(disk.put("TestData.tst", "an older test file"));
+        QVERIFY(disk.fill(16 * 1024));
+        const QString path = disk.filePath("TestData.tst");
+        link->ChooseTestFile = [&](const QString&, const QString&, const QString&) { return path; };
+        link->TestFileGeneratorClick();
+        QCOMPARE(box_test::last().text,
+                 "Can't write file '" + path + "'. " + platform::systemErrorText(ENOSPC) + ".");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("an older test file"));
+        QCOMPARE(disk.files(), QStringList{"TestData.tst"});
     }
 
     // The pane's "Send File..." with "FF" doubling, then the tab's sendFile() without: the

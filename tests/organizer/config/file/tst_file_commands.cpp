@@ -17,7 +17,6 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QMenu>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QUrl>
@@ -185,13 +184,12 @@ private slots:
             // The superuser writes into read-only folders: make the open fail as it
             // fails for everyone else.
             if (geteuid() == 0)
-                organizer::connectionFileSaveSteps().open = [file](QSaveFile& save) {
-                    return save.fileName() != file && save.open(QIODevice::WriteOnly);
+                organizer::connectionFileSaveSteps().open = [file](platform::SafeFile& save) {
+                    return save.fileName() != file && save.open();
                 };
         } else {
-            organizer::connectionFileSaveSteps().write = [](QSaveFile&, const QByteArray&) {
-                return false;
-            };
+            organizer::connectionFileSaveSteps().write = [](platform::SafeFile&,
+                                                            const QByteArray&) { return false; };
         }
         for (int answer : answers)
             box_test::answer(BoxResult(answer));
@@ -235,7 +233,7 @@ private slots:
         const QString file = fixtureCopy(QStringLiteral("servers.wfx"));
         open(file);
         change();
-        organizer::connectionFileSaveSteps().write = [](QSaveFile&, const QByteArray&) {
+        organizer::connectionFileSaveSteps().write = [](platform::SafeFile&, const QByteArray&) {
             return false;
         };
         dialogAnswers_ << path(QStringLiteral("new.wfx"));
