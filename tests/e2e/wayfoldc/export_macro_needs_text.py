@@ -5,21 +5,12 @@ from harness import ui, wayfoldc
 TRAY = True
 
 
-def file_item_is(utility, caption, on, case):
-    ui.click(wayfoldc.menu_bar_item(utility, "File"))
-    item = ui.popup_item(utility, caption)
-    ui.wait_for(lambda: ui.enabled(item) == on,
-                what=f"File > {caption} {'enabled' if on else 'disabled'} with {case}")
-    ui.key("Escape")
-    ui.gone(utility, "popup menu")
-
-
 def journey(desk):
     _, utility = wayfoldc.start(desk)
     wayfoldc.build_with_mouse(utility, ["Empty"])
     wayfoldc.pages_show(utility)
-    for caption in ("Export macro ...", "Print preview"):
-        file_item_is(utility, caption, False, "an empty macro")
+    wayfoldc.menu_items_are(utility, "File", ("Export macro ...", "Print preview"), False,
+                            "with an empty macro")
 
     editor = wayfoldc.macro_editor(utility)
     ui.click(editor)
@@ -27,8 +18,8 @@ def journey(desk):
     ui.type_text("   ")
     ui.key("Return")
     ui.type_text("  ")
-    for caption in ("Export macro ...", "Print preview"):
-        file_item_is(utility, caption, False, "a macro of blanks")
+    wayfoldc.menu_items_are(utility, "File", ("Export macro ...", "Print preview"), False,
+                            "with a macro of blanks")
 
     # The menu bar keeps the keyboard after Escape closed its menu: back to the editor.
     ui.key("Escape")
@@ -37,4 +28,4 @@ def journey(desk):
     ui.key("ctrl+End")
     ui.type_text("send 'x'")
     ui.wait_for(lambda: "send" in ui.text(editor), what="the macro's text")
-    file_item_is(utility, "Export macro ...", True, "a macro with text")
+    wayfoldc.menu_items_are(utility, "File", ("Export macro ...",), True, "with a macro of text")
