@@ -26,19 +26,21 @@ def below(cell):
     return x + w // 2, y + h - 2
 
 
-def hover_drop(sx, sy, tx, ty, rest):
+def hover_drop(sx, sy, tx, ty, rests, before_release=None):
     """Drags from where the pointer is (the source's middle, just clicked) to the middle
-    of a row, rests there a while with small moves (as a hand does), then releases."""
+    of a row and rests there as a hand does: `rests` times still for longer than the
+    auto-expand delay, with a nudge of a pixel in between; then releases (after
+    `before_release`, while the button is still down)."""
     ui.xdotool("mousedown", 1)
     for i in range(1, 9):
         ui.move_to(sx + (tx - sx) * i // 8, sy + (ty - sy) * i // 8)
         time.sleep(0.03)
-    end = time.monotonic() + rest
-    step = 0
-    while time.monotonic() < end:
-        step += 1
-        ui.move_to(tx + step % 3, ty)
-        time.sleep(0.05)
+    for rest in range(rests):
+        time.sleep(0.35)
+        ui.move_to(tx + (rest + 1) % 2, ty)
+    time.sleep(0.35)
+    if before_release:
+        before_release()
     ui.xdotool("mouseup", 1)
 
 
@@ -77,8 +79,12 @@ def drops_onto_folder(utility, top):
             wayfoldc.focused_node(utility, "Beta")
             sx, sy = ui.center(wayfoldc.node(utility, "Beta"))
             tx, ty = ui.center(wayfoldc.node(utility, "Gamma"))
-            # Short and long rests: past the auto-expand delay, and several times it.
-            hover_drop(sx, sy, tx, ty, rest=0.3 + 0.25 * (attempt % 4))
+            # One to four rests, each past the auto-expand delay: the collapsed folder
+            # opens under the drag and stays open however long it rests there.
+            def stays_open():
+                ui.wait_for(lambda: ui.find_all(wayfoldc.tree(utility), "table cell", "Inside"),
+                            what="the hovered folder Gamma open under the drag")
+            hover_drop(sx, sy, tx, ty, rests=1 + attempt % 4, before_release=stays_open)
             state = "expanded" if expanded else "collapsed"
             ui.wait_for(lambda: parent_of(utility, "Beta") == "Gamma",
                         what=f"Beta dropped onto the {state} folder Gamma (try {attempt + 1})")
