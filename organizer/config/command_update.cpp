@@ -97,19 +97,21 @@ organizer::WindowSnapshot CommandUpdate::snapshot() const {
 
 void CommandUpdate::run() {
     timer_.stop();
-    const organizer::WindowSnapshot s = snapshot();
     // Without a focused node the pages have nothing to show, but the commands are set
-    // all the same: a command left enabled from an earlier tree would do nothing.
-    if (s.area == 0 && form_.tree().contains(form_.tree().focusedNode()))
+    // all the same: a command left enabled from an earlier tree would do nothing. The
+    // pages are shown first: what they show now (hidden for the top node, the macro
+    // text) decides the commands of the node just focused.
+    if (form_.treeCommands().FocusedArea() == 0 &&
+        form_.tree().contains(form_.tree().focusedNode()))
         form_.ShowFocusedNode();
+    const organizer::WindowSnapshot s = snapshot();
     const organizer::CommandStates states = organizer::ComputeCommandStates(s);
     for (std::size_t i = 0; i < organizer::CommandCount; ++i) {
         const Command command = Command(i);
-        // Print commands, Export macro and the tree panel's states follow their own rules.
+        // Print commands and the tree panel's states follow their own rules.
         if (command == Command::PrinterSetup || command == Command::PrintPreview ||
-            command == Command::Print || command == Command::ExportMacro ||
-            command == Command::TreeHide || command == Command::TreeMaximize ||
-            command == Command::TreeRestore)
+            command == Command::Print || command == Command::TreeHide ||
+            command == Command::TreeMaximize || command == Command::TreeRestore)
             continue;
         QAction* action = form_.commands().action(command);
         if (!action)

@@ -1,6 +1,7 @@
 #include "organizer/core/connection_file.h"
 
 #include "organizer/core/node_rules.h"
+#include "organizer/core/record_source.h"
 #include "organizer/core/service_routines.h"
 #include "organizer/core/text_coding.h"
 #include "organizer/core/user_messages.h"
@@ -281,59 +282,6 @@ NodeId parentForLevel(const ConnectionTree& tree, qint32 level, qint32 previousL
 
 // The splash window and pending messages get a turn at most this often, in ms.
 constexpr qint64 kProgressInterval = 50;
-
-// The smallest record: level, image index, flags and six empty texts.
-constexpr qsizetype kMinRecordBytes = 4 + 4 + 1 + 6 * 4;
-
-// The rest of an open connection file, read in blocks so that a large file never sits
-// in memory whole: a record that a block cuts is parsed again once the next block is
-// there. A length that the data cannot hold reads blocks up to the end of the file and
-// then fails, as it would on the whole file.
-class RecordSource {
-public:
-    static constexpr qsizetype BlockSize = 1 << 20;
-
-    explicit RecordSource(QFile& file) : file_(file), reader_(QByteArrayView()) {}
-
-    bool readCount(qint32& count) {
-        return readWhole([&] { return reader_.readInt32(count); });
-    }
-    bool readRecord(rVTNodeData& record) {
-        return readWhole([&] { return reader_.readRecord(record); });
-    }
-    // An upper bound of the records the rest of the file can hold.
-    qint64 recordsLeft() const {
-        return (qMax<qint64>(0, file_.size() - file_.pos()) + reader_.remaining()) /
-               kMinRecordBytes;
-    }
-
-private:
-    template <typename Read> bool readWhole(Read read) {
-        for (;;) {
-            const qsizetype start = reader_.position();
-            if (read())
-                return true;
-            if (!nextBlock(start))
-                return false;
-        }
-    }
-    // Keeps the unparsed bytes from `start` on and appends the next block.
-    bool nextBlock(qsizetype start) {
-        if (file_.atEnd())
-            return false;
-        buffer_.remove(0, start);
-        const qsizetype kept = buffer_.size();
-        buffer_.resize(kept + BlockSize);
-        const qint64 got = file_.read(buffer_.data() + kept, BlockSize);
-        buffer_.resize(kept + qMax<qint64>(0, got));
-        reader_.reset(buffer_);
-        return got > 0;
-    }
-
-    QFile& file_;
-    QByteArray buffer_;
-    NodeRecordReader reader_;
-};
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "organizer/core/text_coding.h"
 
+#include <cstring>
+
 namespace organizer {
 
 QByteArray EscapeNodeName(const QByteArray& name) {
@@ -99,9 +101,17 @@ qsizetype indexOfNoCase(const QByteArray& text, const QByteArray& what, qsizetyp
     const char* t = text.constData();
     const char* w = what.constData();
     const char first = upperAscii(w[0]);
+    // A first byte without letter case is found by memchr, the rest compared there.
+    const bool caseless = first < 'A' || first > 'Z';
     for (qsizetype i = from; i + n <= text.size(); ++i) {
-        if (upperAscii(t[i]) != first)
+        if (caseless) {
+            const void* at = std::memchr(t + i, first, size_t(text.size() - n + 1 - i));
+            if (!at)
+                return -1;
+            i = static_cast<const char*>(at) - t;
+        } else if (upperAscii(t[i]) != first) {
             continue;
+        }
         qsizetype k = 1;
         while (k < n && upperAscii(t[i + k]) == upperAscii(w[k]))
             ++k;
@@ -129,6 +139,29 @@ QByteArray UrlDecodeText(const QByteArray& text) {
     }
     out.truncate(o - out.constData());
     return out;
+}
+
+void UrlDecodeInPlace(QByteArray& text) {
+    const qsizetype size = text.size();
+    const char* in = text.constData();
+    qsizetype first = 0;
+    while (first < size && in[first] != '%' && in[first] != '+')
+        ++first;
+    if (first == size)
+        return;
+    char* o = text.data() + first; // detaches a shared text once
+    const char* i = text.constData() + first;
+    const char* end = text.constData() + size;
+    for (; i < end; ++i) {
+        const char c = *i;
+        if (c == '%' && end - i > 2) {
+            *o++ = escapedByte(i[1], i[2]);
+            i += 2;
+        } else {
+            *o++ = c == '+' ? ' ' : c;
+        }
+    }
+    text.truncate(o - text.constData());
 }
 
 int HexToInt(const QByteArray& text) {

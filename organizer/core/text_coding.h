@@ -17,6 +17,9 @@ QByteArray UrlEncodeText(const QByteArray& text, bool blanksAsPlus);
 // "%" and the next two characters -> the byte HexToInt gives for them; "+" -> blank;
 // everything else (a "%" near the end too) is copied.
 QByteArray UrlDecodeText(const QByteArray& text);
+// UrlDecodeText in the text's own bytes (decoding never lengthens a text); a text with
+// nothing to decode is left untouched, sharing its bytes as before.
+void UrlDecodeInPlace(QByteArray& text);
 
 // Upper-cases, drops one trailing "H" and reads hexadecimal digits; any other
 // character makes the result 0. Overlong values wrap as 32-bit numbers.

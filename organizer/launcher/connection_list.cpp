@@ -1,6 +1,7 @@
 #include "organizer/launcher/connection_list.h"
 
 #include "organizer/core/connection_file.h"
+#include "organizer/core/record_source.h"
 #include "organizer/core/service_routines.h"
 #include "organizer/core/text_coding.h"
 
@@ -42,14 +43,13 @@ LoadStatus ReadConnectionArray(const QByteArray& path, VTDataArray& nodes) {
         return LoadStatus::CannotOpen;
     if (file.read(5) != QByteArray(organizer::ConnectionFileMagic))
         return LoadStatus::BadMagic;
-    // One read of the whole rest of the file; the records are parsed from memory.
-    const QByteArray bytes = file.read(qMax<qint64>(0, file.size() - file.pos()));
-    file.close();
-    organizer::NodeRecordReader reader(bytes);
+    // The records are parsed block by block: a large file never sits in memory whole
+    // beside the list made of it.
+    organizer::RecordSource source(file);
     qint32 count = 0;
-    if (!reader.readInt32(count))
+    if (!source.readCount(count))
         return LoadStatus::BadCount;
-    if (count < 0 || count > reader.remaining() / MinRecordSize)
+    if (count < 0 || count > source.recordsLeft())
         return LoadStatus::ReadError;
 
     nodes.reserve(count);
@@ -59,7 +59,7 @@ LoadStatus ReadConnectionArray(const QByteArray& path, VTDataArray& nodes) {
     MenuNesting nesting;
     for (qint32 position = 0; position < count; ++position) {
         rVTNodeData record;
-        if (!reader.readRecord(record)) {
+        if (!source.readRecord(record)) {
             nodes.clear();
             return LoadStatus::ReadError;
         }
@@ -67,7 +67,8 @@ LoadStatus ReadConnectionArray(const QByteArray& path, VTDataArray& nodes) {
             hideLevel.reset(); // the hidden subtree has ended
         if (hideLevel)
             continue;
-        record.Macro = organizer::UrlDecodeText(record.Macro);
+        // Each text was read into bytes of its own: decoded where it lies.
+        organizer::UrlDecodeInPlace(record.Macro);
         if (HidesSubtree(record)) {
             hideLevel = record.Level;
             continue;
@@ -78,7 +79,7 @@ LoadStatus ReadConnectionArray(const QByteArray& path, VTDataArray& nodes) {
         }
         record.ImageIndex = position;
         record.Name = organizer::UnescapeNodeName(record.Name);
-        record.PopupText = organizer::UrlDecodeText(record.PopupText);
+        organizer::UrlDecodeInPlace(record.PopupText);
         nodes.append(std::move(record));
     }
     nodes.squeeze();

@@ -4,6 +4,7 @@
 // ImageIndex holds each record's position in the file (hidden records counted), which
 // plus one is the node's index in the configuration utility's tree.
 #include "organizer/core/node_data.h"
+#include "organizer/core/record_source.h"
 
 #include <QByteArray>
 #include <QList>
@@ -23,7 +24,7 @@ enum class LoadStatus {
 };
 
 // The smallest record: level, image index, flags and six empty strings.
-constexpr qint64 MinRecordSize = 4 + 4 + 1 + 6 * 4;
+constexpr qint64 MinRecordSize = organizer::MinRecordBytes;
 
 // Depth in the menu of each record of VTData in turn (0 for the top level), by the
 // configuration utility's reading of the levels: a record deeper than the one before is

@@ -20,6 +20,6 @@ int main(int argc, char** argv) {
         launcher::VTDataArray nodes;
         status = launcher::ReadConnectionArray(name, nodes);
     });
-    wayfold_bench::report("ReadConnectionArray", read, "raw read", raw, 10);
+    wayfold_bench::report("ReadConnectionArray", read, "raw read", raw, 5);
     return status == launcher::LoadStatus::Loaded ? 0 : 1;
 }

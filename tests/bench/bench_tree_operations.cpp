@@ -2,10 +2,10 @@
 // adding a sibling, deleting, moving, cutting and pasting, dropping and applying the
 // node's edits, each timed until the window shows the result (command update, layout
 // and paint included). The node is the one in the middle of a flat file (-shape flat,
-// the default here); the baseline is the same command on the node in the middle of a
-// tree-shaped file of the same size, in the same run. Each file is opened by a fresh
-// process (this program again as its own child) in private folders with its own
-// settings store. Run with QT_QPA_PLATFORM=offscreen where no display is at hand.
+// the default here), and beside it the same command on the node in the middle of a
+// tree-shaped file of the same size, in the same run; the goal holds for both. Each file is opened
+// by a fresh process (this program again as its own child) in private folders with its own settings
+// store. Run with QT_QPA_PLATFORM=offscreen where no display is at hand.
 #include "organizer/config/config_windows.h"
 #include "organizer/config/main_form.h"
 #include "organizer/config/tree/connection_tree_model.h"
@@ -295,14 +295,17 @@ int main(int argc, char** argv) {
                     tree.nodes);
         return 1;
     }
+    // The goal holds on both shapes: a wide level and a deep tree each make their own
+    // work (one long range of rows, or many short ones under many parents).
     bool allMet = true;
     for (const char* op : Operations) {
         const double ms = wide.ms.value(op, -1);
-        const bool met = ms >= 0 && ms < GoalMs;
+        const double treeMs = tree.ms.value(op, -1);
+        const bool met = ms >= 0 && ms < GoalMs && treeMs >= 0 && treeMs < GoalMs;
         allMet = allMet && met;
-        std::printf("%s on a node of the %s file: %.1f ms; baseline (the tree-shaped file): "
-                    "%.1f ms; goal < %.0f ms: %s\n",
-                    op, wayfold_bench::shapeName(o.input.shape), ms, tree.ms.value(op, -1), GoalMs,
+        std::printf("%s on a node of the %s file: %.1f ms; beside it the tree-shaped file: "
+                    "%.1f ms; goal < %.0f ms on both: %s\n",
+                    op, wayfold_bench::shapeName(o.input.shape), ms, treeMs, GoalMs,
                     met ? "met" : "NOT met");
     }
     return allMet ? 0 : 2;

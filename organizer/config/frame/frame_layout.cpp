@@ -1,5 +1,7 @@
 #include "organizer/config/frame/frame_layout.h"
 
+#include "organizer/config/frame/status_panel.h"
+
 #include <QAction>
 #include <QGuiApplication>
 #include <QLabel>
@@ -77,11 +79,12 @@ void buildStatusBar(QMainWindow& window, FrameLayout& layout) {
     QStatusBar* bar = window.statusBar();
     bar->setObjectName(QStringLiteral("SBar"));
     constexpr std::array<int, kStatusPanelCount> widths{330, 120, 80, 40, 40, 40, 60, 0};
+    // In a narrow window the selection panel gives way, down to a few words, and so does
+    // the stretching one; the caret position, "Modified" and the lock keys keep room.
+    constexpr std::array<int, kStatusPanelCount> minimums{40, 80, 80, 40, 40, 40, 0, 0};
     for (int i = 0; i < kStatusPanelCount; ++i) {
-        auto* panel = new QLabel(bar);
+        auto* panel = new StatusPanel(widths[i], minimums[i], bar);
         panel->setObjectName(QStringLiteral("SBarPanel%1").arg(i));
-        if (widths[i] > 0)
-            panel->setMinimumWidth(widths[i]);
         bar->addWidget(panel, i == 6 ? 1 : 0);
         layout.panels[i] = panel;
     }

@@ -487,6 +487,8 @@ void TreeCommands::EditCut() {
     if (area == 0) {
         organizer::MarkSelectionForClipboard(form_.tree());
         putSelectionOnClipboard(true);
+        // The cut nodes leave the tree with the next paste: the file changes.
+        form_.UpdateWindowTitle(true);
     } else if (QsciScintilla* editor = editorOf(focus); editor && (area == 1 || area == 2)) {
         editor->cut();
         form_.SetNodeModified(true);

@@ -6,15 +6,21 @@
 #include <QApplication>
 #include <QDragMoveEvent>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QHash>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPersistentModelIndex>
 #include <QScopedValueRollback>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
 
 namespace config {
 
@@ -33,9 +39,22 @@ namespace {
 //
 // Drop place: a drop lands where the drop mark was shown last, not where the button
 // happened to be released.
+//
+// Auto-expand: a folder the drag rests on for the delay opens, and stays open. (The view's
+// own auto-expand toggles the row under the cursor each time its timer runs out, so a
+// folder hovered a little longer closes again under the drop.)
 class ConnectionTreeView : public QTreeView {
 public:
     ConnectionTreeView(QTimer& guard, QWidget* parent) : QTreeView(parent), guard_(guard) {
+        QTreeView::setAutoExpandDelay(-1);
+        hoverExpand_.setSingleShot(true);
+        hoverExpand_.setInterval(TreePane::AutoExpandMs);
+        connect(&hoverExpand_, &QTimer::timeout, this, [this] {
+            const QModelIndex folder(hovered_);
+            if (state() == DraggingState && folder.isValid() && !isExpanded(folder) &&
+                model()->hasChildren(folder))
+                expand(folder);
+        });
         renameDelay_.setSingleShot(true);
         renameDelay_.setInterval(
             qMax(TreePane::RenameDelayMs, QApplication::doubleClickInterval()));
@@ -106,11 +125,18 @@ protected:
         dropPlace_ = {};
         QTreeView::startDrag(actions);
         dropPlace_ = {};
+        forgetHover();
         if (dragFinished)
             dragFinished();
     }
     void dragMoveEvent(QDragMoveEvent* event) override {
         QTreeView::dragMoveEvent(event);
+        // The delay runs from when the drag came to the row, not from its last move.
+        const QModelIndex under = indexAt(event->position().toPoint());
+        if (under != QModelIndex(hovered_)) {
+            hovered_ = under;
+            hoverExpand_.start();
+        }
         // The mark as the user sees it now: the node and the side of it.
         dropPlace_ = {};
         if (!event->isAccepted())
@@ -121,9 +147,11 @@ protected:
     }
     void dragLeaveEvent(QDragLeaveEvent* event) override {
         dropPlace_ = {};
+        forgetHover();
         QTreeView::dragLeaveEvent(event);
     }
     void dropEvent(QDropEvent* event) override {
+        forgetHover();
         if (!dropPlace_.shown) {
             // No mark was shown (the drag reached the tree with its release): the
             // release point decides, as the mark would have.
@@ -162,6 +190,10 @@ protected:
     }
 
 private:
+    void forgetHover() {
+        hoverExpand_.stop();
+        hovered_ = QPersistentModelIndex();
+    }
     void forgetClick() {
         renameDelay_.stop();
         renameOnClick_ = false;
@@ -179,6 +211,30 @@ private:
     bool renameOnClick_ = false;
     QPersistentModelIndex lastPressed_;
     DropPlace dropPlace_;
+    QTimer hoverExpand_;
+    QPersistentModelIndex hovered_;
+};
+
+// Whether nodes lie under a collapsed node, so that no row shows them; known per parent.
+class HiddenNodes {
+public:
+    explicit HiddenNodes(const organizer::ConnectionTree& tree) : tree_(tree) {}
+
+    bool contains(NodeId node) {
+        const NodeId parent = tree_.parent(node);
+        if (parent == NoNode)
+            return false;
+        const auto known = parents_.constFind(parent);
+        if (known != parents_.constEnd())
+            return *known;
+        const bool hidden = !tree_.isExpanded(parent) || contains(parent);
+        parents_.insert(parent, hidden);
+        return hidden;
+    }
+
+private:
+    const organizer::ConnectionTree& tree_;
+    QHash<NodeId, bool> parents_;
 };
 
 } // namespace
@@ -219,6 +275,9 @@ TreePane::TreePane(organizer::ConnectionTree& tree, QWidget* parent)
     renameGuard_.setObjectName(QStringLiteral("Timer7"));
     renameGuard_.setSingleShot(true);
     renameGuard_.setInterval(RenameGuardMs);
+    selectionSync_.setSingleShot(true);
+    selectionSync_.setInterval(0);
+    connect(&selectionSync_, &QTimer::timeout, this, &TreePane::syncSelectionFromTree);
     view_ = new ConnectionTreeView(renameGuard_, this);
     view_->setObjectName(QStringLiteral("VT"));
     view_->setHeaderHidden(true);
@@ -235,7 +294,6 @@ TreePane::TreePane(organizer::ConnectionTree& tree, QWidget* parent)
     view_->setDragEnabled(true);
     view_->setAcceptDrops(true);
     view_->setDropIndicatorShown(true);
-    view_->setAutoExpandDelay(AutoExpandMs);
     view_->setAutoScroll(true);
     view_->setIconSize(QSize(TreeImageSize, TreeImageSize));
     delegate_ = new RowDelegate(view_);
@@ -316,7 +374,9 @@ void TreePane::takeExpansion(const QModelIndex& index, bool expanded) {
         const QScopedValueRollback guard(fromView_, true);
         tree_.setExpanded(node, expanded);
     }
-    if (!expanded)
+    if (expanded)
+        selectionSync_.start(); // its selected children show now
+    else
         emit nodeCollapsed(node);
 }
 
@@ -334,8 +394,14 @@ void TreePane::takeViewSelection() {
     QSet<NodeId> selected;
     for (const QModelIndex& index : view_->selectionModel()->selectedIndexes())
         selected.insert(model_->nodeOf(index));
+    // Hidden selected nodes are not in the view's selection: a plain click or key starts
+    // a new selection and drops them too, Ctrl or Shift adds to the selection and keeps
+    // them.
+    const bool adding =
+        QGuiApplication::keyboardModifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
+    HiddenNodes hidden(tree_);
     for (const NodeId id : tree_.selectedNodes())
-        if (!selected.contains(id))
+        if (!selected.contains(id) && !(adding && hidden.contains(id)))
             tree_.setSelected(id, false);
     for (const NodeId id : selected)
         tree_.setSelected(id, true);
@@ -373,6 +439,8 @@ void TreePane::showFocus(NodeId node) {
 void TreePane::showExpansion(NodeId node) {
     showInView(
         node, [&](const QModelIndex& index) { view_->setExpanded(index, tree_.isExpanded(node)); });
+    if (!fromView_ && tree_.isExpanded(node))
+        selectionSync_.start();
 }
 
 void TreePane::syncViewFromTree() {
@@ -393,36 +461,70 @@ void TreePane::repaintView() {
 }
 
 void TreePane::syncSelectionFromTree() {
+    selectionSync_.stop();
     const QScopedValueRollback guard(fromTree_, true);
     QItemSelectionModel* selection = view_->selectionModel();
     const QList<NodeId> wanted = tree_.selectedNodes();
-    const QModelIndexList shown = selection->selectedIndexes();
-    bool same = shown.size() == wanted.size();
-    if (same) {
-        const QSet<NodeId> set(wanted.begin(), wanted.end());
-        for (const QModelIndex& index : shown)
-            same = same && set.contains(model_->nodeOf(index));
+    // The selected children of each parent, in runs of neighbouring rows: one range per
+    // run, so that a whole level, or a whole tree, takes as few ranges as it has parents
+    // (each range holds persistent indexes that every later change of the rows updates).
+    // Only the rows that can show are the view's selection: the selected nodes under a
+    // collapsed node join it when it is expanded. A selection of thousands of hidden
+    // nodes would cost the view at every paint and every change of its rows.
+    struct Place {
+        QModelIndex parent;
+        int row;
+    };
+    std::vector<Place> places;
+    places.reserve(size_t(wanted.size()));
+    HiddenNodes hidden(tree_);
+    for (const NodeId id : wanted) {
+        if (hidden.contains(id))
+            continue;
+        const QModelIndex index = model_->indexOf(id);
+        if (index.isValid())
+            places.push_back({index.parent(), index.row()});
+    }
+    std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+        return a.parent.internalId() != b.parent.internalId()
+                   ? a.parent.internalId() < b.parent.internalId()
+                   : a.row < b.row;
+    });
+    QItemSelection ranges;
+    for (size_t i = 0; i < places.size();) {
+        size_t end = i + 1;
+        while (end < places.size() && places[end].parent == places[i].parent &&
+               places[end].row == places[end - 1].row + 1)
+            ++end;
+        ranges.select(model_->index(places[i].row, 0, places[i].parent),
+                      model_->index(places[end - 1].row, 0, places[i].parent));
+        i = end;
+    }
+    const QItemSelection shown = selection->selection();
+    bool same = shown == ranges;
+    if (!same) {
+        qsizetype shownCount = 0;
+        for (const QItemSelectionRange& range : shown)
+            shownCount += range.height();
+        if (shownCount == qsizetype(places.size())) {
+            same = true;
+            const QSet<NodeId> set(wanted.begin(), wanted.end());
+            for (const QModelIndex& index : selection->selectedIndexes())
+                same = same && set.contains(model_->nodeOf(index));
+        }
     }
     if (!same) {
-        // Neighbouring siblings make one range, so that a whole level selected stays
-        // one range of the view's selection.
-        QItemSelection ranges;
-        QModelIndex top;
-        QModelIndex bottom;
-        for (const NodeId id : wanted) {
-            const QModelIndex index = model_->indexOf(id);
-            if (bottom.isValid() && index.parent() == bottom.parent() &&
-                index.row() == bottom.row() + 1) {
-                bottom = index;
-                continue;
-            }
-            if (top.isValid())
-                ranges.select(top, bottom);
-            top = bottom = index;
+        // The view paints each row's selection from the selection model; told of a large
+        // change range by range, it would work out the place of every range, shown or
+        // not. One repaint of what it shows does the same at once. A small change is
+        // told as usual (a screen reader hears of it).
+        const bool large = ranges.size() + shown.size() > LargeSelectionChange;
+        {
+            const QSignalBlocker quiet(large ? selection : nullptr);
+            selection->select(ranges, QItemSelectionModel::ClearAndSelect);
         }
-        if (top.isValid())
-            ranges.select(top, bottom);
-        selection->select(ranges, QItemSelectionModel::ClearAndSelect);
+        if (large)
+            view_->viewport()->update();
     }
     const QModelIndex current = model_->indexOf(tree_.focusedNode());
     if (selection->currentIndex() != current)

@@ -29,6 +29,9 @@ public:
     static constexpr int RenameDelayMs = 200;
     // Auto-expand while a drag hovers over a node.
     static constexpr int AutoExpandMs = 200;
+    // Ranges of the view's selection (before and after) from which a change of the
+    // selection is shown by one repaint instead of range by range.
+    static constexpr int LargeSelectionChange = 64;
 
     TreePane(organizer::ConnectionTree& tree, QWidget* parent = nullptr);
 
@@ -86,6 +89,9 @@ private:
     RowDelegate* delegate_ = nullptr;
     bool iconsShown_ = false;
     QTimer renameGuard_;
+    // The selected nodes a node's expansion shows join the view's selection once the
+    // expansions of a command are done.
+    QTimer selectionSync_;
     bool fromView_ = false; // the view's change is being written into the tree
     bool fromTree_ = false; // the tree's change is being shown in the view
 };

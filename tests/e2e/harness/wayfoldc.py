@@ -106,6 +106,18 @@ def menu_item(utility, menu, caption):
     return ui.popup_item(utility, caption)
 
 
+def menu_items_are(utility, menu, captions, on, case):
+    """Opens a main menu, waits until each item in `captions` is enabled (`on`) or
+    disabled, and closes the menu again; `case` names the situation for a failure."""
+    ui.click(menu_bar_item(utility, menu))
+    for caption in captions:
+        item = ui.popup_item(utility, caption)
+        ui.wait_for(lambda: ui.enabled(item) == on,
+                    what=f"{menu} > {caption} {'enabled' if on else 'disabled'} {case}")
+    ui.key("Escape")
+    ui.gone(utility, "popup menu")
+
+
 def choose(utility, menu, caption):
     ui.click(menu_item(utility, menu, caption))
 

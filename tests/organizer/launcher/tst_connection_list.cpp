@@ -2,6 +2,8 @@
 #include "organizer/launcher/connection_list.h"
 #include "tests/organizer/launcher/wfx_builder.h"
 
+#include <QFileInfo>
+
 #include <limits>
 
 using namespace launcher;
@@ -120,6 +122,29 @@ private slots:
         VTDataArray nodes;
         QCOMPARE(ReadConnectionArray(path, nodes), status);
         QCOMPARE(nodes.size(), status == LoadStatus::Loaded ? chainLength * chains : 0);
+    }
+
+    // The file is read in blocks: records cut by a block's end, and a macro longer than
+    // a whole block, come out whole and decoded.
+    void recordsAcrossBlocks() {
+        QList<Rec> recs;
+        const QByteArray longMacro = QByteArray(3 * organizer::RecordSource::BlockSize / 2, 'm');
+        for (int i = 0; i < 3000; ++i) {
+            // 975 bytes a macro, stored encoded: the records' ends fall anywhere in a block.
+            const QByteArray macro = i == 1500 ? longMacro : "send '" + QByteArray(969, 'x');
+            recs.append({1 + i % 3, "Host " + QByteArray::number(i), macro});
+        }
+        const QByteArray path = wfx_test::writeFile("blocks.wfx", wfx_test::fileBytes(recs));
+        QVERIFY(QFileInfo(QString::fromLocal8Bit(path)).size() >
+                2 * organizer::RecordSource::BlockSize);
+        VTDataArray nodes;
+        QCOMPARE(ReadConnectionArray(path, nodes), LoadStatus::Loaded);
+        QCOMPARE(nodes.size(), 3000);
+        for (int i = 0; i < 3000; ++i) {
+            QCOMPARE(nodes[i].Name, "Host " + QByteArray::number(i));
+            QCOMPARE(nodes[i].Level, 1 + i % 3);
+            QCOMPARE(nodes[i].Macro, i == 1500 ? longMacro : "send '" + QByteArray(969, 'x'));
+        }
     }
 
     void emptyFileLoads() {

@@ -228,12 +228,16 @@ private slots:
         view->collapse(model->indexOf(b));
         QVERIFY(!tree.isExpanded(b));
 
-        // A whole-tree sync puts back what was changed behind the view's back.
+        // A whole-tree sync puts back what was changed behind the view's back. A selected
+        // node under a collapsed one stays the tree's; the view selects it once it shows.
         view->selectionModel()->blockSignals(true);
         view->selectionModel()->clearSelection();
         view->selectionModel()->blockSignals(false);
         pane.syncViewFromTree();
-        QVERIFY(view->selectionModel()->isSelected(model->indexOf(b1)));
+        QCOMPARE(tree.selectedNodes(), QList<NodeId>{b1});
+        tree.setExpanded(b, true);
+        QTRY_VERIFY(view->selectionModel()->isSelected(model->indexOf(b1)));
+        QCOMPARE(tree.selectedNodes(), QList<NodeId>{b1});
     }
 
     // The tree's commands reach the view as they happen: after each one the view's
