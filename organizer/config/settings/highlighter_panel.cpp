@@ -61,6 +61,7 @@ HighlighterPanel::HighlighterPanel(TSynZYMacroSyn* highlighter, QWidget* parent)
     auto* elementsLayout = new QVBoxLayout(elementsGroup);
     lbElements_ = new QListWidget;
     lbElements_->setObjectName(QStringLiteral("lbElements"));
+    lbElements_->setAccessibleName(QStringLiteral("Elements"));
     lbElements_->addItems(organizer::HighlighterElementItems());
     elementsLayout->addWidget(lbElements_);
     grid->addWidget(elementsGroup, 0, 0, 3, 1);

@@ -246,7 +246,7 @@ def open_viewer(desk, opener_exit=0, reply=None):
 
 def links(window, caption):
     """The three rows' links of one kind ("Show details", "Install"), top to bottom."""
-    found = ui.wait_for(lambda: ui.find_all(window, "label", caption) or None,
+    found = ui.wait_for(lambda: ui.find_all(window, "link", caption) or None,
                         what=f'the "{caption}" links')
     return sorted(found, key=lambda n: ui.extents(n)[1])
 
