@@ -263,6 +263,7 @@ void TfrmSettings::buildHighlighter(QStackedWidget* pages) {
     column->addLayout(top);
 
     memSettings_ = named(new QsciScintilla, "memSettings");
+    memSettings_->setAccessibleName(QStringLiteral("Sample"));
     ZYM_ = new TSynZYMacroSyn(this, TSynZYMacroSyn::Build::Editor);
     ZYM_->setObjectName(QStringLiteral("ZYM"));
     memSettings_->setUtf8(true);

@@ -86,6 +86,7 @@ HighlighterPanel::HighlighterPanel(TSynZYMacroSyn* highlighter, QWidget* parent)
     grid->addWidget(btnReset_, 2, 1);
 
     memo3_ = new QsciScintilla;
+    memo3_->setAccessibleName(QStringLiteral("Sample"));
     memo3_->setObjectName(QStringLiteral("Memo3"));
     memo3_->setUtf8(true);
     memo3_->setReadOnly(true);

@@ -11,6 +11,7 @@ rows top to bottom (controls whose tops lie within a few pixels count as one row
 to right, a group's controls kept together."""
 
 import functools
+import time
 
 from . import ui
 
@@ -150,9 +151,13 @@ def check_names(window, what=None, roles=None, shared=(), ignore=(), include=())
         ancestors = _ancestors(node, window)
         for group in ancestors:
             # A group's caption may stand for its only control; beside others, a control
-            # named after its group says nothing of its own.
-            if ui.role(group) in GROUP_ROLES and ui.name(group).strip() and \
-                    ui.name(group).strip() == n.strip() and r != "check box" and \
+            # named after its group says nothing of its own. A button's caption may be
+            # the group's word ("Send" in " Send "); one without a caption takes the
+            # group's title as it stands, with the spaces around it.
+            g = ui.name(group)
+            after_group = g.strip() and (g == n and n != n.strip() if r in OWN_CAPTION_ROLES
+                                         else g.strip() == n.strip())
+            if ui.role(group) in GROUP_ROLES and after_group and \
                     len([c for c in nodes if group in _ancestors(c, window)]) > 1:
                 report.fault(f"named after its group instead of its label: {_label(node)}")
                 break
@@ -196,9 +201,14 @@ def _focused(window):
     """The Tab stop that has the keyboard focus. A view's current item and a tab bar's
     current tab tell "focused" even while the focus is elsewhere: a focused control
     counts first, an item only when no control is focused."""
+    return _focus(window)[0]
+
+
+def _focus(window):
+    """(the focused Tab stop, whether a control itself told the focus, not an item)."""
     hits = ui.find_all(window, pred=ui.focused)
     if not hits:
-        return None
+        return None, False
     own = [h for h in hits if ui.role(h) not in ITEM_ROLES | CONTAINER_ROLES]
     node = own[0] if own else hits[-1]
     if ui.role(node) in CONTAINER_ROLES:
@@ -209,7 +219,26 @@ def _focused(window):
             if _is_control(parent):
                 node = parent
                 break
-    return _stop(node, window)
+    return _stop(node, window), bool(own)
+
+
+def _moved_focus(window, current):
+    """A check for ui.wait_for: the stop the focus moved to from `current`, once the
+    answer holds (the focus events of both controls arrive one after the other; an item's
+    stale "focused" counts only when it stays a while)."""
+    seen = {"node": None, "since": 0.0}
+
+    def look():
+        node, own = _focus(window)
+        now = time.monotonic()
+        if node is None or node == current:
+            seen["node"] = None
+            return None
+        if node != seen["node"]:
+            seen["node"], seen["since"] = node, now
+            return None
+        return node if now - seen["since"] >= (0.2 if own else 1.0) else None
+    return look
 
 
 def tab_stops(window):
@@ -283,8 +312,7 @@ def walk_tabs(window, what=None, first=None, keep_tab=(), leave=(), order=True,
         tab = "ctrl+Tab" if ui.name(current) in keep_tab else "Tab"
         ui.key(tab)
         try:
-            moved = ui.wait_for(lambda: (lambda f: f if f is not None and f != current
-                                         else None)(_focused(window)), timeout=5,
+            moved = ui.wait_for(_moved_focus(window, current), timeout=5,
                                 what=f"the focus to leave {_label(current)}")
         except ui.JourneyFailed:
             faults.append(f"{tab} stays in {_label(current)}")
