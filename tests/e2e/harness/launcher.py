@@ -220,6 +220,16 @@ def menu_open(launcher):
     return False
 
 
+def info_popup(launcher, x, y):
+    """Rests the pointer on the tray icon at (x, y) and returns the information pop-up
+    that opens (its top-level window)."""
+    ui.move_to(x, y)
+    popup = ui.find(launcher.app, "label", lambda t: t.startswith("Computer Name:"))
+    while ui.role(popup.parent) != "application":
+        popup = popup.parent
+    return popup
+
+
 def close_menu(launcher):
     """Closes the launcher's menu with a click on the empty desktop; waits until it is
     gone."""

@@ -19,11 +19,7 @@ def journey(desk):
     a11y.check_names(menu, "tray menu", include=("menu item", "check menu item", "menu"))
     rig.close_menu(wayfold)
 
-    ui.move_to(x, y)
-    label = ui.find(wayfold.app, "label", lambda t: t.startswith("Computer Name:"))
-    popup = label
-    while ui.role(popup.parent) != "application":
-        popup = popup.parent
+    popup = rig.info_popup(wayfold, x, y)
     a11y.check_names(popup, "information pop-up")
     ui.move_to(640, 400)
     a11y.finish()
