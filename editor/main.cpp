@@ -1,6 +1,7 @@
 // ZYSEdit, the editor for ZYS macro files.
 #include "editor/core/editor_settings.h"
 #include "editor/program_block.h"
+#include "platform/accessible_names.h"
 #include "platform/icons.h"
 
 #include <QApplication>
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     platform::setApplicationIdentity(QStringLiteral("zysedit"), QStringLiteral("zysedit"));
+    platform::InstallAccessibleNames();
     return zysedit::RunEditor(QApplication::arguments().mid(1));
 }

@@ -66,6 +66,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
 
     memo1_ = new QsciScintilla(this);
     memo1_->setObjectName(QStringLiteral("Memo1"));
+    memo1_->setAccessibleName(QStringLiteral("Editor"));
     zym_ = new TSynZYMacroSyn(this, TSynZYMacroSyn::Build::Editor);
     zym_->setObjectName(QStringLiteral("ZYM"));
     setUpMemo();

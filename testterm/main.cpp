@@ -1,4 +1,5 @@
 // Kestrum, the link test terminal.
+#include "platform/accessible_names.h"
 #include "testterm/main_form.h"
 
 #include "testterm/discovery/nvudps_internal.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrum"));
     platform::setApplicationIdentity(QStringLiteral("kestrum"), QStringLiteral("kestrum"));
+    platform::InstallAccessibleNames();
     aimSearchFromEnvironment();
     kestrum::TForm1 form;
     form.serialTab().CommandLineArguments = app.arguments().mid(1);

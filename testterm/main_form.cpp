@@ -14,6 +14,7 @@
 #include "platform/message_box.h"
 #include "platform/registry.h"
 #include "platform/service_state.h"
+#include "platform/tab_order.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -72,6 +73,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     m_tabs[PageUdp] = std::make_unique<UdpTab>(*this, TabSheets[PageUdp]);
     m_tabs[PageTestMode] = std::make_unique<TestModeTab>(*this, TabSheets[PageTestMode]);
     m_tabs[PageAbout] = std::make_unique<AboutTab>(*this, TabSheets[PageAbout]);
+    // The pages are built row by row by helpers: Tab follows the controls' places.
+    for (QWidget* sheet : TabSheets)
+        platform::OrderTabsByPlaceWhenShown(sheet);
     wireNetworkTabs(serialTab(), tcpClientTab(), tcpServerTab(), udpTab());
     wireDeviceSetup(udpSetupTab(), tcpClientTab(), udpTab(), testModeTab(), *PageControl);
     ProxyServiceRunning = [] {

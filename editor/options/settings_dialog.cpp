@@ -15,7 +15,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -100,6 +99,7 @@ TfrmSettings::TfrmSettings(EditorOptions& options, QsciScintilla* memo, TSynZYMa
     setModal(true);
 
     tvSettings_ = named(new QTreeWidget, "tvSettings");
+    tvSettings_->setAccessibleName(QStringLiteral("Settings pages"));
     tvSettings_->setHeaderHidden(true);
     tvSettings_->setItemsExpandable(false);
     tvSettings_->setRootIsDecorated(false);
@@ -244,6 +244,7 @@ void TfrmSettings::buildHighlighter(QStackedWidget* pages) {
     auto* column = new QVBoxLayout(box);
     auto* top = new QHBoxLayout;
     Elements_ = named(new QListWidget, "Elements");
+    Elements_->setAccessibleName(QStringLiteral("Elements"));
     Elements_->addItems(ElementCaptions());
     top->addWidget(Elements_, 1);
     auto* attribute = new QGroupBox(QStringLiteral(" Text attribute "));
@@ -262,6 +263,7 @@ void TfrmSettings::buildHighlighter(QStackedWidget* pages) {
     column->addLayout(top);
 
     memSettings_ = named(new QsciScintilla, "memSettings");
+    memSettings_->setAccessibleName(QStringLiteral("Sample"));
     ZYM_ = new TSynZYMacroSyn(this, TSynZYMacroSyn::Build::Editor);
     ZYM_->setObjectName(QStringLiteral("ZYM"));
     memSettings_->setUtf8(true);
@@ -298,17 +300,10 @@ void TfrmSettings::buildParameters(QStackedWidget* pages) {
         named(new QRadioButton(QStringLiteral("Load from Windows Registry (common)")),
               "rbParamFromRegistry");
     rbParamDontLoad_ = named(new QRadioButton(QStringLiteral("Do Not Load")), "rbParamDontLoad");
-    // A stored mode of no meaning leaves all three unchecked.
-    auto* modes = new QButtonGroup(this);
-    modes->setExclusive(false);
+    // Exclusive, as they look (and as a screen reader tells them: radio buttons).
     for (QRadioButton* each : {rbParamFromFile_, rbParamFromRegistry_, rbParamDontLoad_}) {
         column->addWidget(each);
-        each->setAutoExclusive(false);
-        connect(each, &QRadioButton::clicked, this, [this, each] {
-            for (QRadioButton* other : {rbParamFromFile_, rbParamFromRegistry_, rbParamDontLoad_})
-                other->setChecked(other == each);
-            enableApply();
-        });
+        connect(each, &QRadioButton::clicked, this, &TfrmSettings::enableApply);
     }
     static_cast<QVBoxLayout*>(page->layout())->addStretch(1);
 }
@@ -420,9 +415,15 @@ void TfrmSettings::prepare() {
     cbSmartTAB_->setChecked(s.SmartTabs);
     CBSpacePerTAB_->setCurrentIndex(s.SpacePerTAB);
     cbDefaultEncoding_->setCurrentIndex(s.DefaultEncoding);
+    // A stored mode of no meaning leaves all three unchecked, which exclusive buttons
+    // refuse while one of them is checked.
+    for (QRadioButton* each : {rbParamFromFile_, rbParamFromRegistry_, rbParamDontLoad_})
+        each->setAutoExclusive(false);
     rbParamFromFile_->setChecked(s.ParamFromFile == ParamFromFile);
     rbParamFromRegistry_->setChecked(s.ParamFromFile == ParamFromRegistry);
     rbParamDontLoad_->setChecked(s.ParamFromFile == ParamDontLoad);
+    for (QRadioButton* each : {rbParamFromFile_, rbParamFromRegistry_, rbParamDontLoad_})
+        each->setAutoExclusive(true);
     edtPath2Templates_->setText(s.TemplateFile);
     lbInvalidTPL_->setVisible(!QFileInfo(s.TemplateFile).isFile());
     edtPath2Zentyr_->setText(s.Path2Zentyr);

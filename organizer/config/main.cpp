@@ -1,6 +1,7 @@
 // Wayfoldc, the configuration utility of the connection organizer.
 #include "organizer/config/config_windows.h"
 #include "organizer/config/program_block.h"
+#include "platform/accessible_names.h"
 #include "platform/bar_style.h"
 #include "platform/icons.h"
 #include "platform/message_bus.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Wayfoldc"));
     // The launcher's desktop entry stands for the organizer's three programs.
     platform::setApplicationIdentity(QStringLiteral("wayfoldc"), QStringLiteral("wayfold"));
+    platform::InstallAccessibleNames();
     platform::InstallBarStyle();
     // The program ends when the main window closes, not when its last window hides.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -1,5 +1,6 @@
 // Wayfoldv, the connection organizer's version viewer.
 #include "organizer/viewer/program_block.h"
+#include "platform/accessible_names.h"
 #include "platform/icons.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // The launcher's desktop entry stands for the organizer's three programs.
     platform::setApplicationIdentity(QStringLiteral("wayfoldv"), QStringLiteral("wayfold"));
+    platform::InstallAccessibleNames();
     QStringList args = QApplication::arguments();
     args.removeFirst();
     return viewer::RunViewer(args);

@@ -137,7 +137,11 @@ TVersionDetails::TVersionDetails(const VersionDetailsServices& services, QWidget
     auto* logLayout = new QVBoxLayout(logBox);
     Memo2_ = new QPlainTextEdit(logBox);
     Memo2_->setObjectName(QStringLiteral("Memo2"));
+    Memo2_->setAccessibleName(QStringLiteral("Change log"));
     Memo2_->setReadOnly(true);
+    // Tab reaches the log, and the keyboard moves and selects in it.
+    Memo2_->setFocusPolicy(Qt::StrongFocus);
+    Memo2_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     Memo2_->setFrameShape(QFrame::NoFrame);
     Memo2_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont fixed(QStringLiteral("Courier New"), 9);
@@ -175,6 +179,19 @@ TVersionDetails::TVersionDetails(const VersionDetailsServices& services, QWidget
         b->setFixedSize(75, 24);
         b->setAutoDefault(false);
     }
+    // Tab runs as the controls stand: each row's links, the change log, Refresh, Close.
+    QWidget* previous = nullptr;
+    for (int i = 0; i < 3; ++i) {
+        for (QWidget* link :
+             {static_cast<QWidget*>(details_[i]), static_cast<QWidget*>(install_[i])}) {
+            if (previous)
+                setTabOrder(previous, link);
+            previous = link;
+        }
+    }
+    setTabOrder(previous, Memo2_);
+    setTabOrder(Memo2_, btnRefresh_);
+    setTabOrder(btnRefresh_, btnClose_);
     connect(btnClose_, &QPushButton::clicked, this, &QWidget::close);
     connect(btnRefresh_, &QPushButton::clicked, this, &TVersionDetails::btnRefreshClick);
     // Escape presses "Close".

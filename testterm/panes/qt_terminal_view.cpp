@@ -390,6 +390,22 @@ void QtTerminalView::typed(char32_t k) {
         keyHandler_(k);
 }
 
+namespace {
+
+// Gives the focus to the next (previous) control of the window that Tab reaches.
+void moveFocus(QWidget* from, bool forward) {
+    QWidget* next = from;
+    do {
+        next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+    } while (next != from &&
+             !(next->window() == from->window() && next->isVisible() && next->isEnabled() &&
+               (next->focusPolicy() & Qt::TabFocus) && next->focusProxy() == nullptr));
+    if (next != from)
+        next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+} // namespace
+
 bool QtTerminalView::KeyDownFilter(QEvent* event) {
     if (event->type() == QEvent::InputMethod) {
         const QString text = static_cast<QInputMethodEvent*>(event)->commitString();
@@ -400,6 +416,13 @@ bool QtTerminalView::KeyDownFilter(QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
+    // Tab goes to the peer as what it types; Ctrl+Tab (Ctrl+Shift+Tab) moves the focus on
+    // (back), as in the desktop's other multi-line text controls.
+    if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+        (key->modifiers() & Qt::ControlModifier)) {
+        moveFocus(edit_, key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+        return true;
+    }
     switch (key->key()) {
     case Qt::Key_Backspace:
         typed(8);

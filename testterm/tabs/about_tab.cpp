@@ -13,6 +13,7 @@ AboutTab::AboutTab(TabHost& host, QWidget* page) : Tab(host, page) {
     auto* layout = new QVBoxLayout(page);
     HelpRichEdit = new QTextBrowser(page);
     HelpRichEdit->setObjectName(QStringLiteral("HelpRichEdit"));
+    HelpRichEdit->setAccessibleName(QStringLiteral("About Kestrum"));
     HelpRichEdit->setReadOnly(true);
     HelpRichEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     layout->addWidget(HelpRichEdit, 1);

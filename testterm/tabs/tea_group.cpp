@@ -54,6 +54,7 @@ TeaControls makeTeaAnswerGroup(QWidget* page, const QString& stem, const QString
     tea.start = makeButton(tea.group, startName, QString(), closePicture());
     tea.start->setToolTip(QStringLiteral("Generate and send authorization code. If is valid "
                                          "connecting to the server will be finished."));
+    tea.start->setAccessibleName(QStringLiteral("Send authorization code"));
     tea.start->setEnabled(false);
     layout->addWidget(tea.start, 1, 2);
     return tea;

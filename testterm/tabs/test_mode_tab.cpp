@@ -29,6 +29,8 @@ TestModeTab::TestModeTab(TabHost& host, QWidget* page) : Tab(host, page) {
     auto* splitter = new QSplitter(Qt::Vertical, page);
     TestRecievedRichEdit = makeWindow(splitter, QStringLiteral("TestRecievedRichEdit"), true);
     TestSentRichEdit = makeWindow(splitter, QStringLiteral("TestSentRichEdit"), false);
+    TestRecievedRichEdit->setAccessibleName(QStringLiteral("Received data"));
+    TestSentRichEdit->setAccessibleName(QStringLiteral("Sent data"));
     splitter->addWidget(TestRecievedRichEdit);
     splitter->addWidget(TestSentRichEdit);
     grid->addWidget(splitter, 1, 0, 1, -1);

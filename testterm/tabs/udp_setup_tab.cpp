@@ -116,6 +116,7 @@ void UdpSetupTab::buildPage(QWidget* page) {
     grid->addWidget(StatusLabel, 0, 0);
     MACListBox = new QListWidget(page);
     MACListBox->setObjectName(QStringLiteral("MACListBox"));
+    MACListBox->setAccessibleName(QStringLiteral("Devices"));
     MACListBox->setToolTip(QStringLiteral("Click for Read/Write parameters from/to this device"));
     MACListBox->setSortingEnabled(true);
     MACListBox->setUniformItemSizes(true);

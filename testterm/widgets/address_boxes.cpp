@@ -1,5 +1,6 @@
 #include "testterm/widgets/address_boxes.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -17,6 +18,7 @@ AddressBoxKeys::AddressBoxKeys(QLineEdit* address, QLineEdit* port, QWidget* con
     : QObject(address), m_address(address), m_port(port), m_button(connectButton) {
     address->installEventFilter(this);
     port->installEventFilter(this);
+    connectButton->installEventFilter(this);
 }
 
 void AddressBoxKeys::splitAddress() {
@@ -37,12 +39,18 @@ bool AddressBoxKeys::eventFilter(QObject* watched, QEvent* event) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return false;
-    if (watched == m_address)
+    if (watched == m_address) {
         m_port->setFocus(Qt::TabFocusReason);
-    else if (watched == m_port)
+    } else if (watched == m_port) {
         m_button->setFocus(Qt::TabFocusReason);
-    else
+    } else if (auto* button = qobject_cast<QAbstractButton*>(m_button);
+               watched == m_button && button != nullptr) {
+        // Enter on the focused button presses it, as Space does.
+        if (button->isEnabled())
+            button->click();
+    } else {
         return false;
+    }
     return true; // Enter itself is swallowed
 }
 

@@ -26,6 +26,7 @@ TPrintPreviewDlgForm::TPrintPreviewDlgForm(QWidget* parent) : QDialog(parent) {
 
     auto* bar = new QToolBar;
     bar->setObjectName(QStringLiteral("ToolBar"));
+    bar->setAccessibleName(QStringLiteral("Preview commands"));
     const auto button = [bar](const char* name, const QString& hint) {
         QAction* action = bar->addAction(hint);
         action->setObjectName(QString::fromLatin1(name));

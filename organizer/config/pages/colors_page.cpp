@@ -72,9 +72,11 @@ ColorsPage::ColorsPage(QWidget* parent) : QWidget(parent) {
     auto* barsLayout = new QGridLayout;
     constexpr const char* BarNames[] = {"S1", "S2", "S3"};
     constexpr const char* LabelNames[] = {"lRed", "lGreen", "lBlue"};
+    constexpr const char* ChannelNames[] = {"Red", "Green", "Blue"};
     for (int c = 0; c < 3; ++c) {
         auto* bar = new QScrollBar(Qt::Horizontal, group_);
         bar->setObjectName(QString::fromLatin1(BarNames[c]));
+        bar->setAccessibleName(QString::fromLatin1(ChannelNames[c]));
         bar->setRange(0, 255);
         bar->setPageStep(20);
         bar->setMinimumWidth(200);

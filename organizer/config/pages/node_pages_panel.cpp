@@ -162,6 +162,7 @@ void NodePagesPanel::buildMacroPage(TSynZYMacroSyn* highlighter) {
     pages_->addTab(macroPage_, QStringLiteral("Macro"));
     macroEditor_ = new QsciScintilla(macroPage_);
     macroEditor_->setObjectName(QStringLiteral("Memo1"));
+    macroEditor_->setAccessibleName(QStringLiteral("Macro editor"));
     macroEditor_->setUtf8(true);
     macroEditor_->setEolMode(QsciScintilla::EolWindows);
     QFont courier(QStringLiteral("Courier New"), 9);

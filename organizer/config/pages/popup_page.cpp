@@ -13,6 +13,7 @@ PopupPage::PopupPage(QWidget* parent) : QWidget(parent) {
     disabledLabel_->setAlignment(Qt::AlignCenter);
     editor_ = new QsciScintilla(this);
     editor_->setObjectName(QStringLiteral("Memo2"));
+    editor_->setAccessibleName(QStringLiteral("Popup editor"));
     editor_->setUtf8(true);
     QFont courier(QStringLiteral("Courier New"), 9);
     courier.setStyleHint(QFont::TypeWriter);

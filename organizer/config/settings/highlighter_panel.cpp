@@ -61,6 +61,7 @@ HighlighterPanel::HighlighterPanel(TSynZYMacroSyn* highlighter, QWidget* parent)
     auto* elementsLayout = new QVBoxLayout(elementsGroup);
     lbElements_ = new QListWidget;
     lbElements_->setObjectName(QStringLiteral("lbElements"));
+    lbElements_->setAccessibleName(QStringLiteral("Elements"));
     lbElements_->addItems(organizer::HighlighterElementItems());
     elementsLayout->addWidget(lbElements_);
     grid->addWidget(elementsGroup, 0, 0, 3, 1);
@@ -85,6 +86,7 @@ HighlighterPanel::HighlighterPanel(TSynZYMacroSyn* highlighter, QWidget* parent)
     grid->addWidget(btnReset_, 2, 1);
 
     memo3_ = new QsciScintilla;
+    memo3_->setAccessibleName(QStringLiteral("Sample"));
     memo3_->setObjectName(QStringLiteral("Memo3"));
     memo3_->setUtf8(true);
     memo3_->setReadOnly(true);

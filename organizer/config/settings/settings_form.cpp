@@ -244,6 +244,7 @@ HighlighterPanel& TSettingsForm::highlighterPanel() {
 void TSettingsForm::buildPages() {
     tvSettings_ = new QTreeWidget;
     tvSettings_->setObjectName(QStringLiteral("tvSettings"));
+    tvSettings_->setAccessibleName(QStringLiteral("Settings pages"));
     tvSettings_->header()->hide();
     tvSettings_->setRootIsDecorated(false);
     tvSettings_->setItemsExpandable(false);

@@ -38,6 +38,8 @@ PortUpDown makeUpDown(QLineEdit* edit) {
     }
     updown.up->setObjectName(QStringLiteral("udProxyPortUp"));
     updown.down->setObjectName(QStringLiteral("udProxyPortDown"));
+    updown.up->setAccessibleName(QStringLiteral("Port number up"));
+    updown.down->setAccessibleName(QStringLiteral("Port number down"));
     edit->setTextMargins(0, 0, 17, 0);
     return updown;
 }

@@ -280,6 +280,7 @@ TreePane::TreePane(organizer::ConnectionTree& tree, QWidget* parent)
     connect(&selectionSync_, &QTimer::timeout, this, &TreePane::syncSelectionFromTree);
     view_ = new ConnectionTreeView(renameGuard_, this);
     view_->setObjectName(QStringLiteral("VT"));
+    view_->setAccessibleName(QStringLiteral("Connection tree"));
     view_->setHeaderHidden(true);
     view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view_->setUniformRowHeights(true);

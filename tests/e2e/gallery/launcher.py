@@ -20,11 +20,7 @@ def gallery(desk, shoot):
     shoot("Wayfold tray menu with connections", rig.menu_item(wayfold, "Alpha").parent)
     rig.close_menu(wayfold)
 
-    ui.move_to(x, y)
-    label = ui.find(wayfold.app, "label", lambda t: t.startswith("Computer Name:"))
-    popup = label
-    while ui.role(popup.parent) != "application":
-        popup = popup.parent
+    popup = rig.info_popup(wayfold, x, y)
     shoot("Wayfold information pop-up", popup)
     ui.move_to(640, 400)
 

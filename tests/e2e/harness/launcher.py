@@ -220,6 +220,16 @@ def menu_open(launcher):
     return False
 
 
+def info_popup(launcher, x, y):
+    """Rests the pointer on the tray icon at (x, y) and returns the information pop-up
+    that opens (its top-level window)."""
+    ui.move_to(x, y)
+    popup = ui.find(launcher.app, "label", lambda t: t.startswith("Computer Name:"))
+    while ui.role(popup.parent) != "application":
+        popup = popup.parent
+    return popup
+
+
 def close_menu(launcher):
     """Closes the launcher's menu with a click on the empty desktop; waits until it is
     gone."""
@@ -246,7 +256,7 @@ def open_viewer(desk, opener_exit=0, reply=None):
 
 def links(window, caption):
     """The three rows' links of one kind ("Show details", "Install"), top to bottom."""
-    found = ui.wait_for(lambda: ui.find_all(window, "label", caption) or None,
+    found = ui.wait_for(lambda: ui.find_all(window, "link", caption) or None,
                         what=f'the "{caption}" links')
     return sorted(found, key=lambda n: ui.extents(n)[1])
 
