@@ -42,6 +42,7 @@ public:
 
     // --- controls ---
     QTabWidget* PageControl = nullptr; // "PageControl1"
+    // The pages, each inside a scroll area of its own (the tab's widget).
     std::array<QWidget*, PageCount> TabSheets{};
     QLabel* LogoImage = nullptr; // "Image1"
     QLabel* VersionLabel = nullptr;
@@ -136,6 +137,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The size the window opens with: every page whole, within the screen's work area.
+    QSize defaultSize() const;
     template <class T> T& tabAs(int page) const { return static_cast<T&>(*m_tabs[page]); }
     void buildCorner(QLayout* layout);
     void buildMenuAndActions();

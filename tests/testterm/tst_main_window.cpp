@@ -113,19 +113,22 @@ private slots:
         };
         form->ReadCommandLine = [&] { commandLineRead = true; };
         QCOMPARE(form->windowTitle(), QString("Kestrum SETUP utility by www.norvik.example"));
-        // 637 x 550, or taller where the pages need it: the size it shows is the one it
-        // was centred at.
+        // 637 x 550, or taller where the pages need it (as far as the screen has room): the
+        // size it shows is the one it was centred at.
         QCOMPARE(form->width(), 637);
-        QCOMPARE(form->size(), QSize(637, 550).expandedTo(form->minimumSizeHint()));
+        QVERIFY(form->height() >= 550);
         const QStringList captions = {"UDP Setup", "Serial",    "TCP Client", "TCP Server",
                                       "UDP",       "Test Mode", "About"};
         QCOMPARE(form->PageControl->count(), 7);
         for (int i = 0; i < 7; ++i)
             QCOMPARE(form->PageControl->tabText(i), captions[i]);
-        QCOMPARE(form->PageControl->widget(3)->objectName(), QString("TabSheet5"));
-        // COM1..COM100, then the serial devices this machine has.
-        QCOMPARE(form->serialTab().ComPortNameComboBox->count(),
-                 100 + int(QSerialPortInfo::availablePorts().size()));
+        QCOMPARE(form->TabSheets[3]->objectName(), QString("TabSheet5"));
+        QVERIFY(form->PageControl->widget(3)->isAncestorOf(form->TabSheets[3]));
+        // COM1..COM100 at once, then the serial devices this machine has once they are
+        // known.
+        QVERIFY(form->serialTab().ComPortNameComboBox->count() >= 100);
+        QTRY_COMPARE(form->serialTab().ComPortNameComboBox->count(),
+                     100 + int(QSerialPortInfo::availablePorts().size()));
         QCOMPARE(form->serialTab().ComPortNameComboBox->itemText(99), QString("COM100"));
         QVERIFY(form->CountersTimer->isActive());
         QCOMPARE(form->VersionLabel->text(), QString("3.2.8"));
