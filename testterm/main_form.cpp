@@ -126,9 +126,10 @@ QSize TForm1::defaultSize() const {
     constexpr int kFrameHeight = 40;
     int pagesHeight = 0;
     int pagesWidth = 0;
-    for (const QWidget* sheet : TabSheets) {
-        pagesHeight = std::max(pagesHeight, sheet->minimumSizeHint().height());
-        pagesWidth = std::max(pagesWidth, sheet->minimumSizeHint().width());
+    for (int page = 0; page < PageCount; ++page) {
+        const QSize least = TabSheets[page]->minimumSizeHint();
+        pagesHeight = std::max(pagesHeight, least.height());
+        pagesWidth = std::max(pagesWidth, least.width());
     }
     const QWidget* page = PageControl->currentWidget();
     // What the window holds around a page: the tab strip, the corner below and borders.
