@@ -117,6 +117,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 }
 
 TForm1::~TForm1() {
+    if (m_proxyCheck.joinable())
+        m_proxyCheck.join();
     runClosingSteps();
 }
 
@@ -262,7 +264,22 @@ void TForm1::FormShow() {
     m_load = LoadMainSettings(*this);
     if (!m_load.ok)
         return;
-    if (ProxyServiceRunning && ProxyServiceRunning()) {
+    if (!ProxyServiceRunning) {
+        proxyServiceChecked(false);
+        return;
+    }
+    m_proxyCheck = std::thread([this, check = ProxyServiceRunning] {
+        const bool running = check();
+        // The window waits for this thread before it goes, so it still exists here.
+        QMetaObject::invokeMethod(
+            this, [this, running] { proxyServiceChecked(running); }, Qt::QueuedConnection);
+    });
+}
+
+void TForm1::proxyServiceChecked(bool running) {
+    if (m_closed)
+        return;
+    if (running) {
         PageControl->setTabText(PageUdpSetup, QStringLiteral("UDP Setup (proxy mode)"));
         udpSetupTab().useProxyService();
     }

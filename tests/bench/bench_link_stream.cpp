@@ -15,6 +15,7 @@
 // Run with QT_QPA_PLATFORM=offscreen where no display is at hand.
 #include "tests/bench/bench_support.h"
 #include "tests/bench/kestrum_bench.h"
+#include "tests/bench/pty_pair.h"
 
 #include "testterm/panes/terminal.h"
 #include "testterm/tabs/serial_tab.h"
@@ -102,18 +103,10 @@ struct Run {
 Run runWindow(const std::function<bool()>& done, const std::atomic<qint64>& senderDoneNs,
               QElapsedTimer& clock) {
     Run run;
-    QElapsedTimer last;
-    last.start();
-    QTimer tick;
-    tick.setTimerType(Qt::PreciseTimer);
-    tick.setInterval(kTickMs);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        run.longestLateMs = qMax(run.longestLateMs, double(last.nsecsElapsed()) / 1e6 - kTickMs);
-        last.restart();
-    });
-    tick.start();
+    kestrum_bench::LatenessTimer lateness(kTickMs);
     while (!done() && clock.elapsed() < kWaitMs)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
+    run.longestLateMs = lateness.longestLateMs();
     run.complete = done();
     run.seconds = double(clock.nsecsElapsed()) / 1e9;
     const qint64 sentAt = senderDoneNs.load();
@@ -205,32 +198,6 @@ void tcpStream(kestrum::TForm1& form, qint64 total) {
     pane.LogHandle.reset();
 }
 
-// Two connected pseudo-terminals made by socat.
-class PtyPair {
-public:
-    explicit PtyPair(const QTemporaryDir& dir)
-        : near_(dir.filePath(QStringLiteral("near"))), far_(dir.filePath(QStringLiteral("far"))) {
-        socat_.start(QStringLiteral("socat"), {QStringLiteral("pty,raw,echo=0,link=") + near_,
-                                               QStringLiteral("pty,raw,echo=0,link=") + far_});
-        const QDeadlineTimer deadline(10000);
-        while (!deadline.hasExpired() && !(QFileInfo::exists(near_) && QFileInfo::exists(far_)))
-            QThread::msleep(10);
-    }
-    ~PtyPair() {
-        socat_.terminate();
-        if (!socat_.waitForFinished(5000))
-            socat_.kill();
-        socat_.waitForFinished(5000);
-    }
-    const QString& nearEnd() const { return near_; }
-    const QString& farEnd() const { return far_; }
-
-private:
-    QString near_;
-    QString far_;
-    QProcess socat_;
-};
-
 // Writes `total` bytes into the far end on a thread of its own.
 class PtyWriter {
 public:
@@ -259,6 +226,10 @@ void serialStream(kestrum::TForm1& form, qint64 total) {
     double baseline = 0;
     {
         PtyPair pair(dir);
+        if (!pair.ready()) {
+            std::printf("no pseudo-terminal pair (socat)\n");
+            return;
+        }
         QProcess head;
         head.setStandardOutputFile(QProcess::nullDevice());
         head.start(QStringLiteral("head"),

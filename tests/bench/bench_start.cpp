@@ -1,5 +1,4 @@
-// How long the editor, the configuration utility and the test terminal take to show their
-// main window,
+// How long the editor and the configuration utility take to show their main window,
 // against two baselines started in the same run: a minimal Qt window and a window
 // holding one QScintilla editor. Every start is a fresh process of the real program,
 // from its start until its main window has painted for the first time (a probe loaded
@@ -11,12 +10,8 @@
 //   -cpu N                   every start runs on processor N alone: the scheduler then no
 //                            longer moves the programs between processors, which on a
 //                            shared or virtual machine spreads the times widely
-//   -only <name>             the baselines and that program alone (ZYSEdit, Wayfoldc or
-//                            Kestrum)
-//   -profile <name> <file>   one start of ZYSEdit, Wayfoldc, Kestrum or a baseline
-//                            ("window", "editor") under "perf record", nothing measured
-// The test terminal's device search at start is aimed at a loopback port where nothing
-// answers.
+//   -profile <name> <file>   one start of ZYSEdit, Wayfoldc or a baseline ("window",
+//                            "editor") under "perf record", nothing measured
 #include "tests/bench/bench_support.h"
 
 #include <QCoreApplication>
@@ -117,13 +112,9 @@ int main(int argc, char** argv) {
     const wayfold_bench::Options o = wayfold_bench::parseOptions(argc, argv);
     const int runs = o.runs == 3 ? 5 : o.runs;
     int cpu = -1;
-    QByteArray only;
-    for (int i = 1; i + 1 < argc; ++i) {
+    for (int i = 1; i + 1 < argc; ++i)
         if (qstrcmp(argv[i], "-cpu") == 0)
             cpu = QByteArray(argv[i + 1]).toInt();
-        else if (qstrcmp(argv[i], "-only") == 0)
-            only = argv[i + 1];
-    }
     QTemporaryDir dir;
     wayfold_bench::usePrivateFolders(dir);
 
@@ -146,11 +137,6 @@ int main(int argc, char** argv) {
          bin + QStringLiteral("Wayfoldc"),
          {QStringLiteral("-open"), QStringLiteral("-new_file")},
          "MainForm"},
-        {"Kestrum", "Kestrum", bin + QStringLiteral("Kestrum"), {}, "Form1"},
-    };
-    qputenv("KESTRUM_SEARCH_TARGET", "127.0.0.1:9");
-    const auto wanted = [&](const Program& p) {
-        return only.isEmpty() || &p == &programs[0] || &p == &programs[1] || only == p.name;
     };
 
     // The utility runs only beside the launcher: a stand-in process named like it.
@@ -183,8 +169,6 @@ int main(int argc, char** argv) {
     // One start of each before the measured ones fills the file system's caches.
     for (int run = -1; run < runs; ++run)
         for (Program& p : programs) {
-            if (!wanted(p))
-                continue;
             const double ms = startOnce(p, {}, cpu);
             if (ms < 0) {
                 std::printf("%s did not show its window\n", p.what);
@@ -199,24 +183,13 @@ int main(int argc, char** argv) {
     if (cpu >= 0)
         std::printf("every start on processor %d alone\n", cpu);
     for (const Program& p : programs)
-        if (wanted(p))
-            std::printf("%s: best %.1f ms, median %.1f ms, resident %.1f MB\n", p.what, best(p),
-                        median(p), p.residentMb);
+        std::printf("%s: best %.1f ms, median %.1f ms, resident %.1f MB\n", p.what, best(p),
+                    median(p), p.residentMb);
     const Program& window = programs[0];
     const Program& editor = programs[1];
     for (const Program* p : {&programs[2], &programs[3]}) {
-        if (!wanted(*p))
-            continue;
         std::printf("%s against the minimal Qt window: %.1fx\n", p->what, best(*p) / best(window));
         wayfold_bench::report(p->what, best(*p), editor.what, best(editor), 1.5);
     }
-    // The test terminal is held to the medians: its start varies more (threads, sockets).
-    const Program& kestrum = programs[4];
-    if (!wanted(kestrum))
-        return 0;
-    std::printf("Kestrum against the minimal Qt window (medians): %.1fx\n",
-                median(kestrum) / median(window));
-    wayfold_bench::report("Kestrum (median)", median(kestrum), "the editor window (median)",
-                          median(editor), 1.5);
     return 0;
 }

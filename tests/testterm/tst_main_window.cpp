@@ -141,7 +141,7 @@ private slots:
         QCOMPARE(licenseShown, 1);
         QVERIFY(!commandLineRead); // posted, handled by the next event loop
         QTRY_VERIFY(commandLineRead);
-        QVERIFY(form->udpSetupTab().InitSearchTimer->isActive());
+        QTRY_VERIFY(form->udpSetupTab().InitSearchTimer->isActive()); // after the proxy check
         form->close();
         QVERIFY(form->panesDestroyed());
         QVERIFY(platform::RegistryKey::keyExists(QString::fromLatin1(SettingsKeyPath)));
@@ -202,7 +202,7 @@ private slots:
         form->ProxyServiceRunning = [] { return true; };
         form->udpSetupTab().FindDevicesOperation = [&] { ++searches; };
         form->show();
-        QCOMPARE(form->PageControl->tabText(0), QString("UDP Setup (proxy mode)"));
+        QTRY_COMPARE(form->PageControl->tabText(0), QString("UDP Setup (proxy mode)"));
         QTRY_COMPARE(searches, 1);
     }
 
