@@ -363,6 +363,7 @@ bool TForm1::PageControlRightPress(const QPoint& pos, const QPoint& globalPos) {
 void TForm1::focusPageControl(int page) {
     if (page < 0 || page >= PageCount)
         return;
+    tab(page).pageShown();
     if (QWidget* target = tab(page).focusTarget())
         target->setFocus(Qt::OtherFocusReason);
 }

@@ -48,7 +48,6 @@ SerialTab::SerialTab(TabHost& host, QWidget* page) : Tab(host, page) {
     storeSendLines(QStringLiteral("Serial"));
     installMessageHandlers();
     fillPortNames({});
-    findPresentPorts();
     Firmware = std::make_unique<FirmwareUpload>(*this, host);
 
     QObject::connect(SerialOpenCloseBitBtn, &QPushButton::clicked, page,
@@ -175,6 +174,11 @@ SerialTab::~SerialTab() {
     close(CloseStep::Connections);
     if (m_portFinder.joinable())
         m_portFinder.join(); // what it posts goes with the box
+}
+
+void SerialTab::pageShown() {
+    if (!m_portFinder.joinable())
+        findPresentPorts();
 }
 
 void SerialTab::findPresentPorts() {

@@ -98,6 +98,8 @@ public:
     QWidget* focusTarget() const override { return SerialRichEdit; }
     QList<QPlainTextEdit*> clearableWindows() const override { return {SerialRichEdit}; }
     void close(CloseStep step) override;
+    // The machine's serial devices join the port list once the page has been shown.
+    void pageShown() override;
 
 private:
     void buildPage(QWidget* page);
@@ -106,8 +108,8 @@ private:
     // Fills the port list from `present` (the machine's serial devices), keeping what the
     // box shows.
     void fillPortNames(const QList<PresentSerialPort>& present);
-    // Looks for the machine's serial devices on a thread of its own (a slow device
-    // database must not hold the window's start) and fills the list when they are known.
+    // Looks for the machine's serial devices on a thread of its own (the device database
+    // is slow and must not hold the window) and fills the list when they are known.
     void findPresentPorts();
     // The Name box's tool tip: the device its text opens.
     void showPortDevice();
