@@ -73,12 +73,20 @@ QByteArray codePage() {
 }
 
 QString fromCodePage(const QByteArray& bytes) {
-    const CodePageTable& table = currentTable();
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        out[i] = QChar(table.toUnicode[static_cast<unsigned char>(bytes[i])]);
+    QString text;
+    appendFromCodePage(text, bytes.constData(), bytes.size());
     return text;
+}
+
+void appendFromCodePage(QString& text, const char* bytes, qsizetype size) {
+    if (size <= 0)
+        return;
+    const CodePageTable& table = currentTable();
+    const qsizetype old = text.size();
+    text.resize(old + size);
+    QChar* out = text.data() + old;
+    for (qsizetype i = 0; i < size; ++i)
+        out[i] = QChar(table.toUnicode[static_cast<unsigned char>(bytes[i])]);
 }
 
 QByteArray toCodePage(const QString& text) {

@@ -13,6 +13,8 @@ QByteArray codePage();
 // Bytes of the code page to text. Bytes the code page leaves undefined map to the
 // Unicode character of the same number, as Windows does for Windows-1252.
 QString fromCodePage(const QByteArray& bytes);
+// Appends the text of bytes of the code page to `text`, without a copy of the bytes.
+void appendFromCodePage(QString& text, const char* bytes, qsizetype size);
 // Text to bytes of the code page; a character the code page lacks becomes '?'.
 QByteArray toCodePage(const QString& text);
 // One byte to its character and back ('?' when the character is not in the code page).

@@ -27,10 +27,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kestrum {
 
@@ -61,10 +65,17 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
         "TabSheet1", "TabSheet2", "TabSheet3", "TabSheet5", "TabSheet7", "TabSheet4", "TabSheet6"};
     static const char* const captions[PageCount] = {
         "UDP Setup", "Serial", "TCP Client", "TCP Server", "UDP", "Test Mode", "About"};
+    // Each page scrolls inside its tab: a window made smaller than a page keeps every
+    // control of it within reach, and the window's minimum size no longer follows the
+    // tallest page.
     for (int i = 0; i < PageCount; ++i) {
-        TabSheets[i] = new QWidget(PageControl);
+        auto* scroller = new QScrollArea(PageControl);
+        scroller->setFrameShape(QFrame::NoFrame);
+        scroller->setWidgetResizable(true);
+        TabSheets[i] = new QWidget(scroller);
         TabSheets[i]->setObjectName(QString::fromLatin1(sheetNames[i]));
-        PageControl->addTab(TabSheets[i], QString::fromLatin1(captions[i]));
+        scroller->setWidget(TabSheets[i]);
+        PageControl->addTab(scroller, QString::fromLatin1(captions[i]));
     }
     m_tabs[PageUdpSetup] = std::make_unique<UdpSetupTab>(*this, TabSheets[PageUdpSetup]);
     m_tabs[PageSerial] = std::make_unique<SerialTab>(*this, TabSheets[PageSerial]);
@@ -102,14 +113,43 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
     FormCreate();
 
-    // The pages may need more than the default size: centre the size the window will show.
-    resize(size().expandedTo(minimumSizeHint()));
+    // The default size shows every page whole where the screen has room for it; a page
+    // that needs more than the screen gives scrolls.
+    resize(defaultSize());
     if (QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
 }
 
 TForm1::~TForm1() {
+    if (m_proxyCheck.joinable())
+        m_proxyCheck.join();
     runClosingSteps();
+}
+
+QSize TForm1::defaultSize() const {
+    // Room the window frame takes around the window (title bar and borders).
+    constexpr int kFrameWidth = 16;
+    constexpr int kFrameHeight = 40;
+    int pagesHeight = 0;
+    int pagesWidth = 0;
+    for (int page = 0; page < PageCount; ++page) {
+        const QSize least = TabSheets[page]->minimumSizeHint();
+        pagesHeight = std::max(pagesHeight, least.height());
+        pagesWidth = std::max(pagesWidth, least.width());
+    }
+    const QWidget* page = PageControl->currentWidget();
+    // What the window holds around a page: the tab strip, the corner below and borders.
+    const QSize least = minimumSizeHint();
+    const QSize shown = page ? page->minimumSizeHint() : QSize(0, 0);
+    const int aroundHeight = std::max(0, least.height() - shown.height());
+    const int aroundWidth = 2 * PageControl->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    QSize wanted = QSize(637, 550).expandedTo(
+        QSize(pagesWidth + aroundWidth, pagesHeight + aroundHeight).expandedTo(least));
+    if (const QScreen* screen = this->screen()) {
+        const QSize room = screen->availableGeometry().size() - QSize(kFrameWidth, kFrameHeight);
+        wanted = wanted.boundedTo(room);
+    }
+    return wanted.expandedTo(least);
 }
 
 // The logo and the version in the lower right corner.
@@ -228,7 +268,22 @@ void TForm1::FormShow() {
     m_load = LoadMainSettings(*this);
     if (!m_load.ok)
         return;
-    if (ProxyServiceRunning && ProxyServiceRunning()) {
+    if (!ProxyServiceRunning) {
+        proxyServiceChecked(false);
+        return;
+    }
+    m_proxyCheck = std::thread([this, check = ProxyServiceRunning] {
+        const bool running = check();
+        // The window waits for this thread before it goes, so it still exists here.
+        QMetaObject::invokeMethod(
+            this, [this, running] { proxyServiceChecked(running); }, Qt::QueuedConnection);
+    });
+}
+
+void TForm1::proxyServiceChecked(bool running) {
+    if (m_closed)
+        return;
+    if (running) {
         PageControl->setTabText(PageUdpSetup, QStringLiteral("UDP Setup (proxy mode)"));
         udpSetupTab().useProxyService();
     }
@@ -312,6 +367,7 @@ bool TForm1::PageControlRightPress(const QPoint& pos, const QPoint& globalPos) {
 void TForm1::focusPageControl(int page) {
     if (page < 0 || page >= PageCount)
         return;
+    tab(page).pageShown();
     if (QWidget* target = tab(page).focusTarget())
         target->setFocus(Qt::OtherFocusReason);
 }

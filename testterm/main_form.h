@@ -21,6 +21,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <thread>
 
 class QAction;
 class QLabel;
@@ -42,6 +43,7 @@ public:
 
     // --- controls ---
     QTabWidget* PageControl = nullptr; // "PageControl1"
+    // The pages, each inside a scroll area of its own (the tab's widget).
     std::array<QWidget*, PageCount> TabSheets{};
     QLabel* LogoImage = nullptr; // "Image1"
     QLabel* VersionLabel = nullptr;
@@ -99,7 +101,9 @@ public:
     std::function<void()> PropertiesOperation;
     std::function<void()> ReadCommandLine;
     // Whether the maker's configuration proxy service runs; when it does, discovery and
-    // setup go through it on the local host.
+    // setup go through it on the local host. Asked on a thread of its own at window show
+    // (it may start a program), so that the window shows without waiting for it; the
+    // device search at start follows the answer.
     std::function<bool()> ProxyServiceRunning;
 
     // Runs a modal dialog; tests replace it so that nothing blocks.
@@ -136,6 +140,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The size the window opens with: every page whole, within the screen's work area.
+    QSize defaultSize() const;
+    // The proxy service's answer at window show: proxy mode, then the device search.
+    void proxyServiceChecked(bool running);
     template <class T> T& tabAs(int page) const { return static_cast<T&>(*m_tabs[page]); }
     void buildCorner(QLayout* layout);
     void buildMenuAndActions();
@@ -151,6 +159,7 @@ private:
     std::array<std::array<std::function<void()>, 3>, PageCount> m_sendOperations;
     LoadResult m_load;
     bool m_shown = false;
+    std::thread m_proxyCheck;
     bool m_closed = false;
 };
 

@@ -4,6 +4,7 @@
 // for its commands in the port thread's 10 ms quiet pass, so each block costs about that;
 // the figure keeps the cost in view.
 #include "tests/bench/bench_support.h"
+#include "tests/bench/pty_pair.h"
 #include "testterm/links/serial_port_thread.h"
 #include "testterm/transfer/xmodem_sender.h"
 #include "testterm/transfer/xmodem_thread.h"
@@ -26,39 +27,6 @@ namespace {
 constexpr qint64 kFirmwareSize = 1024 * 1024;
 constexpr int kBlocks = int(kFirmwareSize / 1024);
 constexpr int kWaitMs = 600000;
-
-// Two connected pseudo-terminals; the far end is held open too, so that the pair outlives
-// the relay that joins `rx` to it.
-class PtyPair {
-public:
-    explicit PtyPair(const QTemporaryDir& dir)
-        : near_(dir.filePath(QStringLiteral("near"))), far_(dir.filePath(QStringLiteral("far"))) {
-        socat_.start(QStringLiteral("socat"), {QStringLiteral("pty,raw,echo=0,link=") + near_,
-                                               QStringLiteral("pty,raw,echo=0,link=") + far_});
-        const QDeadlineTimer deadline(10000);
-        while (!deadline.hasExpired() && !(QFileInfo::exists(near_) && QFileInfo::exists(far_)))
-            QThread::msleep(10);
-        holder_.setFileName(far_);
-        ready_ = holder_.open(QIODevice::ReadWrite | QIODevice::Unbuffered);
-    }
-    ~PtyPair() {
-        holder_.close();
-        socat_.terminate();
-        if (!socat_.waitForFinished(5000))
-            socat_.kill();
-        socat_.waitForFinished(5000);
-    }
-    bool ready() const { return ready_; }
-    const QString& nearEnd() const { return near_; }
-    const QString& farEnd() const { return far_; }
-
-private:
-    QString near_;
-    QString far_;
-    QProcess socat_;
-    QFile holder_;
-    bool ready_ = false;
-};
 
 // `rx` on the far end, through socat: rx flushes its terminal when it ends, which on a
 // pseudo-terminal would drop its last ACK; through a pipe it does not.

@@ -57,16 +57,7 @@ Figures measure(int seconds,
     std::atomic<bool> stop{false};
     std::atomic<qint64> bytes{0};
     std::thread thread(flood, std::ref(stop), std::ref(bytes));
-    QElapsedTimer last;
-    last.start();
-    QTimer tick;
-    tick.setTimerType(Qt::PreciseTimer);
-    tick.setInterval(kTickMs);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        f.longestLateMs = qMax(f.longestLateMs, double(last.nsecsElapsed()) / 1e6 - kTickMs);
-        last.restart();
-    });
-    tick.start();
+    auto lateness = std::make_unique<kestrum_bench::LatenessTimer>(kTickMs);
     QElapsedTimer all;
     all.start();
     while (all.elapsed() < seconds * 1000) {
@@ -75,7 +66,8 @@ Figures measure(int seconds,
     }
     stop = true;
     thread.join();
-    tick.stop();
+    f.longestLateMs = lateness->longestLateMs();
+    lateness.reset();
     // What is still waiting is taken before the next run.
     for (int i = 0; i < 200; ++i)
         QApplication::processEvents(QEventLoop::AllEvents, 5);

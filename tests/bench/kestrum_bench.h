@@ -10,8 +10,10 @@
 #include <QByteArray>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdlib>
 #include <memory>
@@ -46,5 +48,27 @@ inline qint64 megabytesArgument(int argc, char** argv, int fallbackMb) {
             total = qint64(QByteArray(argv[i + 1]).toInt()) << 20;
     return total;
 }
+
+// A timer of the window thread that notes by how much its ticks came late: the longest
+// time the window could not answer while it ran.
+class LatenessTimer {
+public:
+    explicit LatenessTimer(int tickMs) {
+        last_.start();
+        tick_.setTimerType(Qt::PreciseTimer);
+        tick_.setInterval(tickMs);
+        QObject::connect(&tick_, &QTimer::timeout, [this, tickMs] {
+            longest_ = qMax(longest_, double(last_.nsecsElapsed()) / 1e6 - tickMs);
+            last_.restart();
+        });
+        tick_.start();
+    }
+    double longestLateMs() const { return longest_; }
+
+private:
+    QTimer tick_;
+    QElapsedTimer last_;
+    double longest_ = 0;
+};
 
 } // namespace kestrum_bench

@@ -113,19 +113,23 @@ private slots:
         };
         form->ReadCommandLine = [&] { commandLineRead = true; };
         QCOMPARE(form->windowTitle(), QString("Kestrum SETUP utility by www.norvik.example"));
-        // 637 x 550, or taller where the pages need it: the size it shows is the one it
-        // was centred at.
+        // 637 x 550, or taller where the pages need it (as far as the screen has room): the
+        // size it shows is the one it was centred at.
         QCOMPARE(form->width(), 637);
-        QCOMPARE(form->size(), QSize(637, 550).expandedTo(form->minimumSizeHint()));
+        QVERIFY(form->height() >= 550);
         const QStringList captions = {"UDP Setup", "Serial",    "TCP Client", "TCP Server",
                                       "UDP",       "Test Mode", "About"};
         QCOMPARE(form->PageControl->count(), 7);
         for (int i = 0; i < 7; ++i)
             QCOMPARE(form->PageControl->tabText(i), captions[i]);
-        QCOMPARE(form->PageControl->widget(3)->objectName(), QString("TabSheet5"));
-        // COM1..COM100, then the serial devices this machine has.
-        QCOMPARE(form->serialTab().ComPortNameComboBox->count(),
-                 100 + int(QSerialPortInfo::availablePorts().size()));
+        QCOMPARE(form->TabSheets[3]->objectName(), QString("TabSheet5"));
+        QVERIFY(form->PageControl->widget(3)->isAncestorOf(form->TabSheets[3]));
+        // COM1..COM100 at once, then, once the page was shown, the serial devices this
+        // machine has.
+        QCOMPARE(form->serialTab().ComPortNameComboBox->count(), 100);
+        form->PageControl->setCurrentIndex(PageSerial);
+        QTRY_COMPARE(form->serialTab().ComPortNameComboBox->count(),
+                     100 + int(QSerialPortInfo::availablePorts().size()));
         QCOMPARE(form->serialTab().ComPortNameComboBox->itemText(99), QString("COM100"));
         QVERIFY(form->CountersTimer->isActive());
         QCOMPARE(form->VersionLabel->text(), QString("3.2.8"));
@@ -138,7 +142,7 @@ private slots:
         QCOMPARE(licenseShown, 1);
         QVERIFY(!commandLineRead); // posted, handled by the next event loop
         QTRY_VERIFY(commandLineRead);
-        QVERIFY(form->udpSetupTab().InitSearchTimer->isActive());
+        QTRY_VERIFY(form->udpSetupTab().InitSearchTimer->isActive()); // after the proxy check
         form->close();
         QVERIFY(form->panesDestroyed());
         QVERIFY(platform::RegistryKey::keyExists(QString::fromLatin1(SettingsKeyPath)));
@@ -199,7 +203,7 @@ private slots:
         form->ProxyServiceRunning = [] { return true; };
         form->udpSetupTab().FindDevicesOperation = [&] { ++searches; };
         form->show();
-        QCOMPARE(form->PageControl->tabText(0), QString("UDP Setup (proxy mode)"));
+        QTRY_COMPARE(form->PageControl->tabText(0), QString("UDP Setup (proxy mode)"));
         QTRY_COMPARE(searches, 1);
     }
 

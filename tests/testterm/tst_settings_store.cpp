@@ -79,7 +79,7 @@ private slots:
         QCOMPARE(window.licenseShown, 1);
         QVERIFY(box_test::records().isEmpty()); // no question, no error
         QVERIFY(window.form->settingsLoad().ok);
-        QVERIFY(window.form->udpSetupTab().InitSearchTimer->isActive());
+        QTRY_VERIFY(window.form->udpSetupTab().InitSearchTimer->isActive());
         QVERIFY(!RegistryKey::keyExists(Key)); // nothing written before closing
         window.close();
 

@@ -67,15 +67,24 @@ void addPages() {
 class TabLayoutTest : public QObject {
     Q_OBJECT
 private slots:
-    // Every page fits the window that fits a 1280 x 800 screen with its frame (40 pixels
-    // are left for the title bar and the borders).
+    // Every page fits whole in a window that fits a 1280 x 720 work area with its frame
+    // (40 pixels are left for the title bar and the borders), and the window can be made
+    // at most 600 pixels high: a page then scrolls.
     void windowFitsTheScreen() {
         auto form = shownWindow(PageTestMode);
-        QVERIFY2(form->width() <= 1280 && form->height() <= 760,
-                 qPrintable(QString("%1 x %2").arg(form->width()).arg(form->height())));
-        for (int page = 0; page < PageCount; ++page)
-            QVERIFY(form->TabSheets[page]->minimumSizeHint().height() <=
-                    form->PageControl->currentWidget()->height());
+        const QSize least = form->minimumSizeHint().expandedTo(form->minimumSize());
+        QVERIFY2(least.height() <= 600 && least.width() <= 1280,
+                 qPrintable(QString("minimum %1 x %2").arg(least.width()).arg(least.height())));
+        const QWidget* shown = form->PageControl->currentWidget();
+        const QSize around = form->size() - shown->size();
+        for (int page = 0; page < PageCount; ++page) {
+            const QSize whole = form->TabSheets[page]->minimumSizeHint() + around;
+            QVERIFY2(whole.width() <= 1280 - 16 && whole.height() <= 720 - 40,
+                     qPrintable(QString("page %1 needs a %2 x %3 window")
+                                    .arg(page)
+                                    .arg(whole.width())
+                                    .arg(whole.height())));
+        }
     }
     void sendLinesAreShownWhole_data() { addPages(); }
     // The send boxes, their "HEX" boxes and buttons lie inside the page, wide enough for

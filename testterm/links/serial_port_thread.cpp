@@ -35,7 +35,7 @@ void SerialPortThread::post(int number, std::uintptr_t value) {
 }
 
 void SerialPortThread::postData() {
-    if (receiveRing().hasUnread())
+    if (receiveRing().takeNotice())
         post(UM_SERIAL_DATA);
 }
 
@@ -90,10 +90,13 @@ void SerialPortThread::run() {
             }
         }
         // The ring takes only what it has room for; the rest waits in the port (and, once
-        // the port's buffer is full, in the device), so nothing is overwritten.
-        const int room = receiveRing().room();
+        // the port's buffer is full, in the device), so nothing is overwritten. A full ring
+        // is waited on until the window has taken what it holds.
+        int room = receiveRing().room();
+        if (room == 0 && receiveRing().waitForRoom(kQuietPassMs))
+            room = receiveRing().room();
         if (room == 0) {
-            msleep(1);
+            // still full: the commands below get their turn
         } else if (port.bytesAvailable() > 0 ||
                    port.waitForReadyRead(m_chunkPending ? 0 : kQuietPassMs)) {
             const QByteArray bytes = port.read(room);
@@ -111,6 +114,8 @@ void SerialPortThread::run() {
         port.clearError();
         if (!active)
             quietPass(port);
+        else if (const std::optional<SerialCommand> command = m_commands.takeOne())
+            runCommand(port, *command); // a steady stream does not hold the window's commands
         postData();
     }
     flushBeforeClose(port);

@@ -1,22 +1,55 @@
 #include "testterm/links/serial_receive_ring.h"
 
+#include <QDeadlineTimer>
 #include <QMutexLocker>
+
+#include <algorithm>
 
 namespace kestrum {
 
 void SerialReceiveRing::put(char byte) {
-    QMutexLocker lock(&m_lock);
-    m_bytes[static_cast<std::size_t>(m_write)] = byte;
-    m_write = (m_write + 1) % Size;
-    if (m_unread == Size)
-        ++m_dropped;
-    else
-        ++m_unread;
+    put(QByteArrayView(&byte, 1));
 }
 
-void SerialReceiveRing::put(const QByteArray& bytes) {
-    for (char byte : bytes)
-        put(byte);
+void SerialReceiveRing::put(QByteArrayView bytes) {
+    const char* data = bytes.data();
+    qsizetype size = bytes.size();
+    QMutexLocker lock(&m_lock);
+    // Of more than a full turn only the last turn can stay; the rest is overwritten.
+    if (size > Size) {
+        const qsizetype over = size - Size;
+        m_dropped += over + m_unread;
+        m_unread = 0;
+        m_write = int((m_write + over) % Size);
+        data += over;
+        size = Size;
+    }
+    const int overwritten = int(qMax<qsizetype>(0, m_unread + size - Size));
+    qsizetype done = 0;
+    while (done < size) {
+        const qsizetype run = qMin<qsizetype>(size - done, Size - m_write);
+        std::copy_n(data + done, run, m_bytes.data() + m_write);
+        m_write = int((m_write + run) % Size);
+        done += run;
+    }
+    m_dropped += overwritten;
+    m_unread = int(qMin<qsizetype>(Size, m_unread + size));
+}
+
+bool SerialReceiveRing::waitForRoom(int ms) {
+    QMutexLocker lock(&m_lock);
+    if (m_unread < Size)
+        return true;
+    m_taken.wait(&m_lock, QDeadlineTimer(ms));
+    return m_unread < Size;
+}
+
+bool SerialReceiveRing::takeNotice() {
+    QMutexLocker lock(&m_lock);
+    if (m_unread == 0 || m_noticed)
+        return false;
+    m_noticed = true;
+    return true;
 }
 
 int SerialReceiveRing::writePosition() const {
@@ -52,6 +85,8 @@ QByteArray SerialReceiveRing::takeNew(qint64* dropped) {
     if (dropped)
         *dropped = m_dropped;
     m_dropped = 0;
+    m_noticed = false;
+    m_taken.wakeAll();
     return taken;
 }
 

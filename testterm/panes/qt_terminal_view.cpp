@@ -38,27 +38,46 @@ QTextCharFormat colorFormat(TColor color) {
 }
 
 bool isDocumentBreak(QChar c) {
-    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) ||
-           c == QChar(0xFDD1); // the frame marks break a block too
+    const char16_t u = c.unicode();
+    if (u > u'\r' && u < 0x2029)
+        return false; // the common case: one comparison pair
+    return u == u'\n' || u == u'\r' || u == 0x2029 || u == 0xFDD0 ||
+           u == 0xFDD1; // the paragraph separator and the frame marks break a block too
 }
 
 // Text as the document will count it: every character that makes a paragraph break when
-// inserted ("\r\n" together, and a lone CR or LF) becomes "\r\n".
+// inserted ("\r\n" together, and a lone CR or LF) becomes "\r\n". Text already in that
+// form (the pane's own) is returned as it is; otherwise the runs between breaks are copied
+// whole.
 QString paneForm(const QString& text) {
-    if (std::none_of(text.cbegin(), text.cend(), isDocumentBreak))
+    const QChar* chars = text.constData();
+    const qsizetype size = text.size();
+    const auto pairAt = [&](qsizetype i) {
+        return chars[i] == u'\r' && i + 1 < size && chars[i + 1] == u'\n';
+    };
+    qsizetype i = 0;
+    for (; i < size; ++i) {
+        if (!isDocumentBreak(chars[i]))
+            continue;
+        if (!pairAt(i))
+            break;
+        ++i;
+    }
+    if (i == size)
         return text;
     QString out;
-    out.reserve(text.size() + 16);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (!isDocumentBreak(c)) {
-            out += c;
+    out.reserve(size + 16);
+    qsizetype run = 0;
+    for (i = 0; i < size; ++i) {
+        if (!isDocumentBreak(chars[i]))
             continue;
-        }
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+        out.append(chars + run, i - run);
+        if (pairAt(i))
             ++i;
         out += QStringLiteral("\r\n");
+        run = i + 1;
     }
+    out.append(chars + run, size - run);
     return out;
 }
 

@@ -229,11 +229,23 @@ void TTerminal::SentTimeout() {
     NVTTimeout(sent_);
 }
 
+void TTerminal::AppendBytes(PendingText& pending, QByteArrayView bytes) const {
+    if (HexEnable)
+        appendHexCodes(pending.text, bytes);
+    else
+        appendTextFromBytes(pending.text, bytes);
+}
+
+bool TTerminal::ShowsSpecialChar(unsigned char b) const {
+    return b < 32 && Mode < kTextMode;
+}
+
 void TTerminal::ProcessBytes(Window& w, QByteArrayView bytes, TColor textColor, TColor nvtColor) {
     if (!w.view)
         return;
     ViewBatch batch(w.view);
-    QByteArray pending;
+    PendingText pending;
+    pending.text.reserve(bytes.size() + 16);
     // Which bytes join the pending text as they are in text state (their action there
     // is AppendText and the state stays), so that runs of them are copied at once.
     bool plainInText[256];
@@ -249,7 +261,7 @@ void TTerminal::ProcessBytes(Window& w, QByteArrayView bytes, TColor textColor, 
             qsizetype end = i + 1;
             while (end < size && plainInText[static_cast<unsigned char>(bytes[end])])
                 ++end;
-            pending.append(bytes.data() + i, end - i);
+            AppendBytes(pending, bytes.sliced(i, end - i));
             i = end - 1;
             continue;
         }
@@ -261,11 +273,15 @@ void TTerminal::ProcessBytes(Window& w, QByteArrayView bytes, TColor textColor, 
         const State oldState = w.state;
         switch (kAction[cls][static_cast<int>(oldState)]) {
         case Action::AppendText:
-            pending.append(c);
+            AppendBytes(pending, QByteArrayView(&c, 1));
             break;
         case Action::ShowSpecialChar:
-            FlushText(w, pending, textColor);
-            ShowSpecialChar(w, b);
+            if (ShowsSpecialChar(b)) {
+                FlushText(w, pending, textColor);
+                ShowSpecialChar(w, b);
+            } else {
+                pending.Settle(); // shows nothing, but ends the bytes a backspace takes back
+            }
             break;
         case Action::ShowNop:
             FlushText(w, pending, textColor);
@@ -304,7 +320,7 @@ void TTerminal::ProcessBytes(Window& w, QByteArrayView bytes, TColor textColor, 
         case Action::StrayIacThenText:
             FlushText(w, pending, textColor);
             ShowByte(w, kByteIAC, true, ErrorColor);
-            pending = QByteArray(1, c);
+            AppendBytes(pending, QByteArrayView(&c, 1));
             break;
         case Action::StartCommand:
             StartTimer(w);
@@ -323,11 +339,13 @@ void TTerminal::ProcessBytes(Window& w, QByteArrayView bytes, TColor textColor, 
             ShowSpecialChar(w, b);
             break;
         case Action::NewLine:
-            FlushText(w, pending, textColor);
-            Insert(w.view, kLineBreak, textColor);
+            // The line break joins the text in the same colour: a stream of lines reaches
+            // the window in one piece.
+            pending.text += kLineBreak;
+            pending.Settle();
             break;
         case Action::Erase:
-            Backspace(w, pending, nvtColor);
+            Backspace(w, pending, textColor, nvtColor);
             break;
         case Action::Bell:
             FlushText(w, pending, textColor);
@@ -355,9 +373,23 @@ void TTerminal::ProcessBytes(Window& w, QByteArrayView bytes, TColor textColor, 
     FlushText(w, pending, textColor);
 }
 
-void TTerminal::Backspace(Window& w, QByteArray& pending, TColor nvtColor) {
-    if (!pending.isEmpty()) {
-        pending.chop(1);
+void TTerminal::Backspace(Window& w, PendingText& pending, TColor textColor, TColor nvtColor) {
+    QString& text = pending.text;
+    if (text.size() > pending.settled) {
+        text.chop(1); // a byte not yet settled
+        return;
+    }
+    if (!text.isEmpty()) {
+        // Settled text is the window's end to be: the window's rules apply to it.
+        if (text.endsWith(u'}') && (textColor == ErrorColor || textColor == nvtColor))
+            return;
+        if (text.endsWith(kLineBreak)) {
+            if (DeleteEOLEnable)
+                text.chop(2);
+        } else {
+            text.chop(1);
+        }
+        pending.settled = std::min(pending.settled, text.size());
         return;
     }
     TerminalView* view = w.view;
@@ -376,17 +408,12 @@ void TTerminal::Backspace(Window& w, QByteArray& pending, TColor nvtColor) {
     }
 }
 
-void TTerminal::FlushText(Window& w, QByteArray& pending, TColor color) {
-    if (pending.isEmpty())
+void TTerminal::FlushText(Window& w, PendingText& pending, TColor color) {
+    if (pending.text.isEmpty())
         return;
-    QString text;
-    if (HexEnable) {
-        appendHexCodes(text, pending);
-    } else {
-        text = textFromBytes(pending);
-    }
-    pending.clear();
-    Insert(w.view, text, color);
+    Insert(w.view, pending.text, color);
+    pending.text.resize(0);
+    pending.settled = 0;
 }
 
 void TTerminal::ShowSpecialChar(Window& w, unsigned char b) {

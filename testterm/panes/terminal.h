@@ -201,14 +201,27 @@ private:
         TimerService::TimerId timer = 0;
     };
 
+    // Text on its way to a window in the window's text colour. Its first `settled`
+    // characters stand for text already shown (they end where a line break or a control
+    // character ended the bytes before); a backspace takes back the bytes after them one
+    // by one, and treats the settled text as the window's end.
+    struct PendingText {
+        QString text;
+        qsizetype settled = 0;
+        void Settle() { settled = text.size(); }
+    };
+
     void ProcessBytes(Window& w, QByteArrayView bytes, TColor textColor, TColor nvtColor);
-    void FlushText(Window& w, QByteArray& pending, TColor color);
+    void AppendBytes(PendingText& pending, QByteArrayView bytes) const;
+    // Whether a control character shows in the current mode (Text Mode shows none).
+    bool ShowsSpecialChar(unsigned char b) const;
+    void FlushText(Window& w, PendingText& pending, TColor color);
     void ShowSpecialChar(Window& w, unsigned char b);
     void ShowByte(Window& w, unsigned char b, bool hex, TColor color);
     void ShowNVT(Window& w, const QString& body, TColor color);
     void AddLine(const QString& text, TColor color);
     void NVTTimeout(Window& w);
-    void Backspace(Window& w, QByteArray& pending, TColor nvtColor);
+    void Backspace(Window& w, PendingText& pending, TColor textColor, TColor nvtColor);
     void StartTimer(Window& w);
     void StopTimer(Window& w);
     void SendBytes(QByteArrayView bytes);

@@ -5,7 +5,13 @@
 namespace kestrum {
 
 QString textFromBytes(QByteArrayView bytes) {
-    return platform::fromCodePage(bytes.toByteArray());
+    QString text;
+    appendTextFromBytes(text, bytes);
+    return text;
+}
+
+void appendTextFromBytes(QString& text, QByteArrayView bytes) {
+    platform::appendFromCodePage(text, bytes.data(), bytes.size());
 }
 
 char byteFromChar(char32_t c) {

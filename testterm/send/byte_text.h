@@ -11,6 +11,8 @@ namespace kestrum {
 // Every byte becomes exactly one character (bytes the code page leaves undefined keep
 // their own number, so nothing is lost on the way back).
 QString textFromBytes(QByteArrayView bytes);
+// The same, appended to `text`.
+void appendTextFromBytes(QString& text, QByteArrayView bytes);
 
 // One character to its byte. A character outside the code page (including one beyond the
 // 16-bit range) becomes '?' (0x3F).

@@ -8,6 +8,7 @@
 #include "testterm/window_messages.h"
 
 #include "platform/message_box.h"
+#include "platform/turn_budget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,8 +19,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSerialPortInfo>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QTreeView>
@@ -44,7 +47,7 @@ SerialTab::SerialTab(TabHost& host, QWidget* page) : Tab(host, page) {
     storeControl(QStringLiteral("Serial_ComPortDataSize"), ComPortDataSizeComboBox);
     storeSendLines(QStringLiteral("Serial"));
     installMessageHandlers();
-    fillPortNames();
+    fillPortNames({});
     Firmware = std::make_unique<FirmwareUpload>(*this, host);
 
     QObject::connect(SerialOpenCloseBitBtn, &QPushButton::clicked, page,
@@ -102,10 +105,9 @@ void SerialTab::AbortSendFile() {
 // "COM1" to "COM100", then the serial devices present on this machine; the drop-down
 // list shows beside each name the device it opens, and the box's tool tip names the
 // device of what it shows.
-void SerialTab::fillPortNames() {
-    QList<PresentSerialPort> present;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        present.append({info.systemLocation(), info.description()});
+void SerialTab::fillPortNames(const QList<PresentSerialPort>& present) {
+    const QString shown = ComPortNameComboBox->currentText();
+    const bool filled = ComPortNameComboBox->count() > 0;
     const QList<SerialPortEntry> entries =
         serialPortEntries(kPortNameCount, present, storedPortMapping);
     auto* model = new QStandardItemModel(0, 2, ComPortNameComboBox);
@@ -140,8 +142,10 @@ void SerialTab::fillPortNames() {
     view->setMinimumWidth(columns->sizeHintForColumn(0) + columns->sizeHintForColumn(1) +
                           view->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
                           4 * view->frameWidth() + 16);
+    // A later fill (the machine's devices found) keeps what the box shows.
+    const QSignalBlocker quiet(ComPortNameComboBox);
     ComPortNameComboBox->setCurrentIndex(-1);
-    ComPortNameComboBox->setEditText(QString());
+    ComPortNameComboBox->setEditText(filled ? shown : QString());
     showPortDevice();
 }
 
@@ -168,6 +172,26 @@ void SerialTab::showPortDevice() {
 SerialTab::~SerialTab() {
     close(CloseStep::Transfers);
     close(CloseStep::Connections);
+    if (m_portFinder.joinable())
+        m_portFinder.join(); // what it posts goes with the box
+}
+
+void SerialTab::pageShown() {
+    if (!m_portFinder.joinable())
+        findPresentPorts();
+}
+
+void SerialTab::findPresentPorts() {
+    QPointer<QComboBox> box = ComPortNameComboBox;
+    m_portFinder = std::thread([this, box] {
+        QList<PresentSerialPort> present;
+        for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+            present.append({info.systemLocation(), info.description()});
+        // Runs on the window thread, unless the box is gone by then; the destructor waits
+        // for this thread, so the box still exists while it posts.
+        QMetaObject::invokeMethod(
+            box.data(), [this, present] { fillPortNames(present); }, Qt::QueuedConnection);
+    });
 }
 
 void SerialTab::buildPage(QWidget* page) {
@@ -470,16 +494,21 @@ void SerialTab::setSettingsEnabled(bool enabled) {
 void SerialTab::serialData() {
     if (!SerialThread)
         return;
-    qint64 dropped = 0;
-    const QByteArray bytes = SerialThread->receiveRing().takeNew(&dropped);
-    if (dropped > 0)
-        paneError(QStringLiteral("Receive buffer overrun: %1 bytes lost").arg(dropped));
-    if (bytes.isEmpty())
-        return;
-    if (TTerminal* terminal = pane())
-        terminal->ShowReceived(bytes);
-    if (UploadThread)
-        UploadThread->received().deliver(bytes);
+    // What the thread refills while the window shows a ring's worth is taken in the same
+    // turn, as long as the turn's reading time lasts.
+    platform::TurnBudget& budget = platform::TurnBudget::instance();
+    do {
+        qint64 dropped = 0;
+        const QByteArray bytes = SerialThread->receiveRing().takeNew(&dropped);
+        if (dropped > 0)
+            paneError(QStringLiteral("Receive buffer overrun: %1 bytes lost").arg(dropped));
+        if (bytes.isEmpty())
+            return;
+        if (TTerminal* terminal = pane())
+            terminal->ShowReceived(bytes);
+        if (UploadThread)
+            UploadThread->received().deliver(bytes);
+    } while (SerialThread && SerialThread->receiveRing().hasUnread() && !budget.spent());
 }
 
 void SerialTab::serialOpenFailed() {

@@ -1,6 +1,7 @@
 #pragma once
 // The Serial tab: the port settings, the modem lines, the pane, the send lines, the file
 // send and the firmware upload, and the serial thread that owns the port.
+#include "testterm/links/serial_line_settings.h"
 #include "testterm/links/serial_mode_presets.h"
 #include "testterm/links/worker_thread.h"
 #include "testterm/tabs/tab.h"
@@ -8,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <thread>
 
 class QCheckBox;
 class QComboBox;
@@ -96,12 +98,19 @@ public:
     QWidget* focusTarget() const override { return SerialRichEdit; }
     QList<QPlainTextEdit*> clearableWindows() const override { return {SerialRichEdit}; }
     void close(CloseStep step) override;
+    // The machine's serial devices join the port list once the page has been shown.
+    void pageShown() override;
 
 private:
     void buildPage(QWidget* page);
     void installMessageHandlers();
     void setSettingsEnabled(bool enabled);
-    void fillPortNames();
+    // Fills the port list from `present` (the machine's serial devices), keeping what the
+    // box shows.
+    void fillPortNames(const QList<PresentSerialPort>& present);
+    // Looks for the machine's serial devices on a thread of its own (the device database
+    // is slow and must not hold the window) and fills the list when they are known.
+    void findPresentPorts();
     // The Name box's tool tip: the device its text opens.
     void showPortDevice();
     static QString portTip(const QString& device, const QString& description);
@@ -120,6 +129,7 @@ private:
     void lineError(std::uintptr_t which);
 
     SerialModePresets m_presets;
+    std::thread m_portFinder;
     bool m_dtrLockedByMode = false;
     bool m_noticeSuppressed = false;
 };

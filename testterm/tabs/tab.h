@@ -115,6 +115,8 @@ public:
 
     // The window's first showing, after its own steps and before the settings are read.
     virtual void windowShown() {}
+    // The page has become the current one.
+    virtual void pageShown() {}
     // One step of the window's close.
     virtual void close(CloseStep) {}
 

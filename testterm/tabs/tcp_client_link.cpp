@@ -50,8 +50,7 @@ QString defaultTestFileDialog(QWidget* parent, const QString& filter, const QStr
 } // namespace
 
 TcpClientLink::TcpClientLink(TabHost& host, int paneIndex, QWidget* page, const Controls& controls)
-    : m_host(host), m_paneIndex(paneIndex), m_c(controls),
-      m_connector(ClientSocket1, [this] { ClientSocket1Error(platform::wsa::kHostNotFound); }) {
+    : StreamLink(host, paneIndex), m_c(controls) {
     const TeaControls tea = makeTeaAnswerGroup(page, QStringLiteral("TCPClient"),
                                                QStringLiteral("TCPClientTEAStartBitBtn"));
     TeaGroup = tea.group;
@@ -118,20 +117,10 @@ TcpClientLink::TcpClientLink(TabHost& host, int paneIndex, QWidget* page, const 
     apply(LinkState::Disconnected);
 }
 
-TcpClientLink::~TcpClientLink() {
-    ClientSocket1.abort();
-}
+TcpClientLink::~TcpClientLink() = default;
 
-TTerminal* TcpClientLink::pane() const {
-    return m_host.pane(m_paneIndex);
-}
-
-bool TcpClientLink::isActive() const {
-    return ClientSocket1.isActive() || m_connector.lookingUp();
-}
-
-void TcpClientLink::send(QByteArrayView bytes) {
-    ClientSocket1.send(bytes);
+void TcpClientLink::hostNotFound() {
+    ClientSocket1Error(platform::wsa::kHostNotFound);
 }
 
 void TcpClientLink::setupButtons(bool closed) {
@@ -159,8 +148,7 @@ void TcpClientLink::apply(LinkState state) {
 void TcpClientLink::ConnectButtonClick() {
     if (isActive()) {
         setupButtons(true);
-        m_connector.cancel();
-        ClientSocket1.close(); // the Disconnect event follows
+        closeLink(); // the Disconnect event follows
         return;
     }
     if (CheckLocalNetwork && CheckLocalNetwork(m_c.address->text()) != 0)
@@ -172,41 +160,34 @@ void TcpClientLink::ConnectOperation() {
     const auto port = PortNumberWithBox(m_host.hostWindow(), m_c.port->text());
     if (!port)
         return;
-    m_address = m_c.address->text();
     apply(LinkState::Connecting);
-    if (TTerminal* p = pane())
-        p->AddMessageLine(QStringLiteral("Connecting to ") + m_address + QStringLiteral(" ..."));
     m_c.window->setFocus();
     setupButtons(false);
-    m_connector.start(m_address, *port, ConnectTimeoutMs);
+    startConnecting(m_c.address->text(), *port);
 }
 
 void TcpClientLink::ClientSocket1Connect() {
     apply(LinkState::Connected);
     setupButtons(false);
     TCPClientAutEdit->clear();
-    if (TTerminal* p = pane())
-        p->AddMessageLine(QStringLiteral("Connected to ") + m_address);
+    showConnected();
 }
 
 void TcpClientLink::ClientSocket1Disconnect() {
     apply(LinkState::Disconnected);
     setupButtons(true);
-    if (TTerminal* p = pane())
-        p->AddMessageLine(QStringLiteral("Connection closed"));
+    showClosed();
 }
 
 void TcpClientLink::ClientSocket1Error(int winsockError) {
-    if (TTerminal* p = pane())
-        p->AddErrorLine(TcpErrorLine(winsockError));
-    m_connector.cancel();
-    ClientSocket1.abort();
+    showError(winsockError);
+    abortLink();
     setupButtons(true);
     apply(LinkState::Disconnected);
 }
 
 void TcpClientLink::ClientSocket1Read() {
-    const QByteArray bytes = ClientSocket1.readAll();
+    const QByteArray bytes = takeReceived();
     if (bytes.isEmpty())
         return;
     if (ReceivingTestData) {
@@ -216,8 +197,7 @@ void TcpClientLink::ClientSocket1Read() {
     }
     if (m_c.redirectToUdp && m_c.redirectToUdp->isChecked() && SendToUdp)
         SendToUdp(bytes);
-    if (TTerminal* p = pane())
-        p->ShowReceived(bytes);
+    showReceived(bytes);
 }
 
 void TcpClientLink::TEAStartClick() {
@@ -279,8 +259,7 @@ void TcpClientLink::TestDataCloseClick() {
     ReceivingTestData = false;
     if (isActive()) {
         setupButtons(true);
-        m_connector.cancel();
-        ClientSocket1.close();
+        closeLink();
     }
     if (!isActive())
         apply(LinkState::Disconnected);

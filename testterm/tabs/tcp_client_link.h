@@ -4,14 +4,14 @@
 // challenge, "Ping", the redirection of received data to UDP and the data-logger test
 // (test-data reception and the test-file generator).
 //
-// ClientSocket1 is an event-driven socket owned by the window thread, which reads it and
-// sends on it with send(). The file-send thread writes on the same socket with
-// ClientSocket1.trySend() / waitWritable() and watches ClientSocket1.isActive(); both
+// ClientSocket1 (the stream link's socket) is an event-driven socket owned by the window
+// thread, which reads it and sends on it with send(). The file-send thread writes on the same
+// socket with ClientSocket1.trySend() / waitWritable() and watches ClientSocket1.isActive(); both
 // sides go through the socket's lock.
 #include "platform/stream_socket.h"
 #include "testterm/links/link_state.h"
 #include "testterm/links/test_pattern.h"
-#include "testterm/tabs/link_connector.h"
+#include "testterm/tabs/stream_link.h"
 
 #include <QObject>
 #include <QString>
@@ -34,7 +34,7 @@ class TabHost;
 class TTerminal;
 struct SendGroup;
 
-class TcpClientLink : public QObject {
+class TcpClientLink : public StreamLink {
     Q_OBJECT
 public:
     // The tab's own controls that the connection drives.
@@ -50,7 +50,7 @@ public:
     TcpClientLink(TabHost& host, int paneIndex, QWidget* page, const Controls& controls);
     ~TcpClientLink() override;
 
-    platform::StreamSocket ClientSocket1;
+    platform::StreamSocket& ClientSocket1 = Socket;
 
     // " TEA authorization " with its " TEA key " boxes, the code box and the button.
     QGroupBox* TeaGroup = nullptr;
@@ -73,12 +73,6 @@ public:
     // Test-data reception and its counts.
     bool ReceivingTestData = false;
     TestPatternChecker Checker;
-
-    // Connecting or connected (a host name being looked up counts as connecting).
-    bool isActive() const;
-    bool isConnected() const { return ClientSocket1.isConnected(); }
-    // Sends on the connection from the window thread; nothing while not connected.
-    void send(QByteArrayView bytes);
 
     // Handlers of the page and of the socket's events.
     void ConnectButtonClick();
@@ -106,20 +100,14 @@ public:
     // name); empty when cancelled. By default a file dialog.
     std::function<QString(const QString& filter, const QString& suffix, const QString& name)>
         ChooseTestFile;
-    // How long a connection attempt may take.
-    int ConnectTimeoutMs = platform::StreamSocket::kDefaultConnectTimeoutMs;
 
 private:
-    TTerminal* pane() const;
+    void hostNotFound() override;
     void apply(LinkState state);
     void setupButtons(bool closed);
     void showCounts();
 
-    TabHost& m_host;
-    int m_paneIndex;
     Controls m_c;
-    QString m_address;
-    LinkConnector m_connector;
 };
 
 // Adds `text` to a pane window as a line of its own, followed by an empty line (the TEA

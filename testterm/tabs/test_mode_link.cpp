@@ -34,8 +34,7 @@ constexpr int kSentWindowMaxLines = 100;
 } // namespace
 
 TestModeLink::TestModeLink(TabHost& host, int paneIndex, QWidget* page, const Controls& controls)
-    : m_host(host), m_paneIndex(paneIndex), m_c(controls),
-      m_connector(ClientSocket2, [this] { ClientSocket2Error(platform::wsa::kHostNotFound); }) {
+    : StreamLink(host, paneIndex), m_c(controls) {
     PinsGroup = new QGroupBox(QStringLiteral(" Data I/O pins "), page);
     auto* pins = new QGridLayout(PinsGroup);
     for (int i = 0; i < 8; ++i) {
@@ -72,12 +71,13 @@ TestModeLink::TestModeLink(TabHost& host, int paneIndex, QWidget* page, const Co
     CheckBox13->setChecked(true);
     CheckBox13->setToolTip(
         QStringLiteral("Show commands to Sent data window use for direct Data I/O pins controll."));
-    pins->addWidget(ReadValueBtn, 3, 0, 1, 2);
-    pins->addWidget(WriteValueBtn, 3, 2, 1, 2);
-    pins->addWidget(DirectChBox, 4, 0, 1, 2);
-    pins->addWidget(DirectLEDChBox, 4, 2, 1, 2);
-    pins->addWidget(WriteModeChBox, 4, 4, 1, 2);
-    pins->addWidget(CheckBox13, 4, 6, 1, 2);
+    // The buttons stand right of the pins, so that the page fits a screen 720 pixels high.
+    pins->addWidget(ReadValueBtn, 0, 8);
+    pins->addWidget(WriteValueBtn, 2, 8);
+    pins->addWidget(DirectChBox, 3, 0, 1, 2);
+    pins->addWidget(DirectLEDChBox, 3, 2, 1, 2);
+    pins->addWidget(WriteModeChBox, 3, 4, 1, 2);
+    pins->addWidget(CheckBox13, 3, 6, 1, 3);
     // All but the pin boxes start disabled.
     for (QWidget* w : std::initializer_list<QWidget*>{ReadValueBtn, WriteValueBtn, DirectChBox,
                                                       DirectLEDChBox, WriteModeChBox, CheckBox13})
@@ -115,16 +115,10 @@ TestModeLink::TestModeLink(TabHost& host, int paneIndex, QWidget* page, const Co
             &TestModeLink::ClientSocket2Read);
 }
 
-TestModeLink::~TestModeLink() {
-    ClientSocket2.abort();
-}
+TestModeLink::~TestModeLink() = default;
 
-TTerminal* TestModeLink::pane() const {
-    return m_host.pane(m_paneIndex);
-}
-
-void TestModeLink::send(QByteArrayView bytes) {
-    ClientSocket2.send(bytes);
+void TestModeLink::hostNotFound() {
+    ClientSocket2Error(platform::wsa::kHostNotFound);
 }
 
 void TestModeLink::apply(LinkState state) {
@@ -166,52 +160,41 @@ void TestModeLink::hideLitLeds() {
 
 void TestModeLink::TestConnectDisconnectBitBtnClick() {
     if (isActive()) {
-        m_connector.cancel();
         KeepConTimer->stop();
         hideLitLeds();
-        ClientSocket2.close(); // the Disconnect event does the rest
+        closeLink(); // the Disconnect event does the rest
         return;
     }
     const auto port = PortNumberWithBox(m_host.hostWindow(), m_c.port->text());
     if (!port)
         return;
-    m_address = m_c.address->text();
     apply(LinkState::Connecting);
     m_c.sent->setFocus();
-    if (TTerminal* p = pane())
-        p->AddMessageLine(QStringLiteral("Connecting to ") + m_address + QStringLiteral(" ..."));
-    m_connector.start(m_address, *port, ConnectTimeoutMs);
+    startConnecting(m_c.address->text(), *port);
 }
 
 void TestModeLink::ClientSocket2Connect() {
     TestAutEdit->clear();
     apply(LinkState::Connected);
     ReadValueBtnClick();
-    if (TTerminal* p = pane())
-        p->AddMessageLine(QStringLiteral("Connected to ") + m_address);
+    showConnected();
 }
 
 void TestModeLink::ClientSocket2Disconnect() {
     apply(LinkState::Disconnected);
-    if (TTerminal* p = pane())
-        p->AddMessageLine(QStringLiteral("Connection closed"));
+    showClosed();
 }
 
 void TestModeLink::ClientSocket2Error(int winsockError) {
-    m_connector.cancel();
     ClientSocket2Disconnect();
     hideLitLeds();
-    if (TTerminal* p = pane())
-        p->AddErrorLine(TcpErrorLine(winsockError));
-    ClientSocket2.abort();
+    showError(winsockError);
+    abortLink();
     KeepConTimer->stop();
 }
 
 void TestModeLink::ClientSocket2Read() {
-    const QByteArray bytes = ClientSocket2.readAll();
-    if (!bytes.isEmpty())
-        if (TTerminal* p = pane())
-            p->ShowReceived(bytes);
+    showReceived(takeReceived());
 }
 
 void TestModeLink::sendIOFrame(uint8_t command, uint8_t value) {

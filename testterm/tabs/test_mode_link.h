@@ -5,7 +5,7 @@
 #include "platform/stream_socket.h"
 #include "testterm/links/io_pins.h"
 #include "testterm/links/link_state.h"
-#include "testterm/tabs/link_connector.h"
+#include "testterm/tabs/stream_link.h"
 
 #include <QObject>
 
@@ -26,7 +26,7 @@ class TabHost;
 class TTerminal;
 struct SendGroup;
 
-class TestModeLink : public QObject {
+class TestModeLink : public StreamLink {
     Q_OBJECT
 public:
     struct Controls {
@@ -42,7 +42,7 @@ public:
     TestModeLink(TabHost& host, int paneIndex, QWidget* page, const Controls& controls);
     ~TestModeLink() override;
 
-    platform::StreamSocket ClientSocket2;
+    platform::StreamSocket& ClientSocket2 = Socket;
 
     // " Data I/O pins ": pin boxes D0-D7 (CheckBox1-8), their labels, the input LEDs
     // (an unlit picture with the lit one, Image20-27, over it) and the buttons and options.
@@ -64,10 +64,6 @@ public:
     QPushButton* TestTEAStartSpeedButton = nullptr;
     QTimer* KeepConTimer = nullptr;
 
-    bool isConnected() const { return ClientSocket2.isConnected(); }
-    bool isActive() const { return ClientSocket2.isActive() || m_connector.lookingUp(); }
-    void send(QByteArrayView bytes);
-
     void TestConnectDisconnectBitBtnClick();
     void ClientSocket2Connect();
     void ClientSocket2Disconnect();
@@ -86,21 +82,15 @@ public:
     // The Test pane's NVT commands: the device's I/O replies.
     void HandleIOReply(QByteArrayView command);
 
-    int ConnectTimeoutMs = platform::StreamSocket::kDefaultConnectTimeoutMs;
-
 private:
-    TTerminal* pane() const;
+    void hostNotFound() override;
     void apply(LinkState state);
     void hideLitLeds();
     // Stores a command in the I/O frame; sends it (shown first when "Show I/O commands" is
     // on) while connected, else writes "Not connected".
     void sendIOFrame(uint8_t command, uint8_t value);
 
-    TabHost& m_host;
-    int m_paneIndex;
     Controls m_c;
-    QString m_address;
-    LinkConnector m_connector;
 };
 
 } // namespace kestrum

@@ -33,6 +33,11 @@ TestModeTab::TestModeTab(TabHost& host, QWidget* page) : Tab(host, page) {
     TestSentRichEdit->setAccessibleName(QStringLiteral("Sent data"));
     splitter->addWidget(TestRecievedRichEdit);
     splitter->addWidget(TestSentRichEdit);
+    // Three lines each at the least: with the pins and the TEA group below, the page fits a
+    // screen 720 pixels high.
+    for (QPlainTextEdit* window : {TestRecievedRichEdit, TestSentRichEdit})
+        window->setMinimumHeight(3 * window->fontMetrics().lineSpacing() +
+                                 2 * window->frameWidth());
     grid->addWidget(splitter, 1, 0, 1, -1);
     grid->setRowStretch(1, 1);
     m_send = makeSendGroup(page, grid, 2, QStringLiteral("Test"), 3);

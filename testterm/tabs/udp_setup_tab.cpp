@@ -125,7 +125,7 @@ void UdpSetupTab::buildPage(QWidget* page) {
     listFont.setStyleHint(QFont::TypeWriter);
     listFont.setBold(true);
     MACListBox->setFont(listFont);
-    grid->addWidget(MACListBox, 1, 0, 4, 1);
+    grid->addWidget(MACListBox, 1, 0, 3, 1);
 
     FindDevicesButton =
         makeButton(page, QStringLiteral("BitBtn1"), QStringLiteral("&Find devices"));
@@ -195,7 +195,6 @@ void UdpSetupTab::buildPage(QWidget* page) {
                                                "on the port 99)"));
     DhcpCheckBox = addCheck(settings, settingsGrid, 3, QStringLiteral("CheckBox9"),
                             QStringLiteral("Enable DHCP"));
-    grid->addWidget(settings, 3, 1);
 
     auto* local = new QGroupBox(QStringLiteral(" Your PC network settings "), page);
     auto* localGrid = new QGridLayout(local);
@@ -208,7 +207,11 @@ void UdpSetupTab::buildPage(QWidget* page) {
     localGrid->addWidget(LNetmaskLabel, 1, 1);
     localGrid->addWidget(makeLabel(local, QStringLiteral("GW:")), 2, 0);
     localGrid->addWidget(LGatewayLabel, 2, 1);
-    grid->addWidget(local, 4, 1);
+    // The two short groups side by side: the page fits a screen 720 pixels high.
+    auto* settingsRow = new QHBoxLayout;
+    settingsRow->addWidget(settings, 1);
+    settingsRow->addWidget(local, 1);
+    grid->addLayout(settingsRow, 3, 1);
 
     TCPSetupBitBtn = makeButton(page, QStringLiteral("TCPSetupBitBtn"),
                                 QStringLiteral("TCP &Setup configuration"));
@@ -234,7 +237,11 @@ void UdpSetupTab::buildPage(QWidget* page) {
          {ApplyBitBtn, RestoreBitBtn, TCPSetupBitBtn, TCPConnectionBitBtn, OpenInWebBitBtn})
         button->setEnabled(false);
 
+    // A search the user starts takes the focus to the list it fills; the searches the
+    // timers start (at start and after a change was applied) leave the focus where the
+    // user is typing.
     QObject::connect(FindDevicesButton, &QPushButton::clicked, page, [this] {
+        MACListBox->setFocus();
         if (FindDevicesOperation)
             FindDevicesOperation();
     });
@@ -334,7 +341,6 @@ void UdpSetupTab::BitBtn1Click() {
     for (QPushButton* button :
          {TCPSetupBitBtn, OpenInWebBitBtn, TCPConnectionBitBtn, RestoreBitBtn})
         button->setEnabled(false);
-    MACListBox->setFocus();
 
     if (nvudps_search(1, this) == -1) {
         errorBox(QStringLiteral("Search failed"), QStringLiteral("Error"));

@@ -3,6 +3,9 @@ pages, and the pane properties dialog."""
 from harness import kestrum_net as k
 from harness import ui
 
+# A small laptop's work area: every page fits it whole.
+SCREEN = (1280, 720)
+
 
 def gallery(desk, shoot):
     term, main = k.start(desk)

@@ -21,9 +21,6 @@ def start(desk):
     ui.gone(term, "dialog", "License information")
     main = term.window(lambda title: title.startswith(TITLE_START))
     ui.active(main)
-    # The device search starts half a second later and puts the keyboard focus into its
-    # device list: a user starts once the window has settled.
-    ui.find(main, "list", pred=ui.focused)
     return term, main
 
 
@@ -43,24 +40,13 @@ def control(main, role, name):
 
 
 def replace_text(box, text):
-    """Types `text` into a text box in place of what it holds. The device search that
-    starts half a second after the licence window closes puts the keyboard focus into its
-    device list once; a user whose typing went there clicks the box again."""
+    """Types `text` into a text box in place of what it holds."""
     ui.expect(ui.enabled(box), f"{ui.name(box)!r} is disabled")
-    for attempt in range(5):
-        ui.click(box)
-        try:
-            ui.wait_for(lambda: ui.focused(box), timeout=5,
-                        what=f"{ui.name(box)!r} to have the keyboard focus")
-            ui.key("ctrl+a", "BackSpace")
-            ui.type_text(text)
-            ui.wait_for(lambda: ui.text(box) == text, timeout=5,
-                        what=f"{ui.name(box)!r} to show {text!r}")
-            return
-        except ui.JourneyFailed as error:
-            if attempt == 4:
-                raise
-            print(f"{error}; clicking {ui.name(box)!r} again", flush=True)
+    ui.click(box)
+    ui.wait_for(lambda: ui.focused(box), what=f"{ui.name(box)!r} to have the keyboard focus")
+    ui.key("ctrl+a", "BackSpace")
+    ui.type_text(text)
+    ui.wait_for(lambda: ui.text(box) == text, what=f"{ui.name(box)!r} to show {text!r}")
 
 
 def free_port(kind=socket.SOCK_STREAM):

@@ -1,6 +1,7 @@
 """The firmware panel while an upload waits for the device: the window keeps its width, the
 instructions read whole (every line, the port's path included), the panel's buttons lie
-inside the window and the Send group's buttons stay where they were."""
+inside the window and the Send group's buttons stay where they were (or, on a page that
+the panel makes taller than the window, the page scrolls and they stay inside it)."""
 import re
 
 from harness import kestrum_serial as ks
@@ -47,8 +48,15 @@ def journey(desk):
     try_again = ui.find(main, "push button", "Try again")
     for button in (cancel, try_again):
         ui.expect(inside(ui.extents(button), window), f"{ui.name(button)} lies outside the window")
-    sends = [ui.extents(b) for b in ui.find_all(main, "push button", re.compile(r"^Send \d$"))]
-    ui.expect(sends == sends_before, f"the Send buttons moved: {sends_before} -> {sends}")
+    # The Send buttons stay where they were, or, where the panel makes the page taller
+    # than the window, the page scrolls and they stay inside the window.
+    send_nodes = ui.find_all(main, "push button", re.compile(r"^Send \d$"))
+    sends = [ui.extents(b) for b in send_nodes]
+    if sends != sends_before:
+        ui.expect(ui.find_all(main, "scroll bar"),
+                  f"the Send buttons moved without a scroll bar: {sends_before} -> {sends}")
+        for button in send_nodes:
+            ui.expect(inside(ui.extents(button), window), f"{ui.name(button)} lies outside the window")
     ui.find(main, "label", pred=lambda n: ui.text(n).endswith("fw.nvk"))
 
     ui.click(cancel)

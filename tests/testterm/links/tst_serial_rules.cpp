@@ -9,6 +9,9 @@
 
 #include <QTemporaryFile>
 
+#include <atomic>
+#include <thread>
+
 using namespace kestrum;
 
 Q_DECLARE_METATYPE(kestrum::SerialLineIndexes)
@@ -159,6 +162,62 @@ private slots:
         QVERIFY(taken.endsWith("xyz"));
         QCOMPARE(ring.takeNew(&dropped), QByteArray());
         QCOMPARE(dropped, 0);
+    }
+
+    void wholeReadsWrapLikeSingleBytes_data() {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("size");
+        QTest::newRow("fits") << 10 << 100;
+        QTest::newRow("wraps round the end") << SerialReceiveRing::Size - 5 << 20;
+        QTest::newRow("overwrites unread bytes") << 1000 << SerialReceiveRing::Size - 10;
+        QTest::newRow("more than a turn") << 700 << 2 * SerialReceiveRing::Size + 33;
+    }
+    // A read put whole leaves the ring as its bytes put one by one would: the same
+    // positions, the same unread bytes, the same count of overwritten ones.
+    void wholeReadsWrapLikeSingleBytes() {
+        QFETCH(int, before);
+        QFETCH(int, size);
+        QByteArray read;
+        for (int i = 0; i < size; ++i)
+            read.append(char('a' + i % 26));
+        SerialReceiveRing whole;
+        SerialReceiveRing single;
+        for (SerialReceiveRing* ring : {&whole, &single}) {
+            ring->put(QByteArray(before, '-'));
+            ring->takeNew();
+            ring->put(QByteArray(before / 2, '='));
+        }
+        whole.put(read);
+        for (const char byte : read)
+            single.put(byte);
+        QCOMPARE(whole.writePosition(), single.writePosition());
+        QCOMPARE(whole.room(), single.room());
+        qint64 wholeDropped = -1;
+        qint64 singleDropped = -2;
+        QCOMPARE(whole.takeNew(&wholeDropped), single.takeNew(&singleDropped));
+        QCOMPARE(wholeDropped, singleDropped);
+    }
+
+    // The thread tells the window once of what waits, again only after the window took
+    // it; a thread waiting for room wakes when the window takes.
+    void noticeOnceAndWakeOnTake() {
+        SerialReceiveRing ring;
+        QVERIFY(!ring.takeNotice()); // nothing waits
+        ring.put(QByteArray("ab"));
+        QVERIFY(ring.takeNotice());
+        ring.put(QByteArray("cd"));
+        QVERIFY(!ring.takeNotice()); // already told
+        QCOMPARE(ring.takeNew(), QByteArray("abcd"));
+        QVERIFY(!ring.takeNotice());
+        ring.put(QByteArray(SerialReceiveRing::Size, 'x'));
+        QVERIFY(ring.takeNotice());
+        QVERIFY(!ring.waitForRoom(0));
+        std::atomic<bool> woke{false};
+        std::thread thread([&] { woke = ring.waitForRoom(60000); });
+        QCOMPARE(ring.takeNew().size(), SerialReceiveRing::Size);
+        thread.join();
+        QVERIFY(woke);
+        QVERIFY(ring.waitForRoom(0));
     }
 
     void transmitBufferRefusesWhatDoesNotFit() {

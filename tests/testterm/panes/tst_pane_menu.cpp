@@ -350,7 +350,7 @@ private slots:
         QVERIFY(!pane.LogEnable);
 
         PaneMenu& menu = *form->Panes.menu(PaneTcpClient);
-        tab.TCPClientIPAddressEdit->setFocus();
+        tab.TCPClientSend.edits[0]->setFocus(); // the address boxes are off while connected
         QTRY_VERIFY(!tab.TCPClientRichEdit->hasFocus());
         menu.PopupMenuPopup(tab.TCPClientRichEdit);
         menu.SendClipboardItem->trigger();

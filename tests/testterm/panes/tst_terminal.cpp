@@ -263,6 +263,64 @@ private slots:
         QCOMPARE(changes.count(), 1);
     }
 
+    // A stream of lines reaches the window as one insertion, line breaks and all.
+    void linesAreInsertedAtOnce() {
+        Pane fake(ViewKind::Fake);
+        fake.terminal->ShowReceived("line 1\r\nline 2\r\nline 3");
+        QCOMPARE(fake.fakeReceived->appends, 1);
+        QCOMPARE(fake.received(), QString("line 1\nline 2\nline 3"));
+    }
+
+    void oneReadShowsWhatSingleBytesShow_data() {
+        QTest::addColumn<Options>("options");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("deleteEol");
+        QTest::addColumn<bool>("textInNvtColour");
+        const Options text;
+        const Options crMode{TTerminal::kTextMode, false, true, false};
+        const Options hexCodes{TTerminal::kHexadecimal, true, true, true};
+        auto row = [](const char* name, Options o, QByteArray bytes, bool deleteEol = true,
+                      bool textInNvtColour = false) {
+            QTest::newRow(name) << o << bytes << deleteEol << textInNvtColour;
+        };
+        row("backspace takes back a line break", text, "ab\r\n\x08\x08c");
+        row("backspace keeps a line break without Delete EOL", text, "ab\r\n\x08c", false);
+        row("backspaces past several lines", text, "a\nb\nc\x08\x08\x08\x08\x08d");
+        row("backspace after a dropped CR", text, "ab\r\x08\x08\x08x");
+        row("backspace on an empty window", text, "\x08\x08a\x08");
+        row("a brace in the NVT colour stays", text, "a}\r\x08\x08b", true, true);
+        row("a brace before a line break", text, "}\n\x08\x08x", true, true);
+        row("CR mode lines", crMode, "one\rtwo\n\rthree\x08");
+        row("NVT command between lines", text, "a\r\n\xff\xfb\x01b\r\n\x08\x08\x08");
+        row("stray IAC before a line break", text, "a\xff\nb\x08\x08");
+        row("bell between lines", text, "a\n\x07b\x08\x08");
+        row("hex codes", hexCodes, "ab\r\n\x08");
+    }
+
+    // Bytes read together show exactly as the same bytes read one at a time (where every
+    // line break and every dropped CR reaches the window on its own).
+    void oneReadShowsWhatSingleBytesShow() {
+        QFETCH(Options, options);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, deleteEol);
+        QFETCH(bool, textInNvtColour);
+        for (ViewKind kind : kBothKinds) {
+            Pane together(kind);
+            Pane single(kind);
+            for (Pane* pane : {&together, &single}) {
+                apply(*pane->terminal, options);
+                pane->terminal->DeleteEOLEnable = deleteEol;
+                if (textInNvtColour)
+                    pane->terminal->ReceivedColor = pane->terminal->ReceivedNVTColor;
+                pane->terminal->ShowReceived("start ");
+            }
+            together.terminal->ShowReceived(bytes);
+            for (const char byte : bytes)
+                single.terminal->ShowReceived(QByteArray(1, byte));
+            QCOMPARE(together.received(), single.received());
+        }
+    }
+
     void modeSetsByteClasses() {
         Pane pane(ViewKind::Fake);
         TTerminal& t = *pane.terminal;

@@ -329,7 +329,7 @@ private slots:
         device->setProxy(true);
         device->setAccomplice(&elsewhere);
         start(true);
-        QCOMPARE(form->PageControl->tabText(PageUdpSetup), QString("UDP Setup (proxy mode)"));
+        QTRY_COMPARE(form->PageControl->tabText(PageUdpSetup), QString("UDP Setup (proxy mode)"));
         waitForList(2);
         QVERIFY(!itemFor("00:20:4A:10:20:09"));
         const Bytes request = device->datagrams()[0];

@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSerialPort>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -280,7 +282,12 @@ private slots:
         QLabel* memo = tab.Firmware->NVKFWUpdateMemo;
         QVERIFY(memo->text().contains(pair.first()));
         QVERIFY(memo->height() >= memo->heightForWidth(memo->width()));
-        QCOMPARE(send->mapTo(form.get(), QPoint()), sendAt);
+        // Where the window has room for the page with the panel, the Send buttons stay
+        // where they were; in a smaller window (a small test screen) the page scrolls.
+        const auto* scroller = qobject_cast<QScrollArea*>(form->PageControl->currentWidget());
+        QVERIFY(scroller);
+        if (!scroller->verticalScrollBar()->isVisible())
+            QCOMPARE(send->mapTo(form.get(), QPoint()), sendAt);
         const QRect page = tab.page()->rect();
         for (QWidget* button : {static_cast<QWidget*>(tab.Firmware->NVKFWUpdateCancelBitBtn),
                                 static_cast<QWidget*>(tab.NVKFWUpdateTryAgainBitBtn)}) {

@@ -1,0 +1,89 @@
+#include "testterm/tabs/stream_link.h"
+
+#include "testterm/links/broadcast_file.h"
+#include "testterm/links/link_errors.h"
+#include "testterm/panes/terminal.h"
+#include "testterm/tabs/tab.h"
+
+#include <QHostInfo>
+
+namespace kestrum {
+
+LinkConnector::LinkConnector(platform::StreamSocket& socket, std::function<void()> notFound)
+    : m_socket(socket), m_notFound(std::move(notFound)) {}
+
+void LinkConnector::start(const QString& address, quint16 port, int timeoutMs) {
+    const QString host = address.trimmed();
+    if (const auto ip = ParseIpv4(host.toLatin1())) {
+        m_socket.connectTo(*ip, port, timeoutMs);
+        return;
+    }
+    m_lookup = QHostInfo::lookupHost(host, this, [this, port, timeoutMs](const QHostInfo& info) {
+        if (info.lookupId() != m_lookup)
+            return; // cancelled
+        m_lookup = -1;
+        for (const QHostAddress& a : info.addresses()) {
+            if (a.protocol() == QAbstractSocket::IPv4Protocol) {
+                m_socket.connectTo(a.toIPv4Address(), port, timeoutMs);
+                return;
+            }
+        }
+        m_notFound();
+    });
+}
+
+StreamLink::StreamLink(TabHost& host, int paneIndex)
+    : m_host(host), m_paneIndex(paneIndex), m_connector(Socket, [this] { hostNotFound(); }) {}
+
+StreamLink::~StreamLink() {
+    Socket.abort();
+}
+
+TTerminal* StreamLink::pane() const {
+    return m_host.pane(m_paneIndex);
+}
+
+void StreamLink::send(QByteArrayView bytes) {
+    Socket.send(bytes);
+}
+
+void StreamLink::startConnecting(const QString& address, quint16 port) {
+    m_address = address;
+    if (TTerminal* p = pane())
+        p->AddMessageLine(QStringLiteral("Connecting to ") + m_address + QStringLiteral(" ..."));
+    m_connector.start(m_address, port, ConnectTimeoutMs);
+}
+
+void StreamLink::closeLink() {
+    m_connector.cancel();
+    Socket.close();
+}
+
+void StreamLink::abortLink() {
+    m_connector.cancel();
+    Socket.abort();
+}
+
+void StreamLink::showConnected() {
+    if (TTerminal* p = pane())
+        p->AddMessageLine(QStringLiteral("Connected to ") + m_address);
+}
+
+void StreamLink::showClosed() {
+    if (TTerminal* p = pane())
+        p->AddMessageLine(QStringLiteral("Connection closed"));
+}
+
+void StreamLink::showError(int winsockError) {
+    if (TTerminal* p = pane())
+        p->AddErrorLine(TcpErrorLine(winsockError));
+}
+
+void StreamLink::showReceived(QByteArrayView bytes) {
+    if (bytes.isEmpty())
+        return;
+    if (TTerminal* p = pane())
+        p->ShowReceived(bytes);
+}
+
+} // namespace kestrum
