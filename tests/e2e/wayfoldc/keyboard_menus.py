@@ -11,6 +11,17 @@ def item_enabled(utility, caption):
     return ui.enabled(ui.popup_item(utility, caption))
 
 
+def leave_menu_bar(utility):
+    """A menu opened with the mouse and closed with Escape leaves the menu bar in its
+    keyboard mode, where Alt+<letter> opens no menu: one more Escape gives the focus
+    back to the window."""
+    bar = ui.find(wayfoldc.main(utility), "menu bar")
+    ui.gone(utility, "popup menu")
+    if ui.focused(bar):
+        ui.key("Escape")
+    ui.wait_for(lambda: not ui.focused(bar), what="the menu bar to give the focus back")
+
+
 def journey(desk):
     _, utility = wayfoldc.start(desk)
     wayfoldc.build_with_mouse(utility, ["First", "Second"])
@@ -36,6 +47,7 @@ def journey(desk):
             item = wayfoldc.menu_item(utility, menu, caption)
             ui.expect(ui.enabled(item), f"{menu} > {caption} enabled with the mouse")
             ui.key("Escape")
+            leave_menu_bar(utility)
 
     # Undo after typing in the macro editor, from the keyboard too.
     ui.click(wayfoldc.macro_editor(utility))
