@@ -12,14 +12,26 @@ def item_enabled(utility, caption):
 
 
 def leave_menu_bar(utility):
-    """A menu opened with the mouse and closed with Escape leaves the menu bar in its
-    keyboard mode, where Alt+<letter> opens no menu: one more Escape gives the focus
-    back to the window."""
+    """A menu closed with Escape leaves the menu bar in its keyboard mode, where
+    Alt+<letter> opens no menu; a click into the window ends that mode. The click lands
+    on the selected node, which keeps the selection."""
     bar = ui.find(wayfoldc.main(utility), "menu bar")
     ui.gone(utility, "popup menu")
-    if ui.focused(bar):
-        ui.key("Escape")
-    ui.wait_for(lambda: not ui.focused(bar), what="the menu bar to give the focus back")
+    ui.click(wayfoldc.node(utility, "First"))
+    wayfoldc.focused_node(utility, "First")
+    ui.wait_for(lambda: not ui.focused(bar), what="the menu bar to leave its keyboard mode")
+
+
+def open_with_alt(utility, letter, first_item):
+    """Alt+<letter>, with Alt held until the menu shows, as a user holds it: an Alt
+    released before a slow program has opened the menu counts as Alt pressed alone,
+    which takes the menu bar into its keyboard mode instead."""
+    ui.xdotool("keydown", "alt")
+    try:
+        ui.xdotool("key", letter)
+        ui.popup_item(utility, first_item)
+    finally:
+        ui.xdotool("keyup", "alt")
 
 
 def journey(desk):
@@ -35,12 +47,12 @@ def journey(desk):
     for menu_key, captions in (("alt+c", ("Add child", "Add sibling", "Delete selected",
                                           "Move down")),
                                ("alt+e", ("Cut", "Copy", "Paste"))):
-        ui.key(menu_key)
+        open_with_alt(utility, menu_key.split("+")[1], captions[0])
         for caption in captions:
             ui.wait_for(lambda: item_enabled(utility, caption),
                         what=f"{caption} enabled in the menu opened with {menu_key}")
         ui.key("Escape")
-        ui.gone(utility, "popup menu")
+        leave_menu_bar(utility)
         # The mouse opens the same menu with the same states.
         menu = "Connection" if menu_key == "alt+c" else "Edit"
         for caption in captions:
@@ -54,6 +66,6 @@ def journey(desk):
     ui.type_text("connect")
     ui.wait_for(lambda: "connect" in ui.text(wayfoldc.macro_editor(utility)),
                 what="the typed macro")
-    ui.key("alt+e")
+    open_with_alt(utility, "e", "Undo")
     ui.wait_for(lambda: item_enabled(utility, "Undo"), what="Edit > Undo enabled (Alt+E)")
     ui.key("Escape")
