@@ -3,6 +3,7 @@
 #include "platform/process_starter.h"
 #include "platform/window_service.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -60,7 +61,9 @@ bool openWithDesktop(const QUrl& url) {
         return false;
     // Not detached: its exit status tells whether the desktop found a program for the
     // address. The address is one argument, never read by a shell.
-    auto* process = new QProcess;
+    // Owned by the application: an opener that is still running when the program ends is
+    // stopped and freed with it.
+    auto* process = new QProcess(QCoreApplication::instance());
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->start(opener, {QString::fromLatin1(url.toEncoded())});
     if (!process->waitForStarted(5000)) {
@@ -69,7 +72,7 @@ bool openWithDesktop(const QUrl& url) {
     }
     if (!process->waitForFinished(5000)) {
         // Still busy: some openers stay until the program they started ends. It is left
-        // to run; it ends on its own, even after this program.
+        // to run and freed once it ends; the program it started outlives its opener.
         QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
         return true;
     }

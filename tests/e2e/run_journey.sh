@@ -20,21 +20,4 @@ if "${namespaces[@]}" true 2>/dev/null; then
 else
   echo "note: no private pid and network namespace here; the journey shares the machine's" >&2
 fi
-if [ "${1:-}" = "--gallery" ]; then
-  exec "${inner[@]}"
-fi
-# A journey that fails is run once more on a new desktop: a desktop starved by a busy
-# machine now and then loses a window. The first attempt's pictures and tree are kept, and
-# a journey that fails twice fails.
-if "${inner[@]}"; then
-  exit 0
-fi
-if [ -n "${WAYFOLD_E2E_ARTIFACTS:-}" ]; then
-  rm -rf "$WAYFOLD_E2E_ARTIFACTS.first-attempt"
-  mv "$WAYFOLD_E2E_ARTIFACTS" "$WAYFOLD_E2E_ARTIFACTS.first-attempt"
-  mkdir -p "$WAYFOLD_E2E_ARTIFACTS"
-  echo "the first attempt failed: its pictures are in $WAYFOLD_E2E_ARTIFACTS.first-attempt; once more"
-else
-  echo "the first attempt failed; once more"
-fi
 exec "${inner[@]}"

@@ -431,6 +431,9 @@ void FileCommands::updateRecentItems() {
 }
 
 void FileCommands::UpdateFileMenu() {
+    // The items' states are those of the moment the menu opens, not of the last coalesced
+    // command update.
+    form_.CommandUpdate();
     updateRecentItems();
     if (QAction* info = form_.commands().action(Command::Info))
         info->setText(menuCaption(organizer::InfoItemCaption(form_.CurrentFileName())));

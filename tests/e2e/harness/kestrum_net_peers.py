@@ -1,6 +1,6 @@
 """Loopback peers for Kestrum's network journeys, each run as a helper process:
 
-    kestrum_net_peers.py echo-server PORTFILE          a TCP peer that sends back all it gets
+    kestrum_net_peers.py echo-server PORTFILE [OUTFILE] a TCP peer that sends back all it gets
     kestrum_net_peers.py tcp-client PORT NAME OUTFILE  connects to 127.0.0.1:PORT, says
                                                        "hello from NAME", records what it gets
     kestrum_net_peers.py udp-peer PORTFILE OUTFILE     records each datagram and answers its
@@ -27,7 +27,9 @@ def record(path, data):
         f.write(data)
 
 
-def echo_server(portfile):
+def echo_server(portfile, outfile=None):
+    if outfile:
+        record(outfile, b"")
     server = socket.socket()
     server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     server.bind(("127.0.0.1", 0))
@@ -40,6 +42,8 @@ def echo_server(portfile):
                 data = conn.recv(65536)
                 if not data:
                     return
+                if outfile:
+                    record(outfile, data)
                 conn.sendall(data)
 
     while True:

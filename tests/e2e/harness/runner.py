@@ -10,8 +10,7 @@ OUT/<file>/<width>x<height>/ (run_gallery.sh renders each screen size).
 The file defines `journey(desk)`; it may set TRAY = True (a notification area is
 started first), SCREEN = (width, height), and EXPECTED_FAILURE = "why" for a journey that
 fails today because of a known defect: it then passes while it fails, and fails once it
-passes, so the mark is removed with the mend; UNSTABLE = "why" marks one that fails
-now and then because of a known defect: its outcome is printed and does not fail the run. On failure the screen and the accessible
+passes, so the mark is removed with the mend. On failure the screen and the accessible
 tree are saved in the journey's artifacts folder and their paths printed."""
 
 import importlib.util
@@ -54,13 +53,6 @@ def main(path):
             traceback.print_exc()
     took = time.monotonic() - started
     name = os.path.splitext(os.path.basename(path))[0]
-    unstable = getattr(module, "UNSTABLE", None)
-    if unstable:
-        # A journey that fails now and then because of a known, not yet mended defect:
-        # its outcome is reported loudly, and it does not fail the run.
-        outcome = "passed" if failure is None else f"FAILED ({failure})"
-        print(f"journey {name} {outcome} after {took:.1f} s; marked unstable: {unstable}")
-        return 0
     if failure is None and expected:
         print(f"journey {name} passed but is marked to fail ({expected}): remove the mark")
         return 1

@@ -20,6 +20,7 @@ class JourneyFailed(AssertionError):
 
 
 _popups = []
+_unanswered = {}  # id of a pop-up node -> questions it left unanswered in a row
 _context = None
 POPUP_ROLES = ("popup menu", "menu", "window", "tool tip", "list", "combo box")
 
@@ -29,20 +30,29 @@ def attach(desktop):
     global _desktop, pyatspi, _context
     _desktop = desktop
     import pyatspi as module  # noqa: needs the session bus of the journey
-    from gi.repository import GLib
+    from gi.repository import Atspi, GLib
     pyatspi = module
     _context = GLib.MainContext.default()
+    # A question to a program gets an answer within 0.8 s by default, or fails: too short
+    # for a program on a busy machine that is painting a new window. No keyboard event goes
+    # through the registry here (input is xdotool's), so a long wait holds nothing up.
+    Atspi.set_timeout(int(10000 * TIMEOUT / 30.0), 15000)
     # Pop-up windows (menus, drop-down lists) are no children of their application on
     # the bus; they are known from the event that shows them.
     pyatspi.Registry.registerEventListener(_on_showing, "object:state-changed:showing")
 
 
 def _on_showing(event):
+    if not event.detail1 or event.source is None or event.source in _popups:
+        return
     try:
-        if event.detail1 and role(event.source) in POPUP_ROLES:
-            _popups.append(event.source)
+        kind = event.source.getRoleName()
     except Exception:
-        pass
+        # The program, busy opening the window, left the question unanswered: it is asked
+        # again in open_popups rather than the pop-up lost.
+        kind = None
+    if kind is None or kind in POPUP_ROLES:
+        _popups.append(event.source)
 
 
 def pump():
@@ -57,7 +67,20 @@ def open_popups(program=None):
     pump()
     alive_popups = []
     for node in list(_popups):
-        if not alive(node) or not showing(node):
+        try:
+            kind = node.getRoleName()
+            shown = node.getState().contains(pyatspi.STATE_SHOWING)
+            _unanswered.pop(id(node), None)
+        except Exception:
+            # No answer now: kept, since an open pop-up sends no second showing event;
+            # one that never answers again (it was destroyed) is let go in the end.
+            _unanswered[id(node)] = _unanswered.get(id(node), 0) + 1
+            if _unanswered[id(node)] > 50:
+                _popups.remove(node)
+                del _unanswered[id(node)]
+            continue
+        if kind not in POPUP_ROLES or not shown:
+            # Hidden (it comes back with its next showing event), or no pop-up.
             _popups.remove(node)
             continue
         if program is not None:

@@ -141,8 +141,10 @@ def answer(utility, button_caption, text=None):
     if text is not None:
         ui.find(box, "label", lambda t: text in t)
     ui.click(ui.find(box, "push button", button_caption))
-    # The answer may end the program (a close question).
-    ui.wait_for(lambda: not utility.running() or not ui.find_all(utility.app, "alert"),
+    # The answer may end the program (a close question): the box is watched itself, since
+    # a program that is ending leaves the bus before its process ends and cannot be
+    # looked up again.
+    ui.wait_for(lambda: not utility.running() or not ui.alive(box) or not ui.showing(box),
                 what="the message box to close")
 
 

@@ -7,7 +7,8 @@ from harness import ui
 
 def journey(desk):
     portfile = desk.path("echo.port")
-    k.peer(desk, "echo-server", portfile)
+    got = desk.path("echo.received")
+    k.peer(desk, "echo-server", portfile, got)
     port = k.announced_port(portfile)
     term, main = k.start(desk)
     k.page(main, "TCP Client")
@@ -28,8 +29,19 @@ def journey(desk):
     # Keys typed into the pane go to the peer (no local echo): only the echo shows.
     ui.click(pane)
     ui.wait_for(lambda: ui.focused(pane), what="the pane to have the keyboard focus")
+    before = ui.text(pane)
     ui.type_text("typed")
-    ui.wait_for(lambda: "typed" in ui.text(pane), what="the typed keys' echo")
+    k.wait_received(got, b"typed", "the typed keys at the peer")
+    ui.wait_for(lambda: "typed" in ui.text(pane)[len(before):], what="the typed keys' echo")
+    # A line sent after the keys comes back after their echo, and after any local echo
+    # of them: what the pane shows before it is all the keys will bring.
+    k.replace_text(k.control(main, "text", "Send line 1"), "MARK")
+    ui.click(send)
+    ui.wait_for(lambda: ui.text(pane).count("MARK") >= 2, what="the marker line and its echo")
+    after = ui.text(pane)
+    ui.expect(after.startswith(before), "the pane's earlier text changed")
+    keys = after[len(before):after.index("MARK", len(before))]
+    ui.expect(keys.strip() == "typed", f"the pane shows {keys!r} for the typed keys")
 
     ui.click(k.control(main, "push button", "Disconnect"))
     ui.wait_for(lambda: "Connection closed" in ui.text(pane), what="the connection to close")

@@ -26,13 +26,30 @@ def popup_label(wayfold):
     return found[0] if found else None
 
 
+def rest_on_icon(wayfold):
+    """Rests the pointer on the icon until the pop-up shows; returns its label. The tray
+    host may still be laying its panel out when the icon first docks, so the icon's place
+    is read again while waiting and the pointer follows it."""
+    pointer = [None]
+
+    def look():
+        label = popup_label(wayfold)
+        if label is not None:
+            return label
+        place = ui.tray_icon("Wayfold")
+        if place != pointer[0]:
+            ui.move_to(*place)
+            pointer[0] = place
+        return None
+
+    return ui.wait_for(look, what="the information pop-up", check_alive=wayfold)
+
+
 def journey(desk):
     wayfold = desk.start("Wayfold")
+    label = rest_on_icon(wayfold)
     x, y = ui.tray_icon("Wayfold")
     icon = icon_rect()
-
-    ui.move_to(x, y)
-    label = ui.wait_for(lambda: popup_label(wayfold), what="the information pop-up")
     window = label
     while ui.role(window.parent) != "application":
         window = window.parent

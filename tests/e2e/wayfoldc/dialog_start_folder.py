@@ -39,3 +39,11 @@ def journey(desk):
         open_and_check(utility, caption, title, work)
         ui.key("Escape")
         ui.gone(utility, "dialog", title)
+
+    # Export offers the selected connection: a node is selected first.
+    ui.click(wayfoldc.node(utility, "Servers"))
+    wayfoldc.pages_show(utility)
+    open_and_check(utility, "Export connection ...", "Export selected connections to file",
+                   work)
+    ui.key("Escape")
+    ui.gone(utility, "dialog", "Export selected connections to file")

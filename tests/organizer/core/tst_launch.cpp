@@ -9,6 +9,8 @@
 #include "tests/organizer/core/fake_window_service.h"
 #include "tests/support/wayfold_test.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -128,6 +130,19 @@ class LaunchTest : public QObject {
         if (!QTest::qWaitFor([&] { return standin::records(install_).size() >= count; }, 30000))
             return {};
         return standin::records(install_);
+    }
+    // The records of runs started together, in the order the runs took their run files:
+    // the stand-in processes themselves may write their records in either order.
+    QList<standin::Record> waitForRuns(int count) {
+        QList<standin::Record> runs = waitForRecords(count);
+        std::stable_sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) {
+            return macroNumber(a) < macroNumber(b);
+        });
+        return runs;
+    }
+    static int macroNumber(const standin::Record& r) {
+        static const QRegularExpression number(QStringLiteral("/~macroC(\\d+)\\.zys$"));
+        return number.match(QString::fromUtf8(r.args.value(1))).captured(1).toInt();
     }
 
 private slots:
@@ -283,7 +298,7 @@ private slots:
         host_->logBox = false;
         QVERIFY(launcher_->RunConnectionMacro(true, true, addNode("m", "x", nfLogSession)));
         QVERIFY(launcher_->RunConnectionMacro(true, true, addNode("o", "$LOGIT$")));
-        const QList<standin::Record> r = waitForRecords(3);
+        const QList<standin::Record> r = waitForRuns(3);
         QCOMPARE(r.size(), 3);
         QCOMPARE(r[0].args.size(), 3);
         QCOMPARE(r[1].args.size(), 2);
@@ -341,9 +356,12 @@ private slots:
         QVERIFY(launcher_->RunConnectionMacro(true, true, node));
         const QList<standin::Record> r = waitForRecords(2);
         QCOMPARE(r.size(), 2);
-        QVERIFY(r[0].args[1].endsWith("/~macroC128.zys"));
-        QVERIFY(r[1].args[0].endsWith("/~ZYiniC1.ini"));
-        QVERIFY(r[1].args[1].endsWith("/~macroC1.zys"));
+        // The run files 128 and then 1, whichever of the two runs recorded first.
+        const bool wrappedFirst = macroNumber(r[0]) == 1;
+        const standin::Record& wrapped = r[wrappedFirst ? 0 : 1];
+        QCOMPARE(macroNumber(r[wrappedFirst ? 1 : 0]), 128);
+        QVERIFY(wrapped.args[0].endsWith("/~ZYiniC1.ini"));
+        QVERIFY(wrapped.args[1].endsWith("/~macroC1.zys"));
     }
 
     void cleanUpByOwnPrefixes() {
