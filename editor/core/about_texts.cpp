@@ -1,6 +1,6 @@
 #include "editor/core/about_texts.h"
 
-#include "organizer/core/macro_help.h"
+#include "organizer/core/macro/macro_help.h"
 
 namespace zysedit {
 

@@ -1,8 +1,8 @@
 #include "editor/core/document.h"
 
 #include "editor/core/editor_settings.h"
-#include "organizer/core/run_files.h"
-#include "organizer/core/service_routines.h"
+#include "organizer/core/common/service_routines.h"
+#include "organizer/core/run/run_files.h"
 #include "platform/safe_file.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "editor/core/editing_services.h"
 
 #include "editor/core/encodings.h"
-#include "organizer/core/emulator.h"
-#include "organizer/core/macro_files.h"
+#include "organizer/core/macro/macro_files.h"
+#include "organizer/core/run/emulator.h"
 
 #include "platform/codec.h"
 

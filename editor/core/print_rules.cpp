@@ -1,7 +1,7 @@
 #include "editor/core/print_rules.h"
 
 #include "editor/core/document.h"
-#include "organizer/core/print_job.h"
+#include "organizer/core/tree/print_job.h"
 
 namespace zysedit {
 

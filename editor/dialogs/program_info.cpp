@@ -6,7 +6,7 @@
 #include "editor/dialogs/about_form.h"
 #include "editor/main_form.h"
 #include "editor/ribbon/ribbon_builder.h"
-#include "organizer/core/service_routines.h"
+#include "organizer/core/common/service_routines.h"
 #include "platform/folders.h"
 
 #include <QAction>

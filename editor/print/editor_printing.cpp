@@ -7,7 +7,7 @@
 #include "editor/core/ribbon_rules.h"
 #include "editor/options/editor_options.h"
 #include "editor/ribbon/ribbon_bar.h"
-#include "organizer/core/print_job.h"
+#include "organizer/core/tree/print_job.h"
 #include "organizer/shared-ui/pdf_output.h"
 #include "platform/message_box.h"
 #include "platform/printers.h"

@@ -1,9 +1,9 @@
 #include "editor/run/macro_runner.h"
 
 #include "editor/commands/editor_commands.h"
-#include "organizer/core/ini_file.h"
-#include "organizer/core/run_files.h"
-#include "organizer/core/service_routines.h"
+#include "organizer/core/common/service_routines.h"
+#include "organizer/core/run/ini_file.h"
+#include "organizer/core/run/run_files.h"
 #include "platform/message_box.h"
 #include "platform/safe_file.h"
 

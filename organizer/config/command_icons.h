@@ -2,7 +2,7 @@
 // The pictures of the main window's commands: the freedesktop name of each command's
 // picture (the desktop's theme draws it; the suite bundles one for every name), shared by
 // its menu row, its toolbar button and its context-menu row.
-#include "organizer/core/window_commands.h"
+#include "organizer/core/tree/window_commands.h"
 
 #include <QIcon>
 #include <QString>

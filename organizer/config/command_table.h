@@ -2,7 +2,7 @@
 // The main window's actions by command: each unit that creates an action registers it
 // here, and whoever needs it (menus that copy button states, the command update, tests)
 // asks by command rather than by the action's object name.
-#include "organizer/core/window_commands.h"
+#include "organizer/core/tree/window_commands.h"
 
 #include <QPointer>
 

@@ -8,7 +8,7 @@
 #include "organizer/config/tree/connection_tree_model.h"
 #include "organizer/config/tree/tree_commands.h"
 #include "organizer/config/tree/tree_pane.h"
-#include "organizer/core/settings_store.h"
+#include "organizer/core/settings/settings_store.h"
 #include "platform/codec.h"
 
 #include <QAction>

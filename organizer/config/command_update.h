@@ -1,10 +1,10 @@
 #pragma once
 // The main window's command update ("Timer1", 200 ms): takes a snapshot of the window,
-// computes every command's state (organizer/core/command_states.h) and applies it,
+// computes every command's state (organizer/core/tree/command_states.h) and applies it,
 // touching a control only where its state changed. While the tree or an option box has
 // the focus the updates are coalesced through the timer, so that keyboard navigation
 // in the tree loads the pages only for the node where the selection rests.
-#include "organizer/core/command_states.h"
+#include "organizer/core/tree/command_states.h"
 
 #include <QObject>
 #include <QTimer>

@@ -5,7 +5,7 @@
 #include "organizer/config/print/print_commands.h"
 #include "organizer/config/settings/settings_form.h"
 
-#include "organizer/core/macro_help.h"
+#include "organizer/core/macro/macro_help.h"
 #include "platform/help_viewer.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 // wrote since. So the utility writes these two only when it changed them itself since
 // its last read or write of the store; otherwise the write carries what the store holds
 // at that moment.
-#include "organizer/core/settings_store.h"
+#include "organizer/core/settings/settings_store.h"
 
 #include <QByteArray>
 

@@ -16,7 +16,7 @@
 #include "organizer/config/tree/connection_tree_model.h"
 #include "organizer/config/tree/tree_commands.h"
 #include "organizer/config/tree/tree_pane.h"
-#include "organizer/core/settings_store.h"
+#include "organizer/core/settings/settings_store.h"
 #include "organizer/shared-ui/menu_font_widgets.h"
 #include "organizer/shared-ui/zymacro_highlighter.h"
 

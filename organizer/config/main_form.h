@@ -12,12 +12,12 @@
 #include "organizer/config/frame/frame_layout.h"
 #include "organizer/config/launcher_values.h"
 #include "organizer/config/settings/settings_form.h"
-#include "organizer/core/command_states.h"
-#include "organizer/core/connection_tree.h"
-#include "organizer/core/messages.h"
-#include "organizer/core/settings_store.h"
-#include "organizer/core/tree_window_seams.h"
-#include "organizer/core/window_commands.h"
+#include "organizer/core/common/messages.h"
+#include "organizer/core/settings/settings_store.h"
+#include "organizer/core/tree/command_states.h"
+#include "organizer/core/tree/connection_tree.h"
+#include "organizer/core/tree/tree_window_seams.h"
+#include "organizer/core/tree/window_commands.h"
 
 #include <QByteArray>
 #include <QFont>

@@ -1,8 +1,8 @@
 #include "organizer/config/program_block.h"
 
-#include "organizer/core/installation_check.h"
-#include "organizer/core/instances.h"
-#include "organizer/core/user_messages.h"
+#include "organizer/core/common/installation_check.h"
+#include "organizer/core/common/instances.h"
+#include "organizer/core/common/user_messages.h"
 
 namespace config {
 

@@ -2,7 +2,7 @@
 // How the configuration utility starts: it runs only as the launcher's extension (started
 // by it with "-open" while it runs for the same user), once per user; a second start
 // tells the running utility to come to the front and ends.
-#include "organizer/core/messages.h"
+#include "organizer/core/common/messages.h"
 
 #include <QString>
 #include <QStringList>

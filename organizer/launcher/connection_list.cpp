@@ -1,9 +1,9 @@
 #include "organizer/launcher/connection_list.h"
 
-#include "organizer/core/connection_file.h"
-#include "organizer/core/record_source.h"
-#include "organizer/core/service_routines.h"
-#include "organizer/core/text_coding.h"
+#include "organizer/core/common/service_routines.h"
+#include "organizer/core/tree/connection_file.h"
+#include "organizer/core/tree/record_source.h"
+#include "organizer/core/tree/text_coding.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -3,8 +3,8 @@
 // order, hidden subtrees left out, names unescaped and macro and pop-up texts decoded.
 // ImageIndex holds each record's position in the file (hidden records counted), which
 // plus one is the node's index in the configuration utility's tree.
-#include "organizer/core/node_data.h"
-#include "organizer/core/record_source.h"
+#include "organizer/core/tree/node_data.h"
+#include "organizer/core/tree/record_source.h"
 
 #include <QByteArray>
 #include <QList>

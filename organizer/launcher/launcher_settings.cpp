@@ -1,7 +1,7 @@
 #include "organizer/launcher/launcher_settings.h"
 
-#include "organizer/core/service_routines.h"
-#include "organizer/core/settings_store.h"
+#include "organizer/core/common/service_routines.h"
+#include "organizer/core/settings/settings_store.h"
 #include "platform/codec.h"
 #include "platform/registry.h"
 

@@ -3,8 +3,8 @@
 // and program-path fall-backs, and the few values it writes itself. The configuration
 // utility owns the key; the launcher only reads it, apart from its counters, the last
 // file and the hand-over values.
-#include "organizer/core/menu_font.h"
-#include "organizer/core/run_preparation.h"
+#include "organizer/core/run/run_preparation.h"
+#include "organizer/core/settings/menu_font.h"
 
 #include <QByteArray>
 #include <QList>

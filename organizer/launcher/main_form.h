@@ -2,7 +2,7 @@
 // The launcher's hidden main form: its creation and close, its timers, its reactions to
 // the suite's messages and the loading of the connection list. The tray menu, the
 // balloons, the runner and the other commands are units of their own that it wires.
-#include "organizer/core/messages.h"
+#include "organizer/core/common/messages.h"
 #include "organizer/launcher/actions/launcher_actions.h"
 #include "organizer/launcher/actions/launcher_runner.h"
 #include "organizer/launcher/connection_list.h"

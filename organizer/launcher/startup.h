@@ -3,7 +3,7 @@
 // hand a file over to the running launcher or to the configuration utility, or replace
 // the running launcher. Decided from the arguments and the state of the user's other
 // programs alone, so the program block only carries the plan out.
-#include "organizer/core/messages.h"
+#include "organizer/core/common/messages.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "organizer/shared-ui/highlighter_colors.h"
 
-#include "organizer/core/settings_rules.h"
+#include "organizer/core/settings/settings_rules.h"
 #include "organizer/shared-ui/zymacro_highlighter.h"
 
 namespace organizer {

@@ -1,6 +1,6 @@
 #include "organizer/shared-ui/macro_printer.h"
 
-#include "organizer/core/print_job.h"
+#include "organizer/core/tree/print_job.h"
 
 #include <Qsci/qsciscintillabase.h>
 

@@ -2,8 +2,8 @@
 // Puts the menu font on a window's menus. A menu component is a menu or menu bar whose
 // object name begins with "PM" or "MN" (compared in upper case); its font size is the
 // menu font's percentage of the system's menu font size.
-#include "organizer/core/menu_font.h"
-#include "organizer/core/settings_store.h"
+#include "organizer/core/settings/menu_font.h"
+#include "organizer/core/settings/settings_store.h"
 
 class QWidget;
 

@@ -1,6 +1,6 @@
 #include "organizer/shared-ui/smart_tab_keys.h"
 
-#include "organizer/core/smart_tabs.h"
+#include "organizer/core/macro/smart_tabs.h"
 
 #include <QEvent>
 #include <QKeyEvent>

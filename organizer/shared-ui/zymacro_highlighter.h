@@ -2,8 +2,8 @@
 // The ZYS macro-language highlighter for QScintilla editors. Its styling runs the
 // widget-free tokenizer over the 8-bit form of each line, so positions are mapped between
 // the editor's UTF-8 bytes and the code page's single bytes.
-#include "organizer/core/keyword_file.h"
-#include "organizer/core/macro_tokenizer.h"
+#include "organizer/core/macro/keyword_file.h"
+#include "organizer/core/macro/macro_tokenizer.h"
 
 #include <Qsci/qscilexercustom.h>
 

@@ -2,7 +2,7 @@
 // How the version viewer starts: once per user (a second start brings the first to the
 // front and ends), and only as the launcher's extension, started by it with "-show"
 // while it runs for the same user.
-#include "organizer/core/messages.h"
+#include "organizer/core/common/messages.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,8 +3,8 @@
 // log of each, Install links that open the download page, Refresh (asks the launcher for
 // a new check) and Close. It reads the reply the launcher stored and never goes to the
 // network itself.
-#include "organizer/core/messages.h"
-#include "organizer/core/version_info.h"
+#include "organizer/core/common/messages.h"
+#include "organizer/core/update/version_info.h"
 #include "organizer/viewer/viewer_rules.h"
 
 #include <QWidget>

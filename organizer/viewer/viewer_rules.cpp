@@ -1,8 +1,8 @@
 #include "organizer/viewer/viewer_rules.h"
 
-#include "organizer/core/instances.h"
-#include "organizer/core/service_routines.h"
-#include "organizer/core/settings_store.h"
+#include "organizer/core/common/instances.h"
+#include "organizer/core/common/service_routines.h"
+#include "organizer/core/settings/settings_store.h"
 #include "platform/exe_names.h"
 #include "platform/registry.h"
 

@@ -2,7 +2,7 @@
 // The version viewer's rules, below its window: what it reads from the settings, how it
 // shows installed and latest versions, when a row offers to install, and the checks
 // before a download page opens.
-#include "organizer/core/version_info.h"
+#include "organizer/core/update/version_info.h"
 #include "platform/message_box.h"
 #include "platform/process_finder.h"
 

@@ -6,8 +6,8 @@
 // where no display is at hand.
 #include "organizer/config/config_windows.h"
 #include "organizer/config/main_form.h"
-#include "organizer/core/messages.h"
-#include "organizer/core/settings_store.h"
+#include "organizer/core/common/messages.h"
+#include "organizer/core/settings/settings_store.h"
 #include "platform/message_box.h"
 #include "platform/message_bus.h"
 #include "tests/bench/bench_support.h"

@@ -1,7 +1,7 @@
 // The configuration utility's reader: ReadConnectionFile of a large connection file
 // into the tree, against reading the file's bytes into memory. The second figure lets
 // pending events run where the reader asks for it, as the utility's window does.
-#include "organizer/core/connection_file.h"
+#include "organizer/core/tree/connection_file.h"
 #include "tests/bench/bench_support.h"
 
 #include <QCoreApplication>

@@ -5,8 +5,8 @@
 // Every benchmark measures its figure and a baseline in the same run, so that the
 // ratio holds on a busy or slow machine. Inputs are generated into a temporary folder
 // and removed afterwards; nothing of the user's settings is read or written.
-#include "organizer/core/connection_file.h"
-#include "organizer/core/text_coding.h"
+#include "organizer/core/tree/connection_file.h"
+#include "organizer/core/tree/text_coding.h"
 #include "tests/bench/private_folders.h"
 
 #include <QByteArray>

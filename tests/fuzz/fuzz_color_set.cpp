@@ -1,5 +1,5 @@
 // libFuzzer entry: one input is a node's colour set text.
-#include "organizer/core/colors.h"
+#include "organizer/core/run/colors.h"
 #include "tests/fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {

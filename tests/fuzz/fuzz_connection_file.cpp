@@ -1,8 +1,8 @@
 // libFuzzer entry: one input is one connection file, read as Open would read it and
 // as the tree's clipboard stream.
-#include "organizer/core/connection_file.h"
-#include "organizer/core/connection_tree.h"
-#include "organizer/core/service_routines.h"
+#include "organizer/core/common/service_routines.h"
+#include "organizer/core/tree/connection_file.h"
+#include "organizer/core/tree/connection_tree.h"
 
 #include "platform/message_box.h"
 

@@ -1,5 +1,5 @@
 // libFuzzer entry: one input is the text of a profile ("ini") file.
-#include "organizer/core/ini_file.h"
+#include "organizer/core/run/ini_file.h"
 #include "tests/fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {

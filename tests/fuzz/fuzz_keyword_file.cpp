@@ -1,7 +1,7 @@
 // libFuzzer entry: one input is a key-word file, loaded by both readers, and every one of
 // its lines is tokenized in both dialects.
-#include "organizer/core/keyword_file.h"
-#include "organizer/core/macro_tokenizer.h"
+#include "organizer/core/macro/keyword_file.h"
+#include "organizer/core/macro/macro_tokenizer.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "organizer/config/dialogs/about_form.h"
 
 #include "organizer/config/dialogs/version_text.h"
-#include "organizer/core/macro_help.h"
+#include "organizer/core/macro/macro_help.h"
 #include "platform/desktop_actions.h"
 #include "platform/process_environment.h"
 

@@ -3,7 +3,7 @@
 #include "organizer/config/dialogs/about_form.h"
 #include "organizer/config/dialogs/info_form.h"
 #include "organizer/config/main_form.h"
-#include "organizer/core/service_routines.h"
+#include "organizer/core/common/service_routines.h"
 #include "platform/icons.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "organizer/config/dialogs/info_form.h"
 
-#include "organizer/core/file_statistics.h"
+#include "organizer/core/tree/file_statistics.h"
 
 #include <QFontMetrics>
 #include <QFormLayout>

@@ -1,7 +1,7 @@
 #pragma once
 // File > Info: the statistics of the open connection file and tree. Created at start,
 // shown modally; the values are filled each time the window is activated.
-#include "organizer/core/connection_tree.h"
+#include "organizer/core/tree/connection_tree.h"
 
 #include <QDialog>
 #include <QMap>

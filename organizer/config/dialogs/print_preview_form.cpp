@@ -1,7 +1,7 @@
 #include "organizer/config/dialogs/print_preview_form.h"
 
-#include "organizer/core/print_job.h"
-#include "organizer/core/settings_store.h"
+#include "organizer/core/settings/settings_store.h"
+#include "organizer/core/tree/print_job.h"
 #include "organizer/shared-ui/macro_printer.h"
 #include "platform/printers.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The version and build lines that the splash window and the about box show.
-#include "organizer/core/service_routines.h"
+#include "organizer/core/common/service_routines.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "organizer/config/file/emulator_config_commands.h"
 
 #include "organizer/config/main_form.h"
-#include "organizer/core/settings_store.h"
+#include "organizer/core/settings/settings_store.h"
 
 #include <QAction>
 #include <QMenu>

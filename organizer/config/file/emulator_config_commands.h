@@ -1,7 +1,7 @@
 #pragma once
 // File > Zentyr configuration > Backup and Restore: the emulator's configuration kept in
 // the settings key and merged back into its file.
-#include "organizer/core/config_backup.h"
+#include "organizer/core/run/config_backup.h"
 
 #include <QObject>
 

@@ -3,7 +3,7 @@
 // as, the four recent files, Import and Export connection and Close, with the questions
 // that every command replacing the tree asks first (apply the node's pending edits,
 // then save the modified file) and the File menu's items that follow the file.
-#include "organizer/core/file_prompt.h"
+#include "organizer/core/tree/file_prompt.h"
 
 #include <QByteArray>
 #include <QObject>

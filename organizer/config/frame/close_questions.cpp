@@ -2,8 +2,8 @@
 
 #include "organizer/config/file/file_commands.h"
 #include "organizer/config/main_form.h"
-#include "organizer/core/instances.h"
-#include "organizer/core/service_routines.h"
+#include "organizer/core/common/instances.h"
+#include "organizer/core/common/service_routines.h"
 #include "platform/exe_names.h"
 #include "platform/folders.h"
 #include "platform/process_starter.h"

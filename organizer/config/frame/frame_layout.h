@@ -4,7 +4,7 @@
 // between the tree pane and the node pages, and the eight-panel status bar. The command
 // units fill the menus and toolbars later; the frame keeps what is built here.
 #include "organizer/config/command_table.h"
-#include "organizer/core/window_commands.h"
+#include "organizer/core/tree/window_commands.h"
 
 #include <array>
 #include <cstddef>

@@ -5,7 +5,7 @@
 #include "organizer/config/pages/node_pages_panel.h"
 #include "organizer/config/pages/popup_page.h"
 #include "organizer/config/pages/schedule_page.h"
-#include "organizer/core/command_states.h"
+#include "organizer/core/tree/command_states.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -3,7 +3,7 @@
 // front, open the file to edit, shut down) and the system's theme and font changes. A
 // shutdown never closes the window under an open modal box: it waits for the box to
 // return and then asks the usual close questions.
-#include "organizer/core/messages.h"
+#include "organizer/core/common/messages.h"
 
 #include <QObject>
 #include <QTimer>

@@ -1,6 +1,6 @@
 #include "organizer/config/frame/status_panel.h"
 
-#include "organizer/core/text_fit.h"
+#include "organizer/core/common/text_fit.h"
 
 #include <QPainter>
 #include <QStyle>

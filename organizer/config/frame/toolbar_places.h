@@ -4,7 +4,7 @@
 // in pixels. The dock keeps the order of the toolbars in each row and starts a new row
 // where the stored row changes.
 #include "organizer/config/frame/frame_layout.h"
-#include "organizer/core/settings_store.h"
+#include "organizer/core/settings/settings_store.h"
 
 class QMainWindow;
 

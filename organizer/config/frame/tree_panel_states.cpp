@@ -1,8 +1,8 @@
 #include "organizer/config/frame/tree_panel_states.h"
 
 #include "organizer/config/main_form.h"
-#include "organizer/core/command_states.h"
-#include "organizer/core/menu_font.h"
+#include "organizer/core/settings/menu_font.h"
+#include "organizer/core/tree/command_states.h"
 #include "platform/system_colors.h"
 
 #include <QAction>

@@ -4,8 +4,8 @@
 #include "organizer/config/file/file_commands.h"
 #include "organizer/config/main_form.h"
 #include "organizer/config/tree/tree_pane.h"
-#include "organizer/core/settings_store.h"
-#include "organizer/core/tree_rules.h"
+#include "organizer/core/settings/settings_store.h"
+#include "organizer/core/tree/tree_rules.h"
 #include "platform/codec.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "organizer/config/frame/window_keys.h"
 
 #include "organizer/config/main_form.h"
-#include "organizer/core/command_states.h"
+#include "organizer/core/tree/command_states.h"
 #include "platform/keyboard_indicators.h"
 
 #include <QApplication>

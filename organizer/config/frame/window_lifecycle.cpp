@@ -4,9 +4,9 @@
 #include "organizer/config/frame/message_reactions.h"
 #include "organizer/config/main_form.h"
 #include "organizer/config/tree/tree_pane.h"
-#include "organizer/core/run_files.h"
-#include "organizer/core/service_routines.h"
-#include "organizer/core/settings_store.h"
+#include "organizer/core/common/service_routines.h"
+#include "organizer/core/run/run_files.h"
+#include "organizer/core/settings/settings_store.h"
 #include "organizer/shared-ui/window_placement.h"
 
 #include <QApplication>

@@ -11,10 +11,10 @@
 #include "organizer/config/pages/page_commands.h"
 #include "organizer/config/tree/tree_commands.h"
 #include "organizer/config/tree/tree_pane.h"
-#include "organizer/core/file_prompt.h"
-#include "organizer/core/service_routines.h"
-#include "organizer/core/settings_store.h"
-#include "organizer/core/user_messages.h"
+#include "organizer/core/common/service_routines.h"
+#include "organizer/core/common/user_messages.h"
+#include "organizer/core/settings/settings_store.h"
+#include "organizer/core/tree/file_prompt.h"
 #include "platform/codec.h"
 
 #include <QLabel>

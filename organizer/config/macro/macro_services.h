@@ -3,8 +3,8 @@
 // macro templates and their "Import macro Template" submenu, Import macro, the value
 // hint of an organizer variable on Ctrl+click, and context help (F1, Ctrl+F1, the Help
 // menu and its two help files).
-#include "organizer/core/macro_files.h"
-#include "organizer/core/macro_help.h"
+#include "organizer/core/macro/macro_files.h"
+#include "organizer/core/macro/macro_help.h"
 #include "organizer/shared-ui/completion_popup.h"
 
 #include <QByteArray>

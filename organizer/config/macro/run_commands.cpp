@@ -2,9 +2,9 @@
 
 #include "organizer/config/main_form.h"
 #include "organizer/config/pages/node_pages_panel.h"
-#include "organizer/core/macro_compose.h"
-#include "organizer/core/service_routines.h"
-#include "organizer/core/settings_store.h"
+#include "organizer/core/common/service_routines.h"
+#include "organizer/core/macro/macro_compose.h"
+#include "organizer/core/settings/settings_store.h"
 #include "platform/codec.h"
 
 #include <QAction>

@@ -4,8 +4,8 @@
 // selection) through the emulator launcher, composed over the window's tree with the
 // macro editor's text, the settings of the moment and the input box of the prompted
 // "$[n]$" values.
-#include "organizer/core/launch.h"
-#include "organizer/core/run_composer.h"
+#include "organizer/core/run/launch.h"
+#include "organizer/core/run/run_composer.h"
 
 #include <QByteArray>
 #include <QObject>

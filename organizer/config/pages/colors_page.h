@@ -2,7 +2,7 @@
 // The Colors page: the node's colour set as five attribute colour pairs, edited with
 // the schema box, the attribute box, the text/background choice, three channel bars,
 // clickable samples and the reverse, same-background and parent's-colours buttons.
-#include "organizer/core/color_table_ops.h"
+#include "organizer/core/run/color_table_ops.h"
 
 #include <QByteArray>
 #include <QLabel>

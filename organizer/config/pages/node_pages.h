@@ -2,9 +2,9 @@
 // The node pages' behaviour over their units: loading the focused node into the macro
 // editor, the Popup, Colors and Schedule pages and the option boxes; tracking the
 // user's edits (the node-level "Modified" state); and applying them to the node.
-#include "organizer/core/connection_tree.h"
-#include "organizer/core/node_rules.h"
-#include "organizer/core/schedule.h"
+#include "organizer/core/schedule/schedule.h"
+#include "organizer/core/tree/connection_tree.h"
+#include "organizer/core/tree/node_rules.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The node option boxes below the pages ("pnOptions"): Snippet, Orphan, Log session,
 // Scheduled execution and Hide from Popup menu.
-#include "organizer/core/node_rules.h"
+#include "organizer/core/tree/node_rules.h"
 
 #include <QWidget>
 

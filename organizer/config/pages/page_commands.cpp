@@ -3,7 +3,7 @@
 #include "organizer/config/command_table.h"
 #include "organizer/config/main_form.h"
 #include "organizer/config/pages/node_pages_panel.h"
-#include "organizer/core/settings_store.h"
+#include "organizer/core/settings/settings_store.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,7 +1,7 @@
 #pragma once
 // The Schedule page: the five schedule fields of the focused node, their key filter and
 // the Verify values button.
-#include "organizer/core/schedule.h"
+#include "organizer/core/schedule/schedule.h"
 
 #include <QByteArray>
 #include <QLineEdit>

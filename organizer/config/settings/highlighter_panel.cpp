@@ -1,7 +1,7 @@
 #include "organizer/config/settings/highlighter_panel.h"
 
-#include "organizer/core/settings_rules.h"
-#include "organizer/core/user_messages.h"
+#include "organizer/core/common/user_messages.h"
+#include "organizer/core/settings/settings_rules.h"
 #include "organizer/shared-ui/highlighter_colors.h"
 #include "organizer/shared-ui/zymacro_highlighter.h"
 

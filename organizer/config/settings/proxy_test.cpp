@@ -1,7 +1,7 @@
 #include "organizer/config/settings/proxy_test.h"
 
-#include "organizer/core/proxy_password.h"
-#include "organizer/core/settings_rules.h"
+#include "organizer/core/settings/settings_rules.h"
+#include "organizer/core/update/proxy_password.h"
 #include "platform/program_modules.h"
 
 #include <QLibrary>

@@ -10,7 +10,7 @@
 // user may never open. What the start-up decides for the controls (the double-click
 // actions offered, the connection test's site, the help file) is kept until then.
 #include "organizer/config/settings/settings_controls.h"
-#include "organizer/core/keyword_file.h"
+#include "organizer/core/macro/keyword_file.h"
 
 #include <QByteArray>
 #include <QDialog>

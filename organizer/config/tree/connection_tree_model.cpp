@@ -1,7 +1,7 @@
 #include "organizer/config/tree/connection_tree_model.h"
 
-#include "organizer/core/service_routines.h"
-#include "organizer/core/tree_rules.h"
+#include "organizer/core/common/service_routines.h"
+#include "organizer/core/tree/tree_rules.h"
 #include "platform/codec.h"
 
 #include <QMimeData>

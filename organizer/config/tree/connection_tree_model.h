@@ -3,7 +3,7 @@
 // the only top-level row. It follows the tree through the tree's observer, row by row
 // (inserts, removals and moves as they happen, never a reset), and passes the tree's
 // selection, focus, expansion and cut/copy mark changes on as signals for the view.
-#include "organizer/core/connection_tree.h"
+#include "organizer/core/tree/connection_tree.h"
 
 #include <QAbstractItemModel>
 #include <QIcon>

@@ -4,9 +4,9 @@
 // collapse, select from root, apply), rename with its rules, drag and drop, the tree's
 // clipboard and the Edit commands dispatched by the focused control, the apply
 // question on collapse and focus change, and ShowSelectionState. The rules themselves
-// are organizer/core/tree_rules.h; this unit asks the questions and shows the results.
-#include "organizer/core/connection_tree.h"
-#include "organizer/core/tree_rules.h"
+// are organizer/core/tree/tree_rules.h; this unit asks the questions and shows the results.
+#include "organizer/core/tree/connection_tree.h"
+#include "organizer/core/tree/tree_rules.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "organizer/config/tree/tree_images.h"
 
-#include "organizer/core/node_data.h"
-#include "organizer/core/tree_rules.h"
+#include "organizer/core/tree/node_data.h"
+#include "organizer/core/tree/tree_rules.h"
 #include "organizer/shared-ui/connection_pictures.h"
 
 namespace config {

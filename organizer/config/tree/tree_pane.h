@@ -4,7 +4,7 @@
 // selection, focus and expansion: what the user does in the view goes into the tree,
 // and what the organizer's routines change in the tree shows in the view. The pane
 // asks its owner before a collapse or a focus change may happen (the apply question).
-#include "organizer/core/connection_tree.h"
+#include "organizer/core/tree/connection_tree.h"
 
 #include <QModelIndex>
 #include <QTimer>

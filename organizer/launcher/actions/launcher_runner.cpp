@@ -1,9 +1,9 @@
 #include "organizer/launcher/actions/launcher_runner.h"
 
-#include "organizer/core/macro_compose.h"
-#include "organizer/core/run_preparation.h"
-#include "organizer/core/service_routines.h"
-#include "organizer/core/user_messages.h"
+#include "organizer/core/common/service_routines.h"
+#include "organizer/core/common/user_messages.h"
+#include "organizer/core/macro/macro_compose.h"
+#include "organizer/core/run/run_preparation.h"
 #include "platform/message_box.h"
 
 namespace launcher {

@@ -5,7 +5,7 @@
 // Unlike the configuration utility's runs it has no export, no run-all mode and no
 // wait for the files; only the record's own colour set is applied. The steps it shares
 // with the utility are organizer::PrepareRun.
-#include "organizer/core/run_files.h"
+#include "organizer/core/run/run_files.h"
 #include "organizer/launcher/connection_list.h"
 #include "organizer/launcher/launcher_settings.h"
 

@@ -1,7 +1,7 @@
 #include "organizer/launcher/network/adapter_menu.h"
 
-#include "organizer/core/messages.h"
-#include "organizer/core/user_messages.h"
+#include "organizer/core/common/messages.h"
+#include "organizer/core/common/user_messages.h"
 #include "organizer/launcher/tray/menu_images.h"
 #include "organizer/launcher/tray/tray_menu_model.h"
 #include "platform/codec.h"

@@ -4,7 +4,7 @@
 // A release or renew names the adapter by its index; the command gets the interface
 // name that a fresh adapter list gives for that index, so nothing but a listed
 // interface ever reaches the command line.
-#include "organizer/core/network_info.h"
+#include "organizer/core/update/network_info.h"
 
 #include <functional>
 

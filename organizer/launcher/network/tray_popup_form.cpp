@@ -1,6 +1,6 @@
 #include "organizer/launcher/network/tray_popup_form.h"
 
-#include "organizer/core/network_info.h"
+#include "organizer/core/update/network_info.h"
 #include "organizer/launcher/tray/menu_images.h"
 #include "platform/codec.h"
 

@@ -3,7 +3,7 @@
 // node of VTData whose schedule matches that minute is run in slot order, without
 // asking. The runs are not counted and change neither the selected node nor the run
 // to repeat.
-#include "organizer/core/schedule_match.h"
+#include "organizer/core/schedule/schedule_match.h"
 #include "organizer/launcher/connection_list.h"
 
 #include <QObject>

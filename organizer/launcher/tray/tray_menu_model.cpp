@@ -1,6 +1,6 @@
 #include "organizer/launcher/tray/tray_menu_model.h"
 
-#include "organizer/core/text_coding.h"
+#include "organizer/core/tree/text_coding.h"
 
 namespace launcher {
 

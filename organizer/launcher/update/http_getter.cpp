@@ -1,7 +1,7 @@
 #include "organizer/launcher/update/http_getter.h"
 
-#include "organizer/core/proxy_password.h"
-#include "organizer/core/version_info.h"
+#include "organizer/core/update/proxy_password.h"
+#include "organizer/core/update/version_info.h"
 #include "platform/system_proxy.h"
 
 #include <QNetworkAccessManager>

@@ -7,7 +7,7 @@
 // The request runs in the background; the window thread goes on serving the menu, timers
 // and messages. While a request is out, the timers' checks are skipped; a manual check
 // asked for meanwhile is answered by the reply that arrives.
-#include "organizer/core/version_info.h"
+#include "organizer/core/update/version_info.h"
 #include "organizer/launcher/main_form.h"
 #include "organizer/launcher/update/http_getter.h"
 

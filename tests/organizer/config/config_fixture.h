@@ -2,12 +2,12 @@
 // Shared set-up of the utility's tests: a program folder with the files the start-up
 // looks for, a fake message bus with a stand-in launcher on it, and a clean settings key.
 #include "organizer/config/main_form.h"
-#include "organizer/core/messages.h"
-#include "organizer/core/settings_store.h"
+#include "organizer/core/common/messages.h"
+#include "organizer/core/settings/settings_store.h"
 #include "platform/message_bus.h"
 #include "platform/registry.h"
-#include "tests/support/wayfold_test.h"
 #include "tests/support/fakes/fake_message_bus.h"
+#include "tests/support/wayfold_test.h"
 
 #include <QDir>
 #include <QFile>

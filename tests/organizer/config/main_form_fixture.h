@@ -3,7 +3,7 @@
 // message bus and a stand-in launcher, with helpers for the settings key, the connection
 // file fixtures and the utility's temporary run folder.
 #include "organizer/config/config_windows.h"
-#include "organizer/core/node_data.h"
+#include "organizer/core/tree/node_data.h"
 #include "platform/message_box.h"
 #include "tests/organizer/config/config_fixture.h"
 

@@ -1,7 +1,7 @@
 // The main window's answers to the suite's messages (come to the front, open a file,
 // shut down) and its close order: the questions, the files and the settings it leaves.
 #include "organizer/config/main_form.h"
-#include "organizer/core/connection_file.h"
+#include "organizer/core/tree/connection_file.h"
 #include "tests/support/wayfold_test.h"
 
 #include "tests/organizer/config/main_form_fixture.h"

@@ -1,7 +1,7 @@
 // The built utility as a process: started beside a stand-in launcher, a second start
 // hands over to it, and the launcher's shutdown broadcast ends it with one re-read.
-#include "organizer/core/instances.h"
-#include "organizer/core/settings_store.h"
+#include "organizer/core/common/instances.h"
+#include "organizer/core/settings/settings_store.h"
 #include "platform/folders.h"
 #include "platform/message_bus.h"
 #include "platform/registry.h"

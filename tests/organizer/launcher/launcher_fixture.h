@@ -1,8 +1,8 @@
 #pragma once
 // A launcher main form wired to fakes: an in-process message bus with a second program
 // on it, a fake tray, hot key and desktop, and recorded program starts.
-#include "organizer/core/messages.h"
-#include "organizer/core/settings_store.h"
+#include "organizer/core/common/messages.h"
+#include "organizer/core/settings/settings_store.h"
 #include "organizer/launcher/main_form.h"
 #include "platform/desktop_actions.h"
 #include "platform/global_hot_key.h"
@@ -11,10 +11,10 @@
 #include "platform/network_adapters.h"
 #include "platform/registry.h"
 #include "platform/tray_icon.h"
-#include "tests/support/wayfold_test.h"
 #include "tests/support/fakes/fake_global_hot_key.h"
 #include "tests/support/fakes/fake_message_bus.h"
 #include "tests/support/fakes/fake_tray_icon.h"
+#include "tests/support/wayfold_test.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "organizer/core/colors.h"
-#include "organizer/core/service_routines.h"
+#include "organizer/core/common/service_routines.h"
+#include "organizer/core/run/colors.h"
 #include "organizer/launcher/tray/menu_level_list.h"
 #include "tests/fixtures/emulator_standin/standin.h"
 #include "tests/organizer/launcher/launcher_fixture.h"

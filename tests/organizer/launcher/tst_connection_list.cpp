@@ -1,4 +1,4 @@
-#include "organizer/core/macro_compose.h"
+#include "organizer/core/macro/macro_compose.h"
 #include "organizer/launcher/connection_list.h"
 #include "tests/organizer/launcher/wfx_builder.h"
 

@@ -1,4 +1,4 @@
-#include "organizer/core/settings_store.h"
+#include "organizer/core/settings/settings_store.h"
 #include "organizer/launcher/launcher_settings.h"
 #include "platform/registry.h"
 #include "tests/support/wayfold_test.h"

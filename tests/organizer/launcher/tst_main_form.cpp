@@ -2,7 +2,7 @@
 #include "tests/organizer/launcher/launcher_fixture.h"
 #include "tests/organizer/launcher/wfx_builder.h"
 
-#include "organizer/core/version_info.h"
+#include "organizer/core/update/version_info.h"
 #include "platform/split_menu.h"
 
 #include <QGuiApplication>

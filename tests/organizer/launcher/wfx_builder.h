@@ -1,7 +1,7 @@
 #pragma once
 // Connection files for the launcher tests, written record by record.
-#include "organizer/core/connection_file.h"
-#include "organizer/core/text_coding.h"
+#include "organizer/core/tree/connection_file.h"
+#include "organizer/core/tree/text_coding.h"
 #include "tests/support/wayfold_test.h"
 
 #include <QBuffer>

@@ -1,8 +1,8 @@
 // The data files the build places beside the programs: each loads through the reader
 // that the programs use, and the help file holds a page for every topic they open.
-#include "organizer/core/keyword_file.h"
-#include "organizer/core/macro_files.h"
-#include "organizer/core/macro_help.h"
+#include "organizer/core/macro/keyword_file.h"
+#include "organizer/core/macro/macro_files.h"
+#include "organizer/core/macro/macro_help.h"
 #include "organizer/shared-ui/zymacro_highlighter.h"
 #include "platform/help_viewer.h"
 #include "tests/support/wayfold_test.h"

@@ -1,7 +1,7 @@
 // The built viewer as a process: started with "-show" beside a stand-in launcher, a
 // second start brings the first to the front and ends, and the shutdown message ends it.
-#include "organizer/core/instances.h"
-#include "organizer/core/settings_store.h"
+#include "organizer/core/common/instances.h"
+#include "organizer/core/settings/settings_store.h"
 #include "platform/message_bus.h"
 #include "platform/named_semaphore.h"
 #include "platform/registry.h"

@@ -3,7 +3,7 @@
 #include "organizer/viewer/version_details.h"
 #include "tests/support/wayfold_test.h"
 
-#include "organizer/core/settings_store.h"
+#include "organizer/core/settings/settings_store.h"
 #include "platform/message_box.h"
 #include "platform/registry.h"
 #include "tests/support/fakes/fake_message_bus.h"

@@ -1,7 +1,7 @@
 #include "organizer/viewer/viewer_rules.h"
 #include "tests/support/wayfold_test.h"
 
-#include "organizer/core/settings_store.h"
+#include "organizer/core/settings/settings_store.h"
 #include "platform/registry.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "organizer/config/dialogs/help_info_commands.h"
 #include "organizer/config/dialogs/info_form.h"
 #include "organizer/config/main_form.h"
-#include "organizer/core/text_coding.h"
+#include "organizer/core/tree/text_coding.h"
 #include "tests/support/wayfold_test.h"
 
 #include "tests/organizer/config/config_fixture.h"

@@ -2,7 +2,7 @@
 #include "organizer/config/dialogs/splash.h"
 #include "organizer/config/dialogs/version_text.h"
 #include "organizer/config/main_form.h"
-#include "organizer/core/connection_file.h"
+#include "organizer/core/tree/connection_file.h"
 #include "tests/support/wayfold_test.h"
 
 #include "tests/organizer/config/config_fixture.h"

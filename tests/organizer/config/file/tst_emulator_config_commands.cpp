@@ -1,7 +1,7 @@
 // File > Zentyr configuration > Backup and Restore through the main window's menu.
 #include "organizer/config/file/emulator_config_commands.h"
 #include "organizer/config/main_form.h"
-#include "organizer/core/settings_store.h"
+#include "organizer/core/settings/settings_store.h"
 #include "platform/message_box.h"
 #include "tests/support/wayfold_test.h"
 

@@ -9,7 +9,7 @@
 #include "organizer/config/settings/settings_form.h"
 #include "organizer/config/tree/tree_commands.h"
 #include "organizer/config/tree/tree_pane.h"
-#include "organizer/core/settings_store.h"
+#include "organizer/core/settings/settings_store.h"
 #include "platform/icons.h"
 #include "platform/registry.h"
 #include "tests/support/wayfold_test.h"

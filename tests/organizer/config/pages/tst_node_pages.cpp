@@ -5,9 +5,9 @@
 #include "organizer/config/pages/option_boxes.h"
 #include "organizer/config/pages/popup_page.h"
 #include "organizer/config/pages/schedule_page.h"
-#include "organizer/core/settings_store.h"
-#include "organizer/core/text_coding.h"
-#include "organizer/core/tree_window_seams.h"
+#include "organizer/core/settings/settings_store.h"
+#include "organizer/core/tree/text_coding.h"
+#include "organizer/core/tree/tree_window_seams.h"
 
 #include "platform/message_box.h"
 

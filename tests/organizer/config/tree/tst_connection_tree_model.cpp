@@ -4,9 +4,9 @@
 #include "organizer/config/tree/connection_tree_model.h"
 #include "organizer/config/tree/tree_images.h"
 #include "organizer/config/tree/tree_pane.h"
-#include "organizer/core/connection_file.h"
-#include "organizer/core/tree_rules.h"
-#include "organizer/core/tree_window_seams.h"
+#include "organizer/core/tree/connection_file.h"
+#include "organizer/core/tree/tree_rules.h"
+#include "organizer/core/tree/tree_window_seams.h"
 #include "tests/support/wayfold_test.h"
 
 #include <QAbstractItemModelTester>

@@ -1,7 +1,7 @@
 #pragma once
 // A small connection tree for the tree tests, built from (level, name) entries in
 // pre-order, with its nodes found by name and its shape as text.
-#include "organizer/core/connection_tree.h"
+#include "organizer/core/tree/connection_tree.h"
 
 #include <QByteArray>
 #include <QHash>

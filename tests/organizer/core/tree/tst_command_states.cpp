@@ -1,7 +1,7 @@
 // The command update as a table: which commands a window state enables, with the
 // hints of the toggles and the context menu's visibility rules.
-#include "organizer/core/command_states.h"
-#include "organizer/core/text_coding.h"
+#include "organizer/core/tree/command_states.h"
+#include "organizer/core/tree/text_coding.h"
 #include "tests/support/wayfold_test.h"
 
 using namespace organizer;

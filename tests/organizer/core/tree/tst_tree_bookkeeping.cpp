@@ -2,7 +2,7 @@
 // index, the selection and the cut/copy marks in order, whether the levels follow the
 // depths) stays right through the tree commands: after every step of each script it
 // is checked against the same facts worked out again from the children lists alone.
-#include "organizer/core/tree_rules.h"
+#include "organizer/core/tree/tree_rules.h"
 #include "tests/organizer/core/tree/tree_fixture.h"
 #include "tests/support/wayfold_test.h"
 

@@ -1,7 +1,7 @@
 // The connection tree's rules: adding, renaming, deleting, moving, dropping, pasting,
 // images, path texts and the selection state, as tables over small trees.
-#include "organizer/core/text_coding.h"
-#include "organizer/core/tree_rules.h"
+#include "organizer/core/tree/text_coding.h"
+#include "organizer/core/tree/tree_rules.h"
 #include "tests/organizer/core/tree/tree_fixture.h"
 #include "tests/support/wayfold_test.h"
 

@@ -1,4 +1,4 @@
-#include "organizer/core/network_info.h"
+#include "organizer/core/update/network_info.h"
 #include "organizer/launcher/network/info_popup.h"
 #include "platform/tray_icon.h"
 #include "tests/support/fakes/fake_tray_icon.h"

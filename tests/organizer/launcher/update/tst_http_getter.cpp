@@ -4,8 +4,8 @@
 #include "tests/organizer/launcher/update/loopback_http_server.h"
 #include "tests/support/tinyproxy.h"
 
-#include "organizer/core/proxy_password.h"
-#include "organizer/core/version_info.h"
+#include "organizer/core/update/proxy_password.h"
+#include "organizer/core/update/version_info.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "tests/organizer/launcher/launcher_fixture.h"
 #include "tests/support/fakes/fake_message_bus.h"
 
-#include "organizer/core/version_info.h"
+#include "organizer/core/update/version_info.h"
 
 #include <QFile>
 #include <QSignalSpy>

@@ -1,0 +1,97 @@
+#include "organizer/core/macro/macro_files.h"
+
+#include "organizer/core/macro/keyword_file.h"
+#include "organizer/core/macro/macro_compose.h"
+#include "organizer/core/common/service_routines.h"
+#include "organizer/core/tree/text_coding.h"
+
+namespace organizer {
+
+namespace {
+
+constexpr char CRLF[] = "\r\n";
+constexpr char TemplateHeader[] = "[MACRO_TEMPLATE ";
+constexpr qsizetype TemplateHeaderLength = sizeof(TemplateHeader) - 1;
+constexpr char HintMarker[] = "[HINT ";
+constexpr qsizetype HintMarkerLength = sizeof(HintMarker) - 1;
+
+bool isTemplateHeader(const QByteArray& line) {
+    return UpperCodePage(TrimText(line)).startsWith(TemplateHeader);
+}
+
+QByteArray templateName(const QByteArray& header) {
+    const QByteArray rest = header.mid(header.indexOf('[') + TemplateHeaderLength);
+    const qsizetype close = rest.indexOf(']');
+    return close < 0 ? rest : rest.left(close);
+}
+
+QByteArray templateHint(const QByteArray& header) {
+    const QByteArray rest = header.mid(header.indexOf('[') + TemplateHeaderLength);
+    const qsizetype close = rest.indexOf(']');
+    if (close < 0)
+        return {};
+    const qsizetype marker = rest.indexOf(HintMarker, close + 1);
+    if (marker < 0)
+        return {};
+    const QByteArray hint = rest.mid(marker + HintMarkerLength);
+    const qsizetype end = hint.indexOf(']');
+    return end < 0 ? hint : hint.left(end);
+}
+
+} // namespace
+
+QList<CompletionEntry> ParseCompletionList(const QByteArray& text) {
+    QList<CompletionEntry> entries;
+    for (const QByteArray& raw : zymacro::KeywordTable::splitLines(text)) {
+        const QByteArray line = TrimText(raw);
+        if (line.startsWith('#') || line.startsWith(';'))
+            continue;
+        if (line.size() <= 3 || line.indexOf("::") < 1)
+            continue;
+        const QByteArray expanded = ExpandCRTags(line);
+        const qsizetype split = expanded.indexOf("::");
+        entries.append({expanded.left(split), expanded.mid(split + 2)});
+    }
+    return entries;
+}
+
+TemplateFile ParseTemplateFile(const QByteArray& text) {
+    TemplateFile file;
+    const QList<QByteArray> lines = zymacro::KeywordTable::splitLines(text);
+    QByteArray* body = nullptr; // the body being collected, if any
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray& line = lines[i];
+        if (!isTemplateHeader(line)) {
+            if (body)
+                body->append(line + CRLF);
+            continue;
+        }
+        TemplateMenuItem item;
+        item.name = templateName(line);
+        if (UpperCodePage(item.name) == "SEPARATOR") {
+            item.separator = true;
+            item.objectName = "TemplateSep" + QByteArray::number(i);
+            body = nullptr;
+        } else {
+            item.tag = int(file.bodies.size());
+            item.hint = templateHint(line);
+            item.objectName = "MnTemplate" + QByteArray::number(item.tag + 1);
+            file.bodies.append(QByteArray());
+            body = &file.bodies.last();
+        }
+        file.items.append(item);
+    }
+    return file;
+}
+
+QByteArray TemplateInsertion(const QByteArray& body, bool caretAtLineStart) {
+    return caretAtLineStart ? body + CRLF : CRLF + body + CRLF;
+}
+
+QByteArray InsertTemplate(const QByteArray& text, int selectionStart, int selectionLength,
+                          bool caretAtLineStart, const QByteArray& body) {
+    return text.left(selectionStart) + TemplateInsertion(body, caretAtLineStart) +
+           text.mid(selectionStart + selectionLength);
+}
+
+} // namespace organizer

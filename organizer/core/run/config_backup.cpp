@@ -1,0 +1,247 @@
+#include "organizer/core/run/config_backup.h"
+
+#include "organizer/core/run/emulator.h"
+#include "organizer/core/common/service_routines.h"
+#include "organizer/core/settings/settings_store.h"
+#include "organizer/core/tree/text_coding.h"
+#include "organizer/core/common/user_messages.h"
+#include "platform/registry.h"
+
+#include <QCursor>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+namespace organizer {
+
+using platform::BoxButtons;
+using platform::BoxKind;
+using platform::BoxResult;
+
+namespace {
+
+const QByteArray kBackupFailed = "Failed to back up Zentyr configuration.\rError writing registry.";
+const QByteArray kRestoreFailed =
+    "Failed to restore Zentyr configuration.\rError reading registry.";
+
+QByteArray ToText(const QString& text) {
+    return organizerPath(text);
+}
+
+bool ReadWholeFile(const QString& path, QByteArray& bytes, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString());
+        return false;
+    }
+    bytes = file.readAll();
+    return true;
+}
+
+void ShowFileError(QWidget* parent, const QString& error) {
+    showMessage(parent, BoxKind::Error, ToText(error));
+}
+
+// The hourglass while a restore writes its files.
+class BusyCursor {
+public:
+    BusyCursor() : active_(qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        if (active_)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    ~BusyCursor() {
+        if (active_)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    bool active_;
+};
+
+} // namespace
+
+QByteArray BackupTimeStamp(const QDateTime& when, const QLocale& locale) {
+    return ToText(locale.toString(when, QStringLiteral("dddd, dd-MMM-yyyy hh:mm:ss")));
+}
+
+QByteArray BuildConfigBackupText(const QList<QByteArray>& iniLines, const QByteArray& stamp) {
+    QByteArray text = stamp + "\r\n";
+    QByteArray section;
+    bool seenSection = false;
+    for (const QByteArray& raw : iniLines) {
+        const QByteArray line = TrimText(raw);
+        if (line.startsWith('[') && line.endsWith(']')) {
+            section = line;
+            seenSection = true;
+        } else if (seenSection && line.contains('=') && !line.startsWith(';')) {
+            text += section + line + "\r\n";
+        }
+    }
+    return text;
+}
+
+std::optional<BackupEntry> ParseBackupLine(const QByteArray& line) {
+    const qsizetype close = line.indexOf(']');
+    if (close < 0)
+        return std::nullopt;
+    const qsizetype equals = line.indexOf('=', close + 1);
+    const qsizetype firstEquals = line.indexOf('=');
+    if (equals < 0 || firstEquals < 0)
+        return std::nullopt;
+    BackupEntry entry;
+    entry.section = line.mid(1, close - 1);
+    entry.key = TrimText(line.mid(close + 1, equals - close - 1));
+    entry.value = line.mid(firstEquals + 1);
+    return entry;
+}
+
+void MergeBackupIntoIni(IniText& ini, const QList<QByteArray>& backupLines) {
+    for (qsizetype i = 1; i < backupLines.size(); ++i) {
+        if (TrimText(backupLines[i]).isEmpty())
+            continue;
+        if (const auto entry = ParseBackupLine(backupLines[i]))
+            ini.writeValue(entry->section, entry->key, entry->value);
+    }
+}
+
+QString DatedCopyName(const QString& path, const QString& extension, const QDateTime& when,
+                      const QLocale& locale) {
+    return path.left(path.size() - 4) + locale.toString(when, QStringLiteral("_ddMMMyyyy_hhmmss")) +
+           extension;
+}
+
+QString UnusedDatedCopyName(const QString& path, const QString& extension, const QDateTime& when,
+                            const QLocale& locale) {
+    const QString name = DatedCopyName(path, extension, when, locale);
+    if (!QFileInfo::exists(name))
+        return name;
+    const QString stem = name.left(name.size() - extension.size());
+    for (int n = 2;; ++n) {
+        const QString candidate = stem + QLatin1Char('_') + QString::number(n) + extension;
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+}
+
+std::optional<StoredConfigBackup> ReadEmulatorConfigBackup() {
+    platform::RegistryKey key;
+    if (!key.open(OrganizerKeyPath, false))
+        return std::nullopt;
+    const auto stored = key.readString(QString::fromLatin1(kIniBackupValue));
+    if (!stored.ok() || stored.value.isEmpty())
+        return std::nullopt;
+    StoredConfigBackup backup;
+    backup.lines = IniText::fromBytes(UrlDecodeText(stored.value)).lines();
+    const auto shellPort = key.readString(QString::fromLatin1(kShellPortBackupValue));
+    if (shellPort.ok())
+        backup.shellPort = UrlDecodeText(shellPort.value);
+    return backup;
+}
+
+bool EmulatorConfigBackupExists() {
+    return ReadEmulatorConfigBackup().has_value();
+}
+
+bool CopyFileContents(const QString& source, const QString& target, QString* error) {
+    QByteArray bytes;
+    if (!ReadWholeFile(source, bytes, error))
+        return false;
+    return WriteTextFile(target, bytes, false, error);
+}
+
+ConfigBackupContext DefaultConfigBackupContext(const QByteArray& path2Zentyr) {
+    return {nativePath(EmulatorIniPath(path2Zentyr)), nativePath(AppFilePath(kShellPortFile)),
+            QDateTime::currentDateTime(), QLocale()};
+}
+
+bool BackupEmulatorConfig(const ConfigBackupContext& context, QWidget* parent) {
+    QByteArray bytes;
+    QString error;
+    if (!ReadWholeFile(context.iniPath, bytes, &error)) {
+        ShowFileError(parent, error);
+        return false;
+    }
+    const QByteArray stamp = BackupTimeStamp(context.now, context.locale);
+    const QByteArray text = BuildConfigBackupText(IniText::fromBytes(bytes).lines(), stamp);
+
+    platform::RegistryKey key;
+    if (!key.open(OrganizerKeyPath, true)) {
+        showMessage(parent, BoxKind::Error, kBackupFailed);
+        return false;
+    }
+    bool stored = key.writeString(QString::fromLatin1(kIniBackupValue), UrlEncodeText(text, true));
+    if (stored && QFileInfo(context.shellPortPath).isFile()) {
+        QByteArray shellPort;
+        if (!ReadWholeFile(context.shellPortPath, shellPort, &error)) {
+            ShowFileError(parent, error);
+            return false;
+        }
+        stored = key.writeString(QString::fromLatin1(kShellPortBackupValue),
+                                 UrlEncodeText(shellPort, true));
+    }
+    if (!stored) {
+        showMessage(parent, BoxKind::Error, kBackupFailed);
+        return false;
+    }
+    showMessage(parent, BoxKind::Information,
+                "Zentyr configuration was backed up successfully.\nBackup time - " + stamp);
+    return true;
+}
+
+bool RestoreEmulatorConfig(const ConfigBackupContext& context, QWidget* parent) {
+    const std::optional<StoredConfigBackup> backup = ReadEmulatorConfigBackup();
+    if (!backup) {
+        showMessage(parent, BoxKind::Error, kRestoreFailed);
+        return false;
+    }
+    const QByteArray stamp = backup->lines.value(0);
+    const QByteArray question =
+        "Do you want to restore Zentyr configuration backed up on " + stamp +
+        " ?\rCopy of current configuration file Zentyr.ini will be created prior applying "
+        "changes to it.";
+    if (showMessage(parent, BoxKind::Confirmation, question, BoxButtons::YesNo) != BoxResult::Yes)
+        return false;
+
+    BusyCursor busy;
+    QString error;
+    const QString iniCopy =
+        UnusedDatedCopyName(context.iniPath, QStringLiteral(".ini"), context.now, context.locale);
+    if (!CopyFileContents(context.iniPath, iniCopy, &error)) {
+        ShowFileError(parent, error);
+        return false;
+    }
+    IniText ini;
+    if (!ReadIniFile(context.iniPath, ini, &error)) {
+        ShowFileError(parent, error);
+        return false;
+    }
+    MergeBackupIntoIni(ini, backup->lines);
+    if (!WriteTextFile(context.iniPath, ini.toBytes(), false, &error)) {
+        ShowFileError(parent, error);
+        return false;
+    }
+    // A backup made without the companion's file leaves the current one alone.
+    if (backup->shellPort) {
+        if (QFileInfo(context.shellPortPath).isFile()) {
+            const QString cfgCopy = UnusedDatedCopyName(
+                context.shellPortPath, QStringLiteral(".cfg"), context.now, context.locale);
+            if (!CopyFileContents(context.shellPortPath, cfgCopy, &error)) {
+                ShowFileError(parent, error);
+                return false;
+            }
+        }
+        if (!WriteTextFile(context.shellPortPath, *backup->shellPort, false, &error)) {
+            ShowFileError(parent, error);
+            return false;
+        }
+    }
+    showMessage(parent, BoxKind::Information,
+                "Current zentyr.ini file was copied into file " + ToText(iniCopy) +
+                    "\rZentyr configuration from " + stamp + " has been restored.");
+    return true;
+}
+
+} // namespace organizer

@@ -1,0 +1,85 @@
+#include "organizer/core/run/emulator.h"
+
+#include "organizer/core/run/ini_file.h"
+#include "organizer/core/common/service_routines.h"
+#include "organizer/core/common/user_messages.h"
+#include "platform/process_starter.h"
+
+#include <QFileInfo>
+
+namespace organizer {
+
+const char* const EmulatorMissingMessage =
+    "Updates page of Settings window contains invalid path to zyview.exe.\r\r"
+    "Enter the correct path for Macro execution functions to work and to have access to "
+    "Zentyr Help from Wayfold.";
+
+QByteArray EmulatorDir(const QByteArray& path2Zentyr) {
+    const qsizetype at = path2Zentyr.toLower().indexOf(EmulatorExeName);
+    return at < 0 ? QByteArray() : path2Zentyr.left(at);
+}
+
+QByteArray EmulatorIniPath(const QByteArray& path2Zentyr) {
+    return EmulatorDir(path2Zentyr) + EmulatorIniName;
+}
+
+bool CheckEmulatorPath(const QByteArray& path2Zentyr, QWidget* parent) {
+    const QFileInfo info(nativePath(path2Zentyr));
+    if (!path2Zentyr.isEmpty() && info.exists() && !info.isDir())
+        return true;
+    showMessage(parent, platform::BoxKind::Error, EmulatorMissingMessage);
+    return false;
+}
+
+QByteArray WindowsDir() {
+    QByteArray folder = organizerPath(platform::windowsFolder());
+    if (!folder.isEmpty() && !folder.endsWith('/'))
+        folder.append('/');
+    return folder;
+}
+
+QByteArray EmulatorWindowsDir(const QByteArray& path2Zentyr) {
+    if (platform::executableKind(nativePath(path2Zentyr)) == platform::ExecutableKind::Windows)
+        return "C:\\windows\\";
+    return WindowsDir();
+}
+
+QByteArray CygwinBinFolder(const QByteArray& path2Zentyr) {
+    const QString iniPath = nativePath(EmulatorIniPath(path2Zentyr));
+    IniText ini;
+    if (!QFileInfo::exists(iniPath) || !ReadIniFile(iniPath, ini))
+        return {};
+    QByteArray folder = ini.value(EmulatorIniSection, "CygwinDirectory", QByteArray());
+    if (folder.isEmpty())
+        return {};
+    if (!folder.endsWith('/') && !folder.endsWith('\\'))
+        folder.append('/');
+    folder += "bin";
+    return QFileInfo(nativePath(folder)).isDir() ? folder : QByteArray();
+}
+
+bool CygwinBinExists(const QByteArray& path2Zentyr) {
+    return !CygwinBinFolder(path2Zentyr).isEmpty();
+}
+
+QByteArray EmulatorParameters(const QByteArray& iniPath, const QByteArray& macroPath,
+                              const QByteArray& logPath) {
+    QByteArray text = " /F=\"" + iniPath + "\"  /M=\"" + macroPath + '"';
+    if (!logPath.isEmpty())
+        text += " /L=" + QuoteIfSpaced(logPath);
+    return text;
+}
+
+QByteArray PathForEmulator(const QByteArray& program, const QByteArray& path) {
+    return organizerPath(platform::pathForProgram(nativePath(program), nativePath(path)));
+}
+
+bool StartWithParameters(const QByteArray& program, const QByteArray& parameters, QString* error) {
+    const platform::StartResult result = platform::startProgram(
+        nativePath(program), platform::splitWindowsParameters(nativePath(parameters)));
+    if (!result.started && error)
+        *error = result.error;
+    return result.started;
+}
+
+} // namespace organizer

@@ -1,0 +1,146 @@
+#include "organizer/core/run/run_preparation.h"
+
+#include "organizer/core/run/colors.h"
+#include "organizer/core/run/emulator.h"
+#include "organizer/core/macro/macro_compose.h"
+#include "organizer/core/tree/node_data.h"
+#include "organizer/core/common/service_routines.h"
+#include "organizer/core/common/user_messages.h"
+
+#include <QDateTime>
+
+#include <cmath>
+
+namespace organizer {
+
+QByteArray VTFontValue(const EmulatorFont& font, int pixelsPerInch) {
+    // MulDiv rounds half away from zero.
+    const int height = static_cast<int>(std::lround(double(font.pointSize) * pixelsPerInch / 72.0));
+    return font.name + ",0," + QByteArray::number(-height) + ',' +
+           QByteArray::number(font.charset & 0xFF);
+}
+
+ComposedMacro ComposedMacroOf(const MacroComposition& composition) {
+    ComposedMacro macro;
+    macro.text = composition.text;
+    macro.logName = composition.logName;
+    macro.logIt = composition.logIt;
+    macro.logFilePath = composition.logFilePath;
+    return macro;
+}
+
+void AddRunToContext(MacroContext& context, const QByteArray& path2Zentyr,
+                     const QByteArray& logsFolder) {
+    const QByteArray program = path2Zentyr;
+    context.logsFolder = logsFolder;
+    context.emulatorDir = EmulatorDir(program);
+    context.windowsDir = EmulatorWindowsDir(program);
+    context.emulatorPath = [program](const QString& path) {
+        return PathForEmulator(program, organizerPath(path));
+    };
+}
+
+void PatchRunIni(IniText& ini, const RunOptions& options, const RunRequest& request) {
+    if (!options.noColors && request.node) {
+        const rVTNodeData& node = *request.node;
+        if (options.colorRule == RunColorRule::OwnSetOnly) {
+            ColorTable table{};
+            if (ParseColorSet(node.Colors, table))
+                ApplyColorsToIni(table, ini, options.colorSwitchOn);
+        } else {
+            // A table of the run's own: the colour page's working table keeps the
+            // user's unapplied edits.
+            ColorTable table{};
+            ParseColorSet(DefaultColorSet(), table);
+            if (ParseColorSet(node.Colors, table))
+                ApplyColorsToIni(table, ini, options.colorSwitchOn);
+            if (!request.nodeEditsPending)
+                ParseColorSet(NodeColorSet(&node, EmulatorIniPath(options.path2Zentyr)), table);
+            ApplyColorsToIni(table, ini, options.colorSwitchOn);
+        }
+    }
+    SetIniValue(ini, "BGEnable", "off");
+    if (options.font)
+        SetIniValue(ini, "VTFont", VTFontValue(*options.font, ScreenPixelsPerInch()));
+    if (request.confirmDisconnectOff)
+        SetIniValue(ini, "ConfirmDisconnect", "off");
+}
+
+PreparedRun PrepareRun(const RunOptions& options, RunFileCounter& counter,
+                       const RunRequest& request) {
+    PreparedRun run;
+    DataFolderOptions folders;
+    folders.parent = options.messageParent;
+    const QByteArray logs = DataFolder(LogsFolderName, folders);
+    if (logs.isEmpty())
+        return run;
+    const QByteArray temp = DataFolder(TempFolderName, folders);
+    if (temp.isEmpty())
+        return run;
+
+    const bool exporting = !request.exportFile.isEmpty();
+    if (exporting) {
+        run.macroPath = request.exportFile;
+    } else {
+        const int n = counter.take();
+        run.counted = true;
+        run.macroName = RunMacroFileName(options.prefixes, n);
+        run.macroPath = temp + run.macroName;
+        run.iniPath = temp + RunIniFileName(options.prefixes, n);
+    }
+
+    const ComposedMacro macro = request.compose ? request.compose(logs) : ComposedMacro();
+    const bool logging = macro.logIt || request.logSession;
+
+    QString error;
+    const auto fileError = [&] {
+        showMessage(options.messageParent, platform::BoxKind::Error, organizerPath(error));
+        return run;
+    };
+    // Run files may hold prompted passwords: readable by their owner only. An exported
+    // macro is the user's own file.
+    if (!WriteTextFile(nativePath(run.macroPath), macro.text, !exporting, &error))
+        return fileError();
+    if (exporting) {
+        run.ready = true;
+        return run;
+    }
+
+    IniText ini = request.emulatorIni;
+    if (ini.isEmpty()) {
+        if (!ReadIniFile(nativePath(EmulatorIniPath(options.path2Zentyr)), ini, &error))
+            return fileError();
+        run.emulatorIni = ini;
+    }
+    PatchRunIni(ini, options, request);
+    if (!WriteTextFile(nativePath(run.iniPath), ini.toBytes(), true, &error))
+        return fileError();
+
+    const QByteArray& program = options.path2Zentyr;
+    QByteArray logPath;
+    if (logging) {
+        logPath = macro.logFilePath;
+        if (logPath.isEmpty())
+            logPath = logs + macro.logName +
+                      organizerPath(
+                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"))) +
+                      ".log";
+        logPath = PathForEmulator(program, logPath);
+    }
+    run.parameters = EmulatorParameters(PathForEmulator(program, run.iniPath),
+                                        PathForEmulator(program, run.macroPath), logPath);
+    run.ready = true;
+    return run;
+}
+
+bool StartPreparedRun(const RunOptions& options, const PreparedRun& run) {
+    QString error;
+    if (StartWithParameters(options.path2Zentyr, run.parameters, &error))
+        return true;
+    showMessage(options.messageParent, platform::BoxKind::Error,
+                "Wayfold failed to start \"" + options.path2Zentyr + "\".\r\r" +
+                    organizerPath(error));
+    return false;
+}
+
+} // namespace organizer
