@@ -29,5 +29,14 @@ def open_configuration(desk, launcher):
     tray_menu(launcher)
     ui.click(ui.popup_item(launcher, "Configure ..."))
     utility = desk.started("Wayfoldc")
-    ui.active(utility.window())
+    main = utility.window()
+    try:
+        ui.active(main, timeout=20)
+    except ui.JourneyFailed:
+        # Now and then the window manager leaves the focus with the launcher's menu and
+        # shows the new window behind it; a user then clicks the window. The bottom right
+        # corner is the status bar's grip, where a click changes nothing else.
+        x, y, w, h = ui.extents(main)
+        ui.click_at(x + w - 6, y + h - 6)
+        ui.active(main)
     return utility
