@@ -11,8 +11,10 @@ cxx=${WAYFOLD_CXX:-}
 sanitize=${WAYFOLD_SANITIZE:-0}
 source "$root/scripts/build_dir.sh"
 # Paths inside the tree are hashed relative to it, so checkouts in other folders share
-# ccache's objects.
+# ccache's objects. The build folder itself is left out of the hash too: with debug
+# information ccache would otherwise hash it, and no two checkouts would share anything.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
 if [ ! -f "$build/build.ninja" ]; then
   options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
   # ccache, where installed, lets several checkouts share their compiled objects.
