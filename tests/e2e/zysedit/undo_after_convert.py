@@ -17,12 +17,16 @@ def convert(editor, main, encoding):
 
 
 def journey(desk):
-    editor, main = zysedit.start(desk)
+    # The accented letter comes from the file: a key press outside the keyboard's map is
+    # not reliable input.
+    path = desk.path("home", "cafe.zys")
+    with open(path, "wb") as f:
+        f.write("\ufeffsend 'caf\u00e9'\r\n".encode("utf-8"))
+    editor, main = zysedit.start(desk, path)
     document = zysedit.document(main)
     undo = zysedit.button(main, "Undo")
+    ui.wait_for(lambda: "\u00e9" in ui.text(document), what="the accented letter")
 
-    ui.type_text("wait 'login:'")
-    ui.key("Return")
     ui.type_text("XYZ")
     ui.wait_for(lambda: "XYZ" in ui.text(document), what="the typed text")
     convert(editor, main, "UCS-2 Little Endian")
@@ -32,14 +36,14 @@ def journey(desk):
                 what=f"XYZ undone (text {ui.text(document)!r})")
 
     # A conversion that changes the text is one step of its own: the first Undo brings
-    # the lost character back, the next one takes back what was typed before.
-    ui.type_text("\u00e9")
-    ui.wait_for(lambda: "\u00e9" in ui.text(document), what="the accented letter")
+    # the lost letter back, the next one takes back what was typed before.
+    ui.type_text("QRS")
+    ui.wait_for(lambda: "QRS" in ui.text(document), what="the typed text")
     convert(editor, main, "ANSI")
     ui.wait_for(lambda: "\u00e9" not in ui.text(document), what="the letter replaced")
     ui.wait_for(lambda: ui.enabled(undo), what="Undo enabled after the lossy conversion")
     ui.key("ctrl+z")
     ui.wait_for(lambda: "\u00e9" in ui.text(document), what="the letter back after one Undo")
     ui.key("ctrl+z")
-    ui.wait_for(lambda: "\u00e9" not in ui.text(document) and "?" not in ui.text(document),
-                what=f"the letter's typing undone (text {ui.text(document)!r})")
+    ui.wait_for(lambda: "QRS" not in ui.text(document) and "\u00e9" in ui.text(document),
+                what=f"the typing undone (text {ui.text(document)!r})")
