@@ -4,6 +4,7 @@
 // messages through which the worker threads report, the page and Send keys, the global
 // pop-up menu, the per-second pane counters, the settings store and the close order.
 #include "testterm/panes/pane_set.h"
+#include "testterm/proxy_service_check.h"
 #include "testterm/settings_store.h"
 #include "testterm/tabs/about_tab.h"
 #include "testterm/tabs/send_keys.h"
@@ -21,7 +22,6 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <thread>
 
 class QAction;
 class QLabel;
@@ -142,10 +142,7 @@ protected:
 private:
     // The size the window opens with: every page whole, within the screen's work area.
     QSize defaultSize() const;
-    // The proxy service's answer at window show: proxy mode, then the device search.
-    void proxyServiceChecked(bool running);
     template <class T> T& tabAs(int page) const { return static_cast<T&>(*m_tabs[page]); }
-    void buildCorner(QLayout* layout);
     void buildMenuAndActions();
     void installSendLines();
     void createPanes();
@@ -159,7 +156,7 @@ private:
     std::array<std::array<std::function<void()>, 3>, PageCount> m_sendOperations;
     LoadResult m_load;
     bool m_shown = false;
-    std::thread m_proxyCheck;
+    ProxyServiceCheck m_proxyCheck;
     bool m_closed = false;
 };
 
