@@ -97,8 +97,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
     FormCreate();
 
-    // The default size shows every page whole where the screen has room for it; a page
-    // that needs more than the screen gives scrolls.
+    // Every page whole where the screen has room for it; a page that needs more scrolls.
     resize(defaultSize());
     if (QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
@@ -221,6 +220,11 @@ void TForm1::FormShow() {
     m_load = LoadMainSettings(*this);
     if (!m_load.ok)
         return;
+    // The check may start a program: it waits for the first paint, not to slow the window.
+    m_proxyCheckDue = true;
+}
+
+void TForm1::startProxyCheck() {
     m_proxyCheck.start(this, ProxyServiceRunning, [this](bool running) {
         if (!m_closed)
             applyProxyServiceAnswer(running, *PageControl, udpSetupTab());
@@ -265,6 +269,10 @@ bool TForm1::event(QEvent* event) {
             return true;
         if (m_messages.dispatch(event))
             return true;
+    }
+    if (event->type() == QEvent::Paint && m_proxyCheckDue) {
+        m_proxyCheckDue = false;
+        QTimer::singleShot(0, this, &TForm1::startProxyCheck);
     }
     if (event->type() == QEvent::WhatsThis) {
         FormHelp();

@@ -101,9 +101,9 @@ public:
     std::function<void()> PropertiesOperation;
     std::function<void()> ReadCommandLine;
     // Whether the maker's configuration proxy service runs; when it does, discovery and
-    // setup go through it on the local host. Asked on a thread of its own at window show
-    // (it may start a program), so that the window shows without waiting for it; the
-    // device search at start follows the answer.
+    // setup go through it on the local host. Asked on a thread of its own once the shown
+    // window has painted (it may start a program), so that the window shows without
+    // waiting for it; the device search at start follows the answer.
     std::function<bool()> ProxyServiceRunning;
 
     // Runs a modal dialog; tests replace it so that nothing blocks.
@@ -148,6 +148,7 @@ private:
     void createPanes();
     void FormCreate();
     void FormShow();
+    void startProxyCheck();
     void runClosingSteps();
     void focusPageControl(int page);
 
@@ -157,6 +158,8 @@ private:
     LoadResult m_load;
     bool m_shown = false;
     ProxyServiceCheck m_proxyCheck;
+    // The proxy-service check waits for the window's first paint.
+    bool m_proxyCheckDue = false;
     bool m_closed = false;
 };
 
