@@ -6,10 +6,13 @@
 #include "testterm/resources.h"
 #include "testterm/widgets/form_builders.h"
 #include "testterm/widgets/license_form.h"
+#include "testterm/widgets/version_corner.h"
+#include "testterm/window_size.h"
 
 #include "testterm/discovery/nvudps.h"
 #include "testterm/tabs/device_setup_wiring.h"
 #include "testterm/tabs/network_wiring.h"
+#include "testterm/tabs/page_control.h"
 
 #include "platform/message_box.h"
 #include "platform/registry.h"
@@ -19,7 +22,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -27,14 +29,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace kestrum {
 
@@ -55,28 +54,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    PageControl = new QTabWidget(this);
-    PageControl->setObjectName(QStringLiteral("PageControl1"));
-    PageControl->setUsesScrollButtons(false);
+    PageControl = makePageControl(this, TabSheets);
     PageControl->installEventFilter(this);
     layout->addWidget(PageControl);
-
-    static const char* const sheetNames[PageCount] = {
-        "TabSheet1", "TabSheet2", "TabSheet3", "TabSheet5", "TabSheet7", "TabSheet4", "TabSheet6"};
-    static const char* const captions[PageCount] = {
-        "UDP Setup", "Serial", "TCP Client", "TCP Server", "UDP", "Test Mode", "About"};
-    // Each page scrolls inside its tab: a window made smaller than a page keeps every
-    // control of it within reach, and the window's minimum size no longer follows the
-    // tallest page.
-    for (int i = 0; i < PageCount; ++i) {
-        auto* scroller = new QScrollArea(PageControl);
-        scroller->setFrameShape(QFrame::NoFrame);
-        scroller->setWidgetResizable(true);
-        TabSheets[i] = new QWidget(scroller);
-        TabSheets[i]->setObjectName(QString::fromLatin1(sheetNames[i]));
-        scroller->setWidget(TabSheets[i]);
-        PageControl->addTab(scroller, QString::fromLatin1(captions[i]));
-    }
     m_tabs[PageUdpSetup] = std::make_unique<UdpSetupTab>(*this, TabSheets[PageUdpSetup]);
     m_tabs[PageSerial] = std::make_unique<SerialTab>(*this, TabSheets[PageSerial]);
     m_tabs[PageTcpClient] = std::make_unique<TcpClientTab>(*this, TabSheets[PageTcpClient]);
@@ -96,7 +76,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
         serialTab().ReadCommandLine([this] { PageControl->setCurrentIndex(PageSerial); });
     };
 
-    buildCorner(layout);
+    const VersionCorner corner = makeVersionCorner(this);
+    VersionLabel = corner.version;
+    LogoImage = corner.logo;
+    LogoImage->installEventFilter(this);
+    layout->addWidget(corner.corner);
     buildMenuAndActions();
     m_messages.setHandler(UM_COMMAND_LINE, [this](std::uintptr_t) {
         if (ReadCommandLine)
@@ -113,60 +97,28 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
     FormCreate();
 
-    // The default size shows every page whole where the screen has room for it; a page
-    // that needs more than the screen gives scrolls.
+    // Every page whole where the screen has room for it; a page that needs more scrolls.
     resize(defaultSize());
     if (QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
 }
 
 TForm1::~TForm1() {
-    if (m_proxyCheck.joinable())
-        m_proxyCheck.join();
+    m_proxyCheck.wait();
     runClosingSteps();
 }
 
 QSize TForm1::defaultSize() const {
-    // Room the window frame takes around the window (title bar and borders).
-    constexpr int kFrameWidth = 16;
-    constexpr int kFrameHeight = 40;
-    int pagesHeight = 0;
-    int pagesWidth = 0;
-    for (int page = 0; page < PageCount; ++page) {
-        const QSize least = TabSheets[page]->minimumSizeHint();
-        pagesHeight = std::max(pagesHeight, least.height());
-        pagesWidth = std::max(pagesWidth, least.width());
-    }
+    WindowSizeInputs inputs;
+    for (const QWidget* sheet : TabSheets)
+        inputs.pageHints << sheet->minimumSizeHint();
     const QWidget* page = PageControl->currentWidget();
-    // What the window holds around a page: the tab strip, the corner below and borders.
-    const QSize least = minimumSizeHint();
-    const QSize shown = page ? page->minimumSizeHint() : QSize(0, 0);
-    const int aroundHeight = std::max(0, least.height() - shown.height());
-    const int aroundWidth = 2 * PageControl->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
-    QSize wanted = QSize(637, 550).expandedTo(
-        QSize(pagesWidth + aroundWidth, pagesHeight + aroundHeight).expandedTo(least));
-    if (const QScreen* screen = this->screen()) {
-        const QSize room = screen->availableGeometry().size() - QSize(kFrameWidth, kFrameHeight);
-        wanted = wanted.boundedTo(room);
-    }
-    return wanted.expandedTo(least);
-}
-
-// The logo and the version in the lower right corner.
-void TForm1::buildCorner(QLayout* layout) {
-    auto* corner = new QWidget(this);
-    auto* cornerLayout = new QHBoxLayout(corner);
-    cornerLayout->setContentsMargins(4, 0, 4, 2);
-    cornerLayout->addStretch(1);
-    cornerLayout->addWidget(makeLabel(corner, QStringLiteral("Version")));
-    VersionLabel =
-        makeLabel(corner, QString::fromLatin1(ProgramVersion), QStringLiteral("VersionLabel"));
-    cornerLayout->addWidget(VersionLabel);
-    LogoImage = makeLabel(corner, QString(), QStringLiteral("Image1"));
-    LogoImage->setCursor(Qt::PointingHandCursor);
-    LogoImage->installEventFilter(this);
-    cornerLayout->addWidget(LogoImage);
-    layout->addWidget(corner);
+    inputs.shownPageHint = page ? page->minimumSizeHint() : QSize(0, 0);
+    inputs.windowHint = minimumSizeHint();
+    inputs.pageFrame = PageControl->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    if (const QScreen* screen = this->screen())
+        inputs.screenRoom = screen->availableGeometry().size();
+    return defaultWindowSize(inputs);
 }
 
 void TForm1::buildMenuAndActions() {
@@ -268,26 +220,15 @@ void TForm1::FormShow() {
     m_load = LoadMainSettings(*this);
     if (!m_load.ok)
         return;
-    if (!ProxyServiceRunning) {
-        proxyServiceChecked(false);
-        return;
-    }
-    m_proxyCheck = std::thread([this, check = ProxyServiceRunning] {
-        const bool running = check();
-        // The window waits for this thread before it goes, so it still exists here.
-        QMetaObject::invokeMethod(
-            this, [this, running] { proxyServiceChecked(running); }, Qt::QueuedConnection);
-    });
+    // The check may start a program: it waits for the first paint, not to slow the window.
+    m_proxyCheckDue = true;
 }
 
-void TForm1::proxyServiceChecked(bool running) {
-    if (m_closed)
-        return;
-    if (running) {
-        PageControl->setTabText(PageUdpSetup, QStringLiteral("UDP Setup (proxy mode)"));
-        udpSetupTab().useProxyService();
-    }
-    udpSetupTab().startInitialSearch();
+void TForm1::startProxyCheck() {
+    m_proxyCheck.start(this, ProxyServiceRunning, [this](bool running) {
+        if (!m_closed)
+            applyProxyServiceAnswer(running, *PageControl, udpSetupTab());
+    });
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -328,6 +269,10 @@ bool TForm1::event(QEvent* event) {
             return true;
         if (m_messages.dispatch(event))
             return true;
+    }
+    if (event->type() == QEvent::Paint && m_proxyCheckDue) {
+        m_proxyCheckDue = false;
+        QTimer::singleShot(0, this, &TForm1::startProxyCheck);
     }
     if (event->type() == QEvent::WhatsThis) {
         FormHelp();

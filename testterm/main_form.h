@@ -4,6 +4,7 @@
 // messages through which the worker threads report, the page and Send keys, the global
 // pop-up menu, the per-second pane counters, the settings store and the close order.
 #include "testterm/panes/pane_set.h"
+#include "testterm/proxy_service_check.h"
 #include "testterm/settings_store.h"
 #include "testterm/tabs/about_tab.h"
 #include "testterm/tabs/send_keys.h"
@@ -21,7 +22,6 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <thread>
 
 class QAction;
 class QLabel;
@@ -101,9 +101,9 @@ public:
     std::function<void()> PropertiesOperation;
     std::function<void()> ReadCommandLine;
     // Whether the maker's configuration proxy service runs; when it does, discovery and
-    // setup go through it on the local host. Asked on a thread of its own at window show
-    // (it may start a program), so that the window shows without waiting for it; the
-    // device search at start follows the answer.
+    // setup go through it on the local host. Asked on a thread of its own once the shown
+    // window has painted (it may start a program), so that the window shows without
+    // waiting for it; the device search at start follows the answer.
     std::function<bool()> ProxyServiceRunning;
 
     // Runs a modal dialog; tests replace it so that nothing blocks.
@@ -142,15 +142,13 @@ protected:
 private:
     // The size the window opens with: every page whole, within the screen's work area.
     QSize defaultSize() const;
-    // The proxy service's answer at window show: proxy mode, then the device search.
-    void proxyServiceChecked(bool running);
     template <class T> T& tabAs(int page) const { return static_cast<T&>(*m_tabs[page]); }
-    void buildCorner(QLayout* layout);
     void buildMenuAndActions();
     void installSendLines();
     void createPanes();
     void FormCreate();
     void FormShow();
+    void startProxyCheck();
     void runClosingSteps();
     void focusPageControl(int page);
 
@@ -159,7 +157,9 @@ private:
     std::array<std::array<std::function<void()>, 3>, PageCount> m_sendOperations;
     LoadResult m_load;
     bool m_shown = false;
-    std::thread m_proxyCheck;
+    ProxyServiceCheck m_proxyCheck;
+    // The proxy-service check waits for the window's first paint.
+    bool m_proxyCheckDue = false;
     bool m_closed = false;
 };
 

@@ -1,10 +1,10 @@
-// How long the editor and the configuration utility take to show their main window,
-// against two baselines started in the same run: a minimal Qt window and a window
-// holding one QScintilla editor. Every start is a fresh process of the real program,
-// from its start until its main window has painted for the first time (a probe loaded
-// into the program reports that moment), in private folders with a settings store of
-// their own; starts of the four alternate, so that a busy machine slows them alike.
-// Run with QT_QPA_PLATFORM=offscreen where no display is at hand.
+// How long the editor, the configuration utility and the test terminal take to show their main
+// window, against two baselines started in the same run: a minimal Qt window and a window holding
+// one QScintilla editor. Every start is a fresh process of the real program, from its start until
+// its main window has painted for the first time (a probe loaded into the program reports that
+// moment), in private folders with a settings store of their own; starts of the four alternate, so
+// that a busy machine slows them alike. Run with QT_QPA_PLATFORM=offscreen where no display is at
+// hand.
 //
 //   -runs N                  starts of each (5; the best counts, the median is shown)
 //   -cpu N                   every start runs on processor N alone: the scheduler then no
@@ -14,7 +14,12 @@
 //                            command line, word wrap on (as by default), against the same
 //                            start with word wrap off (goal <= 2x, and <= 2 s), in place
 //                            of Wayfoldc
-//   -profile <name> <file>   one start of ZYSEdit, Wayfoldc, a baseline ("window",
+// The test terminal starts as on every start after the first: with the settings store its
+// first start left after its licence window was closed with "Don't show later" ticked (a
+// start made once before the measured ones, answered by the probe), and its device search
+// aimed at loopback.
+//
+//   -profile <name> <file>   one start of ZYSEdit, Wayfoldc, Kestrum, a baseline ("window",
 //                            "editor") or, with -macro-megabytes, "macro" or
 //                            "macro-unwrapped" under "perf record", nothing measured
 #include "platform/registry.h"
@@ -47,6 +52,7 @@ struct Program {
     QStringList environment; // NAME=value settings of this program's own
     std::vector<double> ms;  // wall-clock of each start
     double residentMb = 0;
+    bool failed = false;
 };
 
 QString probePath() {
@@ -150,7 +156,18 @@ int main(int argc, char** argv) {
          bin + QStringLiteral("Wayfoldc"),
          {QStringLiteral("-open"), QStringLiteral("-new_file")},
          "MainForm"},
+        {"Kestrum", "Kestrum", bin + QStringLiteral("Kestrum"), {}, "Form1"},
     };
+    programs.back().environment << QStringLiteral("KESTRUM_SEARCH_TARGET=127.0.0.1:9");
+    {
+        // The terminal's first start, its licence window answered, leaves its store.
+        Program first = programs.back();
+        first.environment << QStringLiteral("WAYFOLD_BENCH_ANSWER=1");
+        if (startOnce(first) < 0) {
+            std::printf("Kestrum's first start did not show its window\n");
+            return 1;
+        }
+    }
 
     if (macroMegabytes > 0) {
         const QString macro = dir.filePath(QStringLiteral("large.zys"));
@@ -176,7 +193,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         // The utility's start is measured in the plain runs.
-        programs.pop_back();
+        programs.erase(programs.begin() + 3);
         programs.emplace_back("macro", "ZYSEdit with the macro", bin + QStringLiteral("ZYSEdit"),
                               QStringList{macro}, "frmMain");
         programs.emplace_back("macro-unwrapped", "ZYSEdit with the macro, word wrap off",
@@ -212,18 +229,29 @@ int main(int argc, char** argv) {
         }
 
     // One start of each before the measured ones fills the file system's caches.
+    // A program that does not show its window is left out of the rest of the run, so that
+    // the others are still measured; the run then fails.
+    bool allShown = true;
     for (int run = -1; run < runs; ++run)
         for (Program& p : programs) {
+            if (p.failed)
+                continue;
             const double ms = startOnce(p, {}, cpu);
             if (ms < 0) {
                 std::printf("%s did not show its window\n", p.what);
-                stop();
-                return 1;
+                p.failed = true;
+                allShown = false;
+                continue;
             }
             if (run >= 0)
                 p.ms.push_back(ms);
         }
     stop();
+    if (programs[0].failed || programs[1].failed)
+        return 1;
+    programs.erase(
+        std::remove_if(programs.begin(), programs.end(), [](const Program& p) { return p.failed; }),
+        programs.end());
 
     if (cpu >= 0)
         std::printf("every start on processor %d alone\n", cpu);
@@ -233,7 +261,8 @@ int main(int argc, char** argv) {
     const Program& window = programs[0];
     const Program& editor = programs[1];
     for (const Program& each : programs) {
-        if (qstrcmp(each.name, "ZYSEdit") != 0 && qstrcmp(each.name, "Wayfoldc") != 0)
+        if (qstrcmp(each.name, "ZYSEdit") != 0 && qstrcmp(each.name, "Wayfoldc") != 0 &&
+            qstrcmp(each.name, "Kestrum") != 0)
             continue;
         std::printf("%s against the minimal Qt window: %.1fx\n", each.what,
                     best(each) / best(window));
@@ -242,7 +271,8 @@ int main(int argc, char** argv) {
                               (QByteArray(editor.what) + ", median").constData(), median(editor),
                               1.5);
     }
-    if (macroMegabytes > 0) {
+    if (macroMegabytes > 0 && qstrcmp(programs.back().name, "macro-unwrapped") == 0 &&
+        qstrcmp(programs[programs.size() - 2].name, "macro") == 0) {
         const Program& wrapped = programs[programs.size() - 2];
         const Program& unwrapped = programs.back();
         const QByteArray what =
@@ -252,5 +282,5 @@ int main(int argc, char** argv) {
         std::printf("%s: best %.1f ms; goal <= 2000 ms: %s\n", what.constData(), best(wrapped),
                     best(wrapped) <= 2000 ? "met" : "NOT met");
     }
-    return 0;
+    return allShown ? 0 : 1;
 }

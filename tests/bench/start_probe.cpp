@@ -2,9 +2,18 @@
 // runs unchanged: when the top-level window whose object name WAYFOLD_BENCH_WINDOW gives
 // has painted for the first time, the probe prints "shown <resident MB>" and ends the
 // program at once.
+//
+// With WAYFOLD_BENCH_ANSWER=1 the probe instead prepares a program's settings store the way
+// a user's first start does: a dialog that opens at start gets its check box ticked
+// ("Don't show later") and its button pressed, and at the main window's first paint the
+// window is closed as by the user, so that the program saves its settings and ends.
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QFile>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
@@ -25,13 +34,32 @@ double residentMb() {
 
 class FirstPaint : public QObject {
 public:
-    explicit FirstPaint(QString window) : window_(std::move(window)) {}
+    FirstPaint(QString window, bool answer) : window_(std::move(window)), answer_(answer) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (answer_ && event->type() == QEvent::Show) {
+            if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow()) {
+                QTimer::singleShot(0, dialog, [dialog] {
+                    for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
+                        box->setChecked(true);
+                    if (QPushButton* button = dialog->findChild<QPushButton*>())
+                        button->click();
+                });
+            }
+        }
         if (!seen_ && event->type() == QEvent::Paint && watched->isWidgetType() &&
             static_cast<QWidget*>(watched)->isWindow() && watched->objectName() == window_) {
             seen_ = true;
+            if (answer_) {
+                QWidget* window = static_cast<QWidget*>(watched);
+                QTimer::singleShot(0, window, [window] {
+                    std::printf("shown %.1f\n", residentMb());
+                    std::fflush(stdout);
+                    window->close();
+                });
+                return false;
+            }
             // The rest of this paint (the window's children) runs before the timer fires.
             QTimer::singleShot(0, [] {
                 std::printf("shown %.1f\n", residentMb());
@@ -44,13 +72,15 @@ protected:
 
 private:
     QString window_;
+    bool answer_ = false;
     bool seen_ = false;
 };
 
 void installProbe() {
     const QString window = qEnvironmentVariable("WAYFOLD_BENCH_WINDOW");
     if (!window.isEmpty())
-        QCoreApplication::instance()->installEventFilter(new FirstPaint(window));
+        QCoreApplication::instance()->installEventFilter(
+            new FirstPaint(window, qEnvironmentVariableIntValue("WAYFOLD_BENCH_ANSWER") == 1));
 }
 
 } // namespace

@@ -1,0 +1,66 @@
+// The main window's default size from the page sizes, the window's own least size and the
+// screen's work area.
+#include "tests/support/wayfold_test.h"
+
+#include "testterm/window_size.h"
+
+using namespace kestrum;
+
+class WindowSizeTest : public QObject {
+    Q_OBJECT
+private slots:
+    void defaultSize_data() {
+        QTest::addColumn<QList<QSize>>("pages");
+        QTest::addColumn<QSize>("shownPage");
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QSize>("expected");
+        const QSize laptop(1366, 728);
+        // Small pages: the design size.
+        QTest::newRow("small pages") << QList<QSize>{{300, 200}, {400, 300}} << QSize(300, 200)
+                                     << QSize(310, 260) << laptop << QSize(637, 550);
+        // The tallest page, with the tab strip and the corner the window holds around the
+        // shown page (60 px), and the page control's frame on both sides.
+        QTest::newRow("tall page") << QList<QSize>{{300, 200}, {500, 600}} << QSize(300, 200)
+                                   << QSize(310, 260) << laptop << QSize(637, 660);
+        QTest::newRow("wide page") << QList<QSize>{{700, 200}, {300, 300}} << QSize(300, 300)
+                                   << QSize(310, 360) << laptop << QSize(704, 550);
+        // The largest width and height may come from different pages.
+        QTest::newRow("wide and tall pages")
+            << QList<QSize>{{700, 200}, {300, 620}} << QSize(700, 200) << QSize(710, 260) << laptop
+            << QSize(710, 680);
+        // A page taller than the work area (less the window frame) scrolls.
+        QTest::newRow("bounded by the screen")
+            << QList<QSize>{{900, 900}} << QSize(300, 200) << QSize(310, 260) << QSize(800, 600)
+            << QSize(784, 560);
+        // A screen smaller than the design size bounds it too.
+        QTest::newRow("small screen") << QList<QSize>{{300, 200}} << QSize(300, 200)
+                                      << QSize(310, 260) << QSize(640, 480) << QSize(624, 440);
+        // The window never opens below its own least size, whatever the screen.
+        QTest::newRow("least size beats the screen")
+            << QList<QSize>{{300, 200}} << QSize(300, 200) << QSize(700, 500) << QSize(640, 480)
+            << QSize(700, 500);
+        // Without a screen nothing bounds the size.
+        QTest::newRow("no screen") << QList<QSize>{{900, 900}} << QSize(300, 200) << QSize(310, 260)
+                                   << QSize() << QSize(904, 960);
+        QTest::newRow("no pages") << QList<QSize>{} << QSize(0, 0) << QSize(100, 100) << laptop
+                                  << QSize(637, 550);
+    }
+    void defaultSize() {
+        QFETCH(QList<QSize>, pages);
+        QFETCH(QSize, shownPage);
+        QFETCH(QSize, window);
+        QFETCH(QSize, screen);
+        QFETCH(QSize, expected);
+        WindowSizeInputs inputs;
+        inputs.pageHints = pages;
+        inputs.shownPageHint = shownPage;
+        inputs.windowHint = window;
+        inputs.pageFrame = 2;
+        inputs.screenRoom = screen;
+        QCOMPARE(defaultWindowSize(inputs), expected);
+    }
+};
+
+WAYFOLD_TEST(WindowSizeTest)
+#include "tst_window_size.moc"
