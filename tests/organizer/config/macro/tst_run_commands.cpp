@@ -421,13 +421,17 @@ private slots:
 
         const QList<standin::Record> records = waitForRecords(2);
         QCOMPARE(records.size(), 2);
+        // Each run's own file, whichever of the two emulators recorded first.
         const QByteArray temp = tempFolder();
-        QCOMPARE(records[0].args.value(1), "/M=" + temp + "~macroC1.zys");
-        QCOMPARE(records[0].file(1),
+        const auto run = [&](const char* file) {
+            return standin::recordWhere(records, [&](const standin::Record& r) {
+                return r.args.value(1) == "/M=" + temp + file;
+            });
+        };
+        QCOMPARE(run("~macroC1.zys").file(1),
                  QByteArray("timeout 10\r\nconnect 'web1 under Servers'\r\nsendln 'all secret'"
                             "\r\nsendln 'Tester Name'\r\n"));
-        QCOMPARE(records[1].args.value(1), "/M=" + temp + "~macroC2.zys");
-        QCOMPARE(records[1].file(1), QByteArray("timeout 10\r\nconnect 'mail'\r\n"));
+        QCOMPARE(run("~macroC2.zys").file(1), QByteArray("timeout 10\r\nconnect 'mail'\r\n"));
         QCOMPARE(promptCaptions_.size(), 1);
         QVERIFY(box_test::records().isEmpty());
     }

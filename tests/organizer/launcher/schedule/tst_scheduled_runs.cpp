@@ -61,9 +61,14 @@ private slots:
         now = QDateTime(QDate(2026, 3, 2), QTime(10, 15, 0, 2));
         f.form->scheduler().SchedulerTimerTimer();
         const auto records = waitForRecords(2);
-        QCOMPARE(records.size(), 2); // "Nightly" and "Old style", in slot order
-        QVERIFY(records[0].file(1).contains("connect nightly"));
-        QVERIFY(records[1].file(1).contains("connect old"));
+        QCOMPARE(records.size(), 2); // "Nightly" and "Old style", started together
+        const auto holds = [&](const char* text) {
+            return standin::recordWhere(
+                       records, [&](const standin::Record& r) { return r.file(1).contains(text); })
+                .folder;
+        };
+        QVERIFY(!holds("connect nightly").isEmpty());
+        QVERIFY(!holds("connect old").isEmpty());
         QVERIFY(platform::box_test::records().isEmpty()); // no question asked
         QCOMPARE(organizerKey().readInteger("Counter").valueOr(-1), 7);
         QVERIFY(f.form->lastRunItemName().isEmpty());
