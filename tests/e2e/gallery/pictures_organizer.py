@@ -32,7 +32,7 @@ def gallery(desk, shoot):
         shoot("Wayfoldc %s menu" % caption, _popup(utility))
         ui.key("Escape")
         ui.gone(utility, "popup menu")
-    tree = ui.find(utility.window(), "tree")
+    tree = ui.find(organizer.main_window(utility), "tree")
     ui.right_click(ui.find(tree, "table cell", "Macro"))
     shoot("Wayfoldc context menu in the tree", _popup(utility))
     ui.key("Escape")

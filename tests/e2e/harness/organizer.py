@@ -2,7 +2,12 @@
 notification area, the configuration utility from its menu (it refuses to run without
 the launcher)."""
 
+import re
+
 from . import ui
+
+# The utility's main window; its splash screen shows first and has no title.
+MAIN_TITLE = re.compile(r"^Wayfold Configuration")
 
 
 def start_launcher(desk, *args):
@@ -23,13 +28,18 @@ def close_menus():
     ui.key("Escape")
 
 
+def main_window(utility):
+    """The utility's main window, not the untitled splash screen that shows before it."""
+    return utility.window(MAIN_TITLE, role="frame")
+
+
 def open_configuration(desk, launcher):
     """Starts Wayfoldc from the launcher's "Configure ..." item; returns it with its main
     window showing."""
     tray_menu(launcher)
     ui.click(ui.popup_item(launcher, "Configure ..."))
     utility = desk.started("Wayfoldc")
-    main = utility.window()
+    main = main_window(utility)
     try:
         ui.active(main, timeout=20)
     except ui.JourneyFailed:

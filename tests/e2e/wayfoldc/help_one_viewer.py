@@ -8,7 +8,7 @@ TRAY = True
 def journey(desk):
     launcher = organizer.start_launcher(desk)
     utility = organizer.open_configuration(desk, launcher)
-    main = utility.window()
+    main = organizer.main_window(utility)
     ui.active(main)
     ui.key("F1")
     first = ui.wait_for(lambda: desk.running("xchm") or None, what="a help viewer")
