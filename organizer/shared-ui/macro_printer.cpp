@@ -6,15 +6,46 @@
 
 #include <QDate>
 #include <QDir>
+#include <QGraphicsItem>
+#include <QGraphicsView>
 #include <QLocale>
 #include <QPainter>
 #include <QPrintPreviewWidget>
+#include <QScrollBar>
 #include <QTemporaryFile>
+
+#include <algorithm>
 
 namespace {
 
 // Millimetres between the header (footer) text and the printed text.
 constexpr double kHeaderGapMm = 2.0;
+
+// Zooming keeps the middle of the view where it was, which on a page taller than the
+// window is the empty middle of the page. Scrolls to the top of the current page instead,
+// where its text starts.
+void ShowCurrentPageTop(QPrintPreviewWidget* preview) {
+    auto* view = preview->findChild<QGraphicsView*>();
+    if (!view || !view->scene())
+        return;
+    QList<QGraphicsItem*> pages;
+    for (QGraphicsItem* item : view->scene()->items())
+        if (!item->parentItem())
+            pages.append(item);
+    const int current = preview->currentPage();
+    if (current < 1 || current > pages.size())
+        return;
+    std::sort(pages.begin(), pages.end(), [](QGraphicsItem* a, QGraphicsItem* b) {
+        return a->pos().y() != b->pos().y() ? a->pos().y() < b->pos().y()
+                                            : a->pos().x() < b->pos().x();
+    });
+    const QRectF page = pages.at(current - 1)->sceneBoundingRect();
+    // The page's top edge with a little of the grey around it, as a page change shows it.
+    constexpr int kAbovePage = 10;
+    const QPoint top = view->mapFromScene(page.topLeft());
+    QScrollBar* vertical = view->verticalScrollBar();
+    vertical->setValue(vertical->value() + top.y() - kAbovePage);
+}
 
 } // namespace
 
@@ -32,6 +63,8 @@ void ApplyPreviewZoom(QPrintPreviewWidget* preview, int zoomIndex) {
         preview->setZoomFactor(zoom.percent / 100.0);
         break;
     }
+    if (zoom.mode != organizer::ZoomMode::WholePage)
+        ShowCurrentPageTop(preview);
 }
 
 MacroPrinter::MacroPrinter(QPrinter::PrinterMode mode)

@@ -17,10 +17,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsItem>
+#include <QGraphicsView>
 #include <QMenu>
 #include <QPrintPreviewWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 
 using namespace config;
 namespace box_test = platform::box_test;
@@ -122,6 +125,17 @@ private slots:
                                 "window."));
     }
 
+    // Where the top edge of page `page` (1-based) is in the preview's viewport.
+    static int pageTopInView(QPrintPreviewWidget* widget, int page) {
+        auto* view = widget->findChild<QGraphicsView*>();
+        QList<qreal> tops;
+        for (QGraphicsItem* item : view->scene()->items())
+            if (!item->parentItem())
+                tops.append(item->sceneBoundingRect().top());
+        std::sort(tops.begin(), tops.end());
+        return view->mapFromScene(QPointF(0, tops.value(page - 1))).y();
+    }
+
     void previewPagesAndZoom() {
         TMainForm form(nullptr);
         TPrintPreviewDlgForm preview(&form);
@@ -134,6 +148,10 @@ private slots:
             QPrintPreviewWidget* widget = preview.preview();
             QVERIFY(widget->pageCount() > 1);
             QCOMPARE(widget->currentPage(), 1);
+            // At 100% the page is taller than the window: it opens at the page's top,
+            // where the text is, not at its empty middle.
+            const int top = pageTopInView(widget, 1);
+            QVERIFY2(top >= 0 && top < 30, qPrintable(QString::number(top)));
             QVERIFY(!preview.firstPageButton()->isEnabled());
             QVERIFY(preview.lastPageButton()->isEnabled());
             preview.lastPageButton()->trigger();
@@ -142,6 +160,8 @@ private slots:
             QVERIFY(!preview.nextPageButton()->isEnabled());
             QCOMPARE(preview.printButton()->toolTip(), QStringLiteral("Print [Ink]"));
             preview.stepZoom(true);
+            const int zoomedTop = pageTopInView(widget, widget->pageCount());
+            QVERIFY2(zoomedTop >= 0 && zoomedTop < 30, qPrintable(QString::number(zoomedTop)));
             QCOMPARE(preview.scaleBox()->currentIndex(), 5);
             QCOMPARE(organizer::organizerSettings().PrintPreviewScale, 5);
             preview.stepZoom(false);
