@@ -21,6 +21,7 @@
 #include <QGraphicsView>
 #include <QMenu>
 #include <QPrintPreviewWidget>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -145,6 +146,8 @@ private slots:
 
         bool checked = false;
         QTimer::singleShot(0, &preview, [&] {
+            // A failed check returns early: the preview closes all the same.
+            const auto close = qScopeGuard([&] { preview.reject(); });
             QPrintPreviewWidget* widget = preview.preview();
             QVERIFY(widget->pageCount() > 1);
             QCOMPARE(widget->currentPage(), 1);
@@ -168,7 +171,6 @@ private slots:
             preview.stepZoom(false);
             QCOMPARE(preview.scaleBox()->currentIndex(), 3);
             checked = true;
-            preview.reject();
         });
         commands.MnPrintPreviewClick();
         QVERIFY(checked);
@@ -183,13 +185,14 @@ private slots:
         prepare(form, QStringLiteral("connect 'one'"));
         bool checked = false;
         QTimer::singleShot(0, &preview, [&] {
+            // A failed check returns early: the preview closes all the same.
+            const auto close = qScopeGuard([&] { preview.reject(); });
             QCOMPARE(preview.preview()->pageCount(), 1);
             QVERIFY(!preview.firstPageButton()->isEnabled());
             QVERIFY(!preview.previousPageButton()->isEnabled());
             QVERIFY(!preview.nextPageButton()->isEnabled());
             QVERIFY(!preview.lastPageButton()->isEnabled());
             checked = true;
-            preview.reject();
         });
         commands.MnPrintPreviewClick();
         QVERIFY(checked);
@@ -310,10 +313,11 @@ private slots:
         commands.pdfFileDialog = [&](const QString&) { return file; };
         int pages = 0;
         QTimer::singleShot(0, &preview, [&] {
+            // A failed check returns early: the preview closes all the same.
+            const auto close = qScopeGuard([&] { preview.reject(); });
             pages = preview.preview()->pageCount();
             QCOMPARE(preview.printButton()->toolTip(), QStringLiteral("Print [Print to PDF file]"));
             preview.printButton()->trigger();
-            preview.reject();
         });
         commands.MnPrintPreviewClick();
         QVERIFY(pages > 1);
