@@ -4,8 +4,10 @@
 // every key is typed into the window as the window system delivers it, from its press
 // until the caret panel shows the new column and the window has painted.
 // Each is measured twice: as the editor is, and as it was before it kept its control's
-// change reports to itself ("before": the control's own report after every change and its
-// own accessible object, both of which count the characters from the text's start).
+// change reports to itself and its layout cache to the lines shown ("before": the
+// control's own report after every change and its own accessible object, both of which
+// count the characters from the text's start, and a kept layout of every line, each marked
+// stale by every change, word wrap on).
 // Run with QT_QPA_PLATFORM=offscreen where no display is at hand.
 //
 //   -megabytes N   size of the large macro (5)
@@ -53,15 +55,18 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs = 60000) {
     return true;
 }
 
-// The editor control as it was before it kept its change reports to itself: the library's
-// report after every change and its own accessible object.
-void UseLibraryReports(QsciScintilla* memo) {
+// The editor control as it was before it kept its change reports to itself and its layout
+// cache to the lines shown: the library's report after every change, its own accessible
+// object, and the layout cache its wrap mode sets (every line's, word wrap on).
+void UseLibraryDefaults(QsciScintilla* memo, bool wordWrap) {
+    using Sci = QsciScintillaBase;
     delete memo->findChild<zysedit::MemoChanges*>(QString(), Qt::FindDirectChildrenOnly);
-    memo->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK,
-                        long(QsciScintillaBase::SC_MODEVENTMASKALL));
+    memo->SendScintilla(Sci::SCI_SETMODEVENTMASK, long(Sci::SC_MODEVENTMASKALL));
     if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(memo))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     QAccessible::queryAccessibleInterface(memo); // now the library's own
+    memo->SendScintilla(Sci::SCI_SETLAYOUTCACHE,
+                        long(wordWrap ? Sci::SC_CACHE_DOCUMENT : Sci::SC_CACHE_CARET));
 }
 
 enum class Reports { Kept, Library };
@@ -86,7 +91,7 @@ bool typeInto(const QString& path, bool wordWrap, Reports reports, int keys, Typ
         return false;
     QsciScintilla* memo = form->Memo1();
     if (reports == Reports::Library)
-        UseLibraryReports(memo);
+        UseLibraryDefaults(memo, wordWrap);
     memo->setFocus();
     QWindow* window = form->windowHandle();
     QTest::keyClick(window, Qt::Key_End, Qt::ControlModifier);
