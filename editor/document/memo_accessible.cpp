@@ -36,12 +36,17 @@ QByteArray Bytes(QsciScintilla* memo, long from, long to) {
     return bytes;
 }
 
-// A line's bytes with its line break.
-QByteArray LineBytes(QsciScintilla* memo, long line) {
+long LineEnd(QsciScintilla* memo, long line) {
+    const long next = LineStart(memo, line + 1);
+    return next < 0 ? memo->SendScintilla(Sci::SCI_GETLENGTH) : next; // -1 past the last line
+}
+
+// A line's bytes with its line break, or its first `limit` bytes.
+QByteArray LineBytes(QsciScintilla* memo, long line, long limit = -1) {
     const long start = LineStart(memo, line);
-    long end = LineStart(memo, line + 1);
-    if (end < start) // the last line
-        end = memo->SendScintilla(Sci::SCI_GETLENGTH);
+    long end = LineEnd(memo, line);
+    if (limit >= 0)
+        end = qMin(end, start + limit);
     return Bytes(memo, start, end);
 }
 
@@ -91,8 +96,9 @@ int OffsetOfPosition(QsciScintilla* memo, long position) {
     KeepLineOffsets(memo);
     position = qBound(0L, position, memo->SendScintilla(Sci::SCI_GETLENGTH));
     const long line = memo->SendScintilla(Sci::SCI_LINEFROMPOSITION, position);
-    return LineOffset(memo, line) +
-           Utf16UnitsBefore(LineBytes(memo, line), int(position - LineStart(memo, line)));
+    const long index = position - LineStart(memo, line);
+    // A character that starts before the position ends at most three bytes after it.
+    return LineOffset(memo, line) + Utf16UnitsBefore(LineBytes(memo, line, index + 3), int(index));
 }
 
 long PositionOfOffset(QsciScintilla* memo, int offset) {
@@ -101,8 +107,9 @@ long PositionOfOffset(QsciScintilla* memo, int offset) {
         return 0;
     const long line = memo->SendScintilla(Sci::SCI_LINEFROMINDEXPOSITION, long(offset),
                                           long(Sci::SC_LINECHARACTERINDEX_UTF16));
-    return LineStart(memo, line) +
-           Utf8IndexOfUnits(LineBytes(memo, line), offset - LineOffset(memo, line));
+    const int units = offset - LineOffset(memo, line);
+    // No UTF-16 unit takes more than three bytes.
+    return LineStart(memo, line) + Utf8IndexOfUnits(LineBytes(memo, line, 3L * units + 3), units);
 }
 
 int AccessibleLength(QsciScintilla* memo) {
