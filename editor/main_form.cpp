@@ -8,6 +8,7 @@
 #include "editor/dialogs/program_info.h"
 #include "editor/document/document_commands.h"
 #include "editor/document/line_number_gutter.h"
+#include "editor/document/memo_changes.h"
 #include "editor/options/editor_options.h"
 #include "editor/options/settings_dialog.h"
 #include "editor/print/editor_printing.h"
@@ -66,6 +67,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
 
     memo1_ = new QsciScintilla(this);
     memo1_->setObjectName(QStringLiteral("Memo1"));
+    // Before the accessible name, which may make the control's accessible object.
+    memoChanges_ = new MemoChanges(memo1_);
     memo1_->setAccessibleName(QStringLiteral("Editor"));
     zym_ = new TSynZYMacroSyn(this, TSynZYMacroSyn::Build::Editor);
     zym_->setObjectName(QStringLiteral("ZYM"));
@@ -167,8 +170,13 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
 
     documentCommands_->stateChanged = [this] { documentStateChanged(); };
     options_->changed = [this] { UpdateCommands(); };
+    // The title shows a change as it is made; the commands and the view follow once it is.
+    connect(memoChanges_, &MemoChanges::changing, this, [this] {
+        if (!document().modified())
+            document().UpdateTitle(true);
+    });
     connect(memo1_, &QsciScintilla::textChanged, this, [this] {
-        document().UpdateTitle(true);
+        UpdateCommands();
         memo1_->ensureCursorVisible();
     });
     // Without the desktop's frame the window is resized by the status bar's grip.

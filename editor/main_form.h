@@ -29,6 +29,7 @@ class EditorPrinting;
 class MacroParameters;
 class MacroRunner;
 class MacroServices;
+class MemoChanges;
 class MemoEvents;
 class ProgramInfo;
 class RibbonBar;
@@ -103,6 +104,7 @@ private:
     void wireMacroServices();
 
     QsciScintilla* memo1_;
+    MemoChanges* memoChanges_;
     TSynZYMacroSyn* zym_;
     EditorCommands* commands_;
     StatusPanels* status_;

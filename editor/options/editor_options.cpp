@@ -151,6 +151,9 @@ void EditorOptions::applyEditorOptions() {
                                                          : QsciScintilla::WsInvisible);
     memo_->setEolVisibility(settings_.ShowSpecial);
     memo_->setWrapMode(settings_.WordWrap ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+    // The wrap mode also sets the control to keep the layout of every line, word wrap on,
+    // and every change then marks each kept layout stale: only the lines shown are kept.
+    memo_->SendScintilla(QsciScintillaBase::SCI_SETLAYOUTCACHE, QsciScintillaBase::SC_CACHE_PAGE);
     commands_.action("dxShowSpecialChars")->setChecked(settings_.ShowSpecial);
     commands_.action("dxWordWrap")->setChecked(settings_.WordWrap);
 }

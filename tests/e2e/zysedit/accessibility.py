@@ -2,7 +2,9 @@
 each ribbon tab, every page of the settings dialog, the search and replace dialogs.
 Every control tells its own name and the role of what it draws (the Macro Parameters
 modes are radio buttons), and Tab reaches every control of a dialog in the order they
-stand on the screen."""
+stand on the screen. A screen reader hears what is typed into the editor where it is
+typed, reads its text, caret and selection in characters (a character of two bytes
+counted once), and hears what is removed."""
 from harness import accessibility as a11y
 from harness import ui, zysedit
 
@@ -16,9 +18,56 @@ def dialog_closed(editor):
                 what="the dialog closed")
 
 
+TYPED = "wait 'l\u00f6gin:'"
+
+
+def heard_edits(document):
+    """Types into the editor and checks what a screen reader hears and reads of it."""
+    heard = []
+
+    def hear(event):
+        heard.append((event.type, event.detail1, event.any_data))
+
+    ui.pyatspi.Registry.registerEventListener(
+        hear, "object:text-changed:insert", "object:text-changed:delete",
+        "object:text-caret-moved")
+    ui.click(document)
+    ui.type_text(TYPED)
+
+    def inserted():
+        return "".join(str(text) for kind, _, text in heard
+                       if kind.startswith("object:text-changed:insert"))
+    ui.wait_for(lambda: inserted() == TYPED,
+                what=f"the typed text heard as inserted (heard {inserted()!r})")
+    offsets = [at for kind, at, _ in heard if kind.startswith("object:text-changed:insert")]
+    ui.expect(offsets == list(range(len(TYPED))),
+              f"each key heard where it was typed (offsets {offsets})")
+    ui.wait_for(lambda: ui.text(document) == TYPED, what="the typed text read back")
+    reader = document.queryText()
+    ui.expect(reader.characterCount == len(TYPED),
+              f"the text counted in characters ({reader.characterCount})")
+    ui.wait_for(lambda: ("object:text-caret-moved", len(TYPED)) in
+                [(kind, at) for kind, at, _ in heard], what="the caret heard at the end")
+    ui.expect(reader.caretOffset == len(TYPED), f"the caret read at {reader.caretOffset}")
+
+    ui.key("shift+Home")
+    ui.wait_for(lambda: document.queryText().getNSelections() == 1, what="a selection")
+    selection = tuple(document.queryText().getSelection(0))
+    ui.expect(selection == (0, len(TYPED)), f"the selected line read as {selection}")
+    ui.key("BackSpace")
+    ui.wait_for(lambda: [at for kind, at, text in heard
+                         if kind.startswith("object:text-changed:delete") and text == TYPED],
+                what="the removed line heard")
+    ui.wait_for(lambda: ui.text(document) == "", what="the emptied editor read back")
+    ui.pyatspi.Registry.deregisterEventListener(
+        hear, "object:text-changed:insert", "object:text-changed:delete",
+        "object:text-caret-moved")
+
+
 def journey(desk):
     editor, main = zysedit.start(desk)
     document = zysedit.document(main)
+    heard_edits(document)
     ui.type_text("wait 'login:'")
     for caption in ("Home", "Macro Parameters", "Appearance"):
         ui.click(zysedit.tab(editor, caption))

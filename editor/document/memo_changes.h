@@ -1,0 +1,45 @@
+#pragma once
+// The editor control reports each change of its text to this watcher only, and only before
+// the change: the library's report after a change counts the characters from the text's
+// start up to the change, for assistive technologies, whether or not one listens, which in
+// a large macro costs more than the key itself. The watcher gives back what the window and
+// its listeners need:
+//  - changing() at once, before each change;
+//  - the control's textChanged(), and linesChanged() when the line count changed, once
+//    the change is made (after the event that made it, once for changes made together);
+//  - the accessibility events of inserted and removed text, caret moves and selections,
+//    counted from line starts, while an assistive technology listens.
+// Made before anything asks for the control's accessible object: the control is then told
+// by a MemoAccessible. Deleting the watcher leaves the control reporting only what comes
+// before a change; SC_MODEVENTMASKALL as its event mask brings the library's reports back.
+#include <QObject>
+
+class QsciScintilla;
+
+namespace zysedit {
+
+class MemoChanges : public QObject {
+    Q_OBJECT
+public:
+    explicit MemoChanges(QsciScintilla* memo);
+
+signals:
+    void changing();
+
+private:
+    void modified(int position, int type, int length);
+    void announceInsertion();
+    void finish();
+    void caretMoved();
+
+    QsciScintilla* memo_;
+    bool finishQueued_ = false;
+    int linesBefore_ = 0;
+    // Text inserted since the last report to assistive technologies: it is read once it
+    // is in the text.
+    long insertedAt_ = -1;
+    long insertedLength_ = 0;
+    int caretOffset_ = -1;
+};
+
+} // namespace zysedit
