@@ -31,7 +31,11 @@ void InfoPopup::watchHover(int pollMs) {
 
 void InfoPopup::pollHover() {
     const QRect icon = iconGeometry ? iconGeometry() : QRect();
-    const bool inside = !icon.isEmpty() && cursor && icon.contains(cursor());
+    // While the menu is open the pointer does not count as resting on the icon: once the
+    // menu closes with the pointer back on the icon, that is a new rest, whether or not a
+    // poll saw the pointer away in between.
+    const bool inside =
+        !icon.isEmpty() && cursor && icon.contains(cursor()) && !(menuOpen && menuOpen());
     if (inside == hovering_)
         return;
     hovering_ = inside;

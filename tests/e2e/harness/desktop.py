@@ -51,6 +51,28 @@ def _output(*args, timeout=10, **kwargs):
     return result.stdout if result.returncode == 0 else None
 
 
+def _tray_selection_owned(display):
+    """Whether a notification area owns the tray selection of the display's screen. A
+    program that starts before then finds no tray, and its icon is docked again once the
+    tray comes: a click on the first icon lands on nothing."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XGetSelectionOwner.restype = ctypes.c_ulong
+    x11.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    connection = x11.XOpenDisplay(display.encode())
+    if not connection:
+        return False
+    try:
+        selection = x11.XInternAtom(connection, b"_NET_SYSTEM_TRAY_S0", 0)
+        return x11.XGetSelectionOwner(connection, selection) != 0
+    finally:
+        x11.XCloseDisplay(connection)
+
+
 class _Started:
     """A process that a program of the suite started (found by name in /proc), with the
     part of Popen's interface that Program uses."""
@@ -397,7 +419,8 @@ class Desktop:
                      "--transparent", "false", "--tint", "0xc0c0c0"], name="trayer")
 
         def docked():
-            return bool((_output("xdotool", "search", "--classname", "trayer") or "").strip())
+            return (bool((_output("xdotool", "search", "--classname", "trayer") or "").strip())
+                    and _tray_selection_owned(self.display))
 
         _wait(docked, 60, "tray host")
 

@@ -471,12 +471,13 @@ def dump_tree(path):
 
 
 # The notification area ----------------------------------------------------------------
-_TREE_LINE = re.compile(r'^(\s*)0x[0-9a-f]+ (?:"([^"]*)"|\(has no name\)): .*?'
+_TREE_LINE = re.compile(r'^(\s*)(0x[0-9a-f]+) (?:"([^"]*)"|\(has no name\)): .*?'
                         r'(\d+)x(\d+)[+-]-?\d+[+-]-?\d+\s+\+(-?\d+)\+(-?\d+)')
 
 
 def tray_icons():
-    """[(title, x, y, width, height)] of the icons docked in the tray host's panel."""
+    """[(title, x, y, width, height, window id)] of the icons docked in the tray host's
+    panel."""
     try:
         out = subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True, text=True,
                              timeout=20).stdout
@@ -489,23 +490,34 @@ def tray_icons():
         if not m:
             continue
         depth = len(m.group(1))
-        title = m.group(2) or ""
-        w, h, x, y = (int(m.group(i)) for i in (3, 4, 5, 6))
+        title = m.group(3) or ""
+        w, h, x, y = (int(m.group(i)) for i in (4, 5, 6, 7))
         if panel_depth is not None and depth <= panel_depth:
             panel_depth = None
         if title == "panel" and '"trayer")' in line:
             panel_depth = depth
             continue
         if panel_depth is not None and title and w > 1 and h > 1:
-            icons.append((title, x, y, w, h))
+            icons.append((title, x, y, w, h, m.group(2)))
     return icons
+
+
+def _viewable(window_id):
+    """Whether an X window and all its parents are mapped: the host reparents an icon
+    into its panel before it maps it, and a click in between reaches the panel."""
+    try:
+        out = subprocess.run(["xwininfo", "-id", window_id], capture_output=True, text=True,
+                             timeout=20).stdout
+    except subprocess.TimeoutExpired:
+        return False
+    return "Map State: IsViewable" in out
 
 
 def tray_icon(title, timeout=None):
     """The middle of the tray icon whose window carries `title` (the program's name)."""
     def look():
-        for t, x, y, w, h in tray_icons():
-            if t == title:
+        for t, x, y, w, h, window_id in tray_icons():
+            if t == title and _viewable(window_id):
                 return x + w // 2, y + h // 2
         return None
 

@@ -9,7 +9,7 @@ TRAY = True
 
 
 def icon_rect():
-    for title, x, y, w, h in ui.tray_icons():
+    for title, x, y, w, h, _ in ui.tray_icons():
         if title == "Wayfold":
             return x, y, w, h
     raise ui.JourneyFailed("no tray icon")

@@ -118,6 +118,26 @@ private slots:
         QVERIFY(rig.popup->iconHintOn());
     }
 
+    // Right click, click away, back on the icon: a rest after the menu closed shows the
+    // pop-up even when no poll saw the pointer away from the icon.
+    void restAfterTheMenuClosedShowsIt() {
+        Rig rig;
+        bool menuOpen = true;
+        int asked = 0;
+        rig.popup->menuOpen = [&] {
+            ++asked;
+            return menuOpen;
+        };
+        rig.popup->watchHover(5);
+        QTRY_VERIFY(asked >= 2); // polls while the menu is open and the pointer on the icon
+        QVERIFY(!rig.delay.isActive());
+        menuOpen = false;
+        QTRY_VERIFY(rig.delay.isActive());
+        // The menu opening over the waiting pop-up stops it.
+        menuOpen = true;
+        QTRY_VERIFY(!rig.delay.isActive());
+    }
+
     void leavingTheIconRemovesItAtOnce() {
         Rig rig;
         QSignalSpy faded(rig.popup.get(), &InfoPopup::faded);
