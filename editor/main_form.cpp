@@ -284,6 +284,11 @@ void TfrmMain::CompleteStartup() {
         return;
     startupComplete_ = true;
     attachHighlighter();
+    // Neither the completion list nor the warning about a missing interpreter, which
+    // comes seconds later, is seen before the window is: both wait for its first paint.
+    services_->LoadCompletionList();
+    if (DefaultZentyrFile(QString::fromLatin1(kInterpreterName)).isEmpty())
+        runner_->warningTimer().start();
     refreshPrinters();
     UpdateCommands();
 }
@@ -345,11 +350,8 @@ void TfrmMain::FinishStartup(const QStringList& arguments) {
     const bool keyWords = services_->LoadKeyFile();
     options_->LoadSettings();
     parameters_->LoadRegistryParams(options_->settings().ParamFromFile);
-    if (DefaultZentyrFile(QString::fromLatin1(kInterpreterName)).isEmpty())
-        runner_->warningTimer().start();
     if (!keyWords)
         services_->KeyFileWarning();
-    services_->LoadCompletionList();
     services_->LoadTemplateMenu();
     document().UpdateTitle(false);
     // Hints stay long enough to be read.
