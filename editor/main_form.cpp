@@ -24,6 +24,7 @@
 #include "platform/message_box.h"
 #include "platform/named_semaphore.h"
 #include "platform/printers.h"
+#include "platform/registry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -348,8 +349,12 @@ void TfrmMain::FinishStartup(const QStringList& arguments) {
     // The key words come before the settings, so that editors left without their
     // highlighter still get the settings' font and colours.
     const bool keyWords = services_->LoadKeyFile();
-    options_->LoadSettings();
-    parameters_->LoadRegistryParams(options_->settings().ParamFromFile);
+    {
+        // The settings, the highlighter's colours and the macro parameters: one read.
+        platform::RegistryReads reads;
+        options_->LoadSettings();
+        parameters_->LoadRegistryParams(options_->settings().ParamFromFile);
+    }
     if (!keyWords)
         services_->KeyFileWarning();
     services_->LoadTemplateMenu();
