@@ -25,6 +25,7 @@
 #include "platform/message_box.h"
 #include "platform/named_semaphore.h"
 #include "platform/printers.h"
+#include "platform/registry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -292,6 +293,11 @@ void TfrmMain::CompleteStartup() {
         return;
     startupComplete_ = true;
     attachHighlighter();
+    // Neither the completion list nor the warning about a missing interpreter, which
+    // comes seconds later, is seen before the window is: both wait for its first paint.
+    services_->LoadCompletionList();
+    if (DefaultZentyrFile(QString::fromLatin1(kInterpreterName)).isEmpty())
+        runner_->warningTimer().start();
     refreshPrinters();
     UpdateCommands();
 }
@@ -351,13 +357,14 @@ void TfrmMain::FinishStartup(const QStringList& arguments) {
     // The key words come before the settings, so that editors left without their
     // highlighter still get the settings' font and colours.
     const bool keyWords = services_->LoadKeyFile();
-    options_->LoadSettings();
-    parameters_->LoadRegistryParams(options_->settings().ParamFromFile);
-    if (DefaultZentyrFile(QString::fromLatin1(kInterpreterName)).isEmpty())
-        runner_->warningTimer().start();
+    {
+        // The settings, the highlighter's colours and the macro parameters: one read.
+        platform::RegistryReads reads;
+        options_->LoadSettings();
+        parameters_->LoadRegistryParams(options_->settings().ParamFromFile);
+    }
     if (!keyWords)
         services_->KeyFileWarning();
-    services_->LoadCompletionList();
     services_->LoadTemplateMenu();
     document().UpdateTitle(false);
     // Hints stay long enough to be read.

@@ -55,9 +55,12 @@ constexpr std::uint32_t ScrollLockBit = 1u << 2;
 } // namespace
 
 std::optional<LockKeys> readLockKeys() {
+    // Without an X connection (another windowing system) the library is not even loaded.
     xcb_connection_t* connection = x11Connection();
+    if (!connection)
+        return std::nullopt;
     const XkbFunctions& f = xkb();
-    if (!connection || !f.loaded)
+    if (!f.loaded)
         return std::nullopt;
     static bool extensionReady = false;
     if (!extensionReady) {

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 
 #include <dirent.h>
@@ -43,10 +44,14 @@ QByteArray readSmallFile(const QByteArray& path) {
     return bytes;
 }
 
-// The target of a symbolic link; empty when it cannot be read.
-QString linkTarget(const QByteArray& path) {
+// The target of a symbolic link; empty when it cannot be read. `missing` tells that it
+// names nothing (ENOENT), which for a process's executable link means that the process
+// has no program: a kernel thread or a zombie.
+QString linkTarget(const QByteArray& path, bool* missing = nullptr) {
     char target[PATH_MAX];
     const ssize_t n = ::readlink(path.constData(), target, sizeof target);
+    if (missing)
+        *missing = n < 0 && errno == ENOENT;
     return n > 0 ? QFile::decodeName(QByteArray(target, int(n))) : QString();
 }
 
@@ -109,8 +114,13 @@ ProcessEntry ProcFsProcessList::read(qint64 pid,
                                      const std::function<bool(const QString&)>* nameMatches) const {
     const QByteArray dir = QFile::encodeName(root_) + '/' + QByteArray::number(pid);
     // The executable link tells the real program; it is unreadable for processes of
-    // other users unless we are privileged, and then argv[0] has to do.
-    QString exe = linkTarget(dir + "/exe");
+    // other users unless we are privileged, and then argv[0] has to do. A process without
+    // a program (a kernel thread, a zombie) has no command line either: a machine has
+    // many of them, and every look-up passes them all.
+    bool noProgram = false;
+    QString exe = linkTarget(dir + "/exe", &noProgram);
+    if (noProgram)
+        return {};
     if (exe.endsWith(QLatin1String(" (deleted)")))
         exe.chop(10);
     QString name = baseName(exe);

@@ -186,9 +186,12 @@ bool exec(sqlite3* db, const char* sql) {
 // lock at once (waiting up to the busy timeout), so a read-then-write never loses a race.
 // Inside a batch (RegistryBatch) the connection holds that lock already: the transaction
 // is then a savepoint of the batch's, undone alone when it is not committed.
+void endReads(sqlite3* db);
+
 class Transaction {
 public:
     explicit Transaction(sqlite3* db) : m_db(db) {
+        endReads(db);
         m_nested = !sqlite3_get_autocommit(db);
         m_begun = exec(db, m_nested ? "SAVEPOINT registry_step" : "BEGIN IMMEDIATE");
     }
@@ -219,6 +222,29 @@ private:
 int& batchDepth() {
     thread_local int depth = 0;
     return depth;
+}
+
+// The reads of this thread inside a RegistryReads: the connection whose read transaction
+// the outermost one began (null when none is open) and how many are open.
+struct ReadSnapshot {
+    sqlite3* db = nullptr;
+    int depth = 0;
+};
+ReadSnapshot& readSnapshot() {
+    thread_local ReadSnapshot snapshot;
+    return snapshot;
+}
+
+// Before a write: the read transaction of a RegistryReads ends, so that the write runs
+// exactly as it would without one (its own transaction, waiting for the write lock), and
+// the reads after it see what it wrote and what others wrote meanwhile.
+void endReads(sqlite3* db) {
+    ReadSnapshot& snapshot = readSnapshot();
+    if (snapshot.db != db)
+        return;
+    snapshot.db = nullptr;
+    if (!exec(db, "COMMIT"))
+        exec(db, "ROLLBACK");
 }
 
 // WAL: readers never block the writer and see each commit at once. synchronous=NORMAL
@@ -327,6 +353,7 @@ RegistryBatch::RegistryBatch() {
     sqlite3* db = connect(&m_error);
     if (!db)
         return;
+    endReads(db);
     if (batchDepth() == 0) {
         if (!exec(db, "BEGIN IMMEDIATE")) {
             m_error = sqliteError(db, "begin");
@@ -361,6 +388,22 @@ bool RegistryBatch::commit() {
     m_error = sqliteError(db, "commit");
     exec(db, "ROLLBACK");
     return false;
+}
+
+RegistryReads::RegistryReads() {
+    ReadSnapshot& snapshot = readSnapshot();
+    ++snapshot.depth;
+    if (snapshot.depth > 1 || batchDepth() > 0)
+        return; // inside another one, or inside a batch of writes: that transaction holds
+    sqlite3* db = connect(nullptr);
+    if (db && sqlite3_get_autocommit(db) && exec(db, "BEGIN"))
+        snapshot.db = db;
+}
+
+RegistryReads::~RegistryReads() {
+    ReadSnapshot& snapshot = readSnapshot();
+    if (--snapshot.depth == 0 && snapshot.db)
+        endReads(snapshot.db);
 }
 
 QString RegistryKey::storeFile() {
@@ -505,6 +548,7 @@ bool RegistryKey::write(const QString& name, ValueType type, const QByteArray& b
     sqlite3* db = connect(&m_error);
     if (!db)
         return false;
+    endReads(db);
     // One statement, so one transaction: the value is stored only while its key exists.
     // A value stored already with this type and data is left as it is: the store holds
     // the same either way, and nothing is written (a program writes every setting back,
@@ -552,6 +596,7 @@ bool RegistryKey::deleteValue(const QString& name) {
     sqlite3* db = connect(&m_error);
     if (!db)
         return false;
+    endReads(db);
     Statement st(db, "DELETE FROM reg_value WHERE key_fold = ? AND name_fold = ?");
     st.bind(m_fold).bind(foldName(name));
     if (!st.run()) {

@@ -126,4 +126,18 @@ private:
     QString m_error;
 };
 
+// The reads of this thread from the store, from its creation to its end, as one read
+// transaction: a program's start reads dozens of values, each of which would otherwise
+// take and give up the store's read lock of its own. They see the store as it was at the
+// first of them. A write of this thread ends the transaction first and runs as it would
+// without it; the reads after it are made one by one again. Nests, also inside a
+// RegistryBatch, where it does nothing.
+class RegistryReads {
+public:
+    RegistryReads();
+    ~RegistryReads();
+    RegistryReads(const RegistryReads&) = delete;
+    RegistryReads& operator=(const RegistryReads&) = delete;
+};
+
 } // namespace platform

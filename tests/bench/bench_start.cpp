@@ -29,7 +29,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <cstdio>
@@ -53,14 +52,29 @@ struct Program {
     std::vector<double> ms;  // wall-clock of each start
     double residentMb = 0;
     bool failed = false;
+    QByteArray failure; // what came instead of the window
 };
 
 QString probePath() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/libbench_start_probe.so");
 }
 
+// The environment a program starts in: the probe loaded, told which window to watch for
+// (none: it only says when the event loop runs), and the program's own settings.
+QProcessEnvironment probeEnvironment(const Program& program) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("WAYFOLD_BENCH_WINDOW"), QString::fromLatin1(program.window));
+    // A sanitizer's run time need not be loaded first: the probe comes before it.
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0"));
+    env.insert(QStringLiteral("LD_PRELOAD"), probePath());
+    for (const QString& setting : program.environment)
+        env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+    return env;
+}
+
 // One start: the wall-clock time until the probe reported the window painted, or a
-// negative time when it never did. A processor number (cpu >= 0) keeps the program on it.
+// negative time when it never did (`failure` then says what came instead). A processor
+// number (cpu >= 0) keeps the program on it.
 double startOnce(Program& program, const QString& profile = {}, int cpu = -1) {
     QProcess child;
     if (cpu >= 0)
@@ -70,16 +84,12 @@ double startOnce(Program& program, const QString& profile = {}, int cpu = -1) {
             CPU_SET(cpu, &one);
             sched_setaffinity(0, sizeof one, &one);
         });
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("WAYFOLD_BENCH_WINDOW"), QString::fromLatin1(program.window));
-    // A sanitizer's run time need not be loaded first: the probe comes before it.
-    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0"));
+    QProcessEnvironment env = probeEnvironment(program);
     QStringList command{program.path};
     command += program.arguments;
-    if (profile.isEmpty()) {
-        env.insert(QStringLiteral("LD_PRELOAD"), probePath());
-    } else {
+    if (!profile.isEmpty()) {
         // The probe goes into the program only, not into perf.
+        env.remove(QStringLiteral("LD_PRELOAD"));
         command = QStringList{QStringLiteral("perf"),
                               QStringLiteral("record"),
                               QStringLiteral("--call-graph=dwarf"),
@@ -90,23 +100,28 @@ double startOnce(Program& program, const QString& profile = {}, int cpu = -1) {
                               QStringLiteral("LD_PRELOAD=") + probePath()} +
                   command;
     }
-    for (const QString& setting : program.environment)
-        env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer t;
     t.start();
     child.start(command.first(), command.mid(1));
-    if (!child.waitForStarted(10000))
+    if (!child.waitForStarted(10000)) {
+        program.failure = "it did not start: " + child.errorString().toLocal8Bit();
         return -1;
+    }
     while (!child.canReadLine() && child.waitForReadyRead(60000)) {
     }
     const double ms = double(t.nsecsElapsed()) / 1e6;
-    const QList<QByteArray> words = child.readLine().trimmed().split(' ');
+    const QByteArray line = child.readLine().trimmed();
     if (!child.waitForFinished(30000))
         child.kill();
-    if (words.value(0) != "shown")
+    const QList<QByteArray> words = line.split(' ');
+    if (words.value(0) != "shown") {
+        program.failure = line.startsWith("box ") ? "it showed the " + line
+                          : line.isEmpty()        ? QByteArray("nothing was painted in 60 s")
+                                                  : "the probe said " + line;
         return -1;
+    }
     program.residentMb = words.value(1).toDouble();
     return ms;
 }
@@ -164,7 +179,8 @@ int main(int argc, char** argv) {
         Program first = programs.back();
         first.environment << QStringLiteral("WAYFOLD_BENCH_ANSWER=1");
         if (startOnce(first) < 0) {
-            std::printf("Kestrum's first start did not show its window\n");
+            std::printf("Kestrum's first start did not show its window: %s\n",
+                        first.failure.constData());
             return 1;
         }
     }
@@ -201,20 +217,41 @@ int main(int argc, char** argv) {
         programs.back().environment << QStringLiteral("WAYFOLD_REGISTRY_FILE=") + unwrapped;
     }
 
-    // The utility runs only beside the launcher: a stand-in process named like it.
-    const QString launcher = dir.filePath(QStringLiteral("launcher/Wayfold"));
-    QDir().mkpath(QFileInfo(launcher).path());
-    QProcess standIn;
-    if (!QFile::copy(QStandardPaths::findExecutable(QStringLiteral("sleep")), launcher)) {
-        std::printf("no stand-in for the launcher (sleep) could be made\n");
-        return 1;
+    // The utility runs beside the tray launcher, which a user has running when he opens
+    // it: the build's launcher, with the store of this run (its update check, ten
+    // minutes after its start, kept off), running before the utility's starts.
+    QProcess launcher;
+    const bool utilityMeasured =
+        std::any_of(programs.begin(), programs.end(),
+                    [](const Program& p) { return qstrcmp(p.name, "Wayfoldc") == 0; });
+    if (utilityMeasured) {
+        platform::RegistryKey key;
+        if (!key.open(QStringLiteral("Software\\Wayfold"), true) ||
+            !key.writeInteger(QStringLiteral("CheckUpdates"), 0)) {
+            std::printf("the launcher's settings could not be stored: %s\n",
+                        qPrintable(key.lastError()));
+            return 1;
+        }
+        key.close();
+        const Program tray{"Wayfold", "Wayfold", bin + QStringLiteral("Wayfold"), {}, ""};
+        launcher.setProcessEnvironment(probeEnvironment(tray));
+        launcher.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        launcher.start(tray.path, tray.arguments);
+        while (launcher.waitForStarted(10000) && !launcher.canReadLine() &&
+               launcher.waitForReadyRead(60000)) {
+        }
+        const QByteArray said = launcher.readLine().trimmed();
+        if (said != "running") {
+            std::printf("the launcher Wayfold did not start: %s\n",
+                        said.isEmpty() ? "it said nothing in 60 s" : said.constData());
+            launcher.kill();
+            launcher.waitForFinished(10000);
+            return 1;
+        }
     }
-    standIn.start(launcher, {QStringLiteral("3600")});
-    if (!standIn.waitForStarted(10000))
-        return 1;
     const auto stop = [&] {
-        standIn.kill();
-        standIn.waitForFinished(10000);
+        launcher.kill();
+        launcher.waitForFinished(10000);
     };
 
     for (int i = 1; i + 2 < argc; ++i)
@@ -238,7 +275,7 @@ int main(int argc, char** argv) {
                 continue;
             const double ms = startOnce(p, {}, cpu);
             if (ms < 0) {
-                std::printf("%s did not show its window\n", p.what);
+                std::printf("%s did not show its window: %s\n", p.what, p.failure.constData());
                 p.failed = true;
                 allShown = false;
                 continue;

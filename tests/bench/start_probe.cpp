@@ -1,7 +1,12 @@
 // Loaded into a program that bench_start starts (LD_PRELOAD), so that the program itself
 // runs unchanged: when the top-level window whose object name WAYFOLD_BENCH_WINDOW gives
 // has painted for the first time, the probe prints "shown <resident MB>" and ends the
-// program at once.
+// program at once. A message box that shows before that window (an incomplete
+// installation, say) is what the user got instead: the probe prints "box <title>: <text>"
+// and ends the program, so that the benchmark can say why the window did not come.
+// With WAYFOLD_BENCH_WINDOW empty the probe prints "running" once the program's event loop
+// runs, or "box ..." when a message box came first, and leaves the program running: one
+// started beside the measured ones (the launcher).
 //
 // With WAYFOLD_BENCH_ANSWER=1 the probe instead prepares a program's settings store the way
 // a user's first start does: a dialog that opens at start gets its check box ticked
@@ -13,6 +18,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFile>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -38,6 +44,14 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!answer_ && !seen_ && event->type() == QEvent::Show) {
+            if (auto* box = qobject_cast<QMessageBox*>(watched); box && box->isWindow()) {
+                std::printf("box %s: %s\n", qPrintable(box->windowTitle()),
+                            qPrintable(box->text()));
+                std::fflush(stdout);
+                std::_Exit(0);
+            }
+        }
         if (answer_ && event->type() == QEvent::Show) {
             if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow()) {
                 QTimer::singleShot(0, dialog, [dialog] {
@@ -48,8 +62,9 @@ protected:
                 });
             }
         }
-        if (!seen_ && event->type() == QEvent::Paint && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->isWindow() && watched->objectName() == window_) {
+        if (!seen_ && !window_.isEmpty() && event->type() == QEvent::Paint &&
+            watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow() &&
+            watched->objectName() == window_) {
             seen_ = true;
             if (answer_) {
                 QWidget* window = static_cast<QWidget*>(watched);
@@ -77,10 +92,22 @@ private:
 };
 
 void installProbe() {
+    if (!qEnvironmentVariableIsSet("WAYFOLD_BENCH_WINDOW"))
+        return;
     const QString window = qEnvironmentVariable("WAYFOLD_BENCH_WINDOW");
-    if (!window.isEmpty())
-        QCoreApplication::instance()->installEventFilter(
-            new FirstPaint(window, qEnvironmentVariableIntValue("WAYFOLD_BENCH_ANSWER") == 1));
+    if (window.isEmpty()) {
+        // A box shows before the event loop turns: it is caught before the timer fires.
+        auto* boxes = new FirstPaint(window, false);
+        QCoreApplication::instance()->installEventFilter(boxes);
+        QTimer::singleShot(0, [boxes] {
+            delete boxes;
+            std::printf("running\n");
+            std::fflush(stdout);
+        });
+        return;
+    }
+    QCoreApplication::instance()->installEventFilter(
+        new FirstPaint(window, qEnvironmentVariableIntValue("WAYFOLD_BENCH_ANSWER") == 1));
 }
 
 } // namespace

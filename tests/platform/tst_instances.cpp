@@ -134,7 +134,9 @@ private slots:
     }
 
     // The owner is the effective user id of the status file's "Uid:" line, wherever the
-    // line stands; a status without one leaves the process out.
+    // line stands; a status without one leaves the process out. The executable link of
+    // each fake process cannot be read (it is no link), as for another user's process:
+    // the name comes from the command line.
     void ownerFromTheStatusLine_data() {
         QTest::addColumn<QByteArray>("status");
         QTest::addColumn<bool>("listed");
@@ -153,7 +155,7 @@ private slots:
         QFETCH(QByteArray, status);
         QFETCH(bool, listed);
         QTemporaryDir proc;
-        QVERIFY(QDir().mkpath(proc.filePath("321")));
+        QVERIFY(QDir().mkpath(proc.filePath("321/exe")));
         QFile file(proc.filePath("321/status"));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(status);
@@ -180,6 +182,30 @@ private slots:
         QVERIFY(!procs.findProcess(named, [](const ProcessEntry&) { return false; }));
         QVERIFY(isProcessRunning(procs, "wayfold.exe", userName(), NameTest::Equal,
                                  OwnerTest::SameUser) == listed);
+    }
+
+    // A process whose executable link names nothing has no program (a kernel thread, a
+    // zombie): it is passed over without its other files being read, whatever they hold.
+    void processWithoutProgramIsPassedOver() {
+        QTemporaryDir proc;
+        for (const char* pid : {"7", "8"}) {
+            QVERIFY(QDir().mkpath(proc.filePath(pid)));
+            QFile status(proc.filePath(QString::fromLatin1(pid) + "/status"));
+            QVERIFY(status.open(QIODevice::WriteOnly));
+            status.write("Uid:\t0\t" + QByteArray::number(geteuid()) + "\t0\t0\n");
+            status.close();
+            QFile cmdline(proc.filePath(QString::fromLatin1(pid) + "/cmdline"));
+            QVERIFY(cmdline.open(QIODevice::WriteOnly));
+            cmdline.write(QByteArray("/opt/wayfold/Wayfold\0", 21));
+            cmdline.close();
+        }
+        // 7 has an unreadable link (no link at all); 8 has none: a link to nothing.
+        QVERIFY(QDir().mkpath(proc.filePath("7/exe")));
+        const ProcFsProcessList procs(proc.path());
+        QCOMPARE(procs.process(7).name, QString("Wayfold"));
+        QCOMPARE(procs.process(8).pid, qint64(0));
+        QCOMPARE(procs.processes().size(), 1);
+        QCOMPARE(procs.processes().value(0).pid, qint64(7));
     }
 
     // Real child processes: copies of sleep under the suite's names, a native one, a

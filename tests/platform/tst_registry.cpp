@@ -217,6 +217,49 @@ private slots:
         QCOMPARE(storedElsewhere("later"), 1);
     }
 
+    // Reads made together see the store as it was at the first of them, while other
+    // programs write undisturbed; a write of their own, alone or in a batch, is stored at
+    // once, and the reads after it see everything written meanwhile.
+    void readsTogetherSeeOneStoreUntilTheyWrite() {
+        RegistryKey key("Software\\Wayfold", true);
+        QVERIFY(key.writeInteger("Shared0", 7));
+        const auto otherWrites = [](const char* prefix) {
+            QProcess writer;
+            writer.start(writerRig(), {"write", "Software\\Wayfold", prefix, "1"});
+            return writer.waitForFinished(15000) && writer.exitCode() == 0;
+        };
+        const auto otherReads = [](const char* name) {
+            QProcess reader;
+            reader.start(writerRig(), {"read", "Software\\Wayfold", name});
+            reader.waitForFinished(15000);
+            return reader.readAllStandardOutput();
+        };
+        {
+            RegistryReads reads;
+            QCOMPARE(*key.readInteger("Shared0"), 7);
+            QVERIFY(otherWrites("Shared"));
+            QCOMPARE(*key.readInteger("Shared0"), 7);
+            QVERIFY(key.writeString("Own", "mine"));
+            QCOMPARE(otherReads("Own"), QByteArray("mine"));
+            QCOMPARE(*key.readInteger("Shared0"), 0);
+        }
+        {
+            RegistryReads reads;
+            QCOMPARE(*key.readInteger("Shared0"), 0);
+            QVERIFY(otherWrites("Shared"));
+            {
+                RegistryBatch batch;
+                QVERIFY(key.writeString("Batched", "yes"));
+                QVERIFY(batch.commit());
+            }
+            QCOMPARE(otherReads("Batched"), QByteArray("yes"));
+            RegistryReads inner;
+            QVERIFY(key.writeInteger("Shared0", 5));
+            QCOMPARE(otherReads("Own"), QByteArray("mine"));
+        }
+        QCOMPARE(*key.readInteger("Shared0"), 5);
+    }
+
     void namesIgnoreCase() {
         RegistryKey key("Software\\Wayfold", true);
         QVERIFY(key.writeInteger("UseSameBackGround", 1));

@@ -28,6 +28,7 @@
 #include "platform/data_files.h"
 #include "platform/folders.h"
 #include "platform/help_viewer.h"
+#include "platform/registry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -334,14 +335,18 @@ void TSettingsForm::LoadAtStartup() {
     const MainFormServices& services = main_.services();
 
     main_.setTreeBusy(true);
-    organizer::ReadOrganizerSettings(settings);
-    main_.macroHighlighter()->loadFromRegistry(organizer::OrganizerKeyPath);
-    organizer::ApplyMenuFont(&main_, settings.menuFont.name,
-                             organizer::MenuFontSizePosition(settings.menuFont.sizePercent),
-                             settings.menuFont.bold, settings.menuFont.italic);
-    main_.commands().action(organizer::Command::SpecialChars)->setChecked(settings.ShowSpecial);
-    main_.commands().action(organizer::Command::WordWrap)->setChecked(settings.WordWrap);
-    main_.RestoreToolbars();
+    {
+        // The settings, the highlighter's colours and the toolbars' places: one read.
+        platform::RegistryReads reads;
+        organizer::ReadOrganizerSettings(settings);
+        main_.macroHighlighter()->loadFromRegistry(organizer::OrganizerKeyPath);
+        organizer::ApplyMenuFont(&main_, settings.menuFont.name,
+                                 organizer::MenuFontSizePosition(settings.menuFont.sizePercent),
+                                 settings.menuFont.bold, settings.menuFont.italic);
+        main_.commands().action(organizer::Command::SpecialChars)->setChecked(settings.ShowSpecial);
+        main_.commands().action(organizer::Command::WordWrap)->setChecked(settings.WordWrap);
+        main_.RestoreToolbars();
+    }
     // The tree's icons and font; the row height follows when the root is created.
     main_.treePane().setNodeIconsShown(!settings.HideIcons);
     main_.treeView()->setFont(organizer::FontFromMenuSettings(settings.menuFont));
