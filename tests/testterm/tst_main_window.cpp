@@ -124,10 +124,11 @@ private slots:
             QCOMPARE(form->PageControl->tabText(i), captions[i]);
         QCOMPARE(form->TabSheets[3]->objectName(), QString("TabSheet5"));
         QVERIFY(form->PageControl->widget(3)->isAncestorOf(form->TabSheets[3]));
-        // COM1..COM100 at once, then, once the page was shown, the serial devices this
-        // machine has.
-        QCOMPARE(form->serialTab().ComPortNameComboBox->count(), 100);
+        // The port list is made when its page is first shown, not while the window opens:
+        // COM1..COM100 at once, then the serial devices this machine has.
+        QCOMPARE(form->serialTab().ComPortNameComboBox->count(), 0);
         form->PageControl->setCurrentIndex(PageSerial);
+        QVERIFY(form->serialTab().ComPortNameComboBox->count() >= 100);
         QTRY_COMPARE(form->serialTab().ComPortNameComboBox->count(),
                      100 + int(QSerialPortInfo::availablePorts().size()));
         QCOMPARE(form->serialTab().ComPortNameComboBox->itemText(99), QString("COM100"));
