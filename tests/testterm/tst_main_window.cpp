@@ -139,11 +139,14 @@ private slots:
         form->show();
         QCOMPARE(form->PageControl->currentIndex(), int(PageUdpSetup));
         QCOMPARE(form->testModeTab().IOFrame, QByteArray::fromHex("FFFA2C3200FFF0"));
-        QVERIFY(form->aboutTab().HelpRichEdit->toPlainText().contains("Kestrum"));
         QCOMPARE(licenseShown, 1);
         QVERIFY(!commandLineRead); // posted, handled by the next event loop
         QTRY_VERIFY(commandLineRead);
         QTRY_VERIFY(form->udpSetupTab().InitSearchTimer->isActive()); // after the proxy check
+        // The help text is loaded when its page is first shown.
+        QVERIFY(form->aboutTab().HelpRichEdit->toPlainText().isEmpty());
+        form->PageControl->setCurrentIndex(PageAbout);
+        QVERIFY(form->aboutTab().HelpRichEdit->toPlainText().contains("Kestrum"));
         form->close();
         QVERIFY(form->panesDestroyed());
         QVERIFY(platform::RegistryKey::keyExists(QString::fromLatin1(SettingsKeyPath)));
