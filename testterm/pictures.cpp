@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 
 namespace kestrum {
 
@@ -10,6 +11,52 @@ namespace {
 QPixmap transparentPixmap(int width, int height) {
     QPixmap pixmap(width, height);
     pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
+// A picture is drawn once and then taken from the pixmap cache: the pages show the same
+// lamps and button pictures many times, and the lamps change with every modem line.
+QPixmap cachedPicture(const QString& key, QPixmap (*draw)()) {
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = draw();
+        QPixmapCache::insert(key, pixmap);
+    }
+    return pixmap;
+}
+
+QPixmap drawOpenPicture() {
+    QPixmap pixmap = transparentPixmap(16, 16);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x2e, 0x9d, 0x3a));
+    QPainterPath arrow;
+    arrow.moveTo(4, 2);
+    arrow.lineTo(13, 8);
+    arrow.lineTo(4, 14);
+    arrow.closeSubpath();
+    p.drawPath(arrow);
+    return pixmap;
+}
+
+QPixmap drawClosePicture() {
+    QPixmap pixmap = transparentPixmap(16, 16);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0xc0, 0x20, 0x20), 3));
+    p.drawLine(4, 4, 12, 12);
+    p.drawLine(12, 4, 4, 12);
+    return pixmap;
+}
+
+QPixmap drawLampPicture(bool lit) {
+    QPixmap pixmap = transparentPixmap(14, 14);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(0x40, 0x40, 0x40));
+    p.setBrush(lit ? QColor(0x30, 0xe0, 0x30) : QColor(0x30, 0x50, 0x30));
+    p.drawEllipse(QRectF(1, 1, 12, 12));
     return pixmap;
 }
 
@@ -40,38 +87,18 @@ QPixmap logoPicture() {
 }
 
 QIcon openPicture() {
-    QPixmap pixmap = transparentPixmap(16, 16);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x2e, 0x9d, 0x3a));
-    QPainterPath arrow;
-    arrow.moveTo(4, 2);
-    arrow.lineTo(13, 8);
-    arrow.lineTo(4, 14);
-    arrow.closeSubpath();
-    p.drawPath(arrow);
-    return QIcon(pixmap);
+    return QIcon(cachedPicture(QStringLiteral("kestrum-open"), drawOpenPicture));
 }
 
 QIcon closePicture() {
-    QPixmap pixmap = transparentPixmap(16, 16);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0xc0, 0x20, 0x20), 3));
-    p.drawLine(4, 4, 12, 12);
-    p.drawLine(12, 4, 4, 12);
-    return QIcon(pixmap);
+    return QIcon(cachedPicture(QStringLiteral("kestrum-close"), drawClosePicture));
 }
 
 QPixmap lampPicture(bool lit) {
-    QPixmap pixmap = transparentPixmap(14, 14);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QColor(0x40, 0x40, 0x40));
-    p.setBrush(lit ? QColor(0x30, 0xe0, 0x30) : QColor(0x30, 0x50, 0x30));
-    p.drawEllipse(QRectF(1, 1, 12, 12));
-    return pixmap;
+    return lit ? cachedPicture(QStringLiteral("kestrum-lamp-lit"),
+                               [] { return drawLampPicture(true); })
+               : cachedPicture(QStringLiteral("kestrum-lamp-dark"),
+                               [] { return drawLampPicture(false); });
 }
 
 } // namespace kestrum

@@ -124,10 +124,11 @@ private slots:
             QCOMPARE(form->PageControl->tabText(i), captions[i]);
         QCOMPARE(form->TabSheets[3]->objectName(), QString("TabSheet5"));
         QVERIFY(form->PageControl->widget(3)->isAncestorOf(form->TabSheets[3]));
-        // COM1..COM100 at once, then, once the page was shown, the serial devices this
-        // machine has.
-        QCOMPARE(form->serialTab().ComPortNameComboBox->count(), 100);
+        // The port list is made when its page is first shown, not while the window opens:
+        // COM1..COM100 at once, then the serial devices this machine has.
+        QCOMPARE(form->serialTab().ComPortNameComboBox->count(), 0);
         form->PageControl->setCurrentIndex(PageSerial);
+        QVERIFY(form->serialTab().ComPortNameComboBox->count() >= 100);
         QTRY_COMPARE(form->serialTab().ComPortNameComboBox->count(),
                      100 + int(QSerialPortInfo::availablePorts().size()));
         QCOMPARE(form->serialTab().ComPortNameComboBox->itemText(99), QString("COM100"));
@@ -138,11 +139,14 @@ private slots:
         form->show();
         QCOMPARE(form->PageControl->currentIndex(), int(PageUdpSetup));
         QCOMPARE(form->testModeTab().IOFrame, QByteArray::fromHex("FFFA2C3200FFF0"));
-        QVERIFY(form->aboutTab().HelpRichEdit->toPlainText().contains("Kestrum"));
         QCOMPARE(licenseShown, 1);
         QVERIFY(!commandLineRead); // posted, handled by the next event loop
         QTRY_VERIFY(commandLineRead);
         QTRY_VERIFY(form->udpSetupTab().InitSearchTimer->isActive()); // after the proxy check
+        // The help text is loaded when its page is first shown.
+        QVERIFY(form->aboutTab().HelpRichEdit->toPlainText().isEmpty());
+        form->PageControl->setCurrentIndex(PageAbout);
+        QVERIFY(form->aboutTab().HelpRichEdit->toPlainText().contains("Kestrum"));
         form->close();
         QVERIFY(form->panesDestroyed());
         QVERIFY(platform::RegistryKey::keyExists(QString::fromLatin1(SettingsKeyPath)));

@@ -4,6 +4,7 @@
 
 #include "platform/registry.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -78,13 +79,34 @@ QList<SerialPortEntry> serialPortEntries(int comCount, QList<PresentSerialPort> 
     return entries;
 }
 
+namespace {
+
+QString portsKeyPath() {
+    return QString::fromLatin1(SettingsKeyPath) + QStringLiteral("\\Ports");
+}
+
+} // namespace
+
 QString storedPortMapping(const QString& upperName) {
-    const QString path = QString::fromLatin1(SettingsKeyPath) + QStringLiteral("\\Ports");
+    const QString path = portsKeyPath();
     if (!platform::RegistryKey::keyExists(path))
         return {};
     platform::RegistryKey key(path, false);
     const auto value = key.readString(upperName);
     return value ? QString::fromLocal8Bit(*value) : QString();
+}
+
+std::function<QString(const QString&)> storedPortMappings() {
+    QHash<QString, QString> paths;
+    const QString path = portsKeyPath();
+    if (platform::RegistryKey::keyExists(path)) {
+        platform::RegistryKey key(path, false);
+        for (const QString& name : key.valueNames()) {
+            if (const auto value = key.readString(name))
+                paths.insert(name.toUpper(), QString::fromLocal8Bit(*value));
+        }
+    }
+    return [paths](const QString& upperName) { return paths.value(upperName); };
 }
 
 } // namespace kestrum

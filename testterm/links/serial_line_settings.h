@@ -52,6 +52,9 @@ QString resolveSerialPortPath(const QString& name,
 // The mapping kept in the settings store: string values named "COM1" and so on under
 // "Software\Norvik\Kestrum\Ports".
 QString storedPortMapping(const QString& upperName);
+// The same mapping read from the store once, for resolving many names (the Name box's
+// list); it answers as storedPortMapping did at the time of the call.
+std::function<QString(const QString&)> storedPortMappings();
 
 // One entry of the Name box's list: the name the user picks and the device it opens,
 // with what the system tells of that device (its description; empty when unknown).

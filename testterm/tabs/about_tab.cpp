@@ -24,7 +24,10 @@ AboutTab::AboutTab(TabHost& host, QWidget* page) : Tab(host, page) {
                      [this] { this->host().showLicenseWindow(); });
 }
 
-void AboutTab::windowShown() {
+void AboutTab::pageShown() {
+    if (m_helpLoaded)
+        return;
+    m_helpLoaded = true;
     QFile help(QStringLiteral(":/kestrum/help.html"));
     if (help.open(QIODevice::ReadOnly))
         HelpRichEdit->setHtml(QString::fromUtf8(help.readAll()));

@@ -14,8 +14,11 @@ public:
     QTextBrowser* HelpRichEdit = nullptr;
     QPushButton* ShowLicenseButton = nullptr;
 
-    // Loads the help text.
-    void windowShown() override;
+    // Loads the help text when the page is first shown, not while the window opens.
+    void pageShown() override;
+
+private:
+    bool m_helpLoaded = false;
 };
 
 } // namespace kestrum

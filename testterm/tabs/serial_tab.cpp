@@ -47,7 +47,7 @@ SerialTab::SerialTab(TabHost& host, QWidget* page) : Tab(host, page) {
     storeControl(QStringLiteral("Serial_ComPortDataSize"), ComPortDataSizeComboBox);
     storeSendLines(QStringLiteral("Serial"));
     installMessageHandlers();
-    fillPortNames({});
+    showPortDevice();
     Firmware = std::make_unique<FirmwareUpload>(*this, host);
 
     QObject::connect(SerialOpenCloseBitBtn, &QPushButton::clicked, page,
@@ -104,12 +104,12 @@ void SerialTab::AbortSendFile() {
 
 // "COM1" to "COM100", then the serial devices present on this machine; the drop-down
 // list shows beside each name the device it opens, and the box's tool tip names the
-// device of what it shows.
+// device of what it shows. Every fill keeps what the box shows (the stored name, or the
+// user's).
 void SerialTab::fillPortNames(const QList<PresentSerialPort>& present) {
     const QString shown = ComPortNameComboBox->currentText();
-    const bool filled = ComPortNameComboBox->count() > 0;
     const QList<SerialPortEntry> entries =
-        serialPortEntries(kPortNameCount, present, storedPortMapping);
+        serialPortEntries(kPortNameCount, present, storedPortMappings());
     auto* model = new QStandardItemModel(0, 2, ComPortNameComboBox);
     for (const SerialPortEntry& entry : entries) {
         const QString tip = portTip(entry.device, entry.description);
@@ -142,10 +142,10 @@ void SerialTab::fillPortNames(const QList<PresentSerialPort>& present) {
     view->setMinimumWidth(columns->sizeHintForColumn(0) + columns->sizeHintForColumn(1) +
                           view->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
                           4 * view->frameWidth() + 16);
-    // A later fill (the machine's devices found) keeps what the box shows.
+    // Taking the model chose its first entry: the box shows again what it showed.
     const QSignalBlocker quiet(ComPortNameComboBox);
     ComPortNameComboBox->setCurrentIndex(-1);
-    ComPortNameComboBox->setEditText(filled ? shown : QString());
+    ComPortNameComboBox->setEditText(shown);
     showPortDevice();
 }
 
@@ -177,8 +177,12 @@ SerialTab::~SerialTab() {
 }
 
 void SerialTab::pageShown() {
-    if (!m_portFinder.joinable())
-        findPresentPorts();
+    if (m_portFinder.joinable())
+        return;
+    // The list is made when the page is first shown, not while the window opens: before
+    // the page paints, with the names at once and the devices once they are known.
+    fillPortNames({});
+    findPresentPorts();
 }
 
 void SerialTab::findPresentPorts() {

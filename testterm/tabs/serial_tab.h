@@ -98,7 +98,8 @@ public:
     QWidget* focusTarget() const override { return SerialRichEdit; }
     QList<QPlainTextEdit*> clearableWindows() const override { return {SerialRichEdit}; }
     void close(CloseStep step) override;
-    // The machine's serial devices join the port list once the page has been shown.
+    // The port list is filled when the page is first shown: COM1 to COM100 at once, the
+    // machine's serial devices once they are known.
     void pageShown() override;
 
 private:

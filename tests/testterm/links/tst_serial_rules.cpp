@@ -5,7 +5,10 @@
 #include "testterm/links/serial_mode_presets.h"
 #include "testterm/links/serial_receive_ring.h"
 #include "testterm/links/serial_transmit_buffer.h"
+#include "testterm/settings_store.h"
 #include "testterm/transfer/send_file_reader.h"
+
+#include "platform/registry.h"
 
 #include <QTemporaryFile>
 
@@ -102,6 +105,32 @@ private slots:
             QCOMPARE(entries[i].description, expected[i].description);
         }
         QCOMPARE(serialPortEntries(100, {}, {}).last().device, QString("/dev/ttyS99"));
+    }
+
+    // The Name box's list reads the stored mapping once; the names resolve as one name's
+    // lookup resolves them: mapped (in whatever case the name was stored), not mapped,
+    // mapped to a value that is no text, and with no mapping stored at all.
+    void storedMappingReadOnce() {
+        const QString ports = QString::fromLatin1(SettingsKeyPath) + QStringLiteral("\\Ports");
+        platform::RegistryKey::deleteKey(ports);
+        const QStringList names = {"COM1", "COM3", "COM12", "TTYUSB0"};
+        const auto sameAsOneByOne = [&] {
+            const auto mappings = storedPortMappings();
+            for (const QString& name : names)
+                QCOMPARE(mappings(name), storedPortMapping(name));
+        };
+        sameAsOneByOne();
+        {
+            platform::RegistryKey key;
+            QVERIFY(key.open(ports, true));
+            QVERIFY(key.writeString(QStringLiteral("COM3"), "/dev/ttyUSB9"));
+            QVERIFY(key.writeString(QStringLiteral("com12"), "/dev/ttyACM0"));
+            QVERIFY(key.writeInteger(QStringLiteral("COM1"), 5));
+        }
+        sameAsOneByOne();
+        QCOMPARE(storedPortMappings()(QStringLiteral("COM3")), QString("/dev/ttyUSB9"));
+        QCOMPARE(storedPortMappings()(QStringLiteral("COM12")), QString("/dev/ttyACM0"));
+        platform::RegistryKey::deleteKey(ports);
     }
 
     void modePresets_data() {
