@@ -15,6 +15,7 @@ tree are saved in the journey's artifacts folder and their paths printed."""
 
 import importlib.util
 import os
+import subprocess
 import sys
 import time
 import traceback
@@ -73,6 +74,17 @@ def report(desk):
         shot = desk.screenshot(os.path.join(folder, "failure-screen.png"))
         if os.path.exists(shot):
             print(f"screenshot: {shot}")
+        # The X side: every window with its place and whether it is mapped, and where the
+        # pointer is; a menu or pop-up that opened and closed again shows here.
+        windows = os.path.join(folder, "failure-windows.txt")
+        with open(windows, "w") as f:
+            for command in (["xdotool", "getmouselocation"], ["xwininfo", "-root", "-tree"]):
+                try:
+                    f.write(subprocess.run(command, capture_output=True, text=True,
+                                           timeout=20).stdout + "\n")
+                except (OSError, subprocess.TimeoutExpired) as error:
+                    f.write(f"{command[0]}: {error}\n")
+        print(f"X windows: {windows}")
     try:
         tree = ui.dump_tree(os.path.join(folder, "failure-tree.txt"))
         print(f"accessible tree: {tree}")
