@@ -104,14 +104,6 @@ function(wayfold_add_test_module name)
   add_executable(${target} ${sources} ${stamp})
   wayfold_refresh_autogen(${target} ${sources})
   target_link_libraries(${target} PRIVATE wayfold_test_support Qt6::Test ${ARG_DEPS})
-  # Every test includes the test library, whose headers cost more to read than most tests
-  # take to compile: read them once per test program.
-  target_precompile_headers(${target} PRIVATE <QtTest>)
-  # ccache takes a precompiled header only where it is allowed to (its manual's settings).
-  if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
-    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
-      "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime;${CMAKE_CXX_COMPILER_LAUNCHER}")
-  endif()
   target_compile_definitions(${target} PRIVATE
     WAYFOLD_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     WAYFOLD_BINARY_DIR="${PROJECT_BINARY_DIR}")
