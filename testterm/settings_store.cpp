@@ -283,6 +283,8 @@ LoadResult LoadMainSettings(SettingsHost& host) {
             deleteWhenEmpty(QString::fromLatin1(OldMakerKeyPath));
         }
     } else {
+        // One read transaction for the dozens of values read at start.
+        platform::RegistryReads reads;
         RegistryKey key;
         if (key.open(keyPath, false)) {
             const auto stored = key.readString(QStringLiteral("Version"));

@@ -26,6 +26,11 @@ constexpr size_t kDatagramLimit = 512;
 constexpr int kTcpWaitMs = 2000;
 constexpr size_t kTcpReadChunk = 1024;
 
+// The device table sits in static storage, which starts zeroed without being touched: its
+// pages are mapped only as far as a search fills them, not all at the program's start.
+nvudps_module deviceTable[MAX_MODULES];
+uint8_t deviceRawMacs[MAX_MODULES][6];
+
 struct State {
     nv_thread_mutex mutex{};
     nv_sem wake{};
@@ -46,8 +51,8 @@ struct State {
     void* search_owner = nullptr;
     void* setup_owner = nullptr;
 
-    nvudps_module table[MAX_MODULES]{};
-    uint8_t rawMacs[MAX_MODULES][6]{};
+    nvudps_module (&table)[MAX_MODULES] = deviceTable;
+    uint8_t (&rawMacs)[MAX_MODULES][6] = deviceRawMacs;
     nvudps_module setupRecord{};
 
     nvudps_tea_key defaultKey{};
@@ -270,8 +275,8 @@ bool alreadyListed(const nvudps_module& candidate, int count) {
 
 // Collects replies until a wait passes in silence. False on a failed wait.
 bool receiveReplies(int fd, const Route& route) {
-    std::memset(lib.table, 0, sizeof lib.table);
-    std::memset(lib.rawMacs, 0, sizeof lib.rawMacs);
+    // No row needs clearing: each is written whole before the count takes it in, and no
+    // row at or past the count is read.
     lib.count = 0;
     const int waitMs = route.proxy ? lib.proxySearchWaitMs.load() : lib.searchWaitMs.load();
     uint8_t buffer[kDatagramLimit];
