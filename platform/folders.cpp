@@ -50,6 +50,13 @@ QString configFolder() {
     return withoutTrailingSlash(path);
 }
 
+QString cacheFolder() {
+    QString path = envPath("XDG_CACHE_HOME");
+    if (path.isEmpty())
+        path = homeFolder() + QStringLiteral("/.cache");
+    return withoutTrailingSlash(path);
+}
+
 QString tempFolder() {
     QString path = envPath("TMPDIR");
     if (path.isEmpty())

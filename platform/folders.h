@@ -16,6 +16,9 @@ QString configFolder();
 // $XDG_RUNTIME_DIR/wayfold, else <temp>/wayfold-<uid>. Created on demand. When that
 // name is taken by a link or by another user's folder: <home>/.cache/wayfold-runtime-<uid>.
 QString runtimeFolder();
+// Per-user caches (what a program can measure again when it is lost): $XDG_CACHE_HOME,
+// else $HOME/.cache.
+QString cacheFolder();
 // Temporary files: $TMPDIR, else /tmp.
 QString tempFolder();
 // Folder of the running program: WAYFOLD_PROGRAM_DIR, else the executable's folder.

@@ -39,8 +39,8 @@ int main(int argc, char** argv) {
     platform::setApplicationIdentity(QStringLiteral("kestrum"), QStringLiteral("kestrum"));
     platform::InstallAccessibleNames();
     aimSearchFromEnvironment();
-    kestrum::TForm1 form;
-    form.serialTab().CommandLineArguments = app.arguments().mid(1);
+    kestrum::TForm1 form(nullptr, kestrum::PageBuild::ShownPageFirst);
+    form.setCommandLine(app.arguments().mid(1));
     form.show();
     try {
         app.exec();

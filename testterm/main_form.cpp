@@ -3,6 +3,7 @@
 #include "testterm/panes/pane_options.h"
 #include "testterm/panes/properties_dialog.h"
 #include "testterm/pictures.h"
+#include "testterm/remembered_page_size.h"
 #include "testterm/resources.h"
 #include "testterm/widgets/form_builders.h"
 #include "testterm/widgets/license_form.h"
@@ -20,6 +21,7 @@
 #include "platform/tab_order.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QLabel>
@@ -35,6 +37,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace kestrum {
 
 namespace {
@@ -45,7 +49,7 @@ constexpr int kPageActionCount = PageCount; // Ctrl+F1..Ctrl+F7, then F1..F3
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+TForm1::TForm1(QWidget* parent, PageBuild build) : QWidget(parent) {
     initKestrumResources();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Kestrum SETUP utility by ") + makerWebDomain());
@@ -57,22 +61,16 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     PageControl = makePageControl(this, TabSheets);
     PageControl->installEventFilter(this);
     layout->addWidget(PageControl);
-    m_tabs[PageUdpSetup] = std::make_unique<UdpSetupTab>(*this, TabSheets[PageUdpSetup]);
-    m_tabs[PageSerial] = std::make_unique<SerialTab>(*this, TabSheets[PageSerial]);
-    m_tabs[PageTcpClient] = std::make_unique<TcpClientTab>(*this, TabSheets[PageTcpClient]);
-    m_tabs[PageTcpServer] = std::make_unique<TcpServerTab>(*this, TabSheets[PageTcpServer]);
-    m_tabs[PageUdp] = std::make_unique<UdpTab>(*this, TabSheets[PageUdp]);
-    m_tabs[PageTestMode] = std::make_unique<TestModeTab>(*this, TabSheets[PageTestMode]);
-    m_tabs[PageAbout] = std::make_unique<AboutTab>(*this, TabSheets[PageAbout]);
     // The pages are built row by row by helpers: Tab follows the controls' places.
     for (QWidget* sheet : TabSheets)
         platform::OrderTabsByPlaceWhenShown(sheet);
-    wireNetworkTabs(serialTab(), tcpClientTab(), tcpServerTab(), udpTab());
-    wireDeviceSetup(udpSetupTab(), tcpClientTab(), udpTab(), testModeTab(), *PageControl);
     ProxyServiceRunning = [] {
         return platform::ServiceRunning(QStringLiteral("NVK_Config_Service")) > 0;
     };
     ReadCommandLine = [this] {
+        // Without an upload on the command line the serial tab has nothing to do yet.
+        if (!pageBuilt(PageSerial) && m_commandLine.isEmpty())
+            return;
         serialTab().ReadCommandLine([this] { PageControl->setCurrentIndex(PageSerial); });
     };
 
@@ -98,7 +96,24 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     FormCreate();
 
     // Every page whole where the screen has room for it; a page that needs more scrolls.
-    resize(defaultSize());
+    // The size the pages took at an earlier start lets the hidden ones wait for the paint.
+    std::optional<QSize> remembered;
+    if (build == PageBuild::ShownPageFirst) {
+        m_pageSizeConditions = pageSizeConditions(*this);
+        remembered = readRememberedPageSize(m_pageSizeConditions);
+        m_rememberPageSize = true;
+    }
+    buildPage(PageUdpSetup);
+    if (remembered) {
+        resize(defaultSize(*remembered));
+        m_openedSize = size();
+        // What the user does before the other pages are built waits for them: a key or a
+        // click may lead to any page or to the tabs' wiring.
+        qApp->installEventFilter(this);
+    } else {
+        buildRemainingPages();
+        resize(defaultSize());
+    }
     if (QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
 }
@@ -108,10 +123,20 @@ TForm1::~TForm1() {
     runClosingSteps();
 }
 
-QSize TForm1::defaultSize() const {
-    WindowSizeInputs inputs;
+QSize TForm1::pagesSize() const {
+    QSize pages(0, 0);
     for (const QWidget* sheet : TabSheets)
-        inputs.pageHints << sheet->minimumSizeHint();
+        pages = pages.expandedTo(sheet->minimumSizeHint());
+    return pages;
+}
+
+QSize TForm1::defaultSize() const {
+    return defaultSize(pagesSize());
+}
+
+QSize TForm1::defaultSize(const QSize& pages) const {
+    WindowSizeInputs inputs;
+    inputs.pageHints << pages;
     const QWidget* page = PageControl->currentWidget();
     inputs.shownPageHint = page ? page->minimumSizeHint() : QSize(0, 0);
     inputs.windowHint = minimumSizeHint();
@@ -150,40 +175,109 @@ void TForm1::buildMenuAndActions() {
     }
 }
 
-// The thirteen send boxes get their hint, and every Send button its tab's send line.
-void TForm1::installSendLines() {
-    for (int page = 0; page < PageCount; ++page) {
-        const SendGroup* group = tab(page).sendGroup();
-        if (!group)
-            continue;
-        for (int index = 0; index < 3; ++index) {
-            QLineEdit* edit = group->edits[index];
-            if (!edit)
-                continue;
-            edit->setMaxLength(kSendEditMaxLength);
-            edit->setToolTip(sendEditHint());
-            Tab* owner = m_tabs[page].get();
-            setSendOperation(page, index, [owner, index] { owner->sendLine(index); });
-            connect(group->buttons[index], &QPushButton::clicked, this,
-                    [this, page, index] { pressSend(page, index); });
+Tab& TForm1::tab(int page) const {
+    if (!m_tabs[page])
+        const_cast<TForm1*>(this)->buildRemainingPages();
+    return *m_tabs[page];
+}
+
+void TForm1::setCommandLine(const QStringList& arguments) {
+    m_commandLine = arguments;
+    if (pageBuilt(PageSerial))
+        serialTab().CommandLineArguments = arguments;
+}
+
+void TForm1::buildPage(int page) {
+    QWidget* sheet = TabSheets[page];
+    m_tabs[page] = makePageTab(page, *this, sheet);
+    if (!m_tabs[page])
+        return;
+    if (page == PageSerial)
+        serialTab().CommandLineArguments = m_commandLine;
+    installSendLines(page);
+    createPane(page);
+    // Hints stay up for ten seconds.
+    for (QWidget* widget : sheet->findChildren<QWidget*>()) {
+        if (!widget->toolTip().isEmpty())
+            widget->setToolTipDuration(kHintDisplayMs);
+    }
+    Tab& built = *m_tabs[page];
+    if (m_shown)
+        built.windowShown();
+    for (auto value = m_pendingValues.begin(); value != m_pendingValues.end();) {
+        if (built.hasStoredValue(value.key())) {
+            built.setStoredValue(value.key(), value.value());
+            value = m_pendingValues.erase(value);
+        } else {
+            ++value;
         }
     }
 }
 
-void TForm1::createPanes() {
-    for (const auto& tab : m_tabs) {
-        const int pane = tab->paneIndex();
-        if (pane < 0)
-            continue;
-        TTerminalConfig config;
-        tab->configurePane(config);
-        Panes.create(pane, tab->paneWidgets(), std::move(config));
-        PaneSave[pane] = [this, pane](platform::RegistryKey& key) {
-            if (Panes[pane])
-                SaveSettings(*Panes[pane], key);
-        };
-        PaneLoad[pane] = [this, pane](platform::RegistryKey& key) { return Panes.load(pane, key); };
+void TForm1::buildRemainingPages() {
+    if (m_wired)
+        return;
+    const bool panesWaited = m_paneLoadDue;
+    for (int page = 0; page < PageCount; ++page) {
+        if (!m_tabs[page])
+            buildPage(page);
     }
+    m_wired = true;
+    qApp->removeEventFilter(this);
+    wireNetworkTabs(serialTab(), tcpClientTab(), tcpServerTab(), udpTab());
+    wireDeviceSetup(udpSetupTab(), tcpClientTab(), udpTab(), testModeTab(), *PageControl);
+    if (panesWaited) {
+        m_paneLoadDue = false;
+        const LoadResult panes = LoadLaterPanes(this, [this](platform::RegistryKey& key) {
+            for (int pane = 0; pane < PaneCount; ++pane) {
+                if (!m_panesAwaitingLoad[pane] || !PaneLoad[pane])
+                    continue;
+                m_panesAwaitingLoad[pane] = false;
+                const QString error = PaneLoad[pane](key);
+                if (!error.isEmpty())
+                    return error;
+            }
+            return QString();
+        });
+        if (!panes.ok) {
+            m_load.ok = false;
+            m_load.error = panes.error;
+            m_proxyCheckDue = false;
+        }
+    }
+}
+
+// The send boxes get their hint, and every Send button its tab's send line.
+void TForm1::installSendLines(int page) {
+    const SendGroup* group = m_tabs[page]->sendGroup();
+    if (!group)
+        return;
+    for (int index = 0; index < 3; ++index) {
+        QLineEdit* edit = group->edits[index];
+        if (!edit)
+            continue;
+        edit->setMaxLength(kSendEditMaxLength);
+        edit->setToolTip(sendEditHint());
+        Tab* owner = m_tabs[page].get();
+        setSendOperation(page, index, [owner, index] { owner->sendLine(index); });
+        connect(group->buttons[index], &QPushButton::clicked, this,
+                [this, page, index] { pressSend(page, index); });
+    }
+}
+
+void TForm1::createPane(int page) {
+    Tab& tab = *m_tabs[page];
+    const int pane = tab.paneIndex();
+    if (pane < 0)
+        return;
+    TTerminalConfig config;
+    tab.configurePane(config);
+    Panes.create(pane, tab.paneWidgets(), std::move(config));
+    PaneSave[pane] = [this, pane](platform::RegistryKey& key) {
+        if (Panes[pane])
+            SaveSettings(*Panes[pane], key);
+    };
+    PaneLoad[pane] = [this, pane](platform::RegistryKey& key) { return Panes.load(pane, key); };
 }
 
 void TForm1::FormCreate() {
@@ -192,14 +286,8 @@ void TForm1::FormCreate() {
     ShowLicense = true;
     LogoImage->setPixmap(logoPicture());
     LogoImage->setToolTip(QStringLiteral("Open web site ") + makerWebAddress());
-    installSendLines();
-    createPanes();
+    LogoImage->setToolTipDuration(kHintDisplayMs);
     PropertiesOperation = [this] { runPropertiesDialog(this, Panes, runModal); };
-    // Hints stay up for ten seconds.
-    for (QWidget* widget : findChildren<QWidget*>()) {
-        if (!widget->toolTip().isEmpty())
-            widget->setToolTipDuration(kHintDisplayMs);
-    }
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -211,8 +299,10 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::FormShow() {
-    for (const auto& tab : m_tabs)
-        tab->windowShown();
+    for (const auto& tab : m_tabs) {
+        if (tab)
+            tab->windowShown();
+    }
     PageControl->setCurrentIndex(PageUdpSetup);
     focusPageControl(PageUdpSetup);
     // Handled by the next event loop that runs: the licence window's, when it is shown.
@@ -222,6 +312,32 @@ void TForm1::FormShow() {
         return;
     // The check may start a program: it waits for the first paint, not to slow the window.
     m_proxyCheckDue = true;
+}
+
+void TForm1::afterFirstPaint() {
+    buildRemainingPages();
+    rememberPageSize();
+    if (m_proxyCheckDue) {
+        m_proxyCheckDue = false;
+        startProxyCheck();
+    }
+}
+
+void TForm1::rememberPageSize() {
+    if (!m_rememberPageSize)
+        return;
+    m_rememberPageSize = false;
+    const QSize pages = pagesSize();
+    // Measured under the same conditions, a page may still have grown (a font that resolves
+    // to another one now): the window then takes the size it needs, unless the user has
+    // sized it already.
+    if (!m_openedSize.isEmpty() && size() == m_openedSize && !m_closed) {
+        const QSize wanted = defaultSize(pages);
+        if (wanted != size())
+            resize(wanted);
+    }
+    if (readRememberedPageSize(m_pageSizeConditions) != pages)
+        writeRememberedPageSize(m_pageSizeConditions, pages);
 }
 
 void TForm1::startProxyCheck() {
@@ -239,6 +355,10 @@ void TForm1::closeEvent(QCloseEvent* event) {
 void TForm1::runClosingSteps() {
     if (m_closed)
         return;
+    // Every page holds values to save, and every pane its stored ones.
+    buildRemainingPages();
+    // A window closed at once still leaves its size for the next start.
+    rememberPageSize();
     m_closed = true;
     CountersTimer->stop();
     for (const auto& tab : m_tabs)
@@ -270,9 +390,9 @@ bool TForm1::event(QEvent* event) {
         if (m_messages.dispatch(event))
             return true;
     }
-    if (event->type() == QEvent::Paint && m_proxyCheckDue) {
-        m_proxyCheckDue = false;
-        QTimer::singleShot(0, this, &TForm1::startProxyCheck);
+    if (event->type() == QEvent::Paint && !m_firstPaintSeen) {
+        m_firstPaintSeen = true;
+        QTimer::singleShot(0, this, &TForm1::afterFirstPaint);
     }
     if (event->type() == QEvent::WhatsThis) {
         FormHelp();
@@ -282,6 +402,20 @@ bool TForm1::event(QEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (!m_wired) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+            buildRemainingPages();
+            break;
+        default:
+            break;
+        }
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (watched == PageControl && mouse->button() == Qt::RightButton) {
@@ -351,6 +485,8 @@ void TForm1::ActionListExecute(QAction* action) {
 
 void TForm1::ClearAllWindowsClick() {
     for (const auto& tab : m_tabs) {
+        if (!tab)
+            continue; // nothing shown there yet
         for (QPlainTextEdit* window : tab->clearableWindows())
             window->clear();
     }
@@ -398,10 +534,10 @@ QVariant TForm1::storedValue(const QString& name) const {
     if (name == QLatin1String("ShowLicense"))
         return ShowLicense;
     for (const auto& tab : m_tabs) {
-        if (tab->hasStoredValue(name))
+        if (tab && tab->hasStoredValue(name))
             return tab->storedValue(name);
     }
-    return {};
+    return m_pendingValues.value(name);
 }
 
 void TForm1::setStoredValue(const QString& name, const QVariant& value) {
@@ -409,10 +545,16 @@ void TForm1::setStoredValue(const QString& name, const QVariant& value) {
         ShowLicense = value.toBool();
         return;
     }
+    bool taken = false;
     for (const auto& tab : m_tabs) {
-        if (tab->hasStoredValue(name))
+        if (tab && tab->hasStoredValue(name)) {
             tab->setStoredValue(name, value);
+            taken = true;
+        }
     }
+    // A value of a page not built yet waits for its page.
+    if (!taken && !m_wired)
+        m_pendingValues.insert(name, value);
 }
 
 void TForm1::savePanes(platform::RegistryKey& key) {
@@ -423,10 +565,16 @@ void TForm1::savePanes(platform::RegistryKey& key) {
 }
 
 QString TForm1::loadPanes(platform::RegistryKey& key) {
-    for (const auto& load : PaneLoad) {
-        if (!load)
+    for (int pane = 0; pane < PaneCount; ++pane) {
+        if (!PaneLoad[pane]) {
+            // Its page is built after the first paint, and the pane is read then.
+            if (!m_wired) {
+                m_panesAwaitingLoad[pane] = true;
+                m_paneLoadDue = true;
+            }
             continue;
-        const QString error = load(key);
+        }
+        const QString error = PaneLoad[pane](key);
         if (!error.isEmpty())
             return error;
     }
@@ -435,7 +583,7 @@ QString TForm1::loadPanes(platform::RegistryKey& key) {
 
 PaneWidgets TForm1::paneWidgets(int pane) const {
     for (const auto& tab : m_tabs) {
-        if (tab->paneIndex() == pane && pane >= 0)
+        if (tab && tab->paneIndex() == pane && pane >= 0)
             return tab->paneWidgets();
     }
     return {};

@@ -17,6 +17,9 @@
 #include "testterm/tabs/udp_tab.h"
 #include "testterm/window_messages.h"
 
+#include <QHash>
+#include <QStringList>
+#include <QVariant>
 #include <QWidget>
 
 #include <array>
@@ -31,10 +34,15 @@ class QTimer;
 
 namespace kestrum {
 
+// How the window builds its pages: all of them before it shows, or the shown page alone,
+// the others right after the window's first paint. The second needs the size the pages
+// took at an earlier start (remembered_page_size.h); without it all are built at once.
+enum class PageBuild { AllAtOnce, ShownPageFirst };
+
 class TForm1 : public QWidget, public SettingsHost, public TabHost {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    explicit TForm1(QWidget* parent = nullptr, PageBuild build = PageBuild::AllAtOnce);
     ~TForm1() override;
 
     // --- state owned by the window ---
@@ -56,7 +64,15 @@ public:
     QTimer* CountersTimer = nullptr;
 
     // --- the tabs, by page ---
-    Tab& tab(int page) const { return *m_tabs[page]; }
+    // A page that is not built yet is built with all others first.
+    Tab& tab(int page) const;
+    // Whether the page's tab and controls are built.
+    bool pageBuilt(int page) const { return m_tabs[page] != nullptr; }
+    // Builds the pages not built yet, wires the tabs to each other and reads the stored
+    // values of the panes built now; nothing when all are built.
+    void buildRemainingPages();
+    // The program's arguments, for the serial tab's firmware upload.
+    void setCommandLine(const QStringList& arguments);
     UdpSetupTab& udpSetupTab() const { return tabAs<UdpSetupTab>(PageUdpSetup); }
     SerialTab& serialTab() const { return tabAs<SerialTab>(PageSerial); }
     TcpClientTab& tcpClientTab() const { return tabAs<TcpClientTab>(PageTcpClient); }
@@ -142,10 +158,21 @@ protected:
 private:
     // The size the window opens with: every page whole, within the screen's work area.
     QSize defaultSize() const;
-    template <class T> T& tabAs(int page) const { return static_cast<T&>(*m_tabs[page]); }
+    // The size with the pages' joint least size given, not measured.
+    QSize defaultSize(const QSize& pages) const;
+    // The joint least size of the pages, all built.
+    QSize pagesSize() const;
+    template <class T> T& tabAs(int page) const { return static_cast<T&>(tab(page)); }
     void buildMenuAndActions();
-    void installSendLines();
-    void createPanes();
+    // The steps of one page: its tab, send lines, pane, hints and the values read for it.
+    void buildPage(int page);
+    void installSendLines(int page);
+    void createPane(int page);
+    // Once the window has painted: the other pages, the remembered size, the proxy check.
+    void afterFirstPaint();
+    // Measures the pages, writes their size when it is new and corrects the window's size
+    // when the remembered one was wrong.
+    void rememberPageSize();
     void FormCreate();
     void FormShow();
     void startProxyCheck();
@@ -153,6 +180,18 @@ private:
     void focusPageControl(int page);
 
     std::array<std::unique_ptr<Tab>, PageCount> m_tabs;
+    // Stored values read for pages not built yet, by value name.
+    QHash<QString, QVariant> m_pendingValues;
+    // The settings load reached the panes while some were not made yet.
+    bool m_paneLoadDue = false;
+    std::array<bool, PaneCount> m_panesAwaitingLoad{};
+    bool m_wired = false;
+    // The pages' size to measure and remember after the first paint, with its conditions;
+    // the window's size while the remembered one is in use.
+    bool m_rememberPageSize = false;
+    QString m_pageSizeConditions;
+    QSize m_openedSize;
+    bool m_firstPaintSeen = false;
     MessageDispatcher m_messages;
     std::array<std::array<std::function<void()>, 3>, PageCount> m_sendOperations;
     LoadResult m_load;
@@ -160,6 +199,7 @@ private:
     ProxyServiceCheck m_proxyCheck;
     // The proxy-service check waits for the window's first paint.
     bool m_proxyCheckDue = false;
+    QStringList m_commandLine;
     bool m_closed = false;
 };
 

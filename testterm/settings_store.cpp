@@ -326,6 +326,20 @@ LoadResult LoadMainSettings(SettingsHost& host) {
     return result;
 }
 
+LoadResult LoadLaterPanes(QWidget* boxParent,
+                          const std::function<QString(platform::RegistryKey&)>& load) {
+    LoadResult result;
+    platform::RegistryReads reads;
+    RegistryKey key;
+    if (!key.open(QString::fromLatin1(SettingsKeyPath), false))
+        return result;
+    result.error = load(key);
+    result.ok = result.error.isEmpty();
+    if (!result.ok)
+        platform::messageBox(boxParent, result.error, BoxCaption, platform::BoxKind::Error);
+    return result;
+}
+
 bool SaveMainSettings(SettingsHost& host, QString* error) {
     RegistryKey key;
     if (!key.open(QString::fromLatin1(SettingsKeyPath), true)) {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <vector>
 
 class QWidget;
@@ -96,6 +97,12 @@ struct LoadResult {
 // Migrates and reads the store, asks about the old tool's store when this program has no
 // store of its own yet, and shows the licence window when the host's licence flag is on.
 LoadResult LoadMainSettings(SettingsHost& host);
+
+// Reads, through `load`, the stored values of panes made after LoadMainSettings had read
+// the others (their pages were built once the window had painted), from the same key, and
+// shows a read error as LoadMainSettings does.
+LoadResult LoadLaterPanes(QWidget* boxParent,
+                          const std::function<QString(platform::RegistryKey&)>& load);
 
 // Writes the panes' values and then the main window's values. Returns false (with the
 // reason in `error`) when the store could not be written.

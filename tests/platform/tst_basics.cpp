@@ -22,6 +22,7 @@ private slots:
         const QString sandbox = wayfold_test::sandboxFolder();
         QVERIFY(homeFolder().startsWith(sandbox));
         QCOMPARE(configFolder(), sandbox + "/home/.config");
+        QCOMPARE(cacheFolder(), sandbox + "/home/.cache");
         QCOMPARE(localAppDataFolder(), sandbox + "/home/.local/share");
         qputenv("WAYFOLD_LOCAL_APPDATA", QFile::encodeName(sandbox + "/appdata/"));
         QCOMPARE(localAppDataFolder(), sandbox + "/appdata");

@@ -3,6 +3,7 @@
 #include "testterm/links/serial_receive_ring.h"
 #include "testterm/main_form.h"
 #include "testterm/panes/qt_terminal_view.h"
+#include "testterm/remembered_page_size.h"
 #include "testterm/tabs/firmware_upload.h"
 #include "testterm/widgets/license_form.h"
 #include "testterm/window_messages.h"
@@ -12,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +46,21 @@ std::unique_ptr<TForm1> startedWindow(int* licenseShown = nullptr) {
     form->SaveSettingsOnClose = false;
     form->show();
     return form;
+}
+
+// A window that builds its shown page first, its boxes answered at once.
+std::unique_ptr<TForm1> shownPageFirstWindow() {
+    auto form = std::make_unique<TForm1>(nullptr, PageBuild::ShownPageFirst);
+    form->runModal = [](QDialog&) { return 0; };
+    return form;
+}
+
+bool onlyTheShownPageBuilt(const TForm1& form) {
+    for (int page = 0; page < PageCount; ++page) {
+        if (form.pageBuilt(page) != (page == PageUdpSetup))
+            return false;
+    }
+    return true;
 }
 
 // What a window shows, its waiting text included.
@@ -150,6 +167,93 @@ private slots:
         form->close();
         QVERIFY(form->panesDestroyed());
         QVERIFY(platform::RegistryKey::keyExists(QString::fromLatin1(SettingsKeyPath)));
+    }
+
+    // A start that knows the pages' size builds the shown page alone, opens at the whole
+    // size and builds the others once it has painted: with the values stored for them, the
+    // panes' stored values, and the tabs wired to each other.
+    void shownPageFirstBuildsTheOthersAfterThePaint() {
+        QFile::remove(rememberedPageSizeFile());
+        QSize wholeSize;
+        {
+            // No size remembered yet: every page is built before the window shows.
+            auto first = shownPageFirstWindow();
+            for (int page = 0; page < PageCount; ++page)
+                QVERIFY(first->pageBuilt(page));
+            wholeSize = first->size();
+            first->show();
+            first->tcpClientTab().TCPClientIPAddressEdit->setText("10.1.2.3");
+            first->Panes[PaneTcpClient]->LocalEchoEnable = true;
+            first->close();
+        }
+        QVERIFY(QFile::exists(rememberedPageSizeFile()));
+
+        auto form = shownPageFirstWindow();
+        QVERIFY(onlyTheShownPageBuilt(*form));
+        QCOMPARE(form->size(), wholeSize);
+        form->show();
+        QVERIFY(onlyTheShownPageBuilt(*form));
+        QTRY_VERIFY(form->pageBuilt(PageTestMode));
+        for (int page = 0; page < PageCount; ++page)
+            QVERIFY(form->pageBuilt(page));
+        QCOMPARE(form->size(), wholeSize);
+        QCOMPARE(form->tcpClientTab().TCPClientIPAddressEdit->text(), QString("10.1.2.3"));
+        QVERIFY(form->Panes[PaneTcpClient]->LocalEchoEnable);
+        QCOMPARE(form->testModeTab().IOFrame, QByteArray::fromHex("FFFA2C3200FFF0"));
+        QVERIFY(form->udpSetupTab().DeviceChosen);
+        form->udpSetupTab().DeviceChosen("10.9.8.7", 4001);
+        QCOMPARE(form->testModeTab().TestPortEdit->text(), QString("4001"));
+        QTRY_VERIFY(form->udpSetupTab().InitSearchTimer->isActive()); // after the proxy check
+        form->SaveSettingsOnClose = false;
+        form->close();
+
+        // A remembered size that is too small (the fonts resolve to others now) is mended:
+        // the window takes the whole size after the paint and remembers it.
+        writeRememberedPageSize(pageSizeConditions(*form), QSize(100, 100));
+        auto small = shownPageFirstWindow();
+        QVERIFY(onlyTheShownPageBuilt(*small));
+        QVERIFY(small->height() < wholeSize.height());
+        small->SaveSettingsOnClose = false;
+        small->show();
+        QTRY_COMPARE(small->size(), wholeSize);
+        const std::optional<QSize> mended = readRememberedPageSize(pageSizeConditions(*small));
+        QVERIFY(mended && mended->height() > 100 && mended->width() > 100);
+    }
+
+    // A click before the other pages are built waits for them; so does a pane
+    // whose stored values cannot be read, whose error then comes after the paint.
+    void shownPageFirstBeforeTheBuild() {
+        auto first = shownPageFirstWindow();
+        first->show();
+        first->close();
+        first.reset();
+        {
+            auto form = shownPageFirstWindow();
+            form->SaveSettingsOnClose = false;
+            form->show();
+            QVERIFY(onlyTheShownPageBuilt(*form));
+            QTabBar* tabs = form->PageControl->tabBar();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(PageSerial).center());
+            QVERIFY(form->pageBuilt(PageSerial));
+            QCOMPARE(form->PageControl->currentIndex(), int(PageSerial));
+        }
+        {
+            platform::RegistryKey key;
+            QVERIFY(key.open(QString::fromLatin1(SettingsKeyPath), true));
+            QVERIFY(key.writeString(QString::fromLatin1(paneRow(PaneUdp).prefix) + "_HexEnable",
+                                    "not a flag"));
+            key.close();
+            box_test::clear();
+            auto form = shownPageFirstWindow();
+            form->SaveSettingsOnClose = false;
+            form->show();
+            QVERIFY(form->settingsLoad().ok);
+            QVERIFY(box_test::records().isEmpty());
+            QTRY_VERIFY(form->pageBuilt(PageUdp));
+            QVERIFY(!form->settingsLoad().ok);
+            QCOMPARE(box_test::records().size(), 1);
+            QVERIFY(box_test::last().text.contains("HexEnable"));
+        }
     }
 
     void panesAreBuiltFromTheTable() {

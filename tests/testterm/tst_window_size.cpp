@@ -1,8 +1,13 @@
 // The main window's default size from the page sizes, the window's own least size and the
-// screen's work area.
+// screen's work area; the pages' size remembered between starts.
 #include "tests/support/wayfold_test.h"
 
+#include "testterm/remembered_page_size.h"
 #include "testterm/window_size.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 using namespace kestrum;
 
@@ -59,6 +64,56 @@ private slots:
         inputs.pageFrame = 2;
         inputs.screenRoom = screen;
         QCOMPARE(defaultWindowSize(inputs), expected);
+    }
+
+    // A remembered size holds only for the conditions it was measured under.
+    void rememberedPageSize_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QSize>("expected"); // invalid: none
+        const QByteArray conditions = "123 456 | fusion | Sans,9 | 14 6 11 | xcb | 96 1";
+        QTest::newRow("as written")
+            << formatRememberedPageSize(conditions, QSize(571, 609)) << QSize(571, 609);
+        QTest::newRow("other conditions")
+            << formatRememberedPageSize("123 457 | fusion | Sans,9 | 14 6 11 | xcb | 96 1",
+                                        QSize(571, 609))
+            << QSize();
+        QTest::newRow("no size") << conditions + "\n" << QSize();
+        QTest::newRow("one number") << conditions + "\n571\n" << QSize();
+        QTest::newRow("not numbers") << conditions + "\nwide tall\n" << QSize();
+        QTest::newRow("zero") << conditions + "\n0 609\n" << QSize();
+        QTest::newRow("negative") << conditions + "\n571 -1\n" << QSize();
+        QTest::newRow("empty") << QByteArray() << QSize();
+        QTest::newRow("cut short") << conditions.left(20) << QSize();
+    }
+    void rememberedPageSize() {
+        QFETCH(QByteArray, text);
+        QFETCH(QSize, expected);
+        const std::optional<QSize> read = parseRememberedPageSize(
+            text, QStringLiteral("123 456 | fusion | Sans,9 | 14 6 11 | xcb | 96 1"));
+        QCOMPARE(read.has_value(), expected.isValid());
+        if (read)
+            QCOMPARE(*read, expected);
+    }
+
+    // The file lives in the user's cache folder; a folder that cannot be made loses nothing
+    // but the size, which is then measured again.
+    void rememberedPageSizeFile() {
+        const QString file = kestrum::rememberedPageSizeFile();
+        QVERIFY(file.startsWith(wayfold_test::sandboxFolder()));
+        QFile::remove(file);
+        QVERIFY(!readRememberedPageSize("conditions"));
+        writeRememberedPageSize("conditions", QSize(500, 600));
+        QCOMPARE(readRememberedPageSize("conditions"), std::optional<QSize>(QSize(500, 600)));
+        QVERIFY(!readRememberedPageSize("other conditions"));
+
+        const QString folder = QFileInfo(file).path();
+        QVERIFY(QDir(folder).removeRecursively());
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
+        blocker.close();
+        writeRememberedPageSize("conditions", QSize(500, 600));
+        QVERIFY(!readRememberedPageSize("conditions"));
+        QVERIFY(QFile::remove(folder));
     }
 };
 

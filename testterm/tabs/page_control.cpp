@@ -1,5 +1,13 @@
 #include "testterm/tabs/page_control.h"
 
+#include "testterm/tabs/about_tab.h"
+#include "testterm/tabs/serial_tab.h"
+#include "testterm/tabs/tcp_client_tab.h"
+#include "testterm/tabs/tcp_server_tab.h"
+#include "testterm/tabs/test_mode_tab.h"
+#include "testterm/tabs/udp_setup_tab.h"
+#include "testterm/tabs/udp_tab.h"
+
 #include <QFrame>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -24,6 +32,27 @@ QTabWidget* makePageControl(QWidget* parent, std::array<QWidget*, PageCount>& sh
         pages->addTab(scroller, QString::fromLatin1(captions[i]));
     }
     return pages;
+}
+
+std::unique_ptr<Tab> makePageTab(int page, TabHost& host, QWidget* sheet) {
+    switch (page) {
+    case PageUdpSetup:
+        return std::make_unique<UdpSetupTab>(host, sheet);
+    case PageSerial:
+        return std::make_unique<SerialTab>(host, sheet);
+    case PageTcpClient:
+        return std::make_unique<TcpClientTab>(host, sheet);
+    case PageTcpServer:
+        return std::make_unique<TcpServerTab>(host, sheet);
+    case PageUdp:
+        return std::make_unique<UdpTab>(host, sheet);
+    case PageTestMode:
+        return std::make_unique<TestModeTab>(host, sheet);
+    case PageAbout:
+        return std::make_unique<AboutTab>(host, sheet);
+    default:
+        return nullptr;
+    }
 }
 
 } // namespace kestrum

@@ -5,6 +5,7 @@
 #include "testterm/tabs/tab.h"
 
 #include <array>
+#include <memory>
 
 class QTabWidget;
 class QWidget;
@@ -14,5 +15,8 @@ namespace kestrum {
 // Makes the page control ("PageControl1") with its pages; `sheets` receives each page's
 // sheet (the widget its tab builds on), by page.
 QTabWidget* makePageControl(QWidget* parent, std::array<QWidget*, PageCount>& sheets);
+
+// The tab of `page`, built on its sheet.
+std::unique_ptr<Tab> makePageTab(int page, TabHost& host, QWidget* sheet);
 
 } // namespace kestrum

@@ -14,7 +14,9 @@ TITLE_START = "Kestrum SETUP utility by "
 def start(desk):
     """Starts Kestrum; closes the licence window of the first start. Returns the program
     and its main window, active."""
-    term = desk.start("Kestrum")
+    # The device search at start goes to loopback, also where the journey shares the
+    # machine's network.
+    term = desk.start("Kestrum", env={"KESTRUM_SEARCH_TARGET": "127.0.0.1:9"})
     licence = term.window("License information", role="dialog")
     ui.active(licence)
     ui.click(ui.find(licence, "push button", "Close"))
