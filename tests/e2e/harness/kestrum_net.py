@@ -90,3 +90,17 @@ def inside(node, window):
     x, y, w, h = ui.extents(node)
     wx, wy, ww, wh = ui.extents(window)
     return w > 0 and h > 0 and x >= wx and y >= wy and x + w <= wx + ww and y + h <= wy + wh
+
+
+PAGES = ("UDP Setup", "Serial", "TCP Client", "TCP Server", "UDP", "Test Mode", "About")
+CONTROL_ROLES = ("push button", "text", "check box", "combo box", "list", "radio button")
+
+
+def cut_controls(main):
+    """The controls of the current page that do not lie whole inside the window."""
+    cut = []
+    for role in CONTROL_ROLES:
+        for node in ui.find_all(main, role):
+            if not inside(node, main):
+                cut.append(f"{role} {ui.name(node)!r} at {ui.extents(node)}")
+    return cut

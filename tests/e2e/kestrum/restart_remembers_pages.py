@@ -6,9 +6,6 @@ import os
 from harness import kestrum_net as k
 from harness import ui
 
-PAGES = ("UDP Setup", "Serial", "TCP Client", "TCP Server", "UDP", "Test Mode", "About")
-ROLES = ("push button", "text", "check box", "combo box", "list", "radio button")
-
 
 def close(term, main):
     ui.active(main)
@@ -29,10 +26,9 @@ def journey(desk):
     term, main = k.start(desk)
     ui.expect(ui.extents(main)[2:] == first_size,
               f"the window opened at {ui.extents(main)[2:]}, the first time at {first_size}")
-    for caption in PAGES:
+    for caption in k.PAGES:
         k.page(main, caption)
-        cut = [f"{role} {ui.name(node)!r}" for role in ROLES for node in ui.find_all(main, role)
-               if not k.inside(node, main)]
+        cut = k.cut_controls(main)
         ui.expect(not cut, f'on the page "{caption}" outside the window: ' + "; ".join(cut))
     k.page(main, "TCP Client")
     ui.wait_for(lambda: ui.text(k.control(main, "text", "Module IP")) == "127.0.0.5",

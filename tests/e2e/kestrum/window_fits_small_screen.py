@@ -5,8 +5,6 @@ from harness import kestrum_net as k
 from harness import ui
 
 SCREEN = (1280, 720)
-PAGES = ("UDP Setup", "Serial", "TCP Client", "TCP Server", "UDP", "Test Mode", "About")
-ROLES = ("push button", "text", "check box", "combo box", "list", "radio button")
 
 
 def on_screen(main):
@@ -14,21 +12,12 @@ def on_screen(main):
     return x >= 0 and y >= 0 and x + w <= SCREEN[0] and y + h <= SCREEN[1]
 
 
-def cut_controls(main):
-    cut = []
-    for role in ROLES:
-        for node in ui.find_all(main, role):
-            if not k.inside(node, main):
-                cut.append(f"{role} {ui.name(node)!r} at {ui.extents(node)}")
-    return cut
-
-
 def journey(desk):
     term, main = k.start(desk)
     ui.expect(on_screen(main), f"the window {ui.extents(main)} does not fit the screen")
-    for caption in PAGES:
+    for caption in k.PAGES:
         k.page(main, caption)
-        cut = cut_controls(main)
+        cut = k.cut_controls(main)
         ui.expect(not cut, f'on the page "{caption}" outside the window: ' + "; ".join(cut))
 
     # Made smaller by the user, the window takes a height below 600 pixels.
@@ -36,5 +25,5 @@ def journey(desk):
     ui.xdotool("windowsize", window_id, 700, 560)
     ui.wait_for(lambda: ui.extents(main)[3] <= 600,
                 what=f"the window to take 560 pixels of height (it has {ui.extents(main)})")
-    for caption in PAGES:
+    for caption in k.PAGES:
         k.page(main, caption)
