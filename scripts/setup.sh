@@ -19,11 +19,12 @@ packages=(
   socat tinyproxy lrzsz xvfb xauth trayer appstream
   # Journeys: namespaces (unshare), loopback inside them (ip), a D-Bus session
   # (dbus-run-session, dbus-send), the window manager, the accessibility bus and its
-  # python bindings, X queries (xdpyinfo, xprop, xwininfo), input (xdotool), pictures
-  # (import, convert) and the printed page's text (pdftotext).
+  # python bindings, X queries (xdpyinfo, xprop, xwininfo), input (xdotool, and xkbcomp
+  # for the keys of letters a US keymap lacks), pictures (import, convert) and the
+  # printed page's text (pdftotext).
   util-linux iproute2 dbus-daemon dbus-bin dbus-x11 openbox at-spi2-core
-  python3 python3-pyatspi python3-gi gir1.2-atspi-2.0 x11-utils xdotool imagemagick
-  poppler-utils
+  python3 python3-pyatspi python3-gi gir1.2-atspi-2.0 x11-utils xdotool x11-xkb-utils
+  imagemagick poppler-utils
   # Fonts the windows are drawn with on a bare system.
   fonts-dejavu-core fonts-liberation2
   # Checks: formatting, static analysis and the clang builds (fuzzing, sanitizers).

@@ -8,11 +8,9 @@
 #include "testterm/widgets/form_builders.h"
 #include "testterm/widgets/license_form.h"
 #include "testterm/widgets/version_corner.h"
-#include "testterm/window_size.h"
+#include "testterm/widgets/window_commands.h"
 
 #include "testterm/discovery/nvudps.h"
-#include "testterm/tabs/device_setup_wiring.h"
-#include "testterm/tabs/network_wiring.h"
 #include "testterm/tabs/page_control.h"
 
 #include "platform/message_box.h"
@@ -25,13 +23,10 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
@@ -43,13 +38,12 @@ namespace kestrum {
 
 namespace {
 
-constexpr int kHintDisplayMs = 10000;
 constexpr int kCountersIntervalMs = 1000;
-constexpr int kPageActionCount = PageCount; // Ctrl+F1..Ctrl+F7, then F1..F3
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent, PageBuild build) : QWidget(parent) {
+TForm1::TForm1(QWidget* parent, PageBuild build)
+    : QWidget(parent), m_pages(*this, TabSheets, Panes) {
     initKestrumResources();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Kestrum SETUP utility by ") + makerWebDomain());
@@ -98,15 +92,12 @@ TForm1::TForm1(QWidget* parent, PageBuild build) : QWidget(parent) {
     // Every page whole where the screen has room for it; a page that needs more scrolls.
     // The size the pages took at an earlier start lets the hidden ones wait for the paint.
     std::optional<QSize> remembered;
-    if (build == PageBuild::ShownPageFirst) {
-        m_pageSizeConditions = pageSizeConditions(*this);
-        remembered = readRememberedPageSize(m_pageSizeConditions);
-        m_rememberPageSize = true;
-    }
+    if (build == PageBuild::ShownPageFirst)
+        remembered = m_pageSize.recall(*this);
     buildPage(PageUdpSetup);
     if (remembered) {
         resize(defaultSize(*remembered));
-        m_openedSize = size();
+        m_pageSize.openedAt(size());
         // What the user does before the other pages are built waits for them: a key or a
         // click may lead to any page or to the tabs' wiring.
         qApp->installEventFilter(this);
@@ -124,61 +115,35 @@ TForm1::~TForm1() {
 }
 
 QSize TForm1::pagesSize() const {
-    QSize pages(0, 0);
-    for (const QWidget* sheet : TabSheets)
-        pages = pages.expandedTo(sheet->minimumSizeHint());
-    return pages;
+    return pagesLeastSize(TabSheets);
 }
 
 QSize TForm1::defaultSize() const {
-    return defaultSize(pagesSize());
+    return openingWindowSize(*this, *PageControl, pagesSize());
 }
 
 QSize TForm1::defaultSize(const QSize& pages) const {
-    WindowSizeInputs inputs;
-    inputs.pageHints << pages;
-    const QWidget* page = PageControl->currentWidget();
-    inputs.shownPageHint = page ? page->minimumSizeHint() : QSize(0, 0);
-    inputs.windowHint = minimumSizeHint();
-    inputs.pageFrame = PageControl->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
-    if (const QScreen* screen = this->screen())
-        inputs.screenRoom = screen->availableGeometry().size();
-    return defaultWindowSize(inputs);
+    return openingWindowSize(*this, *PageControl, pages);
 }
 
 void TForm1::buildMenuAndActions() {
-    GlobalPopupMenu = new QMenu(this);
-    GlobalPopupMenu->setObjectName(QStringLiteral("GlobalPopupMenu"));
-    ClearAllWindowsItem = GlobalPopupMenu->addAction(QStringLiteral("Clear All Windows"));
-    GlobalPopupMenu->addSeparator();
-    SetDefaultSettingsItem = GlobalPopupMenu->addAction(
-        QStringLiteral("Set Default Settings an (Clear Windows Register)"));
-    PropertiesItem = GlobalPopupMenu->addAction(QStringLiteral("Properties..."));
+    const WindowCommands commands = makeWindowCommands(this);
+    GlobalPopupMenu = commands.menu;
+    ClearAllWindowsItem = commands.clearAllWindows;
+    SetDefaultSettingsItem = commands.setDefaultSettings;
+    PropertiesItem = commands.properties;
+    Actions = commands.keys;
     connect(ClearAllWindowsItem, &QAction::triggered, this, &TForm1::ClearAllWindowsClick);
     connect(SetDefaultSettingsItem, &QAction::triggered, this, &TForm1::SetDefaultSettingsClick);
     connect(PropertiesItem, &QAction::triggered, this, &TForm1::PropertiesClick);
-
-    static const char* const names[10] = {"UDPSetup",  "Serial",   "TCPClient", "TCPServer",
-                                          "UDPServer", "TestMode", "About",     "KeyF1",
-                                          "KeyF2",     "KeyF3"};
-    for (int i = 0; i < 10; ++i) {
-        const QKeySequence key = i < kPageActionCount
-                                     ? QKeySequence(Qt::CTRL | (Qt::Key_F1 + i))
-                                     : QKeySequence(Qt::Key_F1 + (i - kPageActionCount));
-        auto* action = new QAction(QString::fromLatin1(names[i]), this);
-        action->setObjectName(QString::fromLatin1(names[i]));
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WindowShortcut);
-        addAction(action);
+    for (QAction* action : Actions)
         connect(action, &QAction::triggered, this, [this, action] { ActionListExecute(action); });
-        Actions[i] = action;
-    }
 }
 
 Tab& TForm1::tab(int page) const {
-    if (!m_tabs[page])
+    if (!m_pages.built(page))
         const_cast<TForm1*>(this)->buildRemainingPages();
-    return *m_tabs[page];
+    return *m_pages[page];
 }
 
 void TForm1::setCommandLine(const QStringList& arguments) {
@@ -188,96 +153,32 @@ void TForm1::setCommandLine(const QStringList& arguments) {
 }
 
 void TForm1::buildPage(int page) {
-    QWidget* sheet = TabSheets[page];
-    m_tabs[page] = makePageTab(page, *this, sheet);
-    if (!m_tabs[page])
-        return;
+    Tab& built = m_pages.build(page);
     if (page == PageSerial)
         serialTab().CommandLineArguments = m_commandLine;
-    installSendLines(page);
-    createPane(page);
-    // Hints stay up for ten seconds.
-    for (QWidget* widget : sheet->findChildren<QWidget*>()) {
-        if (!widget->toolTip().isEmpty())
-            widget->setToolTipDuration(kHintDisplayMs);
-    }
-    Tab& built = *m_tabs[page];
     if (m_shown)
         built.windowShown();
-    for (auto value = m_pendingValues.begin(); value != m_pendingValues.end();) {
-        if (built.hasStoredValue(value.key())) {
-            built.setStoredValue(value.key(), value.value());
-            value = m_pendingValues.erase(value);
-        } else {
-            ++value;
-        }
-    }
+    m_pages.giveWaitingValues(page);
 }
 
 void TForm1::buildRemainingPages() {
-    if (m_wired)
+    if (m_pages.complete())
         return;
-    const bool panesWaited = m_paneLoadDue;
     for (int page = 0; page < PageCount; ++page) {
-        if (!m_tabs[page])
+        if (!m_pages.built(page))
             buildPage(page);
     }
-    m_wired = true;
+    m_pages.wire(*PageControl);
     qApp->removeEventFilter(this);
-    wireNetworkTabs(serialTab(), tcpClientTab(), tcpServerTab(), udpTab());
-    wireDeviceSetup(udpSetupTab(), tcpClientTab(), udpTab(), testModeTab(), *PageControl);
-    if (panesWaited) {
-        m_paneLoadDue = false;
-        const LoadResult panes = LoadLaterPanes(this, [this](platform::RegistryKey& key) {
-            for (int pane = 0; pane < PaneCount; ++pane) {
-                if (!m_panesAwaitingLoad[pane] || !PaneLoad[pane])
-                    continue;
-                m_panesAwaitingLoad[pane] = false;
-                const QString error = PaneLoad[pane](key);
-                if (!error.isEmpty())
-                    return error;
-            }
-            return QString();
-        });
+    if (Panes.awaitsLoad()) {
+        const LoadResult panes = LoadLaterPanes(
+            this, [this](platform::RegistryKey& key) { return Panes.loadAwaited(key); });
         if (!panes.ok) {
             m_load.ok = false;
             m_load.error = panes.error;
             m_proxyCheckDue = false;
         }
     }
-}
-
-// The send boxes get their hint, and every Send button its tab's send line.
-void TForm1::installSendLines(int page) {
-    const SendGroup* group = m_tabs[page]->sendGroup();
-    if (!group)
-        return;
-    for (int index = 0; index < 3; ++index) {
-        QLineEdit* edit = group->edits[index];
-        if (!edit)
-            continue;
-        edit->setMaxLength(kSendEditMaxLength);
-        edit->setToolTip(sendEditHint());
-        Tab* owner = m_tabs[page].get();
-        setSendOperation(page, index, [owner, index] { owner->sendLine(index); });
-        connect(group->buttons[index], &QPushButton::clicked, this,
-                [this, page, index] { pressSend(page, index); });
-    }
-}
-
-void TForm1::createPane(int page) {
-    Tab& tab = *m_tabs[page];
-    const int pane = tab.paneIndex();
-    if (pane < 0)
-        return;
-    TTerminalConfig config;
-    tab.configurePane(config);
-    Panes.create(pane, tab.paneWidgets(), std::move(config));
-    PaneSave[pane] = [this, pane](platform::RegistryKey& key) {
-        if (Panes[pane])
-            SaveSettings(*Panes[pane], key);
-    };
-    PaneLoad[pane] = [this, pane](platform::RegistryKey& key) { return Panes.load(pane, key); };
 }
 
 void TForm1::FormCreate() {
@@ -299,10 +200,7 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::FormShow() {
-    for (const auto& tab : m_tabs) {
-        if (tab)
-            tab->windowShown();
-    }
+    m_pages.forEachBuilt([](Tab& tab) { tab.windowShown(); });
     PageControl->setCurrentIndex(PageUdpSetup);
     focusPageControl(PageUdpSetup);
     // Handled by the next event loop that runs: the licence window's, when it is shown.
@@ -324,20 +222,18 @@ void TForm1::afterFirstPaint() {
 }
 
 void TForm1::rememberPageSize() {
-    if (!m_rememberPageSize)
+    if (!m_pageSize.due())
         return;
-    m_rememberPageSize = false;
     const QSize pages = pagesSize();
     // Measured under the same conditions, a page may still have grown (a font that resolves
     // to another one now): the window then takes the size it needs, unless the user has
     // sized it already.
-    if (!m_openedSize.isEmpty() && size() == m_openedSize && !m_closed) {
+    if (m_pageSize.stillOpened(size()) && !m_closed) {
         const QSize wanted = defaultSize(pages);
         if (wanted != size())
             resize(wanted);
     }
-    if (readRememberedPageSize(m_pageSizeConditions) != pages)
-        writeRememberedPageSize(m_pageSizeConditions, pages);
+    m_pageSize.remember(pages);
 }
 
 void TForm1::startProxyCheck() {
@@ -361,14 +257,11 @@ void TForm1::runClosingSteps() {
     rememberPageSize();
     m_closed = true;
     CountersTimer->stop();
-    for (const auto& tab : m_tabs)
-        tab->close(CloseStep::Timers);
+    m_pages.forEachBuilt([](Tab& tab) { tab.close(CloseStep::Timers); });
     nvudps_uninit();
     // The threads end before anything they report to goes away.
-    for (const CloseStep step : {CloseStep::Transfers, CloseStep::Connections}) {
-        for (const auto& tab : m_tabs)
-            tab->close(step);
-    }
+    for (const CloseStep step : {CloseStep::Transfers, CloseStep::Connections})
+        m_pages.forEachBuilt([step](Tab& tab) { tab.close(step); });
     // A store written by a later release keeps its values: this version does not know
     // them all and would replace them with older ones.
     if (SaveSettingsOnClose && !m_load.storeIsLater) {
@@ -402,20 +295,8 @@ bool TForm1::event(QEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (!m_wired) {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::ShortcutOverride:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-            buildRemainingPages();
-            break;
-        default:
-            break;
-        }
-    }
+    if (!m_pages.complete() && isUserInput(*event))
+        buildRemainingPages();
     if (event->type() == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (watched == PageControl && mouse->button() == Qt::RightButton) {
@@ -451,45 +332,23 @@ void TForm1::focusPageControl(int page) {
         target->setFocus(Qt::OtherFocusReason);
 }
 
-void TForm1::setSendOperation(int page, int index, std::function<void()> operation) {
-    if (page < 0 || page >= PageCount || index < 0 || index > 2)
-        return;
-    m_sendOperations[page][index] = std::move(operation);
-}
-
-void TForm1::pressSend(int page, int index) {
-    if (page < 0 || page >= PageCount || index < 0 || index > 2)
-        return;
-    if (const auto& operation = m_sendOperations[page][index])
-        operation();
-}
-
 void TForm1::ActionListExecute(QAction* action) {
-    const QKeySequence key = action->shortcut();
-    for (int page = 0; page < PageCount; ++page) {
-        if (key == QKeySequence(Qt::CTRL | (Qt::Key_F1 + page))) {
-            PageControl->setCurrentIndex(page);
-            return;
-        }
-    }
-    for (int fkey = 1; fkey <= 3; ++fkey) {
-        if (key == QKeySequence(Qt::Key_F1 + fkey - 1)) {
-            const int page = PageControl->currentIndex();
-            const int button = sendButtonForKey(page, fkey);
-            if (button >= 0)
-                pressSend(page, button);
-            return;
-        }
+    const KeyCommand command = keyCommand(action->shortcut());
+    if (command.page >= 0) {
+        PageControl->setCurrentIndex(command.page);
+    } else if (command.sendKey > 0) {
+        const int page = PageControl->currentIndex();
+        const int button = sendButtonForKey(page, command.sendKey);
+        if (button >= 0)
+            pressSend(page, button);
     }
 }
 
 void TForm1::ClearAllWindowsClick() {
-    for (const auto& tab : m_tabs) {
-        if (!tab)
-            continue; // nothing shown there yet
-        for (QPlainTextEdit* window : tab->clearableWindows())
+    m_pages.forEachBuilt([](Tab& tab) {
+        for (QPlainTextEdit* window : tab.clearableWindows())
             window->clear();
-    }
+    });
 }
 
 void TForm1::SetDefaultSettingsClick() {
@@ -533,60 +392,31 @@ QString TForm1::versionText() const {
 QVariant TForm1::storedValue(const QString& name) const {
     if (name == QLatin1String("ShowLicense"))
         return ShowLicense;
-    for (const auto& tab : m_tabs) {
-        if (tab && tab->hasStoredValue(name))
-            return tab->storedValue(name);
-    }
-    return m_pendingValues.value(name);
+    return m_pages.storedValue(name);
 }
 
 void TForm1::setStoredValue(const QString& name, const QVariant& value) {
-    if (name == QLatin1String("ShowLicense")) {
+    if (name == QLatin1String("ShowLicense"))
         ShowLicense = value.toBool();
-        return;
-    }
-    bool taken = false;
-    for (const auto& tab : m_tabs) {
-        if (tab && tab->hasStoredValue(name)) {
-            tab->setStoredValue(name, value);
-            taken = true;
-        }
-    }
-    // A value of a page not built yet waits for its page.
-    if (!taken && !m_wired)
-        m_pendingValues.insert(name, value);
+    else
+        m_pages.setStoredValue(name, value);
 }
 
 void TForm1::savePanes(platform::RegistryKey& key) {
-    for (const auto& save : PaneSave) {
-        if (save)
-            save(key);
-    }
+    Panes.save(key);
 }
 
 QString TForm1::loadPanes(platform::RegistryKey& key) {
-    for (int pane = 0; pane < PaneCount; ++pane) {
-        if (!PaneLoad[pane]) {
-            // Its page is built after the first paint, and the pane is read then.
-            if (!m_wired) {
-                m_panesAwaitingLoad[pane] = true;
-                m_paneLoadDue = true;
-            }
-            continue;
-        }
-        const QString error = PaneLoad[pane](key);
-        if (!error.isEmpty())
-            return error;
-    }
-    return {};
+    return Panes.loadMade(key);
 }
 
 PaneWidgets TForm1::paneWidgets(int pane) const {
-    for (const auto& tab : m_tabs) {
-        if (tab && tab->paneIndex() == pane && pane >= 0)
-            return tab->paneWidgets();
-    }
-    return {};
+    PaneWidgets widgets;
+    m_pages.forEachBuilt([&](Tab& tab) {
+        if (tab.paneIndex() == pane && pane >= 0)
+            widgets = tab.paneWidgets();
+    });
+    return widgets;
 }
 
 QPlainTextEdit* TForm1::paneWindow(int pane, bool sent) const {

@@ -5,8 +5,10 @@
 // pop-up menu, the per-second pane counters, the settings store and the close order.
 #include "testterm/panes/pane_set.h"
 #include "testterm/proxy_service_check.h"
+#include "testterm/remembered_page_size.h"
 #include "testterm/settings_store.h"
 #include "testterm/tabs/about_tab.h"
+#include "testterm/tabs/page_set.h"
 #include "testterm/tabs/send_keys.h"
 #include "testterm/tabs/serial_tab.h"
 #include "testterm/tabs/tab.h"
@@ -17,9 +19,7 @@
 #include "testterm/tabs/udp_tab.h"
 #include "testterm/window_messages.h"
 
-#include <QHash>
 #include <QStringList>
-#include <QVariant>
 #include <QWidget>
 
 #include <array>
@@ -67,7 +67,7 @@ public:
     // A page that is not built yet is built with all others first.
     Tab& tab(int page) const;
     // Whether the page's tab and controls are built.
-    bool pageBuilt(int page) const { return m_tabs[page] != nullptr; }
+    bool pageBuilt(int page) const { return m_pages.built(page); }
     // Builds the pages not built yet, wires the tabs to each other and reads the stored
     // values of the panes built now; nothing when all are built.
     void buildRemainingPages();
@@ -94,9 +94,11 @@ public:
     MessageDispatcher& messages() override { return m_messages; }
 
     // Presses Send button `index` (0-2) of `page`, also while the button is disabled.
-    void pressSend(int page, int index);
+    void pressSend(int page, int index) { m_pages.pressSend(page, index); }
     // What a Send button does; by default the tab's sendLine.
-    void setSendOperation(int page, int index, std::function<void()> operation);
+    void setSendOperation(int page, int index, std::function<void()> operation) {
+        m_pages.setSendOperation(page, index, std::move(operation));
+    }
 
     // The shortcut handler of the ten actions.
     void ActionListExecute(QAction* action);
@@ -145,10 +147,6 @@ public:
     int runDialog(QDialog& dialog) override { return runModal ? runModal(dialog) : 0; }
     void closeWindow() override { close(); }
 
-    // The panes' persistence, pane by pane; set once the panes can store their values.
-    std::array<std::function<void(platform::RegistryKey&)>, PaneCount> PaneSave;
-    std::array<std::function<QString(platform::RegistryKey&)>, PaneCount> PaneLoad;
-
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -166,8 +164,6 @@ private:
     void buildMenuAndActions();
     // The steps of one page: its tab, send lines, pane, hints and the values read for it.
     void buildPage(int page);
-    void installSendLines(int page);
-    void createPane(int page);
     // Once the window has painted: the other pages, the remembered size, the proxy check.
     void afterFirstPaint();
     // Measures the pages, writes their size when it is new and corrects the window's size
@@ -179,21 +175,10 @@ private:
     void runClosingSteps();
     void focusPageControl(int page);
 
-    std::array<std::unique_ptr<Tab>, PageCount> m_tabs;
-    // Stored values read for pages not built yet, by value name.
-    QHash<QString, QVariant> m_pendingValues;
-    // The settings load reached the panes while some were not made yet.
-    bool m_paneLoadDue = false;
-    std::array<bool, PaneCount> m_panesAwaitingLoad{};
-    bool m_wired = false;
-    // The pages' size to measure and remember after the first paint, with its conditions;
-    // the window's size while the remembered one is in use.
-    bool m_rememberPageSize = false;
-    QString m_pageSizeConditions;
-    QSize m_openedSize;
+    PageSet m_pages;
+    PageSizeMemory m_pageSize;
     bool m_firstPaintSeen = false;
     MessageDispatcher m_messages;
-    std::array<std::array<std::function<void()>, 3>, PageCount> m_sendOperations;
     LoadResult m_load;
     bool m_shown = false;
     ProxyServiceCheck m_proxyCheck;

@@ -81,4 +81,16 @@ void writeRememberedPageSize(const QString& conditions, const QSize& pages) {
     platform::writeFileSafely(path, formatRememberedPageSize(conditions, pages));
 }
 
+std::optional<QSize> PageSizeMemory::recall(const QWidget& window) {
+    m_conditions = pageSizeConditions(window);
+    m_due = true;
+    return readRememberedPageSize(m_conditions);
+}
+
+void PageSizeMemory::remember(const QSize& pages) {
+    m_due = false;
+    if (readRememberedPageSize(m_conditions) != pages)
+        writeRememberedPageSize(m_conditions, pages);
+}
+
 } // namespace kestrum

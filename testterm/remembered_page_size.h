@@ -32,4 +32,26 @@ std::optional<QSize> readRememberedPageSize(const QString& conditions);
 // the user's concern.
 void writeRememberedPageSize(const QString& conditions, const QSize& pages);
 
+// The remembered size through one start of the window: recalled before the window shows,
+// remembered once every page is built and measured.
+class PageSizeMemory {
+public:
+    // The size remembered for `window`'s conditions; from now on a size is due.
+    std::optional<QSize> recall(const QWidget& window);
+    bool due() const { return m_due; }
+    // The window opened at `size`, taken from the remembered one.
+    void openedAt(const QSize& size) { m_openedSize = size; }
+    // Whether the window still has the size it opened at (the user has not sized it).
+    bool stillOpened(const QSize& size) const {
+        return !m_openedSize.isEmpty() && size == m_openedSize;
+    }
+    // The pages' measured size, written when it is not the one remembered.
+    void remember(const QSize& pages);
+
+private:
+    QString m_conditions;
+    QSize m_openedSize;
+    bool m_due = false;
+};
+
 } // namespace kestrum

@@ -21,6 +21,7 @@ openbox openbox
 /usr/libexec/at-spi2-registryd at-spi2-core
 trayer trayer
 xdotool xdotool
+xkbcomp x11-xkb-utils
 import imagemagick
 convert imagemagick
 socat socat

@@ -4,6 +4,8 @@
 #include "testterm/panes/pane_options.h"
 #include "testterm/panes/qt_terminal_view.h"
 
+#include <algorithm>
+
 namespace kestrum {
 
 const PaneRow& paneRow(int pane) {
@@ -78,6 +80,42 @@ QString PaneSet::load(int pane, const platform::RegistryKey& key) {
     if (error.isEmpty() && m_menus[pane])
         m_menus[pane]->SettingsLoaded();
     return error;
+}
+
+void PaneSet::save(platform::RegistryKey& key) const {
+    for (const auto& pane : m_panes) {
+        if (pane)
+            SaveSettings(*pane, key);
+    }
+}
+
+QString PaneSet::loadMade(const platform::RegistryKey& key) {
+    for (int pane = 0; pane < PaneCount; ++pane) {
+        if (!m_panes[pane]) {
+            m_awaitingLoad[pane] = true;
+            continue;
+        }
+        const QString error = load(pane, key);
+        if (!error.isEmpty())
+            return error;
+    }
+    return {};
+}
+
+bool PaneSet::awaitsLoad() const {
+    return std::find(m_awaitingLoad.begin(), m_awaitingLoad.end(), true) != m_awaitingLoad.end();
+}
+
+QString PaneSet::loadAwaited(const platform::RegistryKey& key) {
+    for (int pane = 0; pane < PaneCount; ++pane) {
+        if (!m_awaitingLoad[pane] || !m_panes[pane])
+            continue;
+        m_awaitingLoad[pane] = false;
+        const QString error = load(pane, key);
+        if (!error.isEmpty())
+            return error;
+    }
+    return {};
 }
 
 } // namespace kestrum

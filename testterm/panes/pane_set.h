@@ -67,6 +67,14 @@ public:
     // Reads the pane's stored values (LoadSettings) and brings its menu up to date; the
     // error text of the read, empty when it succeeded.
     QString load(int pane, const platform::RegistryKey& key);
+    // Every made pane's stored values (SaveSettings), in pane order.
+    void save(platform::RegistryKey& key) const;
+    // Reads the made panes in pane order and notes those not made yet (their pages are
+    // built later), for loadAwaited; the error text of the first read that failed.
+    QString loadMade(const platform::RegistryKey& key);
+    // Whether noted panes wait for their read, and reads those made by now.
+    bool awaitsLoad() const;
+    QString loadAwaited(const platform::RegistryKey& key);
 
     // The pane, or null before it is made and after the set was destroyed.
     TTerminal* operator[](int pane) const;
@@ -77,6 +85,7 @@ private:
     std::array<std::unique_ptr<PaneMenu>, PaneCount> m_menus;
     std::vector<std::unique_ptr<QtTerminalView>> m_views;
     std::array<std::unique_ptr<QtTimerService>, PaneCount> m_timers;
+    std::array<bool, PaneCount> m_awaitingLoad{};
 };
 
 } // namespace kestrum

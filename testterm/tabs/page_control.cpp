@@ -7,9 +7,12 @@
 #include "testterm/tabs/test_mode_tab.h"
 #include "testterm/tabs/udp_setup_tab.h"
 #include "testterm/tabs/udp_tab.h"
+#include "testterm/window_size.h"
 
 #include <QFrame>
+#include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTabWidget>
 
 namespace kestrum {
@@ -32,6 +35,25 @@ QTabWidget* makePageControl(QWidget* parent, std::array<QWidget*, PageCount>& sh
         pages->addTab(scroller, QString::fromLatin1(captions[i]));
     }
     return pages;
+}
+
+QSize pagesLeastSize(const std::array<QWidget*, PageCount>& sheets) {
+    QSize pages(0, 0);
+    for (const QWidget* sheet : sheets)
+        pages = pages.expandedTo(sheet->minimumSizeHint());
+    return pages;
+}
+
+QSize openingWindowSize(const QWidget& window, const QTabWidget& pages, const QSize& pagesSize) {
+    WindowSizeInputs inputs;
+    inputs.pageHints << pagesSize;
+    const QWidget* page = pages.currentWidget();
+    inputs.shownPageHint = page ? page->minimumSizeHint() : QSize(0, 0);
+    inputs.windowHint = window.minimumSizeHint();
+    inputs.pageFrame = pages.style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    if (const QScreen* screen = window.screen())
+        inputs.screenRoom = screen->availableGeometry().size();
+    return defaultWindowSize(inputs);
 }
 
 std::unique_ptr<Tab> makePageTab(int page, TabHost& host, QWidget* sheet) {

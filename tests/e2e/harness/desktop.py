@@ -6,6 +6,7 @@ The runner starts inside its own pid and network namespaces and its own D-Bus se
 files or broadcasts see only what this journey started."""
 
 import ctypes
+import re
 import fcntl
 import os
 import shutil
@@ -26,6 +27,32 @@ ARTIFACTS = os.environ.get("WAYFOLD_E2E_ARTIFACTS", tempfile.gettempdir())
 class DesktopError(RuntimeError):
     pass
 
+
+# Letters journeys type that the server's US keymap has no key for. xdotool would lend each
+# of them a spare key for the moment of the key press and take it back at once; a program
+# that fetches the changed keymap only after that sees a key without a letter, and the
+# letter is lost. Keys of their own, given before any program starts, leave nothing to
+# race.
+TYPED_LETTERS = ("odiaeresis", "adiaeresis", "udiaeresis", "ssharp", "eacute")
+
+
+def _give_letters_keys(display, letters):
+    """Binds each keysym in `letters` to a key code the keymap leaves unused."""
+    keymap = subprocess.run(["xkbcomp", "-xkb", display, "-"], capture_output=True,
+                            text=True, check=True).stdout
+    codes = re.search(r"xkb_keycodes[^{]*\{(.*?)\n\};", keymap, re.S).group(1)
+    names = {m.group(1): int(m.group(2)) for m in re.finditer(r"<(\w+)>\s*=\s*(\d+);", codes)}
+    symbols = re.search(r"xkb_symbols[^{]*\{(.*?)\n\};", keymap, re.S)
+    used = set(re.findall(r"key\s+<(\w+)>", symbols.group(1)))
+    free = sorted((code, name) for name, code in names.items()
+                  if name not in used and 8 <= code <= 255)
+    if len(free) < len(letters):
+        raise DesktopError(f"the keymap has {len(free)} free keys for {len(letters)} letters")
+    added = "".join(f"\n    key <{name}> {{ [ {letter} ] }};"
+                    for (_, name), letter in zip(reversed(free), letters))
+    keymap = keymap[:symbols.end(1)] + added + keymap[symbols.end(1):]
+    subprocess.run(["xkbcomp", "-", display], input=keymap, text=True, check=True,
+                   capture_output=True)
 
 def _wait(check, timeout, what):
     deadline = time.monotonic() + timeout
@@ -357,6 +384,7 @@ class Desktop:
             stdout=self._log("xvfb"), stderr=subprocess.STDOUT))
         os.environ["DISPLAY"] = self.display
         _wait(lambda: _quiet("xdpyinfo"), 60, "X server")
+        _give_letters_keys(self.display, TYPED_LETTERS)
 
     def _start_window_manager(self):
         self._helpers.append(subprocess.Popen(

@@ -37,8 +37,12 @@ def heard_edits(document):
     def inserted():
         return "".join(str(text) for kind, _, text in heard
                        if kind.startswith("object:text-changed:insert"))
-    ui.wait_for(lambda: inserted() == TYPED,
-                what=f"the typed text heard as inserted (heard {inserted()!r})")
+    try:
+        ui.wait_for(lambda: inserted() == TYPED, what="the typed text heard as inserted")
+    except ui.JourneyFailed as failure:
+        # What was heard and typed in the end tells a lost key from a silent editor.
+        raise ui.JourneyFailed(f"{failure}: heard {inserted()!r}, the editor holds "
+                               f"{ui.text(document)!r}") from None
     offsets = [at for kind, at, _ in heard if kind.startswith("object:text-changed:insert")]
     ui.expect(offsets == list(range(len(TYPED))),
               f"each key heard where it was typed (offsets {offsets})")
