@@ -103,7 +103,7 @@ TForm1::TForm1(QWidget* parent, PageBuild build)
         qApp->installEventFilter(this);
     } else {
         buildRemainingPages();
-        resize(defaultSize());
+        resize(defaultSize(pagesSize()));
     }
     if (QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
@@ -116,10 +116,6 @@ TForm1::~TForm1() {
 
 QSize TForm1::pagesSize() const {
     return pagesLeastSize(TabSheets);
-}
-
-QSize TForm1::defaultSize() const {
-    return openingWindowSize(*this, *PageControl, pagesSize());
 }
 
 QSize TForm1::defaultSize(const QSize& pages) const {

@@ -154,15 +154,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // The size the window opens with: every page whole, within the screen's work area.
-    QSize defaultSize() const;
-    // The size with the pages' joint least size given, not measured.
+    // The size the window opens with when the pages need `pages`: every page whole,
+    // within the screen's work area.
     QSize defaultSize(const QSize& pages) const;
     // The joint least size of the pages, all built.
     QSize pagesSize() const;
     template <class T> T& tabAs(int page) const { return static_cast<T&>(tab(page)); }
     void buildMenuAndActions();
-    // The steps of one page: its tab, send lines, pane, hints and the values read for it.
+    // Builds one page (PageSet::build) and gives it what the window holds for it: the
+    // command line, its first showing, the values read for it.
     void buildPage(int page);
     // Once the window has painted: the other pages, the remembered size, the proxy check.
     void afterFirstPaint();

@@ -84,13 +84,15 @@ void writeRememberedPageSize(const QString& conditions, const QSize& pages) {
 std::optional<QSize> PageSizeMemory::recall(const QWidget& window) {
     m_conditions = pageSizeConditions(window);
     m_due = true;
-    return readRememberedPageSize(m_conditions);
+    m_recalled = readRememberedPageSize(m_conditions);
+    return m_recalled;
 }
 
 void PageSizeMemory::remember(const QSize& pages) {
     m_due = false;
-    if (readRememberedPageSize(m_conditions) != pages)
+    if (m_recalled != pages)
         writeRememberedPageSize(m_conditions, pages);
+    m_recalled = pages;
 }
 
 } // namespace kestrum

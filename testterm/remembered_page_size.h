@@ -50,6 +50,7 @@ public:
 
 private:
     QString m_conditions;
+    std::optional<QSize> m_recalled;
     QSize m_openedSize;
     bool m_due = false;
 };

@@ -1,5 +1,6 @@
 """Kestrum's main window with its device setup, TCP Client, TCP Server, UDP and Test Mode
-pages, and the pane properties dialog."""
+pages, and the pane properties dialog; then the window of a second start, which opens at
+the size the first one measured and builds its hidden pages once it shows."""
 from harness import kestrum_net as k
 from harness import ui
 
@@ -20,3 +21,11 @@ def gallery(desk, shoot):
     shoot("Kestrum pane properties dialog", dialog)
     ui.key("Escape")
     ui.gone(term, "dialog", "Properties")
+
+    ui.active(main)
+    ui.key("alt+F4")
+    term.wait_exit(30)
+    term, main = k.start(desk)
+    shoot("Kestrum second start, UDP Setup page", main)
+    k.page(main, "Test Mode")
+    shoot("Kestrum second start, Test Mode page", main)
