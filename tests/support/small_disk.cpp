@@ -56,7 +56,12 @@ QString enterPrivateMounts() {
     } else if (::unshare(CLONE_NEWNS) != 0) {
         return mountsError() = QStringLiteral("unshare(CLONE_NEWNS): ") + errnoText();
     }
-    // Mounts made from now on stay in this namespace.
+    return makeMountsPrivate();
+}
+
+QString makeMountsPrivate() {
+    // Mounts made from now on stay in this namespace. (In a chroot, whose root is no mount
+    // of its own, this fails: the tests that need a small disk are then skipped.)
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
         return mountsError() = QStringLiteral("cannot make the mounts private: ") + errnoText();
     mountsError().clear();

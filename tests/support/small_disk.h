@@ -13,6 +13,9 @@ namespace wayfold_test {
 // namespace of its own where it may mount (as root, or as the owner of a new user
 // namespace). Empty when that worked, else why not.
 QString enterPrivateMounts();
+// The second half of that, for a process that is in its private namespace already (the
+// test main started again there): makes its mounts private.
+QString makeMountsPrivate();
 
 class SmallDisk {
 public:

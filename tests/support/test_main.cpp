@@ -17,8 +17,14 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <unistd.h>
 
 namespace wayfold_test {
 
@@ -49,10 +55,45 @@ QString fixturePath(const QString& relative) {
 
 } // namespace wayfold_test
 
-int main(int argc, char** argv) {
-    // A private mount namespace lets a test mount a small full disk of its own; it is
-    // entered before any thread exists, so that every thread of the process shares it.
+namespace {
+
+constexpr char kStartedInPrivateMounts[] = "WAYFOLD_TEST_IN_PRIVATE_MOUNTS";
+
+// The path the kernel gives for this program ("/proc/self/exe"), empty when it gives none.
+std::string ownProgramPath() {
+    char path[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    return length > 0 ? std::string(path, size_t(length)) : std::string();
+}
+
+// A private mount namespace lets a test mount a small full disk of its own; it is entered
+// before any thread exists, so that every thread of the process shares it. The program's
+// file stays a file of the namespace it was started in: inside a chroot the kernel then
+// names it by its path outside the chroot, where nothing inside finds it (a test reading
+// its own version stamp, say). Started again from inside the new namespace, the program
+// is named by its path in the chroot again.
+void enterPrivateMounts(char** argv) {
+    if (std::getenv(kStartedInPrivateMounts)) {
+        ::unsetenv(kStartedInPrivateMounts);
+        wayfold_test::makeMountsPrivate();
+        return;
+    }
+    const std::string before = ownProgramPath();
     wayfold_test::enterPrivateMounts();
+    if (before.empty() || ownProgramPath() == before)
+        return;
+    ::setenv(kStartedInPrivateMounts, "1", 1);
+    ::execv(before.c_str(), argv);
+    // Not started again: the tests run on, only their own path is named wrongly.
+    ::unsetenv(kStartedInPrivateMounts);
+    std::fprintf(stderr, "cannot start %s again in its mount namespace: %s\n", before.c_str(),
+                 std::strerror(errno));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    enterPrivateMounts(argv);
     QTemporaryDir sandbox(QDir::tempPath() + QStringLiteral("/wayfold-test-XXXXXX"));
     if (!sandbox.isValid()) {
         std::fprintf(stderr, "cannot create the test sandbox\n");
