@@ -384,12 +384,24 @@ void TreePane::takeExpansion(const QModelIndex& index, bool expanded) {
 void TreePane::takeViewSelection() {
     if (fromTree_)
         return;
-    const NodeId wanted = model_->nodeOf(view_->selectionModel()->currentIndex());
+    QItemSelectionModel* selection = view_->selectionModel();
+    const QPersistentModelIndex wantedIndex(selection->currentIndex());
+    const NodeId wanted = model_->nodeOf(wantedIndex);
     const NodeId before = tree_.focusedNode();
-    if (wanted != before && allowFocusChange && !allowFocusChange(before, wanted)) {
-        // Back to the old node, as the tree has it.
-        syncViewFromTree();
-        return;
+    if (wanted != before && allowFocusChange) {
+        // The question may repaint the view from the tree (an apply does), which still
+        // has the old node focused: what the user chose is kept to be taken afterwards.
+        const QItemSelection chosen = selection->selection();
+        if (!allowFocusChange(before, wanted)) {
+            // Back to the old node, as the tree has it.
+            syncViewFromTree();
+            return;
+        }
+        if (wantedIndex.isValid() && selection->currentIndex() != wantedIndex) {
+            const QScopedValueRollback guard(fromTree_, true);
+            selection->select(chosen, QItemSelectionModel::ClearAndSelect);
+            selection->setCurrentIndex(wantedIndex, QItemSelectionModel::NoUpdate);
+        }
     }
     const QScopedValueRollback guard(fromView_, true);
     QSet<NodeId> selected;

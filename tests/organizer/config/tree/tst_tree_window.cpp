@@ -111,6 +111,43 @@ private slots:
         }
     }
 
+    // The user goes from a node with pending edits to another one and answers the apply
+    // question: the focus lands on the node the user went to, whatever the answer did to
+    // the view meanwhile (an apply repaints it from the tree).
+    void focusChangeAfterTheApplyQuestion_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("Yes applies and moves") << int(BoxResult::Yes) << true;
+        QTest::newRow("No drops the edits and moves") << int(BoxResult::No) << true;
+        QTest::newRow("Cancel stays") << int(BoxResult::Cancel) << false;
+    }
+    void focusChangeAfterTheApplyQuestion() {
+        QFETCH(int, answer);
+        QFETCH(bool, moved);
+        QTreeView* view = form_->treeView();
+        ConnectionTreeModel* model = form_->treePane().model();
+        view->setFocus();
+        view->selectionModel()->setCurrentIndex(model->indexOf(a_),
+                                                QItemSelectionModel::ClearAndSelect);
+        QTRY_COMPARE(form_->CurrentNode, a_);
+        form_->nodePagesPanel().showFocusedNode();
+        form_->macroEditor()->setText(QStringLiteral("connect 'a.example:23'"));
+        form_->SetNodeModified(true);
+        QVERIFY(form_->NodeEditsPending());
+        box_test::answer(BoxResult(answer));
+        view->selectionModel()->setCurrentIndex(model->indexOf(b_),
+                                                QItemSelectionModel::ClearAndSelect);
+        QCOMPARE(box_test::records().size(), 1);
+        const NodeId expected = moved ? b_ : a_;
+        QCOMPARE(form_->tree().focusedNode(), expected);
+        QCOMPARE(form_->CurrentNode, expected);
+        QCOMPARE(model->nodeOf(view->currentIndex()), expected);
+        QCOMPARE(form_->tree().selectedNodes(), QList<NodeId>{expected});
+        QCOMPARE(form_->NodeEditsPending(), !moved);
+        if (answer == int(BoxResult::Yes))
+            QCOMPARE(form_->tree().data(a_).Macro, QByteArray("connect+%27a%2Eexample%3A23%27"));
+    }
+
     void addChildStartsARename() {
         focusNode(b_);
         form_->treeView()->setFocus();
