@@ -436,9 +436,7 @@ void TreeCommands::CollapseAll() {
     if (tree.childCount(tree.root()) == 0)
         return;
     form_.treeView()->setFocus();
-    for (const NodeId node : tree.subtree(tree.root()))
-        if (!tree.isRoot(node))
-            tree.setExpanded(node, false);
+    form_.treePane().collapseAll();
 }
 
 void TreeCommands::SelectFromRoot() {

@@ -333,6 +333,29 @@ bool TreePane::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void TreePane::collapseAll() {
+    bool collapsed = false;
+    {
+        // Not shown one by one: the view follows as a whole below.
+        const QScopedValueRollback guard(fromView_, true);
+        for (const NodeId node : tree_.subtree(tree_.root()))
+            if (!tree_.isRoot(node) && tree_.isExpanded(node)) {
+                tree_.setExpanded(node, false);
+                collapsed = true;
+            }
+    }
+    // Nothing was open below the top level (a flat file): the rows stay as they are.
+    if (!collapsed)
+        return;
+    {
+        const QScopedValueRollback guard(fromTree_, true);
+        view_->collapseAll();
+        view_->expand(model_->indexOf(tree_.root()));
+    }
+    // The selected nodes the collapse hid leave the view's selection.
+    repaintView();
+}
+
 void TreePane::startRename(NodeId node) {
     const QModelIndex index = model_->indexOf(node);
     if (!index.isValid() || tree_.isRoot(node))
