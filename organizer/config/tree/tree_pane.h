@@ -52,6 +52,8 @@ public:
     // Starts the in-place rename of the node (F2).
     void startRename(organizer::NodeId node);
     bool renameInProgress() const;
+    // Whether `widget` is (in) the name editor of the in-place rename.
+    bool isNameEditor(const QWidget* widget) const;
 
     // The node images (TreeImages) or none; the view repaints at once.
     void setNodeIconsShown(bool shown);

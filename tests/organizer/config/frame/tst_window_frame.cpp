@@ -363,7 +363,7 @@ private slots:
         form.treeView()->setFocus();
         form.treeCommands().RenameSelected();
         QLineEdit* editor = nullptr;
-        QTRY_VERIFY((editor = form.treeView()->findChild<QLineEdit*>()) != nullptr &&
+        QTRY_VERIFY((editor = form.treePane().findChild<QLineEdit*>()) != nullptr &&
                     editor->isVisible());
         editor->deselect();
         editor->setCursorPosition(0);

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTreeView>
 
 #include <Qsci/qsciscintilla.h>
@@ -94,7 +95,7 @@ private slots:
         form_->treeView()->setFocus();
         form_->treeCommands().RenameSelected();
         QLineEdit* editor = nullptr;
-        QTRY_VERIFY((editor = form_->treeView()->findChild<QLineEdit*>()) != nullptr &&
+        QTRY_VERIFY((editor = form_->treePane().findChild<QLineEdit*>()) != nullptr &&
                     editor->isVisible());
         editor->setText(typed);
         QTest::keyClick(editor, Qt::Key_Return);
@@ -146,6 +147,35 @@ private slots:
         QCOMPARE(form_->NodeEditsPending(), !moved);
         if (answer == int(BoxResult::Yes))
             QCOMPARE(form_->tree().data(a_).Macro, QByteArray("connect+%27a%2Eexample%3A23%27"));
+    }
+
+    // The name editor lies over its row in the pane (beside the view, so that a screen
+    // reader reaches it), named, and moves with the row when the view scrolls.
+    void nameEditorLiesOverItsRow() {
+        for (int i = 0; i < 80; ++i)
+            add(b_, "host " + QByteArray::number(i));
+        const NodeId target = form_->tree().child(b_, 10);
+        focusNode(target);
+        QTreeView* view = form_->treeView();
+        view->setFocus();
+        form_->treeCommands().RenameSelected();
+        QLineEdit* editor = nullptr;
+        QTRY_VERIFY((editor = form_->treePane().findChild<QLineEdit*>()) != nullptr &&
+                    editor->isVisible() && editor->hasFocus());
+        QCOMPARE(editor->parentWidget(), &form_->treePane());
+        QCOMPARE(editor->accessibleName(), QStringLiteral("Node name"));
+        QCOMPARE(editor->text(), QStringLiteral("host 9"));
+        const auto rowTop = [&] {
+            const QRect row = view->visualRect(form_->treePane().model()->indexOf(target));
+            return view->viewport()->mapTo(&form_->treePane(), row.topLeft()).y();
+        };
+        QTRY_COMPARE(editor->geometry().top(), rowTop());
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + 3);
+        QTRY_COMPARE(editor->geometry().top(), rowTop());
+        QVERIFY(view->viewport()->geometry().translated(view->pos()).contains(editor->geometry()));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTRY_VERIFY(!form_->treePane().renameInProgress());
+        QCOMPARE(name(target), QByteArray("host 9"));
     }
 
     void addChildStartsARename() {
