@@ -178,6 +178,37 @@ private slots:
         QCOMPARE(name(target), QByteArray("host 9"));
     }
 
+    // Collapse all closes every node but the root, in the tree and in the view; the
+    // selected nodes it hides stay selected and show so again after Expand all.
+    void collapseAllKeepsTheRootAndTheSelection() {
+        organizer::ConnectionTree& tree = form_->tree();
+        const NodeId c = add(tree.root(), "C");
+        const NodeId c1 = add(c, "C1");
+        const NodeId c11 = add(c1, "C11");
+        form_->treeCommands().ExpandAll();
+        QTreeView* view = form_->treeView();
+        ConnectionTreeModel* model = form_->treePane().model();
+        QTRY_VERIFY(view->isExpanded(model->indexOf(c1)));
+        focusNode(c11);
+        tree.setSelected(b1_, true);
+        form_->treePane().repaintView();
+        QCOMPARE(view->selectionModel()->selectedIndexes().size(), 2);
+
+        form_->treeCommands().CollapseAll();
+        QVERIFY(tree.isExpanded(tree.root()));
+        QVERIFY(view->isExpanded(model->indexOf(tree.root())));
+        for (const NodeId node : {b_, c, c1}) {
+            QVERIFY(!tree.isExpanded(node));
+            QVERIFY(!view->isExpanded(model->indexOf(node)));
+        }
+        QCOMPARE(tree.selectedNodes().size(), 2);
+        QVERIFY(view->selectionModel()->selectedIndexes().isEmpty());
+
+        form_->treeCommands().ExpandAll();
+        QTRY_COMPARE(view->selectionModel()->selectedIndexes().size(), 2);
+        QCOMPARE(model->nodeOf(view->currentIndex()), c11);
+    }
+
     void addChildStartsARename() {
         focusNode(b_);
         form_->treeView()->setFocus();
