@@ -16,6 +16,8 @@ constexpr int kMostCharacters = 60;
 constexpr int kFewestCharacters = 12;
 constexpr int kScreenShare = 3; // a third of the screen
 
+bool installed = false;
+
 // The label of a caption, before the tab that starts its shortcut.
 QString labelOf(const QString& caption) {
     const qsizetype tab = caption.indexOf(u'\t');
@@ -88,6 +90,11 @@ QString ShownMenuCaption(const QString& caption, const QFontMetrics& metrics, in
 void InstallMenuCaptionStyle() {
     // Over the style the application would have had.
     QApplication::setStyle(new MenuCaptionStyle(QApplication::style()->name()));
+    installed = true;
+}
+
+bool MenuCaptionStyleInstalled() {
+    return installed;
 }
 
 } // namespace platform

@@ -27,5 +27,7 @@ bool MenuCaptionShortened(const QString& caption, const QFontMetrics& metrics, i
 // Makes the application's style measure and paint menu rows so. Call once, after the
 // application object exists and before the first menu is made.
 void InstallMenuCaptionStyle();
+// Whether this program's menus shorten long captions (the style is installed).
+bool MenuCaptionStyleInstalled();
 
 } // namespace platform

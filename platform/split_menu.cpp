@@ -52,7 +52,8 @@ void SplitMenu::runSplitItem(QAction* action) {
 }
 
 bool SplitMenu::event(QEvent* event) {
-    if (event->type() == QEvent::ToolTip) {
+    // Rows are shortened only where the program's style does it.
+    if (event->type() == QEvent::ToolTip && MenuCaptionStyleInstalled()) {
         const auto* help = static_cast<QHelpEvent*>(event);
         if (QAction* action = actionAt(help->pos()); action && !action->isSeparator()) {
             const QFontMetrics metrics(action->font().resolve(font()));
