@@ -1,10 +1,13 @@
 #include "platform/split_menu.h"
 
+#include "platform/menu_caption_style.h"
+
 #include <QAction>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QStyle>
+#include <QToolTip>
 
 namespace platform {
 
@@ -46,6 +49,21 @@ void SplitMenu::runSplitItem(QAction* action) {
     closeMenuChain(this);
     if (guard)
         guard->trigger();
+}
+
+bool SplitMenu::event(QEvent* event) {
+    // Rows are shortened only where the program's style does it.
+    if (event->type() == QEvent::ToolTip && MenuCaptionStyleInstalled()) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (QAction* action = actionAt(help->pos()); action && !action->isSeparator()) {
+            const QFontMetrics metrics(action->font().resolve(font()));
+            if (MenuCaptionShortened(action->text(), metrics, MenuCaptionLimitFor(metrics, this))) {
+                QToolTip::showText(help->globalPos(), action->text(), this, actionGeometry(action));
+                return true;
+            }
+        }
+    }
+    return QMenu::event(event);
 }
 
 void SplitMenu::mouseReleaseEvent(QMouseEvent* event) {

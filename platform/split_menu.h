@@ -27,6 +27,9 @@ public:
     bool runsAt(const QPoint& pos) const;
 
 protected:
+    // A row whose caption is shown shortened (menu_caption_style.h) gives the whole
+    // caption as its tooltip.
+    bool event(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -67,7 +67,7 @@ void TMainForm::FormCreate() {
     searchCommands_ = new SearchCommands(*this);
     attachNodePages();
     new PageMenu(*this);
-    insertMode_ = new InsertModeKeys(*this, treePane_->view()->viewport());
+    insertMode_ = new InsertModeKeys(*this, treePane_);
     if (!services_.searchFromCaret)
         services_.searchFromCaret = [this] {
             searchCommands_->search().options().fromCaret = true;

@@ -89,7 +89,7 @@ public:
     }
 
     void cancelRename() {
-        for (QLineEdit* editor : view_->viewport()->findChildren<QLineEdit*>()) {
+        for (QLineEdit* editor : form_.treePane().findChildren<QLineEdit*>()) {
             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             QApplication::sendEvent(editor, &escape);
         }

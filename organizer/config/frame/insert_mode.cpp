@@ -20,9 +20,9 @@ void SelectCharacterToOverwrite(QLineEdit& edit) {
         edit.setSelection(edit.cursorPosition(), 1);
 }
 
-InsertModeKeys::InsertModeKeys(TMainForm& form, QWidget* treeViewport)
-    : QObject(&form), form_(form), treeViewport_(treeViewport) {
-    treeViewport_->installEventFilter(this);
+InsertModeKeys::InsertModeKeys(TMainForm& form, QWidget* nameEditorHost)
+    : QObject(&form), form_(form), nameEditorHost_(nameEditorHost) {
+    nameEditorHost_->installEventFilter(this);
     NodePagesPanel& pages = form.nodePagesPanel();
     pages.whenBuilt(this, [this, &pages] {
         QList<QWidget*> scheduleEdits;
@@ -70,8 +70,8 @@ void InsertModeKeys::ShowInsertMode(bool force) {
 }
 
 bool InsertModeKeys::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == treeViewport_) {
-        // A name editor appears as a child of the viewport.
+    if (watched == nameEditorHost_) {
+        // A name editor appears as a child of the tree pane.
         if (event->type() == QEvent::ChildPolished) {
             QObject* child = static_cast<QChildEvent*>(event)->child();
             if (qobject_cast<QLineEdit*>(child))

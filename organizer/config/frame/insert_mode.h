@@ -20,9 +20,9 @@ class TMainForm;
 class InsertModeKeys : public QObject {
     Q_OBJECT
 public:
-    // `treeViewport` is the tree view's viewport, where its name editors appear. The node
+    // `nameEditorHost` is the tree pane, where the tree's name editors appear. The node
     // editors and the Schedule page's five edits follow once the node pages are made.
-    InsertModeKeys(TMainForm& form, QWidget* treeViewport);
+    InsertModeKeys(TMainForm& form, QWidget* nameEditorHost);
 
     // Panel 3 from InsertMode while an editor or schedule edit has the focus (or when
     // `force`), else empty.
@@ -42,7 +42,7 @@ private:
     QsciScintilla* macroEditor_ = nullptr;
     QsciScintilla* popupEditor_ = nullptr;
     QList<QWidget*> scheduleEdits_;
-    QWidget* treeViewport_;
+    QWidget* nameEditorHost_;
 };
 
 // Before a typed key in overwrite mode: selects the character after the caret when

@@ -2,6 +2,7 @@
 
 #include "organizer/config/macro/macro_services.h"
 #include "organizer/config/main_form.h"
+#include "organizer/config/pages/editor_tab_keys.h"
 #include "organizer/config/pages/node_pages_panel.h"
 #include "organizer/config/pages/popup_page.h"
 #include "organizer/config/settings/highlighter_panel.h"
@@ -87,53 +88,13 @@ QFont editorFont(const QString& name, int size) {
     return font;
 }
 
-// Without "Enable TABs" the Tab key moves the focus on (Shift+Tab back) instead of
-// typing a tab into the editor.
-class TabKeyFilter : public QObject {
-public:
-    static constexpr char Name[] = "TabKeyFilter";
-    explicit TabKeyFilter(QWidget* editor) : QObject(editor), editor_(editor) {
-        setObjectName(QLatin1String(Name));
-    }
-    bool allowTab = true;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (allowTab || event->type() != QEvent::KeyPress)
-            return QObject::eventFilter(watched, event);
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool forward = key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier;
-        const bool backward = key->key() == Qt::Key_Backtab;
-        if (!forward && !backward)
-            return QObject::eventFilter(watched, event);
-        // An open completion list ("SCP", the editor's child) takes Tab to complete.
-        if (const auto* list = editor_->findChild<QWidget*>(QStringLiteral("SCP"));
-            list && list->isVisible())
-            return QObject::eventFilter(watched, event);
-        QWidget* next = editor_;
-        do {
-            next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
-        } while (next != editor_ &&
-                 !(next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus)));
-        if (next != editor_)
-            next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-        return true;
-    }
-
-private:
-    QWidget* editor_;
-};
-
-// The macro editor's options that the settings hold.
-void ApplyEditorOptions(QsciScintilla* editor, const organizer::OrganizerSettings& settings) {
-    // Found by name: the filter has no meta-object of its own to cast by.
-    auto* tabKeys = static_cast<TabKeyFilter*>(
-        editor->findChild<QObject*>(QLatin1String(TabKeyFilter::Name), Qt::FindDirectChildrenOnly));
-    if (!tabKeys) {
-        tabKeys = new TabKeyFilter(editor);
-        editor->installEventFilter(tabKeys);
-    }
-    tabKeys->allowTab = settings.AllowTAB;
+// The editors' options that the settings hold: the macro editor's, and the Tab key of
+// the pop-up editor, which leaves it as it leaves the macro editor (its tabs are always
+// typed as blanks).
+void ApplyEditorOptions(NodePagesPanel& pages, const organizer::OrganizerSettings& settings) {
+    SetEditorTakesTab(pages.popupPage()->editor(), settings.AllowTAB);
+    QsciScintilla* editor = pages.macroEditor();
+    SetEditorTakesTab(editor, settings.AllowTAB);
     editor->setIndentationsUseTabs(!settings.TAB2Space);
     // Without "Enable TABs" the Tab key leaves the editor, smart or not.
     zymacro::SetSmartTabs(editor, {settings.AllowTAB && settings.SmartTabs, settings.SmartTabs});
@@ -154,8 +115,9 @@ TSettingsForm::TSettingsForm(TMainForm& mainForm) : QDialog(&mainForm), main_(ma
     // The sample's highlighter takes the macro editor's font.
     const organizer::OrganizerSettings& settings = organizer::organizerSettings();
     zym4_->setBaseFont(editorFont(text(settings.Font1Name), settings.Font1Size));
-    main_.nodePagesPanel().whenBuilt(
-        this, [this] { ApplyEditorOptions(main_.macroEditor(), organizer::organizerSettings()); });
+    main_.nodePagesPanel().whenBuilt(this, [this] {
+        ApplyEditorOptions(main_.nodePagesPanel(), organizer::organizerSettings());
+    });
 }
 
 TSettingsForm::~TSettingsForm() = default;
@@ -691,7 +653,7 @@ void TSettingsForm::btnApplyClick() {
 void TSettingsForm::applyToMainWindow() {
     const organizer::OrganizerSettings& s = organizer::organizerSettings();
     QsciScintilla* editor = main_.macroEditor();
-    ApplyEditorOptions(editor, s);
+    ApplyEditorOptions(main_.nodePagesPanel(), s);
     if (sampleChanged_) {
         editor->setFont(sampleFont_);
         main_.macroHighlighter()->setBaseFont(sampleFont_);

@@ -39,12 +39,12 @@ using platform::BoxResult;
 namespace {
 
 // The controls of the pages that the Edit commands know, by their form names.
-FocusControl controlOf(const QWidget* widget, const QTreeView* tree) {
+FocusControl controlOf(const QWidget* widget, const TreePane& pane) {
     if (!widget)
         return FocusControl::Other;
-    if (widget == tree)
+    if (widget == pane.view())
         return FocusControl::Tree;
-    if (tree->isAncestorOf(widget))
+    if (pane.view()->isAncestorOf(widget) || pane.isNameEditor(widget))
         return FocusControl::NameEditor;
     static const QHash<QString, FocusControl> named{
         {QStringLiteral("Memo1"), FocusControl::MacroEditor},
@@ -294,7 +294,7 @@ void TreeCommands::PreparePopupMenu() {
 }
 
 int TreeCommands::FocusedArea() const {
-    return organizer::FocusedAreaOf(controlOf(FocusWidget(), form_.treeView()));
+    return organizer::FocusedAreaOf(controlOf(FocusWidget(), form_.treePane()));
 }
 
 // --- adding and changing nodes ---
@@ -436,9 +436,7 @@ void TreeCommands::CollapseAll() {
     if (tree.childCount(tree.root()) == 0)
         return;
     form_.treeView()->setFocus();
-    for (const NodeId node : tree.subtree(tree.root()))
-        if (!tree.isRoot(node))
-            tree.setExpanded(node, false);
+    form_.treePane().collapseAll();
 }
 
 void TreeCommands::SelectFromRoot() {

@@ -82,6 +82,13 @@ public:
     std::function<void()> dragFinished;
 
 protected:
+    // The name editor lies over the view, not in it (see RowDelegate): it is moved with
+    // the rows here, as the view moves its own children.
+    void scrollContentsBy(int dx, int dy) override {
+        QTreeView::scrollContentsBy(dx, dy);
+        updateEditorGeometries();
+    }
+
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
         if (trigger == EditKeyPressed) {
             guard_.stop();
@@ -240,10 +247,41 @@ private:
 } // namespace
 
 // Paints the rows as the style does, all of one height, and edits the node names.
+//
+// The name editor is a child of the pane, laid over the node's row, rather than of the
+// view's viewport: the view's accessible children are its cells only, so an editor inside
+// it would never reach a screen reader. Beside the view it is a text of its own, named,
+// focused and heard as the user types.
 class RowDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    RowDelegate(QTreeView* view, QWidget* pane) : QStyledItemDelegate(view), pane_(pane) {}
     int height = 0;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (!editor)
+            return nullptr;
+        editor->setParent(pane_);
+        editor->setAccessibleName(QStringLiteral("Node name"));
+        editor->setAccessibleDescription(
+            QStringLiteral("New name of %1").arg(index.data(Qt::DisplayRole).toString()));
+        return editor;
+    }
+    // The view places the editor in its viewport's coordinates; the pane's are offset
+    // by the frame, and the editor keeps within the viewport, off the scroll bar.
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override {
+        QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+        const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+        if (!view || editor->parentWidget() == view->viewport())
+            return;
+        const QWidget* viewport = view->viewport();
+        const QRect inViewport = editor->geometry() & viewport->rect();
+        editor->setGeometry(QRect(viewport->mapTo(editor->parentWidget(), inViewport.topLeft()),
+                                  inViewport.size()));
+        editor->raise();
+    }
 
     // A name editor left empty when the focus goes elsewhere keeps the old name: the
     // user walked away from it (Return on an empty name still gets the warning).
@@ -266,6 +304,9 @@ public:
     }
     // The rows are laid out again.
     void heightChanged() { emit sizeHintChanged(QModelIndex()); }
+
+private:
+    QWidget* pane_;
 };
 
 TreePane::TreePane(organizer::ConnectionTree& tree, QWidget* parent)
@@ -297,7 +338,7 @@ TreePane::TreePane(organizer::ConnectionTree& tree, QWidget* parent)
     view_->setDropIndicatorShown(true);
     view_->setAutoScroll(true);
     view_->setIconSize(QSize(TreeImageSize, TreeImageSize));
-    delegate_ = new RowDelegate(view_);
+    delegate_ = new RowDelegate(view_, this);
     view_->setItemDelegate(delegate_);
     view_->setModel(model_);
     view_->installEventFilter(this);
@@ -333,6 +374,29 @@ bool TreePane::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void TreePane::collapseAll() {
+    bool collapsed = false;
+    {
+        // Not shown one by one: the view follows as a whole below.
+        const QScopedValueRollback guard(fromView_, true);
+        for (const NodeId node : tree_.subtree(tree_.root()))
+            if (!tree_.isRoot(node) && tree_.isExpanded(node)) {
+                tree_.setExpanded(node, false);
+                collapsed = true;
+            }
+    }
+    // Nothing was open below the top level (a flat file): the rows stay as they are.
+    if (!collapsed)
+        return;
+    {
+        const QScopedValueRollback guard(fromTree_, true);
+        view_->collapseAll();
+        view_->expand(model_->indexOf(tree_.root()));
+    }
+    // The selected nodes the collapse hid leave the view's selection.
+    repaintView();
+}
+
 void TreePane::startRename(NodeId node) {
     const QModelIndex index = model_->indexOf(node);
     if (!index.isValid() || tree_.isRoot(node))
@@ -343,6 +407,12 @@ void TreePane::startRename(NodeId node) {
 
 bool TreePane::renameInProgress() const {
     return static_cast<const ConnectionTreeView*>(view_)->editing();
+}
+
+bool TreePane::isNameEditor(const QWidget* widget) const {
+    // The pane holds the view and, while a rename runs, the name editor.
+    return widget && widget != this && isAncestorOf(widget) && widget != view_ &&
+           !view_->isAncestorOf(widget);
 }
 
 void TreePane::setNodeIconsShown(bool shown) {
@@ -384,12 +454,24 @@ void TreePane::takeExpansion(const QModelIndex& index, bool expanded) {
 void TreePane::takeViewSelection() {
     if (fromTree_)
         return;
-    const NodeId wanted = model_->nodeOf(view_->selectionModel()->currentIndex());
+    QItemSelectionModel* selection = view_->selectionModel();
+    const QPersistentModelIndex wantedIndex(selection->currentIndex());
+    const NodeId wanted = model_->nodeOf(wantedIndex);
     const NodeId before = tree_.focusedNode();
-    if (wanted != before && allowFocusChange && !allowFocusChange(before, wanted)) {
-        // Back to the old node, as the tree has it.
-        syncViewFromTree();
-        return;
+    if (wanted != before && allowFocusChange) {
+        // The question may repaint the view from the tree (an apply does), which still
+        // has the old node focused: what the user chose is kept to be taken afterwards.
+        const QItemSelection chosen = selection->selection();
+        if (!allowFocusChange(before, wanted)) {
+            // Back to the old node, as the tree has it.
+            syncViewFromTree();
+            return;
+        }
+        if (wantedIndex.isValid() && selection->currentIndex() != wantedIndex) {
+            const QScopedValueRollback guard(fromTree_, true);
+            selection->select(chosen, QItemSelectionModel::ClearAndSelect);
+            selection->setCurrentIndex(wantedIndex, QItemSelectionModel::NoUpdate);
+        }
     }
     const QScopedValueRollback guard(fromView_, true);
     QSet<NodeId> selected;

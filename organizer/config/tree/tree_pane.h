@@ -46,9 +46,14 @@ public:
     // again and puts its selection and current row right where they differ from the
     // tree's. It costs what the selection holds, not what the tree holds.
     void repaintView();
+    // Collapses every node but the root, in the tree and in the view at once: node by
+    // node, the view would look for each hidden row among all the rows it shows.
+    void collapseAll();
     // Starts the in-place rename of the node (F2).
     void startRename(organizer::NodeId node);
     bool renameInProgress() const;
+    // Whether `widget` is (in) the name editor of the in-place rename.
+    bool isNameEditor(const QWidget* widget) const;
 
     // The node images (TreeImages) or none; the view repaints at once.
     void setNodeIconsShown(bool shown);

@@ -1,6 +1,7 @@
 #include "organizer/launcher/tray/menu_level_list.h"
 
 #include "platform/codec.h"
+#include "platform/menu_caption_style.h"
 #include "platform/split_menu.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QScrollBar>
 #include <QStyleOptionMenuItem>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace launcher {
@@ -192,6 +194,21 @@ QSize MenuLevelView::sizeHint() const {
         width += verticalScrollBar()->sizeHint().width();
     sizeHint_ = QSize(qMin(width, available.width() / 2), shown * rowHeight);
     return sizeHint_;
+}
+
+bool MenuLevelView::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip)
+        return QListView::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    const QString caption = index.data(Qt::DisplayRole).toString();
+    if (index.isValid() &&
+        platform::MenuCaptionShortened(caption, fontMetrics(),
+                                       platform::MenuCaptionLimitFor(fontMetrics(), this)))
+        QToolTip::showText(help->globalPos(), caption, viewport(), visualRect(index));
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 int MenuLevelView::nextRow(int row, int step) const {

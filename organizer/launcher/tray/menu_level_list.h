@@ -75,6 +75,9 @@ signals:
     void mouseLeft();
 
 protected:
+    // A row shown shortened (its caption too wide for a menu) gives the whole caption as
+    // its tooltip.
+    bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

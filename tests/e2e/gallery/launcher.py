@@ -1,4 +1,5 @@
-"""The launcher's menu with connections and its information pop-up; the version viewer
+"""The launcher's menu with connections (one of a very long name) and its information
+pop-up; the version viewer
 with a change log, and its box when the download page cannot be opened."""
 from harness import launcher as rig
 from harness import ui
@@ -8,8 +9,10 @@ TRAY = True
 
 def gallery(desk, shoot):
     rig.install_emulator(desk)
+    # A name far too long for a menu row shows shortened in its middle.
+    long_name = "Delta-" + "very-long-host-name-" * 150 + "End"
     wfx = rig.connection_file(desk, [("Alpha", "connect%20alpha"), ("Beta", "connect%20beta"),
-                                     ("-", ""), ("Gamma", "")])
+                                     ("-", ""), ("Gamma", ""), (long_name, "connect%20delta")])
     rig.set_string(desk, "LastWFXFile", wfx)
     rig.version_site(desk)
     env, _ = rig.browser_opener(desk, exit_code=3)

@@ -1,5 +1,5 @@
-"""The configuration utility at its default size: the main window with each of the four
-node pages, its main menus and context menu, and its dialogs (open, save as, settings,
+"""The configuration utility at its default size: the main window renaming a node and
+with each of the four node pages, its main menus and context menu, and its dialogs (open, save as, settings,
 information, about, print preview, search and replace)."""
 import time
 
@@ -13,6 +13,14 @@ def gallery(desk, shoot):
     ui.key("ctrl+i")
     wayfoldc.name_new_node(utility, "Mail server")
     main = wayfoldc.main(utility)
+    # The in-place rename, its editor over the node's row.
+    wayfoldc.focused_node(utility, "Mail server")
+    ui.key("F2")
+    ui.wait_for(lambda: ui.text(wayfoldc.name_editor(utility)) == "Mail server",
+                what="the name editor")
+    shoot("Wayfoldc renaming a node", main)
+    ui.key("Escape")
+    ui.gone(main, "text", wayfoldc.NAME_EDITOR)
     for page in ("Macro", "Popup", "Colors", "Schedule"):
         ui.click(ui.find(main, "page tab", page))
         if page == "Macro":

@@ -55,6 +55,23 @@ def _on_showing(event):
         _popups.append(event.source)
 
 
+def listen(event_type):
+    """Records the accessibility events of `event_type` (e.g. "object:state-changed:focused",
+    "object:text-changed") from now on, as a screen reader hears them: returns a list that
+    fills with (role, name, detail1) of each event's source as the events arrive (the
+    waits deliver them)."""
+    heard = []
+
+    def on_event(event):
+        try:
+            heard.append((event.source.getRoleName(), event.source.name, event.detail1))
+        except Exception:
+            heard.append((None, None, event.detail1))
+
+    pyatspi.Registry.registerEventListener(on_event, event_type)
+    return heard
+
+
 def pump():
     """Delivers the accessibility events that have arrived."""
     if _context is not None:

@@ -7,6 +7,7 @@ import re
 from . import organizer, ui
 
 TITLE = re.compile(r"^Wayfold Configuration - \[")
+NAME_EDITOR = "Node name"
 PAGE_CAPTIONS = ("Node not selected", "Root node has no data", "Separator line has no data",
                  "Multiple nodes selected")
 
@@ -21,8 +22,9 @@ def start(desk):
 def open_again(desk, launcher):
     utility = organizer.open_configuration(desk, launcher)
     main(utility)
-    ui.wait_for(lambda: ui.focused(tree(utility)) or ui.find_all(tree(utility), "text"),
-                what="the tree to have the keyboard focus")
+    ui.wait_for(lambda: ui.focused(tree(utility)) or
+                ui.find_all(main(utility), "text", NAME_EDITOR, pred=ui.focused),
+                what="the tree (or a name editor in it) to have the keyboard focus")
     return utility
 
 
@@ -59,11 +61,18 @@ def focused_node(utility, name):
         what=f"node {name!r} to be focused and selected")
 
 
+def name_editor(utility):
+    """The in-place name editor of the tree, once it has the keyboard focus."""
+    return ui.find(main(utility), "text", NAME_EDITOR, pred=ui.focused)
+
+
 def name_new_node(utility, name):
     """A node was just added with its name editor open: types the name over the new
-    node's default name and presses Return. (The editor itself is not on the
-    accessibility bus; the row's name tells what it took.)"""
+    node's default name and presses Return."""
     ui.find(tree(utility), "table cell", re.compile(r"^Unnamed connection"))
+    editor = name_editor(utility)
+    ui.wait_for(lambda: ui.text(editor).startswith("Unnamed connection"),
+                what="the name editor to hold the new node's name")
     ui.type_text(name)
     ui.key("Return")
     return node(utility, name)

@@ -6,6 +6,7 @@
 #include "organizer/config/frame/tree_panel_states.h"
 #include "organizer/config/main_form.h"
 #include "organizer/config/pages/node_pages_panel.h"
+#include "organizer/config/pages/popup_page.h"
 #include "organizer/config/settings/settings_form.h"
 #include "organizer/config/tree/tree_commands.h"
 #include "organizer/config/tree/tree_pane.h"
@@ -172,21 +173,38 @@ private slots:
         QTRY_COMPARE(view->visualRect(view->indexAt(QPoint(2, 1))).top(), 0);
     }
 
-    // With "Enable TABs" off, Tab in the macro editor moves the focus on instead of typing.
+    // With "Enable TABs" off, Tab in the macro editor and in the pop-up editor moves the
+    // focus on instead of typing (Shift+Tab back).
+    void tabKeyFollowsEnableTabs_data() {
+        QTest::addColumn<bool>("popup");
+        QTest::addColumn<int>("key");
+        QTest::newRow("macro editor, Tab") << false << int(Qt::Key_Tab);
+        QTest::newRow("macro editor, Shift+Tab") << false << int(Qt::Key_Backtab);
+        QTest::newRow("pop-up editor, Tab") << true << int(Qt::Key_Tab);
+        QTest::newRow("pop-up editor, Shift+Tab") << true << int(Qt::Key_Backtab);
+    }
     void tabKeyFollowsEnableTabs() {
+        QFETCH(bool, popup);
+        QFETCH(int, key);
         auto windows = start();
         TMainForm& form = *windows->MainForm;
         addFocused(form, "host");
         form.ShowFocusedNode();
-        QsciScintilla* editor = form.macroEditor();
+        QsciScintilla* editor =
+            popup ? form.nodePagesPanel().popupPage()->editor() : form.macroEditor();
+        if (popup)
+            form.nodePagesPanel().pages()->setCurrentWidget(form.nodePagesPanel().popupPage());
         const auto typeTab = [&] {
             form.activateWindow();
             editor->setFocus();
             if (!QTest::qWaitFor([&] { return editor->hasFocus(); }))
                 qWarning("the editor did not take the focus");
+            editor->setText(QStringLiteral("    indented"));
+            editor->setCursorPosition(0, 4);
             const QString before = editor->text();
-            QTest::keyClick(editor, Qt::Key_Tab);
-            return editor->text() != before;
+            QTest::keyClick(editor, Qt::Key(key),
+                            key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            return editor->text() != before || editor->hasFocus();
         };
         QCOMPARE(typeTab(), organizer::organizerSettings().AllowTAB);
 
@@ -345,7 +363,7 @@ private slots:
         form.treeView()->setFocus();
         form.treeCommands().RenameSelected();
         QLineEdit* editor = nullptr;
-        QTRY_VERIFY((editor = form.treeView()->findChild<QLineEdit*>()) != nullptr &&
+        QTRY_VERIFY((editor = form.treePane().findChild<QLineEdit*>()) != nullptr &&
                     editor->isVisible());
         editor->deselect();
         editor->setCursorPosition(0);

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTreeView>
 
 #include <Qsci/qsciscintilla.h>
@@ -94,7 +95,7 @@ private slots:
         form_->treeView()->setFocus();
         form_->treeCommands().RenameSelected();
         QLineEdit* editor = nullptr;
-        QTRY_VERIFY((editor = form_->treeView()->findChild<QLineEdit*>()) != nullptr &&
+        QTRY_VERIFY((editor = form_->treePane().findChild<QLineEdit*>()) != nullptr &&
                     editor->isVisible());
         editor->setText(typed);
         QTest::keyClick(editor, Qt::Key_Return);
@@ -109,6 +110,103 @@ private slots:
             QCOMPARE(box_test::last().text, message);
             QVERIFY(!form_->FileModified());
         }
+    }
+
+    // The user goes from a node with pending edits to another one and answers the apply
+    // question: the focus lands on the node the user went to, whatever the answer did to
+    // the view meanwhile (an apply repaints it from the tree).
+    void focusChangeAfterTheApplyQuestion_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("Yes applies and moves") << int(BoxResult::Yes) << true;
+        QTest::newRow("No drops the edits and moves") << int(BoxResult::No) << true;
+        QTest::newRow("Cancel stays") << int(BoxResult::Cancel) << false;
+    }
+    void focusChangeAfterTheApplyQuestion() {
+        QFETCH(int, answer);
+        QFETCH(bool, moved);
+        QTreeView* view = form_->treeView();
+        ConnectionTreeModel* model = form_->treePane().model();
+        view->setFocus();
+        view->selectionModel()->setCurrentIndex(model->indexOf(a_),
+                                                QItemSelectionModel::ClearAndSelect);
+        QTRY_COMPARE(form_->CurrentNode, a_);
+        form_->nodePagesPanel().showFocusedNode();
+        form_->macroEditor()->setText(QStringLiteral("connect 'a.example:23'"));
+        form_->SetNodeModified(true);
+        QVERIFY(form_->NodeEditsPending());
+        box_test::answer(BoxResult(answer));
+        view->selectionModel()->setCurrentIndex(model->indexOf(b_),
+                                                QItemSelectionModel::ClearAndSelect);
+        QCOMPARE(box_test::records().size(), 1);
+        const NodeId expected = moved ? b_ : a_;
+        QCOMPARE(form_->tree().focusedNode(), expected);
+        QCOMPARE(form_->CurrentNode, expected);
+        QCOMPARE(model->nodeOf(view->currentIndex()), expected);
+        QCOMPARE(form_->tree().selectedNodes(), QList<NodeId>{expected});
+        QCOMPARE(form_->NodeEditsPending(), !moved);
+        if (answer == int(BoxResult::Yes))
+            QCOMPARE(form_->tree().data(a_).Macro, QByteArray("connect+%27a%2Eexample%3A23%27"));
+    }
+
+    // The name editor lies over its row in the pane (beside the view, so that a screen
+    // reader reaches it), named, and moves with the row when the view scrolls.
+    void nameEditorLiesOverItsRow() {
+        for (int i = 0; i < 80; ++i)
+            add(b_, "host " + QByteArray::number(i));
+        const NodeId target = form_->tree().child(b_, 10);
+        focusNode(target);
+        QTreeView* view = form_->treeView();
+        view->setFocus();
+        form_->treeCommands().RenameSelected();
+        QLineEdit* editor = nullptr;
+        QTRY_VERIFY((editor = form_->treePane().findChild<QLineEdit*>()) != nullptr &&
+                    editor->isVisible() && editor->hasFocus());
+        QCOMPARE(editor->parentWidget(), &form_->treePane());
+        QCOMPARE(editor->accessibleName(), QStringLiteral("Node name"));
+        QCOMPARE(editor->text(), QStringLiteral("host 9"));
+        const auto rowTop = [&] {
+            const QRect row = view->visualRect(form_->treePane().model()->indexOf(target));
+            return view->viewport()->mapTo(&form_->treePane(), row.topLeft()).y();
+        };
+        QTRY_COMPARE(editor->geometry().top(), rowTop());
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + 3);
+        QTRY_COMPARE(editor->geometry().top(), rowTop());
+        QVERIFY(view->viewport()->geometry().translated(view->pos()).contains(editor->geometry()));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTRY_VERIFY(!form_->treePane().renameInProgress());
+        QCOMPARE(name(target), QByteArray("host 9"));
+    }
+
+    // Collapse all closes every node but the root, in the tree and in the view; the
+    // selected nodes it hides stay selected and show so again after Expand all.
+    void collapseAllKeepsTheRootAndTheSelection() {
+        organizer::ConnectionTree& tree = form_->tree();
+        const NodeId c = add(tree.root(), "C");
+        const NodeId c1 = add(c, "C1");
+        const NodeId c11 = add(c1, "C11");
+        form_->treeCommands().ExpandAll();
+        QTreeView* view = form_->treeView();
+        ConnectionTreeModel* model = form_->treePane().model();
+        QTRY_VERIFY(view->isExpanded(model->indexOf(c1)));
+        focusNode(c11);
+        tree.setSelected(b1_, true);
+        form_->treePane().repaintView();
+        QCOMPARE(view->selectionModel()->selectedIndexes().size(), 2);
+
+        form_->treeCommands().CollapseAll();
+        QVERIFY(tree.isExpanded(tree.root()));
+        QVERIFY(view->isExpanded(model->indexOf(tree.root())));
+        for (const NodeId node : {b_, c, c1}) {
+            QVERIFY(!tree.isExpanded(node));
+            QVERIFY(!view->isExpanded(model->indexOf(node)));
+        }
+        QCOMPARE(tree.selectedNodes().size(), 2);
+        QVERIFY(view->selectionModel()->selectedIndexes().isEmpty());
+
+        form_->treeCommands().ExpandAll();
+        QTRY_COMPARE(view->selectionModel()->selectedIndexes().size(), 2);
+        QCOMPARE(model->nodeOf(view->currentIndex()), c11);
     }
 
     void addChildStartsARename() {
