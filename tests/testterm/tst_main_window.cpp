@@ -446,6 +446,20 @@ private slots:
         }
     }
 
+    // A page's scrolling area is no Tab stop of its own: the focus goes from control to
+    // control of the page.
+    void pageAreaTakesNoFocus() {
+        auto form = startedWindow();
+        for (QWidget* sheet : form->TabSheets) {
+            for (QWidget* around = sheet->parentWidget(); around && around != form->PageControl;
+                 around = around->parentWidget())
+                QVERIFY2(
+                    !(around->focusPolicy() & Qt::TabFocus),
+                    qPrintable(QString("%1 around %2")
+                                   .arg(around->metaObject()->className(), sheet->objectName())));
+        }
+    }
+
     void globalMenuOnlyOnTheTabStrip() {
         auto form = startedWindow();
         QTabBar* tabs = form->PageControl->tabBar();
