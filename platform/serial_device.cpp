@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QThread>
 
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -32,6 +33,24 @@ bool waitUntilSent(int descriptor, int ms) {
             return false;
         QThread::msleep(1);
     }
+}
+
+bool deviceGone(int descriptor) {
+    if (descriptor < 0)
+        return true;
+    pollfd watched{descriptor, POLLIN, 0};
+    if (::poll(&watched, 1, 0) <= 0)
+        return false;
+    if (watched.revents & POLLNVAL)
+        return true;
+    if (!(watched.revents & (POLLHUP | POLLERR)))
+        return false;
+    // A hung-up line still hands over what arrived before the hang-up; a line whose
+    // driver no longer answers has nothing left.
+    int waiting = 0;
+    if (::ioctl(descriptor, FIONREAD, &waiting) != 0)
+        return true;
+    return waiting <= 0;
 }
 
 } // namespace platform

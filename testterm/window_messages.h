@@ -24,6 +24,7 @@ enum WindowMessageNumber : int {
     UM_SERIAL_SEND_FILE = 1037,
     UM_SERIAL_SEND_PROGRESS = 1038,
     UM_SERIAL_SEND_DONE = 1039,     // wParam = SerialSendEnd
+    UM_SERIAL_LOST = 1040,          // the open port's device went away; the thread ended
     UM_SERIAL_TRANSMIT_LOST = 1042, // wParam = bytes the port did not take in time
     UM_SERIAL_LINE_ERROR = 1043,    // wParam = the SerialLineError that failed
     UM_TCP_SEND_END = 1044,

@@ -11,6 +11,7 @@
 #include "platform/message_box.h"
 #include "platform/registry.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -443,6 +444,65 @@ private slots:
             QCOMPARE(portBox->text(), QString("2000"));
             QTest::keyClick(portBox, Qt::Key_Enter);
             QTRY_VERIFY(button->hasFocus());
+        }
+    }
+
+    void paneFocusKeysStayOnThePage_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("sentWindow"); // the pane's sent window, else its received one
+        QTest::addColumn<bool>("back");       // Ctrl+Shift+Tab, else Ctrl+Tab
+        const std::pair<const char*, int> pages[] = {{"Serial", PageSerial},
+                                                     {"TCP Client", PageTcpClient},
+                                                     {"TCP Server", PageTcpServer},
+                                                     {"UDP", PageUdp},
+                                                     {"Test Mode", PageTestMode}};
+        for (const auto& [name, page] : pages)
+            for (bool sent : {false, true})
+                for (bool back : {false, true})
+                    QTest::addRow("%s %s %s", name, sent ? "sent" : "received",
+                                  back ? "Ctrl+Shift+Tab" : "Ctrl+Tab")
+                        << page << sent << back;
+    }
+    // In every pane window, the one that sends what is typed and the one that only shows,
+    // Ctrl+Tab and Ctrl+Shift+Tab move the focus to another control of the same page; the
+    // page stays.
+    void paneFocusKeysStayOnThePage() {
+        QFETCH(int, page);
+        QFETCH(bool, sentWindow);
+        QFETCH(bool, back);
+        auto form = startedWindow();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form->PageControl->setCurrentIndex(page);
+        const PaneWidgets panes = form->tab(page).paneWidgets();
+        QPlainTextEdit* window = sentWindow ? panes.sent : panes.received;
+        QVERIFY(window);
+        window->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(window->hasFocus());
+        const QString before = window->toPlainText();
+        if (back)
+            QTest::keyClick(window, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        else
+            QTest::keyClick(window, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(form->PageControl->currentIndex(), page);
+        QWidget* now = QApplication::focusWidget();
+        QVERIFY(now);
+        QVERIFY2(now != window, qPrintable(window->objectName()));
+        QVERIFY2(form->TabSheets[page]->isAncestorOf(now), qPrintable(now->objectName()));
+        QCOMPARE(window->toPlainText(), before); // nothing was typed into the pane
+    }
+
+    // A page's scrolling area is no Tab stop of its own: the focus goes from control to
+    // control of the page.
+    void pageAreaTakesNoFocus() {
+        auto form = startedWindow();
+        for (QWidget* sheet : form->TabSheets) {
+            for (QWidget* around = sheet->parentWidget(); around && around != form->PageControl;
+                 around = around->parentWidget())
+                QVERIFY2(
+                    !(around->focusPolicy() & Qt::TabFocus),
+                    qPrintable(QString("%1 around %2")
+                                   .arg(around->metaObject()->className(), sheet->objectName())));
         }
     }
 

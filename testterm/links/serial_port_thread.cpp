@@ -105,13 +105,18 @@ void SerialPortThread::run() {
                 active = true;
             }
         }
-        if (port.error() == QSerialPort::ResourceError) {
-            // The device went away (the other end of a pseudo-terminal closed): the port
-            // stays until the user closes it, without spinning.
-            port.clearError();
-            msleep(kQuietPassMs);
-        }
+        const bool failed = port.error() == QSerialPort::ResourceError;
         port.clearError();
+        // Once what arrived before is taken, a device that went away (the other end of a
+        // pseudo-terminal closed, an adapter unplugged) ends the thread: the window
+        // reports it and closes the port.
+        if (!active && room > 0 && port.bytesAvailable() == 0 &&
+            platform::deviceGone(int(port.handle()))) {
+            lose(port);
+            return;
+        }
+        if (failed)
+            msleep(kQuietPassMs); // a failing device is not asked again at once
         if (!active)
             quietPass(port);
         else if (const std::optional<SerialCommand> command = m_commands.takeOne())
@@ -120,6 +125,15 @@ void SerialPortThread::run() {
     }
     flushBeforeClose(port);
     port.close();
+}
+
+// Nothing can reach a device that is gone: what waited to be sent is dropped, and the
+// window learns of the loss after the last bytes that arrived.
+void SerialPortThread::lose(QSerialPort& port) {
+    port.close();
+    m_deviceLost.store(true);
+    postData();
+    post(UM_SERIAL_LOST);
 }
 
 // What the window and the upload handed over before the stop still goes to the device

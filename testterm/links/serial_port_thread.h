@@ -45,6 +45,7 @@ private:
     void runCommand(QSerialPort& port, const SerialCommand& command);
     void transmit(QSerialPort& port);
     void flushBeforeClose(QSerialPort& port);
+    void lose(QSerialPort& port);
     // Writes `bytes` and waits until the port has passed on all it holds, or `deadline`;
     // returns the bytes still waiting.
     qint64 writeOut(QSerialPort& port, const QByteArray& bytes, const QDeadlineTimer& deadline);

@@ -13,6 +13,8 @@
 #include <QThread>
 #include <QWaitCondition>
 
+#include <atomic>
+
 namespace kestrum {
 
 class WorkerThread : public QThread {
@@ -50,9 +52,13 @@ public:
     // whose bytes it holds. Returns whether a file was being sent.
     bool abortFileSend();
     bool fileSendRunning() const;
+    // The device went away while the port was open; the thread has ended (its last
+    // message is UM_SERIAL_LOST).
+    bool deviceLost() const { return m_deviceLost.load(); }
 
 protected:
     SerialCommandQueue m_commands;
+    std::atomic<bool> m_deviceLost{false};
     mutable QMutex m_fileLock; // guards m_pump
     std::unique_ptr<FileChunkPump> m_pump;
 

@@ -423,6 +423,21 @@ void moveFocus(QWidget* from, bool forward) {
         next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
+// Ctrl+Tab (Ctrl+Shift+Tab) moves the focus on (back) from every pane window, the one
+// that sends what is typed and the one that only shows, as in the desktop's other
+// multi-line text controls; the key never reaches the page control, where it would
+// switch the page.
+bool paneFocusKey(QWidget* window, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) ||
+        !(key->modifiers() & Qt::ControlModifier))
+        return false;
+    moveFocus(window, key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+    return true;
+}
+
 } // namespace
 
 bool QtTerminalView::KeyDownFilter(QEvent* event) {
@@ -435,13 +450,7 @@ bool QtTerminalView::KeyDownFilter(QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    // Tab goes to the peer as what it types; Ctrl+Tab (Ctrl+Shift+Tab) moves the focus on
-    // (back), as in the desktop's other multi-line text controls.
-    if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
-        (key->modifiers() & Qt::ControlModifier)) {
-        moveFocus(edit_, key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
-        return true;
-    }
+    // Tab goes to the peer as what it types (Ctrl+Tab moves on: paneFocusKey).
     switch (key->key()) {
     case Qt::Key_Backspace:
         typed(8);
@@ -495,6 +504,8 @@ bool QtTerminalView::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
     }
+    if (watched == edit_ && paneFocusKey(edit_, event))
+        return true;
     if (watched == edit_ && keyHandler_ && KeyDownFilter(event))
         return true;
     return QObject::eventFilter(watched, event);

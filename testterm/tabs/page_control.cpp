@@ -29,6 +29,10 @@ QTabWidget* makePageControl(QWidget* parent, std::array<QWidget*, PageCount>& sh
         auto* scroller = new QScrollArea(pages);
         scroller->setFrameShape(QFrame::NoFrame);
         scroller->setWidgetResizable(true);
+        // The page's controls take the focus, never the area around them: Tab would stop
+        // on a frame that shows nothing of its own. A focused control is still scrolled
+        // into view.
+        scroller->setFocusPolicy(Qt::NoFocus);
         sheets[i] = new QWidget(scroller);
         sheets[i]->setObjectName(QString::fromLatin1(sheetNames[i]));
         scroller->setWidget(sheets[i]);

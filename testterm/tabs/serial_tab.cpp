@@ -330,6 +330,7 @@ void SerialTab::installMessageHandlers() {
     m.setHandler(UM_SERIAL_DATA, [this](std::uintptr_t) { serialData(); });
     m.setHandler(UM_SERIAL_OPEN_FAILED, [this](std::uintptr_t) { serialOpenFailed(); });
     m.setHandler(UM_SERIAL_OPENED, [this](std::uintptr_t) { serialOpened(); });
+    m.setHandler(UM_SERIAL_LOST, [this](std::uintptr_t) { serialLost(); });
     m.setHandler(UM_MODEM_STATUS, [this](std::uintptr_t bits) { modemStatus(bits); });
     m.setHandler(UM_SERIAL_SEND_PROGRESS,
                  [this](std::uintptr_t sent) { serialSendProgress(sent); });
@@ -401,6 +402,27 @@ void SerialTab::openPort(const QString& name, const SerialLineSettings& line) {
 }
 
 void SerialTab::closePort() {
+    endPort();
+    if (TTerminal* terminal = pane())
+        terminal->AddMessageLine(QStringLiteral("Serial port ") + SerialPortName +
+                                 QStringLiteral(" closed"));
+    showPortClosed();
+}
+
+// The device went away under the open port: what it sent before is shown, then the
+// port closes as if the user had closed it, with a red line that says why.
+void SerialTab::serialLost() {
+    if (!SerialThread || !SerialThread->deviceLost())
+        return; // a message of a thread the user has closed already
+    while (SerialThread->receiveRing().hasUnread())
+        serialData();
+    endPort();
+    paneError(QStringLiteral("Serial port ") + SerialPortName +
+              QStringLiteral(" closed: the device went away"));
+    showPortClosed();
+}
+
+void SerialTab::endPort() {
     QWidget* window = host().hostWindow();
     if (SerialThread->abortFileSend()) {
         SerialSendFilePanel.panel->hide();
@@ -411,9 +433,9 @@ void SerialTab::closePort() {
     Firmware->portClosing();
     SerialThread->stopAndJoin();
     SerialThread.reset();
-    if (TTerminal* terminal = pane())
-        terminal->AddMessageLine(QStringLiteral("Serial port ") + SerialPortName +
-                                 QStringLiteral(" closed"));
+}
+
+void SerialTab::showPortClosed() {
     modemStatus(0);
     setSettingsEnabled(true);
     RTSCheck->setEnabled(false);

@@ -116,12 +116,17 @@ private:
     void showPortDevice();
     static QString portTip(const QString& device, const QString& description);
     void closePort();
+    // Stops a running file send or upload (with their boxes) and the port thread.
+    void endPort();
+    // The controls of a closed port.
+    void showPortClosed();
     void paneError(const QString& text);
 
     // Message handlers
     void serialData();
     void serialOpenFailed();
     void serialOpened();
+    void serialLost();
     void modemStatus(std::uintptr_t bits);
     void serialSendProgress(std::uintptr_t sent);
     void xmodemEnd(std::uintptr_t how);

@@ -8,9 +8,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTextDocument>
 #include <QTimer>
 
 namespace kestrum {
+
+namespace {
+constexpr int kDataWindowLines = 7;
+} // namespace
 
 TestModeTab::TestModeTab(TabHost& host, QWidget* page) : Tab(host, page) {
     auto* grid = new QGridLayout(page);
@@ -33,10 +38,12 @@ TestModeTab::TestModeTab(TabHost& host, QWidget* page) : Tab(host, page) {
     TestSentRichEdit->setAccessibleName(QStringLiteral("Sent data"));
     splitter->addWidget(TestRecievedRichEdit);
     splitter->addWidget(TestSentRichEdit);
-    // Three lines each at the least: with the pins and the TEA group below, the page fits a
-    // screen 720 pixels high.
+    // As many lines each as the UDP page's two windows show at the window's default size,
+    // so that what is received and sent can be read: with the pins and the TEA group below
+    // them the page is taller than a small screen's window, and scrolls.
     for (QPlainTextEdit* window : {TestRecievedRichEdit, TestSentRichEdit})
-        window->setMinimumHeight(3 * window->fontMetrics().lineSpacing() +
+        window->setMinimumHeight(kDataWindowLines * window->fontMetrics().lineSpacing() +
+                                 2 * int(window->document()->documentMargin()) +
                                  2 * window->frameWidth());
     grid->addWidget(splitter, 1, 0, 1, -1);
     grid->setRowStretch(1, 1);

@@ -13,6 +13,12 @@ def gallery(desk, shoot):
     for caption in ("UDP Setup", "TCP Client", "TCP Server", "UDP", "Test Mode"):
         k.page(main, caption)
         shoot(f"Kestrum {caption} page", main)
+    # The Test Mode page is taller than a small screen's window: its end, scrolled in.
+    bar = k.page_scroll_bar(main)
+    if bar is not None:
+        k.scroll_page(bar, to_end=True)
+        shoot("Kestrum Test Mode page, scrolled to its end", main)
+        k.scroll_page(bar, to_end=False)
     # The global menu of the tab strip.
     ui.right_click(ui.find(main, "page tab", "Test Mode"))
     ui.click(ui.popup_item(term, "Properties..."))

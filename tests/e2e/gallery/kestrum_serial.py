@@ -1,5 +1,6 @@
 """Kestrum's Serial tab: the port list with the device of each name, a pseudo-terminal's
-whole path in the Name box, the open port, and the firmware upload panel."""
+whole path in the Name box, the open port, the port whose device went away, and the
+firmware upload panel."""
 import os
 import shutil
 
@@ -27,6 +28,14 @@ def gallery(desk, shoot):
     shoot("Serial tab: the port open")
     ui.click(ui.find(main, "push button", "Close"))
     ks.wait_line(pane, f"Serial port {pair.near} closed")
+    gone = ks.PtyPair(desk, "gone")
+    gone.hold_far()
+    ks.open_port(main, gone.near)
+    gone.hang_up()
+    ks.wait_line(pane, f"Serial port {gone.near} closed: the device went away")
+    ui.find(main, "push button", "Open")
+    shoot("Serial tab: the port's device went away")
+    ks.type_port_name(main, pair.near)  # the upload below goes to the first pair
     firmware, _ = ks.write_firmware(desk, 100 * 1024)
     cancel = ks.start_upload(term, main, firmware)
     ks.instructions(main)

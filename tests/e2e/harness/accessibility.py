@@ -279,12 +279,12 @@ def screen_order(nodes, window):
     return sorted(nodes, key=functools.cmp_to_key(lambda a, b: _screen_before(a, b, window)))
 
 
-def walk_tabs(window, what=None, first=None, keep_tab=(), leave=(), order=True,
-              max_steps=120):
+def tab_round(window, what=None, first=None, keep_tab=(), max_steps=120):
     """Presses Tab from `first` (a control, clicked; else where the focus is) until the
     focus comes round. `keep_tab` names controls that keep Tab for themselves (a
-    terminal pane sending it): there Ctrl+Tab must move on. `leave` names controls left
-    out of the check (reached or not). Returns the number of Tab stops walked."""
+    terminal pane sending it): there Ctrl+Tab moves on. Returns the stops the focus
+    took, in order, and the faults of the round (the focus stuck or running round); no
+    stops when no control takes the focus."""
     what = what or ui.name(window)
     ui.active(window)
     if first is not None:
@@ -303,8 +303,7 @@ def walk_tabs(window, what=None, first=None, keep_tab=(), leave=(), order=True,
         except ui.JourneyFailed:
             ui.key("Tab")  # the focus sits on a control that no longer shows
     if start is None:
-        _record(what, ["no control takes the keyboard focus"])
-        return 0
+        return [], ["no control takes the keyboard focus"]
     visited = [start]
     faults = []
     current = start
@@ -325,6 +324,19 @@ def walk_tabs(window, what=None, first=None, keep_tab=(), leave=(), order=True,
                           f"{_label(current)} again")
             break
         visited.append(current)
+    return visited, faults
+
+
+def walk_tabs(window, what=None, first=None, keep_tab=(), leave=(), order=True,
+              max_steps=120):
+    """Presses Tab from `first` (a control, clicked; else where the focus is) until the
+    focus comes round (tab_round). `leave` names controls left out of the check (reached
+    or not). Returns the number of Tab stops walked."""
+    what = what or ui.name(window)
+    visited, faults = tab_round(window, what, first, keep_tab, max_steps)
+    if not visited:
+        _record(what, faults)
+        return 0
     stops = [s for s in tab_stops(window) if ui.name(s) not in leave]
     reached = [v for v in visited if any(v == s for s in stops)]
     for stop in stops:

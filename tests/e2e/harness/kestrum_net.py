@@ -97,10 +97,46 @@ CONTROL_ROLES = ("push button", "text", "check box", "combo box", "list", "radio
 
 
 def cut_controls(main):
-    """The controls of the current page that do not lie whole inside the window."""
-    cut = []
-    for role in CONTROL_ROLES:
-        for node in ui.find_all(main, role):
-            if not inside(node, main):
-                cut.append(f"{role} {ui.name(node)!r} at {ui.extents(node)}")
-    return cut
+    """The controls of the current page that do not lie whole inside the window. On a page
+    taller than its room, what lies below is scrolled in with the mouse wheel first: a
+    control counts as cut only when scrolling does not bring it whole into the window."""
+    cut = [node for role in CONTROL_ROLES for node in ui.find_all(main, role)
+           if not inside(node, main)]
+    bar = page_scroll_bar(main) if cut else None
+    if bar is not None:
+        scroll_page(bar, to_end=True)
+        cut = [node for node in cut if not inside(node, main)]
+        scroll_page(bar, to_end=False)
+    return [f"{ui.role(node)} {ui.name(node)!r} at {ui.extents(node)}" for node in cut]
+
+
+def page_scroll_bar(main):
+    """The shown page's vertical scroll bar, when the page is taller than its room: the
+    one at least half as high as the window (a pane's own bar is shorter)."""
+    _, _, _, window_height = ui.extents(main)
+    for bar in ui.find_all(main, "scroll bar"):
+        x, y, w, h = ui.extents(bar)
+        if inside(bar, main) and h > 2 * w and h >= window_height // 2:
+            return bar
+    return None
+
+
+def scroll_page(bar, to_end):
+    """Turns the mouse wheel over the page's scroll bar until the page shows its end (its
+    start)."""
+    # Once, and only where the pointer is not already: a pointer "moved" to where it is
+    # waits for a motion that never comes.
+    x, y = ui.center(bar)
+    here = dict(line.split("=", 1) for line in
+                ui.xdotool("getmouselocation", "--shell").split() if "=" in line)
+    if (int(here.get("X", -1)), int(here.get("Y", -1))) != (x, y):
+        ui.move_to(x, y)
+
+    def there():
+        value = bar.queryValue()
+        if value.currentValue >= value.maximumValue if to_end else \
+                value.currentValue <= value.minimumValue:
+            return True
+        ui.xdotool("click", "5" if to_end else "4")
+        return False
+    ui.wait_for(there, what="the page to scroll to its " + ("end" if to_end else "start"))

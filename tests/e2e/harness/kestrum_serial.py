@@ -62,8 +62,8 @@ class PtyPair:
         self.near = desk.path(name + "-kestrum")
         self.far = desk.path(name + "-device")
         self._holders = []
-        desk.helper(["socat", f"pty,raw,echo=0,link={self.near}",
-                     f"pty,raw,echo=0,link={self.far}"], name="socat-" + name)
+        self._socat = desk.helper(["socat", f"pty,raw,echo=0,link={self.near}",
+                                   f"pty,raw,echo=0,link={self.far}"], name="socat-" + name)
         ui.wait_for(lambda: os.path.exists(self.near) and os.path.exists(self.far),
                     what="socat's pseudo-terminal pair")
 
@@ -79,6 +79,12 @@ class PtyPair:
     def hold_near(self):
         """Keeps Kestrum's end open, so that the pair outlives each close of the port."""
         self._hold(self.near)
+
+    def hang_up(self):
+        """Kills socat, as a cable pulled out: both pseudo-terminals lose their other end
+        (a read gives an error, as on an unplugged USB adapter)."""
+        self._socat.kill()
+        self._socat.wait(30)
 
     def open_device(self):
         """The device's end, raw, for the journey to read and write (non-blocking)."""

@@ -26,6 +26,12 @@ public:
             m_socat.kill();
         m_socat.waitForFinished(5000);
     }
+    // Kills socat, as a cable pulled out: both ends lose their other side, and a read
+    // there fails.
+    void hangUp() {
+        m_socat.kill();
+        m_socat.waitForFinished(5000);
+    }
     bool ready() const { return QFileInfo::exists(first()) && QFileInfo::exists(second()); }
     QString first() const { return m_dir.filePath(QStringLiteral("a")); }
     QString second() const { return m_dir.filePath(QStringLiteral("b")); }

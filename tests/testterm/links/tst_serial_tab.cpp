@@ -268,6 +268,69 @@ private slots:
         QVERIFY(!tab.SerialThread);
     }
 
+    void portWhoseDeviceGoesAwayCloses_data() {
+        QTest::addColumn<bool>("sendingFile");
+        QTest::newRow("receiving") << false;
+        QTest::newRow("sending a file") << true;
+    }
+    // The other end of the line goes (socat killed, as a cable pulled out) while data
+    // arrives: the pane says so in red, the tab is back in its closed state without the
+    // user pressing Close, the thread has ended, and the port opens again.
+    void portWhoseDeviceGoesAwayCloses() {
+        QFETCH(bool, sendingFile);
+        SocatPair pair;
+        if (!pair.ready())
+            QSKIP("socat is not available");
+        auto form = startedWindow();
+        SerialTab& tab = form->serialTab();
+        openPort(*form, pair.first());
+        QTRY_VERIFY_WITH_TIMEOUT(paneText(*form).contains(" opened"), 10000);
+        Peer peer(pair.second());
+        QVERIFY(peer.open());
+        peer.write("before the cable went");
+        QTRY_VERIFY_WITH_TIMEOUT(paneText(*form).contains("before the cable went"), 10000);
+        QTemporaryDir dir;
+        if (sendingFile) {
+            // Nobody reads the far end: the file waits in the line when the cable goes.
+            QFile file(dir.filePath("big.bin"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(400000, 'z'));
+            file.close();
+            form->Panes[PaneSerial]->SendFileName = file.fileName();
+            tab.FileCommands[1](); // Send File Again
+            QVERIFY(tab.SerialThread->fileSendRunning());
+        }
+        pair.hangUp();
+
+        const QString lost =
+            QStringLiteral("Serial port ") + pair.first() + " closed: the device went away";
+        QTRY_VERIFY_WITH_TIMEOUT(paneText(*form).contains(lost), 10000);
+        QVERIFY(!tab.SerialThread);
+        QCOMPARE(tab.SerialOpenCloseBitBtn->text(), QString("Open"));
+        QVERIFY(tab.ComPortNameComboBox->isEnabled());
+        QVERIFY(tab.ComPortBaudComboBox->isEnabled());
+        QVERIFY(!tab.SerialSend.buttons[0]->isEnabled());
+        QVERIFY(!tab.DTRCheck->isEnabled());
+        QVERIFY(!tab.RTSCheck->isEnabled());
+        QVERIFY(tab.SerialSendFilePanel.panel->isHidden());
+        if (sendingFile) {
+            QCOMPARE(platform::box_test::last().text,
+                     QString("Serial port was closed. File not send"));
+            QCOMPARE(platform::box_test::last().caption, QString("Send file"));
+        } else {
+            QVERIFY(platform::box_test::records().isEmpty());
+        }
+        QCOMPARE(paneText(*form).count("the device went away"), 1);
+        // Close said once: the user's Close would have been the second.
+        QCOMPARE(paneText(*form).count(" closed"), 1);
+
+        SocatPair again;
+        QVERIFY(again.ready());
+        openPort(*form, again.first());
+        QTRY_VERIFY_WITH_TIMEOUT(paneText(*form).contains(again.first() + " opened"), 10000);
+        QCOMPARE(tab.SerialOpenCloseBitBtn->text(), QString("Close"));
+    }
+
     void modeNoticeUntilItsBoxIsTicked() {
         auto form = startedWindow();
         SerialTab& tab = form->serialTab();
