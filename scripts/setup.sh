@@ -27,8 +27,9 @@ packages=(
   imagemagick poppler-utils
   # Fonts the windows are drawn with on a bare system.
   fonts-dejavu-core fonts-liberation2
-  # Checks: formatting, static analysis and the clang builds (fuzzing, sanitizers).
-  clang-format clang-tidy clang libclang-rt-14-dev
+  # Checks: formatting, static analysis and the clang builds (fuzzing, sanitizers); the
+  # faked clock of scripts/test_dates.sh and the minimal root of scripts/test_chroot.sh.
+  clang-format clang-tidy clang libclang-rt-14-dev faketime debootstrap
 )
 
 missing=()
