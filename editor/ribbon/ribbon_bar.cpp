@@ -365,7 +365,12 @@ void RibbonBar::placeKeyTips() {
         const QString name =
             widget == tabs_ ? tabPages_.at(tabIndexShown).first : widget->objectName();
         tip->setObjectName(QStringLiteral("keyTip_") + name);
-        tip->setAccessibleName(QStringLiteral("Key tip %1").arg(target.tip));
+        // A screen reader hears the tip and what it runs.
+        tip->setAccessibleName(target.tip);
+        tip->setAccessibleDescription(widget == tabs_ ? titles_.value(name)
+                                      : widget == appButton_
+                                          ? appButton_->accessibleName()
+                                          : commandCaption(widget).remove(QLatin1Char('&')));
         tip->setStyleSheet(widget->isEnabled()
                                ? QStringLiteral("background: #ffffe1; color: black; border: 1px "
                                                 "solid #767676; padding: 0 3px;")
