@@ -377,8 +377,14 @@ void RibbonBar::placeKeyTips() {
                                : QStringLiteral("background: #ffffe1; color: #8c8c8c; border: 1px "
                                                 "solid #a0a0a0; padding: 0 3px;"));
         tip->adjustSize();
-        // Under the middle of its control, within the ribbon.
-        QPoint at(place.center().x() - tip->width() / 2, place.bottom() - tip->height() / 2);
+        // Under the middle of a tab or a large button; over the picture of a small one or
+        // the start of a list, so that it leaves the captions around it readable.
+        const bool small = widget != tabs_ && widget != appButton_ && widget->parentWidget() &&
+                           widget->parentWidget() != qat_ &&
+                           !widget->property("ribbonLarge").toBool();
+        QPoint at = small ? QPoint(place.left(), place.center().y() - tip->height() / 2 + 3)
+                          : QPoint(place.center().x() - tip->width() / 2,
+                                   place.bottom() - tip->height() / 2);
         at.setX(qBound(0, at.x(), qMax(0, width() - tip->width())));
         at.setY(qBound(0, at.y(), qMax(0, height() - tip->height())));
         tip->move(at);
