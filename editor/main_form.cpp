@@ -13,6 +13,7 @@
 #include "editor/options/editor_options.h"
 #include "editor/options/settings_dialog.h"
 #include "editor/print/editor_printing.h"
+#include "editor/print/paged_preview.h"
 #include "editor/ribbon/frameless_placement.h"
 #include "editor/ribbon/ribbon_bar.h"
 #include "editor/ribbon/ribbon_builder.h"
@@ -35,7 +36,6 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QMimeData>
-#include <QPrintPreviewWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -115,7 +115,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
         UpdateCommands();
     };
     // The preview takes the editor's place in the column when it is first made.
-    printing_->previewCreated = [this, column](QPrintPreviewWidget* preview) {
+    printing_->previewCreated = [this, column](PagedPreview* preview) {
         column->insertWidget(column->indexOf(memo1_) + 1, preview, 1);
         memoEvents_->watchWheel(preview);
     };

@@ -1,6 +1,8 @@
 // How long Print Preview takes to show the first page of a large macro (90,000 lines),
 // against a 100-line macro, measured in the same run in the editor's real main window:
-// from the command until the status bar counts the pages and the window has painted.
+// from the command until the status bar shows "Page 1 of" and the window has painted;
+// then until every page is counted, and the longest the window went without answering
+// meanwhile.
 // Without a print system the PDF printer is the editor's. Run on a real X server (Xvfb
 // with openbox, as the journeys use), or with QT_QPA_PLATFORM=offscreen.
 //
@@ -9,12 +11,15 @@
 #include "editor/commands/status_panels.h"
 #include "editor/core/document.h"
 #include "editor/main_form.h"
+#include "editor/print/editor_printing.h"
+#include "editor/print/paged_preview.h"
 #include "editor/run/macro_runner.h"
 #include "tests/bench/bench_support.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -33,8 +38,15 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs = 300000) {
     return true;
 }
 
-// Opens `path`, runs Print Preview and gives the time until the first page is counted.
-bool previewOf(const QString& path, double& ms, QString& pages) {
+struct Preview {
+    double firstMs = 0;   // until the first page is shown
+    double allMs = 0;     // until every page is counted
+    double longestMs = 0; // the longest the window did not answer meanwhile
+    QString firstText, lastText;
+};
+
+// Opens `path`, runs Print Preview and measures it.
+bool previewOf(const QString& path, Preview& out) {
     auto form = std::make_unique<zysedit::TfrmMain>();
     form->Start({path});
     if (!waitUntil([&] { return form->startupComplete(); }))
@@ -51,8 +63,25 @@ bool previewOf(const QString& path, double& ms, QString& pages) {
     if (!waitUntil([&] { return status->caretText().contains(QLatin1String("Page 1 of")); }))
         return false;
     QCoreApplication::processEvents(); // the paint of the page
-    ms = double(t.nsecsElapsed()) / 1e6;
-    pages = status->caretText().trimmed();
+    out.firstMs = double(t.nsecsElapsed()) / 1e6;
+    out.firstText = status->caretText().trimmed();
+    // How long the window goes without answering while the rest is laid out: a timer
+    // that should fire at once, again and again.
+    zysedit::PagedPreview* pages = form->printing().preview();
+    QElapsedTimer answer;
+    answer.start();
+    QTimer tick;
+    tick.setInterval(0);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        out.longestMs = std::max(out.longestMs, double(answer.nsecsElapsed()) / 1e6);
+        answer.restart();
+    });
+    tick.start();
+    if (!waitUntil([&] { return !pages->layingOut(); }))
+        return false;
+    tick.stop();
+    out.allMs = double(t.nsecsElapsed()) / 1e6;
+    out.lastText = status->caretText().trimmed();
     form->commands().action("dxClosePreview")->trigger();
     form->document().UpdateTitle(false); // closed without the save question
     form->close();
@@ -84,17 +113,22 @@ int main(int argc, char** argv) {
     };
     const QString small = write(QStringLiteral("small.zys"), 100);
     const QString large = write(QStringLiteral("large.zys"), lines);
-    double smallMs = 0, largeMs = 0;
-    QString smallPages, largePages;
-    if (!previewOf(small, smallMs, smallPages) || !previewOf(large, largeMs, largePages)) {
+    Preview smallRun, largeRun;
+    if (!previewOf(small, smallRun) || !previewOf(large, largeRun)) {
         std::printf("a preview did not open or did not count its pages\n");
         return 1;
     }
-    std::printf("100-line macro: %s; %d-line macro: %s\n", qPrintable(smallPages), lines,
-                qPrintable(largePages));
+    std::printf("100-line macro: first page in %.1f ms (%s), all in %.1f ms (%s)\n",
+                smallRun.firstMs, qPrintable(smallRun.firstText), smallRun.allMs,
+                qPrintable(smallRun.lastText));
+    std::printf("%d-line macro: first page in %.1f ms (%s), all in %.1f ms (%s); the window "
+                "answered within %.1f ms throughout\n",
+                lines, largeRun.firstMs, qPrintable(largeRun.firstText), largeRun.allMs,
+                qPrintable(largeRun.lastText), largeRun.longestMs);
     // The goal is absolute: the first page within 2 s, whatever the small macro takes.
     std::printf("%d-line macro, first preview page: %.1f ms; baseline (100-line macro): %.1f "
                 "ms; goal <= 2000 ms: %s\n",
-                lines, largeMs, smallMs, largeMs <= 2000 ? "met" : "NOT met");
+                lines, largeRun.firstMs, smallRun.firstMs,
+                largeRun.firstMs <= 2000 ? "met" : "NOT met");
     return 0;
 }

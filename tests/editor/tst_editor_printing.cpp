@@ -12,6 +12,7 @@
 #include "editor/main_form.h"
 #include "editor/options/editor_options.h"
 #include "editor/print/editor_printing.h"
+#include "editor/print/paged_preview.h"
 #include "editor/ribbon/ribbon_bar.h"
 #include "editor/ribbon/ribbon_builder.h"
 #include "platform/message_box.h"
@@ -259,7 +260,7 @@ private slots:
             QVERIFY2(!form_->Ribbon()->isTabVisible(tab), tab);
         QCOMPARE(form_->Ribbon()->currentTab(), QStringLiteral("tabPrintPreview"));
         QVERIFY(form_->dxSBar()->encodingButton()->isHidden());
-        QPrintPreviewWidget* preview = printing().preview();
+        PagedPreview* preview = printing().preview();
         QTRY_VERIFY(preview->pageCount() > 1);
         QCOMPARE(preview->currentPage(), 1);
         QCOMPARE(form_->dxSBar()->caretText(),
@@ -378,7 +379,7 @@ private slots:
         start(longText(200));
         form_->ribbonParts().zoomList->setCurrentIndex(0);
         action("dxPrintPreview")->trigger();
-        QPrintPreviewWidget* preview = printing().preview();
+        PagedPreview* preview = printing().preview();
         QTRY_VERIFY(preview->pageCount() > 1);
         turnWheel(120, Qt::NoModifier); // no page before the first
         QCOMPARE(preview->currentPage(), 1);
