@@ -569,6 +569,32 @@ private slots:
         QCOMPARE(head(answer_), QByteArray("%PDF-"));
         QCOMPARE(printing().printer().pageCount(), printing().preview()->pageCount());
     }
+
+    // A long macro's first page is shown and counted while the rest are laid out between
+    // events; the pages turn meanwhile, and in the end the preview counts the pages the
+    // printer prints, and the footers of the pages drawn say so.
+    void longMacroShowsItsFirstPageAtOnce() {
+        start(longText(20000));
+        action("dxPrintPreview")->trigger();
+        PagedPreview* preview = printing().preview();
+        QVERIFY(preview->layingOut());
+        QVERIFY(preview->pageCount() >= 1);
+        QCOMPARE(preview->currentPage(), 1);
+        QCOMPARE(form_->dxSBar()->caretText(),
+                 QStringLiteral(" Page 1 of %1").arg(preview->pageCount()));
+        QTRY_VERIFY(preview->pageCount() > 1);
+        action("dxNextPage")->trigger();
+        QCOMPARE(preview->currentPage(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(!preview->layingOut(), 120000);
+        QCOMPARE(form_->dxSBar()->caretText(),
+                 QStringLiteral(" Page 2 of %1").arg(preview->pageCount()));
+        QCOMPARE(preview->pageCount(), printing().printer().countPages(form_->Memo1()));
+        (void)preview->pagePicture(preview->pageCount());
+        QVERIFY(printing().printer().drawnTexts().contains(
+            QStringLiteral("Page %1 of %1").arg(preview->pageCount())));
+        action("dxLastPage")->trigger();
+        QCOMPARE(preview->currentPage(), preview->pageCount());
+    }
 };
 
 WAYFOLD_TEST(TestEditorPrintRules)
