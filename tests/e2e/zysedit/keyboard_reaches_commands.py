@@ -3,7 +3,8 @@ Alt shows the key tips of the application button ("F") and of the tabs; F opens 
 back-stage view with the focus on its commands, where Down and Enter open Save As; a
 tab's tip shows the tips of its commands, which run Word Wrap on the Appearance tab and
 Print Preview on the Home tab. F10 shows the tips as Alt does, and Alt+F opens the
-back-stage view at once. No key of the way types into the macro."""
+back-stage view at once; in the Office 2007 style it opens the application menu, where
+Down and Enter open Save As. No key of the way types into the macro."""
 import re
 
 from harness import printing, ui
@@ -83,6 +84,34 @@ def journey(desk):
     wrapped = ui.checked(wrap)
     type_tip(main, "Word Wrap")
     ui.wait_for(lambda: ui.checked(wrap) != wrapped, what="Word Wrap turned by its key tip")
+    back_to_editor(editor, main, document)
+
+    # In the Office 2007 style F opens the application menu, its first item active:
+    # Down walks to Save As..., Enter opens it.
+    ui.key("alt", "a")
+    type_tip(main, "Office 2007 Style")
+    back_to_editor(editor, main, document)
+    ui.key("alt", "f")
+    menu = ui.wait_for(lambda: [p for p in ui.open_popups(editor) if ui.role(p) ==
+                                "popup menu"], what="the application menu")[0]
+    ui.find(menu, "menu item", "Save As...")
+    items = ui.find_all(menu, "menu item")
+    target = [ui.name(n) for n in items].index("Save As...")
+
+    def active():
+        return next((i for i, n in enumerate(items) if ui.selected(n) or ui.focused(n)), None)
+    ui.wait_for(lambda: active() == 0, what="the menu's first item active")
+    for _ in range(target):
+        before = active()
+        ui.key("Down")
+        ui.wait_for(lambda: active() not in (None, before), what="Down to move in the menu")
+    ui.expect(active() == target, f"Down reaches Save As... (item {active()})")
+    ui.key("Return")
+    dialog = editor.window("Save file as", role="dialog")
+    ui.active(dialog)
+    ui.key("Escape")
+    ui.wait_for(lambda: not [w for w in ui.windows(editor) if ui.role(w) == "dialog"],
+                what="the Save As dialog to close")
     back_to_editor(editor, main, document)
 
     # Alt then H, then Print Preview's tip.
