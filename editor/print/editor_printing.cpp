@@ -115,7 +115,9 @@ PagedPreview* EditorPrinting::preview() {
             return;
         status_->setCaretText(
             organizer::PreviewPageText(preview_->currentPage(), preview_->pageCount()));
-        UpdatePreviewButtons();
+        // Only the page buttons: this comes with every few pages laid out, and the
+        // ribbon is not to be repainted each time.
+        updatePageButtons();
     });
     if (previewCreated)
         previewCreated(preview_);
@@ -238,11 +240,7 @@ void EditorPrinting::setButton(const char* name, bool enabled) {
         action->setEnabled(enabled);
 }
 
-void EditorPrinting::UpdatePreviewButtons() {
-    // A printer gone while the preview is shown leaves the buttons as they were.
-    if (!platform::PrinterAvailable())
-        return;
-    ribbon_->setUpdatesEnabled(false);
+void EditorPrinting::updatePageButtons() {
     // A preview not made yet has no pages, as one made and not shown.
     const organizer::PageButtons pages = organizer::PreviewPageButtons(
         true, preview_ ? preview_->currentPage() : 0, preview_ ? preview_->pageCount() : 0);
@@ -250,6 +248,14 @@ void EditorPrinting::UpdatePreviewButtons() {
     setButton("dxPreviousPage", pages.previous);
     setButton("dxNextPage", pages.next);
     setButton("dxLastPage", pages.last);
+}
+
+void EditorPrinting::UpdatePreviewButtons() {
+    // A printer gone while the preview is shown leaves the buttons as they were.
+    if (!platform::PrinterAvailable())
+        return;
+    ribbon_->setUpdatesEnabled(false);
+    updatePageButtons();
     const ZoomButtons zoom = PreviewZoomButtons(zoom_->currentIndex());
     commands_.action("dxZoomWholePage")->setChecked(zoom.wholePage);
     commands_.action("dxZoomPageWidth")->setChecked(zoom.pageWidth);

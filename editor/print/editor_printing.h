@@ -72,6 +72,7 @@ private:
     void printJob();
     void showPage(int page);
     void setButton(const char* name, bool enabled);
+    void updatePageButtons();
 
     QWidget* window_;
     QsciScintilla* memo_;

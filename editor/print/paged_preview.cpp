@@ -318,4 +318,12 @@ void PagedPreview::showEvent(QShowEvent* event) {
     applyZoom();
 }
 
+void PagedPreview::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (slice_.isActive()) {
+        slice_.stop();
+        setAccessibleDescription(QString());
+    }
+}
+
 } // namespace zysedit

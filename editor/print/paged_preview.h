@@ -60,6 +60,9 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // A closed preview lays nothing out: the editor may change the text meanwhile, and
+    // the preview starts again when it opens.
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void layOutSome();

@@ -594,6 +594,13 @@ private slots:
             QStringLiteral("Page %1 of %1").arg(preview->pageCount())));
         action("dxLastPage")->trigger();
         QCOMPARE(preview->currentPage(), preview->pageCount());
+        // Closed while it lays out, the preview stops; opened again it starts over.
+        action("dxClosePreview")->trigger();
+        action("dxPrintPreview")->trigger();
+        QVERIFY(preview->layingOut());
+        QCOMPARE(preview->currentPage(), 1);
+        action("dxClosePreview")->trigger();
+        QVERIFY(!preview->layingOut());
     }
 };
 
