@@ -8,10 +8,12 @@
 #include "editor/dialogs/program_info.h"
 #include "editor/document/document_commands.h"
 #include "editor/document/line_number_gutter.h"
+#include "editor/document/memo_accessible.h"
 #include "editor/document/memo_changes.h"
 #include "editor/options/editor_options.h"
 #include "editor/options/settings_dialog.h"
 #include "editor/print/editor_printing.h"
+#include "editor/print/paged_preview.h"
 #include "editor/ribbon/frameless_placement.h"
 #include "editor/ribbon/ribbon_bar.h"
 #include "editor/ribbon/ribbon_builder.h"
@@ -34,24 +36,36 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QMimeData>
-#include <QPrintPreviewWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <Qsci/qsciscintilla.h>
 
+#include <algorithm>
+
 namespace zysedit {
 
 namespace {
 
 // Whether the editor holds only white space, line by line from the top: a macro's first
-// line mostly ends the search, so the refresh after each key does not read the text.
-bool IsBlank(const QsciScintilla* memo) {
+// line mostly ends the search, and only the first characters after a line's indentation
+// are read, so the refresh after each key reads neither the text nor a long line whole.
+bool IsBlank(QsciScintilla* memo) {
+    using Sci = QsciScintillaBase;
     const int lines = memo->lines();
-    for (int line = 0; line < lines; ++line)
-        if (!memo->text(line).trimmed().isEmpty())
+    for (int line = 0; line < lines; ++line) {
+        const long from = memo->SendScintilla(Sci::SCI_GETLINEINDENTPOSITION, line);
+        const long end = memo->SendScintilla(Sci::SCI_GETLINEENDPOSITION, line);
+        if (from >= end)
+            continue;
+        // A few characters decide, unless they are white space the indentation does not
+        // count (a form feed); then the rest of the line does.
+        constexpr long kProbe = 64;
+        if (!TextBetween(memo, from, std::min(end, from + kProbe)).trimmed().isEmpty() ||
+            (end - from > kProbe && !memo->text(line).trimmed().isEmpty()))
             return false;
+    }
     return true;
 }
 
@@ -101,7 +115,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
         UpdateCommands();
     };
     // The preview takes the editor's place in the column when it is first made.
-    printing_->previewCreated = [this, column](QPrintPreviewWidget* preview) {
+    printing_->previewCreated = [this, column](PagedPreview* preview) {
         column->insertWidget(column->indexOf(memo1_) + 1, preview, 1);
         memoEvents_->watchWheel(preview);
     };
@@ -176,10 +190,9 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
         if (!document().modified())
             document().UpdateTitle(true);
     });
-    connect(memo1_, &QsciScintilla::textChanged, this, [this] {
-        UpdateCommands();
-        memo1_->ensureCursorVisible();
-    });
+    // The control keeps the caret in view as it edits; asking it again would lay out the
+    // caret's whole line once more, which in a line of a megabyte costs more than the key.
+    connect(memo1_, &QsciScintilla::textChanged, this, &TfrmMain::UpdateCommands);
     // Without the desktop's frame the window is resized by the status bar's grip.
     connect(ribbon_, &RibbonBar::frameChanged, status_, &QStatusBar::setSizeGripEnabled);
     connect(ribbon_, &RibbonBar::tabChanged, this, [this](const QString& tab) {

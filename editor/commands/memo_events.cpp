@@ -80,6 +80,11 @@ bool MemoEvents::eventFilter(QObject* watched, QEvent* event) {
                 refresh();
             return true;
         }
+        // A letter with Alt that no command took is a command the user missed, not text:
+        // the control would type the letter. AltGr and Ctrl+Alt still type what they give.
+        if ((mods & Qt::AltModifier) && !(mods & (Qt::ControlModifier | Qt::MetaModifier)) &&
+            !key->text().isEmpty() && key->text().at(0).isPrint())
+            return true;
         if (key->key() == Qt::Key_Menu) {
             openContextMenu(
                 ContextMenuPoint(window_, memo_, QPoint(memo_->width() / 4, memo_->height() / 4)));

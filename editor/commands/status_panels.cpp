@@ -7,6 +7,13 @@
 
 namespace zysedit {
 
+namespace {
+
+// The caret panel's width for the usual texts.
+constexpr int kCaretPanelWidth = 100;
+
+} // namespace
+
 StatusPanels::StatusPanels(QWidget* parent) : QStatusBar(parent) {
     setObjectName(QStringLiteral("dxSBar"));
     setSizeGripEnabled(false);
@@ -15,7 +22,7 @@ StatusPanels::StatusPanels(QWidget* parent) : QStatusBar(parent) {
     message_->setFixedWidth(200);
     caret_ = new QLabel(this);
     caret_->setObjectName(QStringLiteral("statusCaret"));
-    caret_->setFixedWidth(100);
+    caret_->setFixedWidth(kCaretPanelWidth);
     caret_->setAlignment(Qt::AlignCenter);
     modified_ = new QToolButton(this);
     modified_->setObjectName(QStringLiteral("dxModified"));
@@ -45,8 +52,17 @@ QString StatusPanels::message() const {
 }
 
 void StatusPanels::setCaretText(const QString& text) {
-    if (caret_->text() != text)
-        caret_->setText(text);
+    if (caret_->text() == text)
+        return;
+    caret_->setText(text);
+    // A long macro's line and column (or a preview's page count) need more than the
+    // panel's usual width. The panel keeps the widest it has been, so that it does not
+    // jump back and forth as the caret moves between short and long columns.
+    const int margin = caret_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    const int needed = caret_->fontMetrics().horizontalAdvance(text) + 2 * margin +
+                       caret_->contentsMargins().left() + caret_->contentsMargins().right();
+    if (needed > caret_->width())
+        caret_->setFixedWidth(needed);
 }
 
 QString StatusPanels::caretText() const {

@@ -33,4 +33,11 @@ struct RibbonLayout {
 RibbonLayout LoadRibbonLayout();
 bool SaveRibbonLayout(const RibbonLayout& layout, QString* error = nullptr);
 
+// Key tips for the commands of one ribbon tab, in the order given. `fixed` holds the tips
+// some commands have beforehand ("" for the others; it may be shorter than `captions`).
+// A command gets its caption's first letter where no other command of the tab starts
+// with it, else two of its letters (a later word's initial first). The tips are prefix
+// free, so that typing a tip never stops at another command's, and upper case.
+QStringList CommandKeyTips(const QStringList& captions, const QStringList& fixed = {});
+
 } // namespace zysedit

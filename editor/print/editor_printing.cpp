@@ -6,6 +6,7 @@
 #include "editor/core/print_rules.h"
 #include "editor/core/ribbon_rules.h"
 #include "editor/options/editor_options.h"
+#include "editor/print/paged_preview.h"
 #include "editor/ribbon/ribbon_bar.h"
 #include "organizer/core/tree/print_job.h"
 #include "organizer/shared-ui/pdf_output.h"
@@ -20,7 +21,6 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPageSetupDialog>
-#include <QPrintPreviewWidget>
 #include <QToolButton>
 
 namespace zysedit {
@@ -31,6 +31,27 @@ const QString kPreviewTab = QStringLiteral("tabPrintPreview");
 const QStringList kDocumentTabs = {QStringLiteral("tabHome"), QStringLiteral("tabParameters"),
                                    QStringLiteral("tabAppearance")};
 const QString kHelpTab = QStringLiteral("tabHelp");
+
+// Shows the preview at an entry of the zoom list ("Whole Page", "Page Width", "25%" ...
+// "400%"); an index out of range is 100%.
+void ApplyZoom(PagedPreview* preview, int zoomIndex) {
+    const organizer::PreviewZoom zoom = organizer::ZoomForIndex(zoomIndex);
+    switch (zoom.mode) {
+    case organizer::ZoomMode::WholePage:
+        preview->fitInView();
+        break;
+    case organizer::ZoomMode::PageWidth:
+        preview->fitToWidth();
+        break;
+    case organizer::ZoomMode::Percent:
+        preview->setZoomFactor(zoom.percent / 100.0);
+        break;
+    }
+    // Zooming keeps the middle of the view, on a page taller than the window the empty
+    // middle of the page: the top of the current page is where its text starts.
+    if (zoom.mode != organizer::ZoomMode::WholePage)
+        preview->showCurrentPageTop();
+}
 
 } // namespace
 
@@ -77,24 +98,26 @@ MacroPrinter& EditorPrinting::printer() {
     return *printer_;
 }
 
-QPrintPreviewWidget* EditorPrinting::preview() {
+PagedPreview* EditorPrinting::preview() {
     if (preview_)
         return preview_;
     // The preview lays the pages out on the job's own printer, so it shows what prints.
-    preview_ = new QPrintPreviewWidget(&printer(), window_);
+    preview_ = new PagedPreview(&printer(), memo_, window_);
     preview_->setObjectName(QStringLiteral("SynEditPrintPreview"));
     preview_->setAccessibleName(QStringLiteral("Print preview"));
-    preview_->setStyleSheet(QStringLiteral("background-color: #404040;"));
     preview_->hide();
-    ApplyPreviewZoom(preview_, zoom_->currentIndex());
+    ApplyZoom(preview_, zoom_->currentIndex());
     for (QWidget* child : preview_->findChildren<QWidget*>())
         child->installEventFilter(this);
-    connect(preview_, &QPrintPreviewWidget::paintRequested, this,
-            [this](QPrinter*) { printer().printDocument(memo_); });
-    connect(preview_, &QPrintPreviewWidget::previewChanged, this, [this] {
-        if (shown_)
-            status_->setCaretText(
-                organizer::PreviewPageText(preview_->currentPage(), preview_->pageCount()));
+    // The count grows while the pages are laid out: the panel and the page buttons follow.
+    connect(preview_, &PagedPreview::previewChanged, this, [this] {
+        if (!shown_)
+            return;
+        status_->setCaretText(
+            organizer::PreviewPageText(preview_->currentPage(), preview_->pageCount()));
+        // Only the page buttons: this comes with every few pages laid out, and the
+        // ribbon is not to be repainted each time.
+        updatePageButtons();
     });
     if (previewCreated)
         previewCreated(preview_);
@@ -198,7 +221,7 @@ void EditorPrinting::dxPrintWithDialogClick() {
 void EditorPrinting::cbScaleChange() {
     const int index = zoom_->currentIndex();
     if (preview_) // else the preview takes the zoom when it is made
-        ApplyPreviewZoom(preview_, index);
+        ApplyZoom(preview_, index);
     if (index >= 0)
         options_.settings().PrintPreviewScale = index;
     UpdatePreviewButtons();
@@ -217,11 +240,7 @@ void EditorPrinting::setButton(const char* name, bool enabled) {
         action->setEnabled(enabled);
 }
 
-void EditorPrinting::UpdatePreviewButtons() {
-    // A printer gone while the preview is shown leaves the buttons as they were.
-    if (!platform::PrinterAvailable())
-        return;
-    ribbon_->setUpdatesEnabled(false);
+void EditorPrinting::updatePageButtons() {
     // A preview not made yet has no pages, as one made and not shown.
     const organizer::PageButtons pages = organizer::PreviewPageButtons(
         true, preview_ ? preview_->currentPage() : 0, preview_ ? preview_->pageCount() : 0);
@@ -229,6 +248,14 @@ void EditorPrinting::UpdatePreviewButtons() {
     setButton("dxPreviousPage", pages.previous);
     setButton("dxNextPage", pages.next);
     setButton("dxLastPage", pages.last);
+}
+
+void EditorPrinting::UpdatePreviewButtons() {
+    // A printer gone while the preview is shown leaves the buttons as they were.
+    if (!platform::PrinterAvailable())
+        return;
+    ribbon_->setUpdatesEnabled(false);
+    updatePageButtons();
     const ZoomButtons zoom = PreviewZoomButtons(zoom_->currentIndex());
     commands_.action("dxZoomWholePage")->setChecked(zoom.wholePage);
     commands_.action("dxZoomPageWidth")->setChecked(zoom.pageWidth);

@@ -3,11 +3,11 @@
 // print preview that takes the editor's place in the main window while the ribbon shows
 // only its "Print Preview" tab. Pages carry the file, the page numbers and the date in
 // their footer.
+#include "editor/print/paged_preview.h"
 #include "organizer/shared-ui/macro_printer.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QPrintPreviewWidget>
 
 #include <functional>
 #include <memory>
@@ -37,11 +37,12 @@ public:
     // printer loads the print system, which the window's start does not wait for.
     MacroPrinter& printer();
     // The preview control, hidden until the preview opens; `previewCreated` lays it out
-    // in the editor's place when it is made.
-    QPrintPreviewWidget* preview();
+    // in the editor's place when it is made. It lays the pages out while the window goes
+    // on answering, and shows the first as soon as it is found.
+    PagedPreview* preview();
     bool hasPreview() const { return preview_ != nullptr; }
     bool previewShown() const { return shown_; }
-    std::function<void(QPrintPreviewWidget*)> previewCreated;
+    std::function<void(PagedPreview*)> previewCreated;
 
     // The printer-setup dialog (accepted or not); the system's unless a test says otherwise.
     std::function<bool(QPrinter&)> printerSetupDialog;
@@ -71,6 +72,7 @@ private:
     void printJob();
     void showPage(int page);
     void setButton(const char* name, bool enabled);
+    void updatePageButtons();
 
     QWidget* window_;
     QsciScintilla* memo_;
@@ -81,7 +83,7 @@ private:
     EditorOptions& options_;
     QComboBox* zoom_;
     std::unique_ptr<MacroPrinter> printer_;
-    QPointer<QPrintPreviewWidget> preview_;
+    QPointer<PagedPreview> preview_;
     bool shown_ = false;
     QString returnTab_;
     QString savedPanelText_;

@@ -4,9 +4,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,6 +18,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace zysedit {
 
@@ -151,6 +155,12 @@ RibbonBar::RibbonBar(QWidget* window) : QWidget(window), window_(window) {
     appButton_->setToolTip(QStringLiteral("Application menu"));
     appButton_->setAccessibleName(QStringLiteral("Application menu"));
     connect(appButton_, &QToolButton::clicked, this, &RibbonBar::openApplicationMenu);
+    // Alt+F opens what the application button opens, as its key tip "F" does.
+    auto* appKey = new QShortcut(QKeySequence(QStringLiteral("Alt+F")), window_);
+    connect(appKey, &QShortcut::activated, this, [this] {
+        if (appButton_->isVisible())
+            openApplicationMenuByKey();
+    });
     tabRow_->addWidget(appButton_);
     tabs_ = new QTabBar(tabRowWidget);
     tabs_->setObjectName(QStringLiteral("ribbonTabs"));
@@ -201,23 +211,221 @@ void RibbonBar::paintEvent(QPaintEvent*) {
 }
 
 void RibbonBar::showKeyTips(bool show) {
-    qDeleteAll(keyTipLabels_);
-    keyTipLabels_.clear();
-    if (!show)
+    if (!show) {
+        setKeyTipTargets(TipLevel::None, {});
         return;
+    }
+    QList<KeyTipTarget> targets;
+    if (appButton_->isVisible())
+        targets.append({QStringLiteral("F"), appButton_, [this] { openApplicationMenuByKey(); }});
     for (int i = 0; i < tabPages_.size(); ++i) {
         if (!tabs_->isTabVisible(i))
             continue;
-        auto* tip = new QLabel(keyTips_.value(tabPages_.at(i).first), tabs_);
-        tip->setObjectName(QStringLiteral("keyTip_") + tabPages_.at(i).first);
-        tip->setStyleSheet(QStringLiteral("background: #ffffe1; color: black; border: 1px solid "
-                                          "#767676; padding: 0 3px;"));
+        const QString name = tabPages_.at(i).first;
+        // The tab's tip stands on the tab bar; the label is placed from the tab's rect.
+        targets.append({keyTips_.value(name), tabs_, [this, name] {
+                            setCurrentTab(name);
+                            showCommandKeyTips();
+                        }});
+    }
+    int number = 0;
+    for (QToolButton* button :
+         qat_->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!button->defaultAction() || !qat_->isVisible() || button->isHidden() || number == 9)
+            continue;
+        targets.append({QString::number(++number), button, [button] { button->click(); }});
+    }
+    setKeyTipTargets(TipLevel::Tabs, targets);
+}
+
+QList<QWidget*> RibbonBar::tipCommands() const {
+    QList<QWidget*> commands;
+    QWidget* page = pages_->currentWidget();
+    if (!page)
+        return commands;
+    for (auto* group : page->findChildren<RibbonGroup*>(QString(), Qt::FindDirectChildrenOnly)) {
+        QList<QWidget*> inGroup;
+        for (QWidget* child :
+             group->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (qobject_cast<QToolButton*>(child) || qobject_cast<QComboBox*>(child) ||
+                qobject_cast<QLineEdit*>(child))
+                inGroup << child;
+        }
+        // Column by column, each from the top, as the group shows them.
+        std::stable_sort(inGroup.begin(), inGroup.end(), [](QWidget* a, QWidget* b) {
+            return a->x() != b->x() ? a->x() < b->x() : a->y() < b->y();
+        });
+        commands << inGroup;
+    }
+    std::stable_sort(commands.begin(), commands.end(), [](QWidget* a, QWidget* b) {
+        return a->parentWidget() != b->parentWidget() &&
+               a->parentWidget()->x() < b->parentWidget()->x();
+    });
+    return commands;
+}
+
+namespace {
+
+QString commandCaption(const QWidget* widget) {
+    if (auto* button = qobject_cast<const QToolButton*>(widget))
+        return button->defaultAction() ? button->defaultAction()->text() : button->text();
+    if (!widget->accessibleName().isEmpty())
+        return widget->accessibleName();
+    if (!widget->toolTip().isEmpty())
+        return widget->toolTip();
+    QString name = widget->objectName();
+    return name.startsWith(QLatin1String("dx")) ? name.mid(2) : name;
+}
+
+QString givenKeyTip(const QWidget* widget) {
+    if (auto* button = qobject_cast<const QToolButton*>(widget); button && button->defaultAction())
+        if (const QVariant tip = button->defaultAction()->property("keyTip"); tip.isValid())
+            return tip.toString();
+    return widget->property("keyTip").toString();
+}
+
+void runCommand(QWidget* widget) {
+    if (!widget || !widget->isEnabled())
+        return;
+    if (auto* button = qobject_cast<QToolButton*>(widget)) {
+        if (button->popupMode() == QToolButton::InstantPopup && button->menu())
+            button->showMenu();
+        else
+            button->click();
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        combo->setFocus(Qt::ShortcutFocusReason);
+        combo->showPopup();
+    } else {
+        widget->setFocus(Qt::ShortcutFocusReason);
+    }
+}
+
+} // namespace
+
+void RibbonBar::showCommandKeyTips() {
+    // The tab's groups are laid out before the tips are placed at their commands.
+    if (QWidget* page = pages_->currentWidget(); page && page->layout()) {
+        column_->activate();
+        page->layout()->activate();
+        for (auto* group : page->findChildren<RibbonGroup*>())
+            group->layout()->activate();
+    }
+    const QList<QWidget*> commands = tipCommands();
+    QStringList captions, fixed;
+    for (QWidget* command : commands) {
+        captions << commandCaption(command);
+        fixed << givenKeyTip(command);
+    }
+    const QStringList tips = CommandKeyTips(captions, fixed);
+    QList<KeyTipTarget> targets;
+    for (int i = 0; i < commands.size(); ++i) {
+        QPointer<QWidget> command = commands.at(i);
+        targets.append({tips.at(i), command, [command] { runCommand(command); }});
+    }
+    setKeyTipTargets(TipLevel::Commands, targets);
+}
+
+QString RibbonBar::shownKeyTip(const QObject* target) const {
+    for (const KeyTipTarget& each : tipTargets_) {
+        if (each.widget == target)
+            return each.tip;
+        if (auto* button = qobject_cast<QToolButton*>(each.widget.data());
+            button && button->defaultAction() == target)
+            return each.tip;
+    }
+    return {};
+}
+
+void RibbonBar::setKeyTipTargets(TipLevel level, QList<KeyTipTarget> targets) {
+    tipLevel_ = level;
+    tipTargets_ = std::move(targets);
+    typedTip_.clear();
+    placeKeyTips();
+}
+
+void RibbonBar::placeKeyTips() {
+    qDeleteAll(keyTipLabels_);
+    keyTipLabels_.clear();
+    int tabIndexShown = -1;
+    for (const KeyTipTarget& target : tipTargets_) {
+        QWidget* widget = target.widget;
+        QRect place;
+        if (widget == tabs_) {
+            // The tabs' tips come in the order of the visible tabs.
+            do
+                ++tabIndexShown;
+            while (tabIndexShown < tabs_->count() && !tabs_->isTabVisible(tabIndexShown));
+            place = tabs_->tabRect(tabIndexShown).translated(tabs_->mapTo(this, QPoint(0, 0)));
+        } else if (widget) {
+            place = QRect(widget->mapTo(this, QPoint(0, 0)), widget->size());
+        }
+        if (!widget || !target.tip.startsWith(typedTip_, Qt::CaseInsensitive))
+            continue;
+        auto* tip = new QLabel(target.tip, this);
+        const QString name =
+            widget == tabs_ ? tabPages_.at(tabIndexShown).first : widget->objectName();
+        tip->setObjectName(QStringLiteral("keyTip_") + name);
+        // A screen reader hears the tip and what it runs.
+        tip->setAccessibleName(target.tip);
+        tip->setAccessibleDescription(widget == tabs_ ? titles_.value(name)
+                                      : widget == appButton_
+                                          ? appButton_->accessibleName()
+                                          : commandCaption(widget).remove(QLatin1Char('&')));
+        tip->setStyleSheet(widget->isEnabled()
+                               ? QStringLiteral("background: #ffffe1; color: black; border: 1px "
+                                                "solid #767676; padding: 0 3px;")
+                               : QStringLiteral("background: #ffffe1; color: #8c8c8c; border: 1px "
+                                                "solid #a0a0a0; padding: 0 3px;"));
         tip->adjustSize();
-        const QRect tab = tabs_->tabRect(i);
-        tip->move(tab.center().x() - tip->width() / 2, tab.bottom() - tip->height() / 2);
+        // Under the middle of a tab or a large button; over the picture of a small one or
+        // the start of a list, so that it leaves the captions around it readable.
+        const bool small = widget != tabs_ && widget != appButton_ && widget->parentWidget() &&
+                           widget->parentWidget() != qat_ &&
+                           !widget->property("ribbonLarge").toBool();
+        QPoint at = small ? QPoint(place.left(), place.center().y() - tip->height() / 2 + 3)
+                          : QPoint(place.center().x() - tip->width() / 2,
+                                   place.bottom() - tip->height() / 2);
+        at.setX(qBound(0, at.x(), qMax(0, width() - tip->width())));
+        at.setY(qBound(0, at.y(), qMax(0, height() - tip->height())));
+        tip->move(at);
         tip->show();
         tip->raise();
         keyTipLabels_ << tip;
+    }
+}
+
+void RibbonBar::keyTipKey(QKeyEvent* key) {
+    if (key->key() == Qt::Key_Escape) {
+        if (!typedTip_.isEmpty()) {
+            typedTip_.clear();
+            placeKeyTips();
+        } else {
+            showKeyTips(tipLevel_ == TipLevel::Commands);
+        }
+        return;
+    }
+    if (key->key() == Qt::Key_Backspace && !typedTip_.isEmpty()) {
+        typedTip_.chop(1);
+        placeKeyTips();
+        return;
+    }
+    const QString typed = key->text().toUpper();
+    if (typed.isEmpty() || !typed.at(0).isPrint())
+        return; // a modifier or a key of no tip: the tips stay
+    const QString sofar = typedTip_ + typed;
+    bool prefix = false;
+    for (const KeyTipTarget& target : tipTargets_) {
+        if (target.tip.compare(sofar, Qt::CaseInsensitive) == 0) {
+            const auto run = target.run;
+            setKeyTipTargets(TipLevel::None, {});
+            run(); // may show the next level of tips
+            return;
+        }
+        prefix = prefix || target.tip.startsWith(sofar, Qt::CaseInsensitive);
+    }
+    if (prefix) {
+        typedTip_ = sofar;
+        placeKeyTips();
     }
 }
 
@@ -233,8 +441,10 @@ RibbonPage* RibbonBar::addTab(const QString& objectName, const QString& title,
     tabs_->setTabToolTip(index, QStringLiteral("%1 (Alt+%2)").arg(title, keyTip));
     auto* shortcut = new QShortcut(QKeySequence(QStringLiteral("Alt+") + keyTip), window_);
     connect(shortcut, &QShortcut::activated, this, [this, objectName] {
-        if (isTabVisible(objectName))
-            setCurrentTab(objectName);
+        if (!isTabVisible(objectName))
+            return;
+        setCurrentTab(objectName);
+        showCommandKeyTips();
     });
     return page;
 }
@@ -288,6 +498,23 @@ QString RibbonBar::currentTab() const {
 
 void RibbonBar::setApplicationButtonVisible(bool visible) {
     appButton_->setVisible(visible);
+}
+
+void RibbonBar::openApplicationMenuByKey() {
+    openApplicationMenu();
+    if (StyleTraits(style_).backstage && backstage_) {
+        // The view's first enabled command.
+        QWidget* backstage = backstage_();
+        for (auto* button : backstage->findChildren<QToolButton*>()) {
+            if (button->focusPolicy() == Qt::StrongFocus && button->isEnabled()) {
+                button->setFocus(Qt::ShortcutFocusReason);
+                break;
+            }
+        }
+        return;
+    }
+    if (applicationMenu_ && !applicationMenu_->actions().isEmpty())
+        applicationMenu_->setActiveAction(applicationMenu_->actions().constFirst());
 }
 
 void RibbonBar::openApplicationMenu() {
@@ -510,20 +737,35 @@ bool RibbonBar::eventFilter(QObject* watched, QEvent* event) {
     }
     if (type == QEvent::MouseButtonPress && keyTipsShown()) {
         showKeyTips(false);
+    } else if (type == QEvent::ShortcutOverride) {
+        // A chord with Alt that a shortcut takes never reaches the window as a key press.
+        if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Alt)
+            altAlone_ = false;
+        // While the tips are shown, a key is a tip's, not a shortcut's; a chord with Ctrl
+        // or Alt leaves the tips for its shortcut.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (keyTipsShown() && key->key() != Qt::Key_Alt &&
+            (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            showKeyTips(false);
+        if (keyTipsShown() && key->key() != Qt::Key_Alt) {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget && widget->window() == window_) {
+                event->accept();
+                return true;
+            }
+        }
     } else if (type == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->isAutoRepeat())
             return QWidget::eventFilter(watched, event);
         altAlone_ = key->key() == Qt::Key_Alt;
         if (keyTipsShown() && key->key() != Qt::Key_Alt) {
-            const QString typed = key->text();
-            showKeyTips(false);
-            for (const auto& [name, page] : tabPages_) {
-                if (!typed.isEmpty() && isTabVisible(name) &&
-                    keyTips_.value(name).compare(typed, Qt::CaseInsensitive) == 0)
-                    setCurrentTab(name);
-            }
+            keyTipKey(key);
             return true; // the key served the tips, not the editor
+        }
+        if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier) {
+            showKeyTips(true);
+            return true;
         }
     } else if (type == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);

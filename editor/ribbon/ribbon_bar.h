@@ -20,6 +20,7 @@
 class QAction;
 class QBoxLayout;
 class QGridLayout;
+class QKeyEvent;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
@@ -94,18 +95,27 @@ public:
     QString currentTab() const;
     QTabBar* tabBar() const { return tabs_; }
     QString keyTip(const QString& objectName) const { return keyTips_.value(objectName); }
-    // Alt pressed and released alone shows each tab's key tip; typing a tip selects its
-    // tab, Escape or a click hides them.
+    // Alt pressed and released alone, or F10, shows the key tips of the application
+    // button ("F"), of each tab and of the quick access toolbar's buttons (1 to 9). Typing
+    // a tab's tip selects the tab and shows the tips of its commands; typing a command's
+    // tip runs it. Escape goes back a level, a click hides them.
     void showKeyTips(bool show);
-    bool keyTipsShown() const { return !keyTipLabels_.isEmpty(); }
+    bool keyTipsShown() const { return tipLevel_ != TipLevel::None; }
+    // The tips of the shown tab's commands.
+    void showCommandKeyTips();
+    bool commandKeyTipsShown() const { return tipLevel_ == TipLevel::Commands; }
+    // The key tip shown for a control (or its action) now; empty when it has none.
+    QString shownKeyTip(const QObject* target) const;
 
     void setApplicationMenu(QMenu* menu) { applicationMenu_ = menu; }
     // The back-stage view the 2010 style opens, made by `backstage` when first opened.
     void setBackstage(std::function<QWidget*()> backstage) { backstage_ = std::move(backstage); }
     QToolButton* applicationButton() const { return appButton_; }
     void setApplicationButtonVisible(bool visible);
-    // What the application button opens (menu or back-stage view) follows the style.
+    // What the application button opens (menu or back-stage view) follows the style. Opened
+    // from the keyboard, the menu's first item (the view's first command) has the focus.
     void openApplicationMenu();
+    void openApplicationMenuByKey();
 
     // The quick access toolbar shows the named ones of `items` (its customisation menu
     // lists them all).
@@ -171,7 +181,23 @@ private:
     QHash<QString, QString> keyTips_;
     QHash<QString, QString> titles_;
     QList<QAction*> qatItems_;
+    enum class TipLevel { None, Tabs, Commands };
+    struct KeyTipTarget {
+        QString tip;
+        QPointer<QWidget> widget; // where the tip stands
+        std::function<void()> run;
+    };
+    void setKeyTipTargets(TipLevel level, QList<KeyTipTarget> targets);
+    void placeKeyTips();
+    // A key typed while the tips are shown.
+    void keyTipKey(QKeyEvent* key);
+    // The commands of the shown tab that take a key tip, in the order they stand.
+    QList<QWidget*> tipCommands() const;
+
     QList<QWidget*> keyTipLabels_;
+    QList<KeyTipTarget> tipTargets_;
+    TipLevel tipLevel_ = TipLevel::None;
+    QString typedTip_; // the first letters of a tip of two
     bool altAlone_ = false;
     QStringList qatShown_ = DefaultQuickAccessShown();
     bool qatVisible_ = true;

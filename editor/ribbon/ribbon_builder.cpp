@@ -42,6 +42,9 @@ BackstageView::BackstageView(EditorCommands& commands, QWidget* parent) : QWidge
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         // A command leaves the back-stage view.
         connect(button, &QToolButton::triggered, this, &QWidget::hide);
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->installEventFilter(this);
+        commands_ << button;
         buttons->addWidget(button);
     }
     buttons->addStretch(1);
@@ -95,6 +98,32 @@ QToolButton* BackstageView::addHelpLink(const QString& objectName, const QString
     // Before the closing stretch.
     helpColumn_->insertWidget(helpColumn_->count() - 1, link);
     return link;
+}
+
+bool BackstageView::eventFilter(QObject* watched, QEvent* event) {
+    auto* button = qobject_cast<QToolButton*>(watched);
+    if (event->type() != QEvent::KeyPress || !commands_.contains(button))
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        button->click();
+        return true;
+    }
+    if (key == Qt::Key_Up || key == Qt::Key_Down) {
+        // The next enabled command, round the list as a menu goes.
+        const int step = key == Qt::Key_Down ? 1 : -1;
+        const int count = int(commands_.size());
+        for (int i = 1; i < count; ++i) {
+            QToolButton* next =
+                commands_.at((commands_.indexOf(button) + step * i + count) % count);
+            if (next->isEnabled()) {
+                next->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void BackstageView::keyPressEvent(QKeyEvent* event) {

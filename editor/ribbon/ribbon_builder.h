@@ -33,8 +33,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Up and Down move between the view's commands, Enter runs the one with the focus.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QList<QToolButton*> commands_;
     QTabWidget* pages_;
     QVBoxLayout* helpColumn_;
     QLabel* version_;

@@ -40,6 +40,8 @@ public:
     // Pages of the editor's text on a printer with this one's page layout.
     int countPages(QsciScintillaBase* editor) const;
     int pageCount() const { return pageCount_; }
+    // The count the pages' "$PAGECOUNT$" shows, for a preview that draws them one by one.
+    void setPageCount(int count) { pageCount_ = count; }
 
     // The header and footer texts drawn on the pages of the last print, filled in.
     const QStringList& drawnTexts() const { return drawn_; }

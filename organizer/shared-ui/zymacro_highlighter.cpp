@@ -407,7 +407,9 @@ QColor TSynZYMacroSyn::defaultPaper(int /*style*/) const {
 void TSynZYMacroSyn::restyle() {
     if (QsciScintilla* ed = editor()) {
         const int length = int(ed->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+        fullPass_ = true;
         styleText(0, length);
+        fullPass_ = false;
     }
 }
 
@@ -422,7 +424,23 @@ void TSynZYMacroSyn::styleText(int start, int end) {
     int line = int(ed->SendScintilla(Sci::SCI_LINEFROMPOSITION, qMax(0, start)));
     int range = line > 0 ? int(ed->SendScintilla(Sci::SCI_GETLINESTATE, line - 1)) : 0;
     long lineStart = ed->SendScintilla(Sci::SCI_POSITIONFROMLINE, line);
-    startStyling(int(lineStart));
+    const int firstLine = line;
+    const long firstLineEnd =
+        line + 1 < lineCount ? ed->SendScintilla(Sci::SCI_POSITIONFROMLINE, line + 1) : docLength;
+    // After an edit the control asks for the edit's line from its start: the text before
+    // the edit keeps its styles, and the text after it keeps them too once the new tokens
+    // meet the old ones again. On a long line only the part around the edit is styled
+    // again, not the whole line with every key. A whole pass (new key words) styles all.
+    const long unstyled = ed->SendScintilla(Sci::SCI_GETENDSTYLED);
+    const bool resume = !fullPass_ && unstyled > lineStart && unstyled < firstLineEnd;
+    // Styles are written from the first token that reaches the edit (the one that ends
+    // where it starts included: the edit may have made it longer); -1 until it is known.
+    long emitFrom = resume ? -1 : lineStart;
+    if (!resume)
+        startStyling(int(lineStart));
+    const auto styleAt = [ed](long position) {
+        return int(ed->SendScintilla(Sci::SCI_GETSTYLEAT, position));
+    };
 
     // The document's own bytes from the first line on: styling leaves the text alone, so
     // the pointer stays valid for the whole pass and no line is copied out of the control.
@@ -434,7 +452,13 @@ void TSynZYMacroSyn::styleText(int start, int end) {
     // The style runs of every line go to the control in one message at the end: each
     // styling message is a change notification of its own.
     QByteArray styles;
-    styles.reserve(qMax(0L, long(end) - lineStart));
+    styles.reserve(qMax(0L, qMin(long(end), firstLineEnd) - (resume ? unstyled : lineStart)));
+    const auto flush = [&] {
+        if (!styles.isEmpty())
+            ed->SendScintilla(Sci::SCI_SETSTYLINGEX, static_cast<unsigned long>(styles.size()),
+                              styles.constData());
+        styles.clear();
+    };
     for (; line < lineCount; ++line) {
         const long lineEnd = line + 1 < lineCount
                                  ? ed->SendScintilla(Sci::SCI_POSITIONFROMLINE, line + 1)
@@ -446,16 +470,57 @@ void TSynZYMacroSyn::styleText(int start, int end) {
         tokenizer_.SetRange(range);
         tokenizer_.SetLine(mapped.text, line);
         int styledChars = 0;
+        long at = lineStart; // the byte where the next token starts
+        // The byte after a token that ended where an old one did, in the old one's style.
+        long meeting = -1;
+        bool met = false;
+        const auto put = [&](int count, char style) {
+            // Tokens before the edit keep the styles they have.
+            if (emitFrom < 0 && at + count >= unstyled) {
+                emitFrom = at;
+                startStyling(int(at));
+            }
+            if (emitFrom >= 0)
+                appendStyle(styles, count, style);
+            at += count;
+        };
         while (!tokenizer_.GetEol()) {
             const int from = tokenizer_.GetTokenPos();
             const int to = from + tokenizer_.tokenLength();
-            appendStyle(styles, mapped.width(from, to),
-                        static_cast<char>(GetTokenAttribute(tokenizer_.GetTokenKind())));
+            const int width = mapped.width(from, to);
+            const char style = static_cast<char>(GetTokenAttribute(tokenizer_.GetTokenKind()));
+            const long tokenStart = at;
+            put(width, style);
             styledChars = to;
             tokenizer_.Next();
+            if (!resume || line != firstLine || at <= unstyled || at >= lineEnd)
+                continue;
+            const bool normal = tokenizer_.GetRange() == zymacro::rsNormal;
+            // A second token in its old style after a first one ending at an old boundary:
+            // from here on the old tokens come again.
+            if (meeting == tokenStart && normal && styleAt(at) != styleAt(at - 1)) {
+                bool same = true;
+                for (long b = tokenStart; same && b < at; ++b)
+                    same = styleAt(b) == style;
+                if (same) {
+                    met = true;
+                    break;
+                }
+            }
+            meeting = normal && styleAt(at - 1) == style && styleAt(at) != style ? at : -1;
         }
-        appendStyle(styles, mapped.width(styledChars, int(mapped.text.size())),
-                    static_cast<char>(NoAttributeStyle));
+        if (met) {
+            // The rest of the line and its carried range stay as they are.
+            flush();
+            startStyling(int(lineEnd));
+            range = int(ed->SendScintilla(Sci::SCI_GETLINESTATE, line));
+            lineStart = lineEnd;
+            if (lineEnd >= end)
+                break;
+            continue;
+        }
+        put(mapped.width(styledChars, int(mapped.text.size())),
+            static_cast<char>(NoAttributeStyle));
 
         const int newRange = tokenizer_.GetRange();
         const int oldRange = int(ed->SendScintilla(Sci::SCI_GETLINESTATE, line));
@@ -469,7 +534,5 @@ void TSynZYMacroSyn::styleText(int start, int end) {
     }
     // The tokenizer must not keep pointing into the control's buffer.
     tokenizer_.SetLine(QByteArray(), 0);
-    if (!styles.isEmpty())
-        ed->SendScintilla(Sci::SCI_SETSTYLINGEX, static_cast<unsigned long>(styles.size()),
-                          styles.constData());
+    flush();
 }

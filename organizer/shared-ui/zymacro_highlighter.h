@@ -144,4 +144,5 @@ private:
     std::array<Attribute, AttributeCount> attributes_;
     QFont baseFont_;
     QString filter_;
+    bool fullPass_ = false; // restyle(): every style again, none kept
 };

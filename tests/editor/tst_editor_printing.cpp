@@ -12,6 +12,7 @@
 #include "editor/main_form.h"
 #include "editor/options/editor_options.h"
 #include "editor/print/editor_printing.h"
+#include "editor/print/paged_preview.h"
 #include "editor/ribbon/ribbon_bar.h"
 #include "editor/ribbon/ribbon_builder.h"
 #include "platform/message_box.h"
@@ -259,7 +260,7 @@ private slots:
             QVERIFY2(!form_->Ribbon()->isTabVisible(tab), tab);
         QCOMPARE(form_->Ribbon()->currentTab(), QStringLiteral("tabPrintPreview"));
         QVERIFY(form_->dxSBar()->encodingButton()->isHidden());
-        QPrintPreviewWidget* preview = printing().preview();
+        PagedPreview* preview = printing().preview();
         QTRY_VERIFY(preview->pageCount() > 1);
         QCOMPARE(preview->currentPage(), 1);
         QCOMPARE(form_->dxSBar()->caretText(),
@@ -378,7 +379,7 @@ private slots:
         start(longText(200));
         form_->ribbonParts().zoomList->setCurrentIndex(0);
         action("dxPrintPreview")->trigger();
-        QPrintPreviewWidget* preview = printing().preview();
+        PagedPreview* preview = printing().preview();
         QTRY_VERIFY(preview->pageCount() > 1);
         turnWheel(120, Qt::NoModifier); // no page before the first
         QCOMPARE(preview->currentPage(), 1);
@@ -567,6 +568,39 @@ private slots:
         action("dxQuickPrint")->trigger();
         QCOMPARE(head(answer_), QByteArray("%PDF-"));
         QCOMPARE(printing().printer().pageCount(), printing().preview()->pageCount());
+    }
+
+    // A long macro's first page is shown and counted while the rest are laid out between
+    // events; the pages turn meanwhile, and in the end the preview counts the pages the
+    // printer prints, and the footers of the pages drawn say so.
+    void longMacroShowsItsFirstPageAtOnce() {
+        start(longText(20000));
+        action("dxPrintPreview")->trigger();
+        PagedPreview* preview = printing().preview();
+        QVERIFY(preview->layingOut());
+        QVERIFY(preview->pageCount() >= 1);
+        QCOMPARE(preview->currentPage(), 1);
+        QCOMPARE(form_->dxSBar()->caretText(),
+                 QStringLiteral(" Page 1 of %1").arg(preview->pageCount()));
+        QTRY_VERIFY(preview->pageCount() > 1);
+        action("dxNextPage")->trigger();
+        QCOMPARE(preview->currentPage(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(!preview->layingOut(), 120000);
+        QCOMPARE(form_->dxSBar()->caretText(),
+                 QStringLiteral(" Page 2 of %1").arg(preview->pageCount()));
+        QCOMPARE(preview->pageCount(), printing().printer().countPages(form_->Memo1()));
+        (void)preview->pagePicture(preview->pageCount());
+        QVERIFY(printing().printer().drawnTexts().contains(
+            QStringLiteral("Page %1 of %1").arg(preview->pageCount())));
+        action("dxLastPage")->trigger();
+        QCOMPARE(preview->currentPage(), preview->pageCount());
+        // Closed while it lays out, the preview stops; opened again it starts over.
+        action("dxClosePreview")->trigger();
+        action("dxPrintPreview")->trigger();
+        QVERIFY(preview->layingOut());
+        QCOMPARE(preview->currentPage(), 1);
+        action("dxClosePreview")->trigger();
+        QVERIFY(!preview->layingOut());
     }
 };
 

@@ -466,13 +466,75 @@ private slots:
         QVERIFY(!form_->Ribbon()->findChild<QLabel*>("keyTip_tabHelp"));
         QTest::keyClick(memo(), Qt::Key_A);
         QCOMPARE(form_->Ribbon()->currentTab(), QStringLiteral("tabAppearance"));
-        QVERIFY(!form_->Ribbon()->keyTipsShown());
+        // The tab's commands show theirs now.
+        QVERIFY(form_->Ribbon()->commandKeyTipsShown());
         QCOMPARE(memo()->text(), QString()); // the key did not reach the editor
-        QTest::keyPress(memo(), Qt::Key_Alt, Qt::AltModifier);
-        QTest::keyRelease(memo(), Qt::Key_Alt);
+        // Escape goes back to the tabs' tips, and once more hides them.
+        QTest::keyClick(memo(), Qt::Key_Escape);
+        QVERIFY(form_->Ribbon()->keyTipsShown() && !form_->Ribbon()->commandKeyTipsShown());
         QTest::keyClick(memo(), Qt::Key_Escape);
         QVERIFY(!form_->Ribbon()->keyTipsShown());
         QCOMPARE(form_->Ribbon()->currentTab(), QStringLiteral("tabAppearance"));
+    }
+
+    // Every command of a tab has a key tip of its own, and typing it runs the command; a
+    // tip of two letters waits for its second. F10 shows the tips as Alt does, and "F"
+    // is the application button's.
+    void keyTipsRunCommands() {
+        start();
+        memo()->setFocus();
+        RibbonBar* ribbon = form_->Ribbon();
+        QTest::keyClick(memo(), Qt::Key_F10);
+        QVERIFY(ribbon->keyTipsShown());
+        QCOMPARE(ribbon->shownKeyTip(ribbon->applicationButton()), QStringLiteral("F"));
+        QTest::keyClick(memo(), Qt::Key_A);
+        QVERIFY(ribbon->commandKeyTipsShown());
+        for (const char* name : {"dxShowSpecialChars", "dxWordWrap", "dxSettings",
+                                 "dxBlueColorScheme", "dxQATBelowRibbon"})
+            QVERIFY2(!ribbon->shownKeyTip(action(name)).isEmpty(), name);
+        const QString wrap = ribbon->shownKeyTip(action("dxWordWrap"));
+        const bool before = action("dxWordWrap")->isChecked();
+        for (const QChar c : wrap)
+            QTest::keyClick(memo(), c.toLatin1());
+        QCOMPARE(action("dxWordWrap")->isChecked(), !before);
+        QVERIFY(!ribbon->keyTipsShown());
+        QCOMPARE(memo()->text(), QString());
+        // Alt with a tab's letter shows that tab's command tips at once.
+        QTest::keySequence(form_.get(), QKeySequence(Qt::ALT | Qt::Key_H));
+        QCOMPARE(ribbon->currentTab(), QStringLiteral("tabHome"));
+        QVERIFY(ribbon->commandKeyTipsShown());
+        QVERIFY(!ribbon->shownKeyTip(action("dxPrintPreview")).isEmpty());
+        QTest::keyClick(memo(), Qt::Key_Escape);
+        QTest::keyClick(memo(), Qt::Key_Escape);
+        QVERIFY(!ribbon->keyTipsShown());
+    }
+
+    // Alt with a letter that no command takes types nothing.
+    void altChordTypesNothing() {
+        start();
+        memo()->setFocus();
+        for (const Qt::Key key : {Qt::Key_E, Qt::Key_Q, Qt::Key_W, Qt::Key_J})
+            QTest::keyClick(memo(), key, Qt::AltModifier);
+        QCOMPARE(memo()->text(), QString());
+        QTest::keyClick(memo(), Qt::Key_E);
+        QCOMPARE(memo()->text(), QStringLiteral("e"));
+    }
+
+    // The caret panel is as wide as its longest text needs.
+    void caretPanelFitsItsText() {
+        start();
+        StatusPanels* status = form_->dxSBar();
+        auto* panel = status->findChild<QLabel*>("statusCaret");
+        const int usual = panel->width();
+        status->setCaretText(CaretText(171328, 4096));
+        QVERIFY(panel->width() >= panel->fontMetrics().horizontalAdvance(CaretText(171328, 4096)) +
+                                      panel->contentsMargins().left() +
+                                      panel->contentsMargins().right());
+        // It keeps that width for shorter texts, and never goes below its usual one.
+        const int wide = panel->width();
+        status->setCaretText(CaretText(1, 1));
+        QCOMPARE(panel->width(), wide);
+        QVERIFY(wide >= usual);
     }
 
     void layoutAndSettingsSurviveARestart() {

@@ -1,6 +1,7 @@
 """ZYSEdit's windows at their default size: the main window with each ribbon tab, the
 back-stage view and the application menu, the settings dialog's pages, the search and
-replace dialogs, the about box and the macro parameters."""
+replace dialogs, the about box and the macro parameters; the key tips of the tabs and of
+each tab's commands."""
 from harness import ui
 
 TITLE = "Noname.ZYS - ZYSEditor"
@@ -19,6 +20,18 @@ def gallery(desk, shoot):
     ui.key("Return")
     ui.type_text("wait 'login:'")
     shoot("ZYSEdit main window, Home tab")
+    # The key tips: Alt shows the application button's and the tabs', a tab's tip those
+    # of its commands.
+    ui.key("alt")
+    ui.find(main, "label", "F", pred=lambda n: n.description == "Application menu")
+    shoot("ZYSEdit key tips of the tabs")
+    for caption, letter in (("Home", "h"), ("Macro Parameters", "m"), ("Appearance", "a")):
+        ui.key("alt", letter) if caption != "Home" else ui.key("h")
+        ui.find(main, "label", pred=lambda n: n.description == "Paste" if letter == "h" else
+                n.description in ("param2", "Word Wrap"))
+        shoot(f"ZYSEdit key tips: {caption} tab")
+        ui.key("Escape", "Escape")
+        ui.gone(main, "label", "F")
     for caption in ("Macro Parameters", "Appearance"):
         ui.click(ui.find(editor, "page tab", caption))
         shoot(f"ZYSEdit ribbon: {caption} tab")

@@ -68,6 +68,55 @@ def heard_edits(document):
         "object:text-caret-moved")
 
 
+def tip_labels(main):
+    """The key tips shown: {what each runs: its tip}."""
+    return {n.description: ui.name(n) for n in ui.find_all(main, "label")
+            if n.description and 0 < len(ui.name(n)) <= 2}
+
+
+def walk_by_key(editor, main, document):
+    """Alt shows a tip for the application button and each tab; each tab's tip shows a tip
+    for each of its commands, no two alike; F opens the back-stage view, whose commands
+    Down walks in turn, each telling its name."""
+    ui.click(document)
+    ui.key("alt")
+    tabs = ui.wait_for(lambda: (lambda t: t if "Application menu" in t else None)(
+        tip_labels(main)), what="the key tips of the application button and the tabs")
+    ui.expect(tabs.get("Application menu") == "F", f"the application button's tip ({tabs})")
+    for caption in ("Home", "Macro Parameters", "Appearance"):
+        ui.expect(caption in tabs, f"a key tip for the {caption} tab ({tabs})")
+    ui.key("Escape")
+    for caption, letter in (("Home", "h"), ("Macro Parameters", "m"), ("Appearance", "a")):
+        ui.key("alt", letter)
+        tips = ui.wait_for(lambda: (lambda t: t if t and "Application menu" not in t else
+                                    None)(tip_labels(main)),
+                           what=f"the key tips of the {caption} tab's commands")
+        ui.expect(len(set(tips.values())) == len(tips), f"{caption}: tips alike ({tips})")
+        buttons = [ui.name(b) for b in ui.find_all(main, ("push button", "check box",
+                                                          "toggle button"))
+                   if ui.name(b) and ui.extents(b)[1] > ui.extents(main)[1] + 40]
+        print(f"{caption}: {len(tips)} key tips: {tips}", flush=True)
+        ui.expect(len(tips) >= 4, f"{caption}: a tip for each command ({tips}, {buttons})")
+        ui.key("Escape", "Escape")
+        ui.wait_for(lambda: not tip_labels(main), what="the key tips to go")
+    ui.key("alt", "f")
+    walked = []
+    for _ in range(6):
+        focused = ui.wait_for(lambda: [b for b in ui.find_all(main, "push button")
+                                       if ui.focused(b)], what="a back-stage command focused")
+        name = ui.name(focused[0])
+        if name in walked:
+            break
+        ui.expect(bool(name), "a back-stage command tells its name")
+        walked.append(name)
+        ui.key("Down")
+        ui.wait_for(lambda: not ui.focused(focused[0]), what="Down to move the focus")
+    ui.expect({"Open", "Save", "Save As", "Exit ZYSEditor"} <= set(walked),
+              f"Down walks the back-stage commands ({walked})")
+    ui.key("Escape")
+    ui.wait_for(lambda: ui.focused(document), what="the focus back in the editor")
+
+
 def journey(desk):
     editor, main = zysedit.start(desk)
     document = zysedit.document(main)
@@ -76,6 +125,8 @@ def journey(desk):
     for caption in ("Home", "Macro Parameters", "Appearance"):
         ui.click(zysedit.tab(editor, caption))
         a11y.check_names(main, f"main window, {caption} tab")
+
+    walk_by_key(editor, main, document)
 
     ui.click(zysedit.tab(editor, "Home"))
     ui.click(document)

@@ -194,6 +194,70 @@ private slots:
         QCOMPARE(stylesOf(ed), expected);
     }
 
+    // An edit in a line is styled again from the line's start only up to where the new
+    // tokens meet the old ones: whatever the edit, the styles are those a whole pass gives.
+    void editsStyleAsAWholePass_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("at");
+        QTest::addColumn<QByteArray>("inserted");
+        QTest::addColumn<int>("removed");
+        QByteArray line;
+        for (int i = 0; i < 40; ++i)
+            line += "sendln '$USER$' wait 'login:' beep ";
+        const QByteArray lines = line + "\nbeep wait\n$[1]$ sendln 'x'\n";
+        QTest::newRow("a letter at the start") << lines << 0 << QByteArray("a") << 0;
+        QTest::newRow("a space in a key word") << lines << 3 << QByteArray(" ") << 0;
+        QTest::newRow("a quote opens a string") << lines << 6 << QByteArray("'") << 0;
+        QTest::newRow("a quote closes none") << lines << 7 << QByteArray() << 1;
+        QTest::newRow("a comment in a key word") << lines << 3 << QByteArray("/* x */") << 0;
+        QTest::newRow("a line comment") << lines << 40 << QByteArray(";") << 0;
+        QTest::newRow("a block comment to the next lines") << lines << 40 << QByteArray("/*") << 0;
+        QTest::newRow("a line break in the middle") << lines << 50 << QByteArray("\n") << 0;
+        QTest::newRow("two lines pasted") << lines << 50 << QByteArray("beep\n'open") << 0;
+        QTest::newRow("a word removed") << lines << 16 << QByteArray() << 5;
+        QTest::newRow("a letter in UTF-8 in a string") << lines << 9 << QByteArray("\xc3\xb6") << 0;
+        QTest::newRow("a letter at the long line's end")
+            << lines << int(line.size()) << QByteArray("x") << 0;
+        QTest::newRow("a letter on a later line")
+            << lines << int(line.size()) + 3 << QByteArray("p") << 0;
+        QTest::newRow("a label's colon") << lines << 4 << QByteArray(":") << 0;
+        QTest::newRow("the block comment ends")
+            << QByteArray("/* beep\nbeep */ wait 'a'\n") << 13 << QByteArray() << 2;
+    }
+    void editsStyleAsAWholePass() {
+        QFETCH(QByteArray, text);
+        QFETCH(int, at);
+        QFETCH(QByteArray, inserted);
+        QFETCH(int, removed);
+        using Sci = QsciScintillaBase;
+        QsciScintilla edited;
+        edited.setUtf8(true);
+        Syn syn(&edited, Syn::Build::Editor);
+        QVERIFY(syn.LoadKeyFileFrom(wayfold_test::fixturePath("KeyFile.ini")));
+        edited.setLexer(&syn);
+        edited.SendScintilla(Sci::SCI_APPENDTEXT, static_cast<uintptr_t>(text.size()),
+                             text.constData());
+        syn.restyle();
+        if (removed > 0)
+            edited.SendScintilla(Sci::SCI_DELETERANGE, at, removed);
+        if (!inserted.isEmpty())
+            edited.SendScintilla(Sci::SCI_INSERTTEXT, at, inserted.constData());
+        // The control asks for the styles from the edit on, as it does before a paint.
+        edited.SendScintilla(Sci::SCI_COLOURISE, at, -1);
+
+        QsciScintilla whole;
+        whole.setUtf8(true);
+        Syn wholeSyn(&whole, Syn::Build::Editor);
+        QVERIFY(wholeSyn.LoadKeyFileFrom(wayfold_test::fixturePath("KeyFile.ini")));
+        whole.setLexer(&wholeSyn);
+        const QByteArray after = QByteArray(text).remove(at, removed).insert(at, inserted);
+        whole.SendScintilla(Sci::SCI_APPENDTEXT, static_cast<uintptr_t>(after.size()),
+                            after.constData());
+        wholeSyn.restyle();
+        QCOMPARE(edited.SendScintilla(Sci::SCI_GETENDSTYLED), long(after.size()));
+        QCOMPARE(stylesOf(edited), stylesOf(whole));
+    }
+
     void blockCommentFollowsEdits() {
         QsciScintilla ed;
         ed.setUtf8(true);
