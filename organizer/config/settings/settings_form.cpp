@@ -17,6 +17,7 @@
 #include "organizer/core/settings/settings_rules.h"
 #include "organizer/core/settings/settings_store.h"
 #include "organizer/core/tree/connection_file.h"
+#include "organizer/core/tree/node_rules.h"
 #include "organizer/core/update/proxy_password.h"
 #include "organizer/core/update/version_info.h"
 #include "organizer/shared-ui/editor_when_shown.h"
@@ -573,6 +574,23 @@ void TSettingsForm::btnApplyClick() {
         c_.edtProxyPwd->setFocus();
         c_.edtProxyPwd->selectAll();
         return;
+    }
+    // The user's key words are stored as 8-bit text of the code page and put into the
+    // macros so: one holding a character outside it is refused, not stored with "?".
+    const std::pair<const char*, QLineEdit*> userData[] = {{"Name ($name$)", c_.edtName},
+                                                           {"E-mail ($email$)", c_.edtEmail},
+                                                           {"Phone ($phone$)", c_.edtPhone},
+                                                           {"Mobile ($mobile$)", c_.edtMobile},
+                                                           {"Pager ($pager$)", c_.edtPager}};
+    for (const auto& [subject, edit] : userData) {
+        if (const auto refusal =
+                organizer::CodePageRefusal(QString::fromLatin1(subject), edit->text())) {
+            organizer::showMessageText(this, platform::BoxKind::Warning, *refusal);
+            tvSettings_->setCurrentItem(tvSettings_->topLevelItem(3));
+            edit->setFocus();
+            edit->selectAll();
+            return;
+        }
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     organizer::OrganizerSettings& s = organizer::organizerSettings();
