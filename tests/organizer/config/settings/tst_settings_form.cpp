@@ -94,6 +94,12 @@ class SettingsFormTest : public QObject {
         edit->selectAll();
         QTest::keyClicks(edit, text);
     }
+    // As type(), for text beyond the keys the test can press: it is inserted as typed.
+    void typeText(QLineEdit* edit, const QString& text) {
+        edit->setFocus();
+        edit->selectAll();
+        edit->insert(text);
+    }
     void apply() {
         QVERIFY(form_->btnApply()->isEnabled());
         form_->btnApply()->click();
@@ -259,6 +265,32 @@ private slots:
                  QStringLiteral("sendln 'yes'\r\n"));
         // Filling is not a change.
         QVERIFY(!form_->btnApply()->isEnabled());
+    }
+
+    // A key word holding characters the code page lacks is refused: nothing is stored,
+    // the window stays on the user data with the edit focused.
+    void userDataOutsideTheCodePageIsRefused() {
+        settings().VarEmail = "ann@example.org";
+        showForm();
+        showPanel(3);
+        typeText(c().edtEmail, QString::fromUtf8("анна@example.org"));
+        box_test::clear();
+        const int before = buses_->sentByUtility(Message::RereadConfig);
+        form_->btnOK()->click();
+        QCOMPARE(box_test::records().size(), 1);
+        QCOMPARE(box_test::last().kind, platform::BoxKind::Warning);
+        QVERIFY(box_test::last().text.startsWith(
+            QString::fromUtf8("E-mail ($email$) cannot contain the characters 'а', 'н'")));
+        QVERIFY(form_->isVisible());
+        QCOMPARE(form_->shownPanel(), 4);
+        QVERIFY(c().edtEmail->hasFocus());
+        QCOMPARE(settings().VarEmail, QByteArray("ann@example.org"));
+        QCOMPARE(buses_->sentByUtility(Message::RereadConfig), before);
+        // Accents of the code page are taken.
+        typeText(c().edtEmail, QString::fromUtf8("anné@example.org"));
+        form_->btnOK()->click();
+        QVERIFY(!form_->isVisible());
+        QCOMPARE(settings().VarEmail, QByteArray("ann\xE9@example.org"));
     }
 
     void applyStoresAndAnnouncesOnce() {
