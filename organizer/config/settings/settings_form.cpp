@@ -575,20 +575,41 @@ void TSettingsForm::btnApplyClick() {
         c_.edtProxyPwd->selectAll();
         return;
     }
-    // The user's key words are stored as 8-bit text of the code page and put into the
-    // macros so: one holding a character outside it is refused, not stored with "?".
-    const std::pair<const char*, QLineEdit*> userData[] = {{"Name ($name$)", c_.edtName},
-                                                           {"E-mail ($email$)", c_.edtEmail},
-                                                           {"Phone ($phone$)", c_.edtPhone},
-                                                           {"Mobile ($mobile$)", c_.edtMobile},
-                                                           {"Pager ($pager$)", c_.edtPager}};
-    for (const auto& [subject, edit] : userData) {
-        if (const auto refusal =
-                organizer::CodePageRefusal(QString::fromLatin1(subject), edit->text())) {
+    // The settings keep their texts as 8-bit text of the code page (the key words go into
+    // the macros so): a text holding a character outside it is refused, not stored with
+    // "?", and its page is shown with the edit focused.
+    struct TypedSetting {
+        const char* subject;
+        QLineEdit* edit;
+        QTreeWidgetItem* page;
+        organizer::CharacterListing listing = organizer::CharacterListing::Shown;
+    };
+    QTreeWidgetItem* macroEditor = tvSettings_->topLevelItem(1);
+    QTreeWidgetItem* updates = tvSettings_->topLevelItem(2);
+    QTreeWidgetItem* userPage = tvSettings_->topLevelItem(3);
+    const TypedSetting typed[] = {
+        {"Name ($name$)", c_.edtName, userPage},
+        {"E-mail ($email$)", c_.edtEmail, userPage},
+        {"Phone ($phone$)", c_.edtPhone, userPage},
+        {"Mobile ($mobile$)", c_.edtMobile, userPage},
+        {"Pager ($pager$)", c_.edtPager, userPage},
+        {"The macro templates file", c_.edtPath2Templates, macroEditor->child(1)},
+        {"The path to zyview.exe", c_.edtPath2Zentyr, updates->child(0)},
+        {"The path to ZYSEdit.exe", c_.edtPath2ZYSEditor, updates->child(1)},
+        {"Proxy host name", c_.edtProxyHostName, updates},
+        {"User name", c_.edtProxyUserName, updates},
+        {"Password", passwordEdited_ ? c_.edtProxyPwd : nullptr, updates,
+         organizer::CharacterListing::Hidden},
+    };
+    for (const TypedSetting& setting : typed) {
+        if (!setting.edit)
+            continue;
+        if (const auto refusal = organizer::CodePageRefusal(
+                QString::fromLatin1(setting.subject), setting.edit->text(), setting.listing)) {
             organizer::showMessageText(this, platform::BoxKind::Warning, *refusal);
-            tvSettings_->setCurrentItem(tvSettings_->topLevelItem(3));
-            edit->setFocus();
-            edit->selectAll();
+            tvSettings_->setCurrentItem(setting.page);
+            setting.edit->setFocus();
+            setting.edit->selectAll();
             return;
         }
     }

@@ -170,10 +170,18 @@ bool SelectWithAncestors(ConnectionTree& tree, bool ask, TreeWindowSeams& window
     return true;
 }
 
-std::optional<QString> CodePageRefusal(const QString& subject, const QString& typed) {
+std::optional<QString> CodePageRefusal(const QString& subject, const QString& typed,
+                                       CharacterListing listing) {
     const QString outside = platform::charactersOutsideCodePage(typed);
     if (outside.isEmpty())
         return std::nullopt;
+    const QString page = platform::codePage() == "WINDOWS-1252"
+                             ? QStringLiteral("Windows-1252")
+                             : QString::fromLatin1(platform::codePage());
+    const QString only = QStringLiteral(".\rOnly characters of the code page ") + page +
+                         QStringLiteral(" can be stored.");
+    if (listing == CharacterListing::Hidden)
+        return subject + QStringLiteral(" cannot contain characters outside the code page") + only;
     // Listed one by one, and only as many as a box shows on one line.
     constexpr int kListed = 8;
     QStringList listed;
@@ -186,15 +194,10 @@ std::optional<QString> CodePageRefusal(const QString& subject, const QString& ty
     }
     if (characters > kListed)
         listed.append(QStringLiteral("..."));
-    const QString page = platform::codePage() == "WINDOWS-1252"
-                             ? QStringLiteral("Windows-1252")
-                             : QString::fromLatin1(platform::codePage());
     const QString what =
         characters == 1 ? listed.first() + QStringLiteral(" character")
                         : QStringLiteral("the characters ") + listed.join(QStringLiteral(", "));
-    return subject + QStringLiteral(" cannot contain ") + what +
-           QStringLiteral(".\rOnly characters of the code page ") + page +
-           QStringLiteral(" can be stored.");
+    return subject + QStringLiteral(" cannot contain ") + what + only;
 }
 
 QByteArray FormatNodeStamp(const QDateTime& when) {

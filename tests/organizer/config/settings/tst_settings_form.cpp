@@ -267,30 +267,56 @@ private slots:
         QVERIFY(!form_->btnApply()->isEnabled());
     }
 
-    // A key word holding characters the code page lacks is refused: nothing is stored,
-    // the window stays on the user data with the edit focused.
-    void userDataOutsideTheCodePageIsRefused() {
+    // A setting typed with characters the code page lacks is refused: nothing is stored,
+    // the window stays on the setting's page with the edit focused. A password's
+    // characters are not shown.
+    void typedSettingOutsideTheCodePageIsRefused_data() {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<int>("panel");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("user data") << "edtEmail" << 4
+                                   << QString::fromUtf8("E-mail ($email$) cannot contain the "
+                                                        "characters 'а', 'н'.");
+        QTest::newRow("templates path")
+            << "edtPath2Templates" << 22
+            << QString::fromUtf8("The macro templates file cannot contain the characters 'а', "
+                                 "'н'.");
+        QTest::newRow("password") << "edtProxyPwd" << 3
+                                  << QStringLiteral("Password cannot contain characters outside "
+                                                    "the code page.");
+    }
+    void typedSettingOutsideTheCodePageIsRefused() {
+        QFETCH(QString, edit);
+        QFETCH(int, panel);
+        QFETCH(QString, message);
         settings().VarEmail = "ann@example.org";
+        settings().ProxyType = 2; // the proxy's edits are enabled
         showForm();
-        showPanel(3);
-        typeText(c().edtEmail, QString::fromUtf8("анна@example.org"));
+        auto* line = form_->findChild<QLineEdit*>(edit);
+        QVERIFY(line);
+        showPanel(panel / 10 > 0 ? panel / 10 - 1 : panel - 1,
+                  panel / 10 > 0 ? panel % 10 - 1 : -1);
+        typeText(line, QString::fromUtf8("анна@example.org"));
+        QVERIFY(form_->btnApply()->isEnabled());
         box_test::clear();
-        const int before = buses_->sentByUtility(Message::RereadConfig);
+        const int announced = buses_->sentByUtility(Message::RereadConfig);
         form_->btnOK()->click();
         QCOMPARE(box_test::records().size(), 1);
         QCOMPARE(box_test::last().kind, platform::BoxKind::Warning);
-        QVERIFY(box_test::last().text.startsWith(
-            QString::fromUtf8("E-mail ($email$) cannot contain the characters 'а', 'н'")));
+        QVERIFY2(box_test::last().text.startsWith(message), qPrintable(box_test::last().text));
+        QVERIFY(!box_test::last().text.contains(QString::fromUtf8("анна")));
         QVERIFY(form_->isVisible());
-        QCOMPARE(form_->shownPanel(), 4);
-        QVERIFY(c().edtEmail->hasFocus());
+        QCOMPARE(form_->shownPanel(), panel);
+        QVERIFY(line->hasFocus());
         QCOMPARE(settings().VarEmail, QByteArray("ann@example.org"));
-        QCOMPARE(buses_->sentByUtility(Message::RereadConfig), before);
+        QCOMPARE(buses_->sentByUtility(Message::RereadConfig), announced);
         // Accents of the code page are taken.
-        typeText(c().edtEmail, QString::fromUtf8("anné@example.org"));
-        form_->btnOK()->click();
-        QVERIFY(!form_->isVisible());
-        QCOMPARE(settings().VarEmail, QByteArray("ann\xE9@example.org"));
+        if (edit == "edtEmail") {
+            typeText(line, QString::fromUtf8("anné@example.org"));
+            form_->btnOK()->click();
+            QVERIFY(!form_->isVisible());
+            QCOMPARE(settings().VarEmail, QByteArray("ann\xE9@example.org"));
+        }
     }
 
     void applyStoresAndAnnouncesOnce() {

@@ -64,6 +64,9 @@ private slots:
         QTest::newRow("emoji whole")
             << "Popup message" << QString::fromUtf8("ok 😀")
             << QString::fromUtf8("Popup message cannot contain '😀' character") + only;
+        QTest::newRow("a secret's characters are not shown")
+            << "Password" << QString::fromUtf8("пароль1")
+            << QStringLiteral("Password cannot contain characters outside the code page") + only;
         QTest::newRow("more than a line shows")
             << "Macro" << QString::fromUtf8("абвгдежзий")
             << QString::fromUtf8("Macro cannot contain the characters 'а', 'б', 'в', 'г', 'д', "
@@ -74,7 +77,9 @@ private slots:
         QFETCH(QString, subject);
         QFETCH(QString, typed);
         QFETCH(QString, message);
-        const std::optional<QString> refusal = CodePageRefusal(subject, typed);
+        const std::optional<QString> refusal = CodePageRefusal(
+            subject, typed,
+            subject == "Password" ? CharacterListing::Hidden : CharacterListing::Shown);
         QCOMPARE(refusal.has_value(), !message.isEmpty());
         if (refusal)
             QCOMPARE(*refusal, message);
