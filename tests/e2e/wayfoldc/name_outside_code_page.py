@@ -33,6 +33,10 @@ def journey(desk):
     ui.click(editor)
     ui.type_text("sendln 'Сервер'")
     ui.wait_for(lambda: "Сервер" in ui.text(editor), what="the typed macro")
+    apply = wayfoldc.button(utility, "Apply")
+    ui.wait_for(lambda: ui.enabled(apply), what="Apply enabled for the typed macro")
     ui.key("F12")
     refused(utility, "Macro")
     ui.expect("sendln 'Сервер'" in ui.text(editor), f"the editor holds {ui.text(editor)!r}")
+    # The edits are still pending: Apply stays offered.
+    ui.wait_for(lambda: ui.enabled(apply), what="Apply still enabled after the refusal")

@@ -1,6 +1,7 @@
 """Another program adds a node to the open connection file; the user adds one too and
 presses Ctrl+S. The utility asks before it overwrites the other version: No keeps the
-other program's file and the title's "*"; Yes, at the next Ctrl+S, writes the user's tree."""
+other program's file and the title's "*"; Yes, at the next Ctrl+S, writes the user's tree,
+which the launcher's menu then shows."""
 import os
 import struct
 
@@ -39,7 +40,9 @@ def journey(desk):
 
     ui.click(wayfoldc.node(utility, "Alpha"))
     wayfoldc.focused_node(utility, "Alpha")
-    ui.click(wayfoldc.button(utility, "Add sibling"))
+    add = wayfoldc.button(utility, "Add sibling")
+    ui.wait_for(lambda: ui.enabled(add), what="Add sibling enabled for the focused node")
+    ui.click(add)
     wayfoldc.name_new_node(utility, "Mine")
     wayfoldc.title_is(utility, "shared.wfx*")
 
@@ -55,3 +58,17 @@ def journey(desk):
     wayfoldc.answer(utility, "Yes", QUESTION)
     wayfoldc.title_is(utility, "shared.wfx")
     ui.wait_for(lambda: names_in(wfx) == ["Alpha", "Mine"], what="the user's tree in the file")
+    # The launcher reads the saved file again: its menu lists the user's node. It hears
+    # of the save on its own time, so the menu is opened until it shows the change.
+    ui.wait_for(lambda: menu_names(launcher) == ["Alpha", "Mine"],
+                what="the launcher's menu to list the saved nodes")
+
+
+def menu_names(launcher):
+    """The connection items of the launcher's menu, opened and closed again."""
+    menu = organizer.tray_menu(launcher)
+    names = [ui.name(n) for n in ui.find_all(menu, ("menu item", "menu"))
+             if ui.name(n) in ("Alpha", "Mine", "Theirs")]
+    organizer.close_menus()
+    ui.gone(launcher, "popup menu")
+    return names
