@@ -89,8 +89,9 @@ private slots:
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadWrite));
             file.write("MINE");
-            file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(5),
-                             QFileDevice::FileModificationTime);
+            // As many bytes, at another time: only the time tells this version apart.
+            QVERIFY(file.setFileTime(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC),
+                                     QFileDevice::FileModificationTime));
         }
         QVERIFY(known.changedOnDisk(path));
 
