@@ -102,6 +102,22 @@ QByteArray toCodePage(const QString& text) {
     return bytes;
 }
 
+QString charactersOutsideCodePage(const QString& text) {
+    const CodePageTable& table = currentTable();
+    QString outside;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2
+                                                                                             : 1;
+        const QStringView character = QStringView(text).mid(i, length);
+        if ((length == 2 || !table.fromUnicode.contains(text[i].unicode())) &&
+            !outside.contains(character))
+            outside.append(character);
+        i += length - 1;
+    }
+    return outside;
+}
+
 QChar charFromCodePage(unsigned char byte) {
     return QChar(currentTable().toUnicode[byte]);
 }

@@ -17,6 +17,10 @@ QString fromCodePage(const QByteArray& bytes);
 void appendFromCodePage(QString& text, const char* bytes, qsizetype size);
 // Text to bytes of the code page; a character the code page lacks becomes '?'.
 QByteArray toCodePage(const QString& text);
+// The characters of `text` that the code page cannot hold, each once, in the order they
+// first appear (a character beyond the 16-bit range stays whole). Empty when toCodePage
+// keeps the whole text.
+QString charactersOutsideCodePage(const QString& text);
 // One byte to its character and back ('?' when the character is not in the code page).
 QChar charFromCodePage(unsigned char byte);
 char charToCodePage(QChar c);

@@ -27,6 +27,12 @@ QString TitleText(const QString& currentFile, bool modified) {
     return name + QLatin1String(kTitleSuffix);
 }
 
+QString ChangedOnDiskQuestion(const QString& path) {
+    return QStringLiteral("The file \"%1\" was changed by another program since it was "
+                          "opened or saved here.\r\rOverwrite it with your version?")
+        .arg(path);
+}
+
 QString CaretText(int line, int column) {
     return QStringLiteral("Ln. %1   Col. %2").arg(line).arg(column);
 }
@@ -84,6 +90,7 @@ bool Document::New() {
         return false; // the Save As dialog was cancelled, or the write failed
     text_.clearAll();
     currentFile_.clear();
+    onDisk_.forget();
     UpdateTitle(false);
     if (services_.cleared)
         services_.cleared();
@@ -116,6 +123,7 @@ bool Document::OpenMacroFile(const QString& path) {
             platform::BoxKind::Error);
         return false;
     }
+    onDisk_.remember(path, platform::fileStamp(file.handle()));
     encoding_ = DetectEncodingOf(bytes.left(4));
     const QString text = DecodeText(bytes, encoding_);
     text_.loadText(text);
@@ -127,9 +135,9 @@ bool Document::OpenMacroFile(const QString& path) {
     return true;
 }
 
-bool Document::confirmLossySave() {
+std::optional<Encoding> Document::confirmLossySave() {
     if (EncodingKeeps(text_.text(), encoding_))
-        return true;
+        return encoding_;
     const platform::BoxResult answer =
         box(QStringLiteral("The text holds characters that the %1 encoding cannot keep; saved "
                            "as %1 they become \"?\".\r\rSave it as UTF-8, which keeps them? "
@@ -137,26 +145,39 @@ bool Document::confirmLossySave() {
                 .arg(EncodingName(encoding_)),
             platform::BoxKind::Warning, platform::BoxButtons::YesNoCancel);
     if (answer == platform::BoxResult::Cancel)
-        return false;
-    if (answer == platform::BoxResult::Yes)
-        encoding_ = Encoding::Utf8;
-    return true;
+        return std::nullopt;
+    return answer == platform::BoxResult::Yes ? Encoding::Utf8 : encoding_;
+}
+
+bool Document::confirmOverwrite() {
+    if (!onDisk_.changedOnDisk(currentFile_))
+        return true;
+    return box(ChangedOnDiskQuestion(currentFile_), platform::BoxKind::Warning,
+               platform::BoxButtons::YesNo) == platform::BoxResult::Yes;
 }
 
 bool Document::Save() {
     if (currentFile_.isEmpty())
         return SaveAs();
-    if (!confirmLossySave())
+    // No: the other program's version stays on disk, the text stays here unsaved.
+    if (!confirmOverwrite()) {
+        notify();
         return false;
-    // A failed write leaves the old file as it was.
+    }
+    const std::optional<Encoding> encoding = confirmLossySave();
+    if (!encoding)
+        return false;
+    // A failed write leaves the old file as it was, and the document its encoding.
     QString error;
-    if (!platform::writeFileSafely(currentFile_, EncodeText(text_.text(), encoding_),
+    if (!platform::writeFileSafely(currentFile_, EncodeText(text_.text(), *encoding),
                                    platform::SafeFileMode::KeepMode, &error)) {
         box(QStringLiteral("Cannot write file \"%1\". %2.").arg(currentFile_, error),
             platform::BoxKind::Error);
         notify();
         return false;
     }
+    encoding_ = *encoding;
+    onDisk_.rememberNow(currentFile_);
     UpdateTitle(false);
     if (services_.templateFile && services_.templateSaved &&
         currentFile_ == services_.templateFile())
@@ -168,10 +189,17 @@ bool Document::SaveAs() {
     const QString path = services_.saveFileName ? services_.saveFileName(currentFile_) : QString();
     if (path.isEmpty())
         return false;
+    // Nothing written under the chosen name: the document keeps its own name, and the
+    // recent list gains no entry for a file that is not there.
+    const QString previous = currentFile_;
     currentFile_ = path;
-    const bool saved = Save();
+    if (!Save()) {
+        currentFile_ = previous;
+        notify();
+        return false;
+    }
     addRecent(path);
-    return saved;
+    return true;
 }
 
 bool Document::ConvertEncoding(Encoding target) {

@@ -6,6 +6,7 @@
 #include "editor/core/encodings.h"
 #include "editor/core/recent_files.h"
 
+#include "platform/file_stamp.h"
 #include "platform/message_box.h"
 
 #include <QString>
@@ -49,6 +50,10 @@ struct DocumentServices {
     // The folder for the conversion's temporary file; empty: the editor's "Temp_ZYS".
     std::function<QString()> conversionFolder;
 };
+
+// The question before Save replaces a file that another program changed since the
+// editor read or wrote it (warning, Yes/No).
+QString ChangedOnDiskQuestion(const QString& path);
 
 inline constexpr char kNoname[] = "Noname.ZYS";
 inline constexpr char kTitleSuffix[] = " - ZYSEditor";
@@ -100,7 +105,8 @@ public:
 
 private:
     bool ConvertEncoding(Encoding target);
-    bool confirmLossySave();
+    std::optional<Encoding> confirmLossySave();
+    bool confirmOverwrite();
     void addRecent(const QString& path);
     platform::BoxResult box(const QString& text, platform::BoxKind kind,
                             platform::BoxButtons buttons = platform::BoxButtons::Ok);
@@ -112,6 +118,8 @@ private:
     QString currentFile_;
     Encoding encoding_ = Encoding::Ansi;
     bool modified_ = false;
+    // The current file as the editor last read or wrote it.
+    platform::KnownFile onDisk_;
     RecentFiles recent_;
 };
 

@@ -220,6 +220,7 @@ public:
     void setSelectedNodeIndex(int index) override;
     void nodeChanged(organizer::NodeId node) override;
     void setCurrentConnectionFile(const QByteArray& fileName) override;
+    platform::KnownFile* connectionFileOnDisk() override;
     void setFileModified(bool modified) override { UpdateWindowTitle(modified); }
     void setNodeModified(bool modified) override { SetNodeModified(modified); }
     void requestCommandUpdate() override { RequestCommandUpdate(); }

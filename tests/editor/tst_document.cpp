@@ -6,7 +6,11 @@
 #include "platform/safe_file.h"
 #include "tests/support/small_disk.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <cstdio>
 
 using namespace zysedit;
 using platform::BoxKind;
@@ -225,6 +229,109 @@ private slots:
         QCOMPARE(disk.files(), QStringList{QStringLiteral("macro.zys")});
     }
 
+    // Another program changes the open macro on disk; Save asks before it replaces that
+    // version. No keeps the other version on disk and the typed text unsaved.
+    void saveAsksWhenAnotherProgramChangedTheFile_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QByteArray>("onDisk");
+        const QByteArray mine = "sendln 'mine'";
+        const QByteArray theirs = "sendln 'their line'\r\n";
+        QTest::newRow("untouched") << "none" << int(BoxResult::No) << false << mine;
+        QTest::newRow("replaced, kept") << "replace" << int(BoxResult::No) << true << theirs;
+        QTest::newRow("replaced, overwritten") << "replace" << int(BoxResult::Yes) << true << mine;
+        QTest::newRow("appended in place")
+            << "append" << int(BoxResult::No) << true << QByteArray("old\r\n") + theirs;
+        QTest::newRow("same size, later")
+            << "touch" << int(BoxResult::No) << true << QByteArray("new\r\n");
+        QTest::newRow("deleted") << "delete" << int(BoxResult::No) << false << mine;
+    }
+    void saveAsksWhenAnotherProgramChangedTheFile() {
+        QFETCH(QString, change);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(QByteArray, onDisk);
+        const QString macro = path("changed.zys");
+        QFile::remove(macro);
+        writeFile(macro, "old\r\n");
+        QVERIFY(doc_->OpenMacroFile(macro));
+        const QDateTime read = QFileInfo(macro).lastModified();
+        if (change == "replace") {
+            writeFile(macro + ".new", "sendln 'their line'\r\n");
+            QVERIFY(::rename(QFile::encodeName(macro + ".new"), QFile::encodeName(macro)) == 0);
+        } else if (change == "append") {
+            QFile file(macro);
+            QVERIFY(file.open(QIODevice::Append));
+            file.write("sendln 'their line'\r\n");
+        } else if (change == "touch") {
+            // Rewritten in place with as many bytes, a second later.
+            QFile file(macro);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            file.write("new\r\n");
+            QVERIFY(file.setFileTime(read.addSecs(1), QFileDevice::FileModificationTime));
+        } else if (change == "delete") {
+            QVERIFY(QFile::remove(macro));
+        }
+        type("sendln 'mine'");
+        box_test::clear();
+        box_test::answer(BoxResult(answer));
+        const bool saved = doc_->Save();
+        QCOMPARE(saved, !asked || answer == int(BoxResult::Yes));
+        QCOMPARE(readAll(macro), onDisk);
+        QCOMPARE(doc_->modified(), !saved);
+        QCOMPARE(text_.value, QStringLiteral("sendln 'mine'"));
+        QCOMPARE(box_test::records().size(), asked ? 1 : 0);
+        if (asked) {
+            QCOMPARE(box_test::last().text, ChangedOnDiskQuestion(macro));
+            QCOMPARE(box_test::last().kind, BoxKind::Warning);
+            QCOMPARE(box_test::last().buttons, platform::BoxButtons::YesNo);
+        }
+        // After a save, or once the user kept the other version, the editor knows which
+        // version is on disk: its own after a save, so the next save does not ask.
+        if (saved) {
+            box_test::clear();
+            type("sendln 'again'");
+            QVERIFY(doc_->Save());
+            QVERIFY(box_test::records().isEmpty());
+        }
+    }
+
+    // Save As into a place that takes no file leaves the document as it was: its name,
+    // its mark, and no recent entry for a file that is not there.
+    void failedSaveAsKeepsTheName_data() {
+        QTest::addColumn<bool>("readOnlyDisk");
+        QTest::newRow("read-only folder") << true;
+        QTest::newRow("no such folder") << false;
+    }
+    void failedSaveAsKeepsTheName() {
+        QFETCH(bool, readOnlyDisk);
+        WAYFOLD_SMALL_DISK(disk, 64);
+        const QString own = path("own.zys");
+        writeFile(own, "old");
+        QVERIFY(doc_->OpenMacroFile(own));
+        type("new text");
+        QString target = path("no/such/folder/other.zys");
+        if (readOnlyDisk) {
+            QVERIFY(disk.setReadOnly(true));
+            target = disk.filePath(QStringLiteral("other.zys"));
+        }
+        saveAnswers_ << target;
+        QVERIFY(!doc_->SaveAs());
+        QCOMPARE(box_test::last().kind, BoxKind::Error);
+        QCOMPARE(doc_->currentFile(), own);
+        QVERIFY(doc_->modified());
+        QCOMPARE(doc_->title(), QStringLiteral("own.zys* - ZYSEditor"));
+        QCOMPARE(doc_->recent().count(), 1);
+        QCOMPARE(doc_->recent().at(0).text, own);
+        // Save writes the document's own file again.
+        QVERIFY(doc_->Save());
+        QCOMPARE(readAll(own), QByteArray("new text"));
+        QVERIFY(!QFileInfo::exists(target));
+        if (readOnlyDisk)
+            QVERIFY(disk.setReadOnly(false));
+    }
+
     void ansiSaveOfOtherCharactersAsks_data() {
         QTest::addColumn<int>("answer");
         QTest::addColumn<QByteArray>("written");
@@ -291,14 +398,28 @@ private slots:
         QVERIFY(doc.modified());
     }
 
-    void utf7DocumentReopensAsAnsi() {
-        type("plain text");
-        doc_->setEncoding(Encoding::Utf7);
+    // A document saved in an encoding opens again in it, with the same text.
+    void savedDocumentReopensInItsEncoding_data() {
+        QTest::addColumn<Encoding>("encoding");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("UTF-7 plain") << Encoding::Utf7 << QStringLiteral("plain text");
+        QTest::newRow("UTF-7 wide") << Encoding::Utf7 << QString::fromUtf8("Привет, мир");
+        QTest::newRow("UTF-7 dash first") << Encoding::Utf7 << QStringLiteral("-x");
+        QTest::newRow("UTF-8") << Encoding::Utf8 << QString::fromUtf8("é");
+        QTest::newRow("UCS-2 BE") << Encoding::Ucs2BigEndian << QString::fromUtf8("é");
+        QTest::newRow("UCS-2 LE") << Encoding::Ucs2LittleEndian << QString::fromUtf8("é");
+        QTest::newRow("ANSI") << Encoding::Ansi << QStringLiteral("plain text");
+    }
+    void savedDocumentReopensInItsEncoding() {
+        QFETCH(Encoding, encoding);
+        QFETCH(QString, text);
+        type(text);
+        doc_->setEncoding(encoding);
         saveAnswers_ << path("seven.zys");
         QVERIFY(doc_->Save());
         QVERIFY(doc_->OpenMacroFile(path("seven.zys")));
-        QCOMPARE(doc_->encoding(), Encoding::Ansi);
-        QCOMPARE(text_.value, QStringLiteral("plain text"));
+        QCOMPARE(doc_->encoding(), encoding);
+        QCOMPARE(text_.value, text);
     }
 
     void recentEntries() {

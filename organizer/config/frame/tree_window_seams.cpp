@@ -73,6 +73,13 @@ void TMainForm::saveConnectionFileAs() {
 
 void TMainForm::setCurrentConnectionFile(const QByteArray& fileName) {
     organizer::organizerSettings().LastWFXFile = fileName;
+    // An empty tree has no file whose version could be overwritten.
+    if (fileName.isEmpty())
+        document_.onDisk().forget();
+}
+
+platform::KnownFile* TMainForm::connectionFileOnDisk() {
+    return &document_.onDisk();
 }
 
 QByteArray TMainForm::statusPanelText() {

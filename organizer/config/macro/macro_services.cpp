@@ -205,8 +205,11 @@ void MacroServices::MnImportMacroClick() {
             platform::BoxButtons::YesNoCancel);
         if (answer == platform::BoxResult::Cancel)
             return;
-        if (answer == platform::BoxResult::Yes && form_.services().applyNodeEdits)
+        if (answer == platform::BoxResult::Yes && form_.services().applyNodeEdits) {
             form_.services().applyNodeEdits();
+            if (form_.NodeEditsPending())
+                return; // refused: the editor keeps what was typed
+        }
     }
     QFileDialog dialog(&form_, QString::fromLatin1(ImportDialogTitle));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);

@@ -3,8 +3,10 @@
 #include "organizer/config/main_form.h"
 #include "organizer/config/pages/node_pages_panel.h"
 #include "organizer/core/common/service_routines.h"
+#include "organizer/core/common/user_messages.h"
 #include "organizer/core/macro/macro_compose.h"
 #include "organizer/core/settings/settings_store.h"
+#include "organizer/core/tree/node_rules.h"
 #include "platform/codec.h"
 
 #include <QAction>
@@ -118,9 +120,17 @@ std::optional<QByteArray> RunCommands::PromptVariableValue(const QByteArray& var
     dialog.setWindowTitle(platform::fromCodePage(organizer::PromptCaption(variable)));
     dialog.setLabelText(platform::fromCodePage(organizer::PromptLabel(variable)));
     dialog.setTextValue(QString());
-    if (runPrompt_(dialog) != QDialog::Accepted)
-        return std::nullopt;
-    return platform::toCodePage(dialog.textValue());
+    for (;;) {
+        if (runPrompt_(dialog) != QDialog::Accepted)
+            return std::nullopt;
+        // The value goes into the composed macro as 8-bit text of the code page: one that
+        // it cannot hold is refused and asked for again, the typed text kept to be mended.
+        const QString typed = dialog.textValue();
+        const auto refusal = organizer::CodePageRefusal(QStringLiteral("The value"), typed);
+        if (!refusal)
+            return platform::toCodePage(typed);
+        organizer::showMessageText(&form_, platform::BoxKind::Warning, *refusal);
+    }
 }
 
 // --- RunHost ---

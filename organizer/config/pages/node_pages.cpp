@@ -8,6 +8,7 @@
 #include "organizer/core/run/colors.h"
 #include "organizer/core/run/emulator.h"
 #include "organizer/core/settings/settings_store.h"
+#include "organizer/core/tree/node_rules.h"
 #include "organizer/core/tree/text_coding.h"
 #include "organizer/core/tree/tree_window_seams.h"
 #include "organizer/shared-ui/editor_when_shown.h"
@@ -167,6 +168,16 @@ organizer::NodePages NodePages::collect() const {
 void NodePages::ApplyEdits() {
     if (shown_ == NoNode || !wiring_.tree->contains(shown_) || !wiring_.window)
         return;
+    // Texts the file cannot hold are refused, before anything is stored: converted, they
+    // would lose characters without a word. The edits stay pending in the pages.
+    const std::pair<const char*, QString> typed[] = {{"Macro", memo1_->text()},
+                                                     {"Popup message", popup_->editor()->text()}};
+    for (const auto& [subject, text] : typed) {
+        if (const auto refusal = organizer::CodePageRefusal(QString::fromLatin1(subject), text)) {
+            organizer::showMessageText(pages_->window(), platform::BoxKind::Warning, *refusal);
+            return;
+        }
+    }
     organizer::NodePages pages = collect();
     const QByteArray before = pages.macroText;
     organizer::ApplyNodeEdits(*wiring_.tree, shown_, pages, *wiring_.window);

@@ -18,6 +18,7 @@
 #include "organizer/core/settings/settings_rules.h"
 #include "organizer/core/settings/settings_store.h"
 #include "organizer/core/tree/connection_file.h"
+#include "organizer/core/tree/node_rules.h"
 #include "organizer/core/update/proxy_password.h"
 #include "organizer/core/update/version_info.h"
 #include "organizer/shared-ui/editor_when_shown.h"
@@ -535,6 +536,44 @@ void TSettingsForm::btnApplyClick() {
         c_.edtProxyPwd->setFocus();
         c_.edtProxyPwd->selectAll();
         return;
+    }
+    // The settings keep their texts as 8-bit text of the code page (the key words go into
+    // the macros so): a text holding a character outside it is refused, not stored with
+    // "?", and its page is shown with the edit focused.
+    struct TypedSetting {
+        const char* subject;
+        QLineEdit* edit;
+        QTreeWidgetItem* page;
+        organizer::CharacterListing listing = organizer::CharacterListing::Shown;
+    };
+    QTreeWidgetItem* macroEditor = tvSettings_->topLevelItem(1);
+    QTreeWidgetItem* updates = tvSettings_->topLevelItem(2);
+    QTreeWidgetItem* userPage = tvSettings_->topLevelItem(3);
+    const TypedSetting typed[] = {
+        {"Name ($name$)", c_.edtName, userPage},
+        {"E-mail ($email$)", c_.edtEmail, userPage},
+        {"Phone ($phone$)", c_.edtPhone, userPage},
+        {"Mobile ($mobile$)", c_.edtMobile, userPage},
+        {"Pager ($pager$)", c_.edtPager, userPage},
+        {"The macro templates file", c_.edtPath2Templates, macroEditor->child(1)},
+        {"The path to zyview.exe", c_.edtPath2Zentyr, updates->child(0)},
+        {"The path to ZYSEdit.exe", c_.edtPath2ZYSEditor, updates->child(1)},
+        {"Proxy host name", c_.edtProxyHostName, updates},
+        {"User name", c_.edtProxyUserName, updates},
+        {"Password", passwordEdited_ ? c_.edtProxyPwd : nullptr, updates,
+         organizer::CharacterListing::Hidden},
+    };
+    for (const TypedSetting& setting : typed) {
+        if (!setting.edit)
+            continue;
+        if (const auto refusal = organizer::CodePageRefusal(
+                QString::fromLatin1(setting.subject), setting.edit->text(), setting.listing)) {
+            organizer::showMessageText(this, platform::BoxKind::Warning, *refusal);
+            tvSettings_->setCurrentItem(setting.page);
+            setting.edit->setFocus();
+            setting.edit->selectAll();
+            return;
+        }
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     organizer::OrganizerSettings& s = organizer::organizerSettings();

@@ -98,7 +98,7 @@ bool ConnectionTreeModel::setData(const QModelIndex& index, const QVariant& valu
     const NodeId node = nodeOf(index);
     if (role != Qt::EditRole || node == NoNode || tree_.isRoot(node) || !onRename)
         return false;
-    onRename(node, platform::toCodePage(value.toString()));
+    onRename(node, value.toString());
     return true;
 }
 

@@ -61,7 +61,7 @@ public:
     void setTreeBusy(bool busy) { treeBusy_ = busy; }
 
     // The user typed `text` as the node's name; the window decides (rename rules).
-    std::function<void(organizer::NodeId, const QByteArray&)> onRename;
+    std::function<void(organizer::NodeId, const QString&)> onRename;
     // A drop landed: the dragged nodes moved or were copied to their new places.
     std::function<void(const QList<organizer::NodeId>&)> onDropped;
 

@@ -83,7 +83,7 @@ QsciScintilla* editorOf(QWidget* widget) {
 TreeCommands::TreeCommands(TMainForm& form) : QObject(&form), form_(form) {
     ConnectionTreeModel* model = form_.treePane().model();
     model->currentNode = [this] { return form_.CurrentNode; };
-    model->onRename = [this](NodeId node, const QByteArray& text) { NodeNameEntered(node, text); };
+    model->onRename = [this](NodeId node, const QString& text) { NameTyped(node, text); };
     model->onDropped = [this](const QList<NodeId>& placed) {
         // The dropped nodes carry the selection and the first of them the focus, so that
         // the next command acts on what the user just moved.
@@ -325,6 +325,20 @@ void TreeCommands::AddTreeNode(AddKind kind) {
         form_.treePane().startRename(added.node);
 }
 
+void TreeCommands::NameTyped(NodeId node, const QString& typed) {
+    // A name the file cannot hold is refused before it is taken: converted, it would turn
+    // into "?" without a word. A separator line keeps no typed text.
+    if (!typed.trimmed().startsWith(QLatin1Char('-'))) {
+        if (const auto refusal =
+                organizer::CodePageRefusal(QStringLiteral("Connection name"), typed.trimmed())) {
+            organizer::showMessageText(&form_, BoxKind::Warning, *refusal);
+            form_.RequestCommandUpdate();
+            return;
+        }
+    }
+    NodeNameEntered(node, platform::toCodePage(typed));
+}
+
 void TreeCommands::NodeNameEntered(NodeId node, const QByteArray& text) {
     organizer::ConnectionTree& tree = form_.tree();
     const organizer::RenamePlan plan =
@@ -364,7 +378,8 @@ bool TreeCommands::AskApply() {
                                    BoxButtons::YesNoCancel)) {
     case BoxResult::Yes:
         Apply();
-        return true;
+        // A text the file cannot hold was refused: the edits stay, and so does the node.
+        return !form_.NodeEditsPending();
     case BoxResult::No:
         form_.SetNodeModified(false);
         return true;

@@ -48,6 +48,8 @@ public:
     void CopyNodePath(bool branchPath);
 
     // The node name entered in the view's editor.
+    // The name as typed in the name editor: refused when the file cannot hold it.
+    void NameTyped(organizer::NodeId node, const QString& typed);
     void NodeNameEntered(organizer::NodeId node, const QByteArray& text);
     // The pages' state for the selection; returns the node to show, or NoNode.
     organizer::NodeId ShowSelectionState();

@@ -26,4 +26,9 @@ platform::BoxResult showMessage(QWidget* parent, platform::BoxKind kind, const Q
                                 buttons);
 }
 
+platform::BoxResult showMessageText(QWidget* parent, platform::BoxKind kind, const QString& text,
+                                    platform::BoxButtons buttons) {
+    return platform::messageBox(parent, text, captionFor(kind), kind, buttons);
+}
+
 } // namespace organizer

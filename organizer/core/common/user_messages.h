@@ -13,4 +13,8 @@ QString captionFor(platform::BoxKind kind);
 platform::BoxResult showMessage(QWidget* parent, platform::BoxKind kind, const QByteArray& text,
                                 platform::BoxButtons buttons = platform::BoxButtons::Ok);
 
+// The same for a text that is not of the code page (it names characters outside it).
+platform::BoxResult showMessageText(QWidget* parent, platform::BoxKind kind, const QString& text,
+                                    platform::BoxButtons buttons = platform::BoxButtons::Ok);
+
 } // namespace organizer

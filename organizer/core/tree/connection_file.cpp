@@ -1,10 +1,10 @@
 #include "organizer/core/tree/connection_file.h"
 
+#include "organizer/core/common/service_routines.h"
+#include "organizer/core/common/user_messages.h"
 #include "organizer/core/tree/node_rules.h"
 #include "organizer/core/tree/record_source.h"
-#include "organizer/core/common/service_routines.h"
 #include "organizer/core/tree/text_coding.h"
-#include "organizer/core/common/user_messages.h"
 #include "platform/safe_file.h"
 
 #include <QElapsedTimer>
@@ -84,6 +84,12 @@ QByteArray writeErrorText(const QByteArray& fileName, const QString& reason) {
 }
 
 } // namespace
+
+QByteArray ChangedOnDiskQuestion(const QByteArray& fileName) {
+    return "The file " + FileDisplayName(fileName) +
+           " was changed by another program since it was opened or saved here.\r\rOverwrite "
+           "it with your version?";
+}
 
 ConnectionFileSaveSteps& connectionFileSaveSteps() {
     static ConnectionFileSaveSteps steps;
@@ -202,6 +208,17 @@ bool WriteConnectionFile(ConnectionTree& tree, const QByteArray& fileName, bool 
     window.showHourglass();
     tree.setSelected(tree.root(), false);
 
+    // A save replaces the window's own file: when another program changed it since it
+    // was read or written here, the user chooses which version stays.
+    platform::KnownFile* onDisk = window.connectionFileOnDisk();
+    if (wholeTree && onDisk && onDisk->changedOnDisk(nativePath(fileName))) {
+        window.restoreCursor();
+        if (showMessage(window.messageParent(), BoxKind::Warning, ChangedOnDiskQuestion(fileName),
+                        platform::BoxButtons::YesNo) != platform::BoxResult::Yes)
+            return false;
+        window.showHourglass();
+    }
+
     const QList<NodeId> nodes = wholeTree ? tree.preOrder().mid(1) : tree.selectedNodes();
     // Everything goes to a temporary file beside the old one; the old file is replaced
     // only when the whole new one is on disk. Where no temporary file can be made the
@@ -247,6 +264,8 @@ bool WriteConnectionFile(ConnectionTree& tree, const QByteArray& fileName, bool 
         showFileMessage(window, BoxKind::Error, writeErrorText(fileName, file.errorString()));
         return false;
     }
+    if (wholeTree && onDisk)
+        onDisk->rememberNow(nativePath(fileName));
     window.storeSettingsAndNotifyLauncher();
     window.restoreCursor();
     return true;
@@ -305,6 +324,13 @@ bool ReadConnectionFile(ConnectionTree& tree, const QByteArray& fileName, bool a
                             ".\rThe file has invalid format.");
         return false;
     }
+
+    // The version read now: what a later save compares the file on disk with.
+    const platform::FileStamp readStamp = platform::fileStamp(file.handle());
+    const auto rememberRead = [&] {
+        if (platform::KnownFile* onDisk = window.connectionFileOnDisk())
+            onDisk->remember(path, readStamp);
+    };
 
     window.showHourglass();
     window.setTreeBusy(true);
@@ -377,8 +403,10 @@ bool ReadConnectionFile(ConnectionTree& tree, const QByteArray& fileName, bool a
     file.close();
     window.unlockTree();
     if (!ok) {
-        if (!append)
+        if (!append) {
             window.setCurrentConnectionFile(fileName);
+            rememberRead();
+        }
         tree.setExpanded(tree.root(), true);
         window.setTreeBusy(false);
         window.restoreCursor();
@@ -388,8 +416,10 @@ bool ReadConnectionFile(ConnectionTree& tree, const QByteArray& fileName, bool a
     }
     window.setFileModified(false);
     window.setNodeModified(false);
-    if (!append)
+    if (!append) {
         window.setCurrentConnectionFile(fileName);
+        rememberRead();
+    }
     tree.setExpanded(tree.root(), true);
     window.setTreeBusy(false);
     if (toSelect != NoNode) {

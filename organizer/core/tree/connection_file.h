@@ -81,6 +81,11 @@ struct ConnectionFileSaveSteps {
 };
 ConnectionFileSaveSteps& connectionFileSaveSteps();
 
+// The question before a save replaces a file that another program changed since the
+// window read or wrote it (warning, Yes/No): Yes overwrites, No keeps the other version
+// on disk and the tree unsaved.
+QByteArray ChangedOnDiskQuestion(const QByteArray& fileName);
+
 // Save (wholeTree: every node below RootNode) or Export (the selected nodes only).
 // The file is replaced only when everything was written; it is never written in place.
 // Where the folder takes no new file beside a writable file the user is offered Save

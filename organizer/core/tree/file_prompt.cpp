@@ -37,7 +37,8 @@ bool resolvePendingEdits(FilePromptHost& host) {
     switch (host.ask(ApplyQuestionText(host.pendingNodeName()))) {
     case PromptAnswer::Yes:
         host.applyNodeEdits();
-        return true;
+        // An apply that was refused (a text the file cannot hold) leaves them pending.
+        return !host.nodeEditsPending();
     case PromptAnswer::No:
         host.dropNodeEdits();
         return true;

@@ -1,14 +1,15 @@
 #include "organizer/core/tree/node_rules.h"
 
+#include "organizer/core/common/user_messages.h"
 #include "organizer/core/schedule/schedule.h"
 #include "organizer/core/tree/text_coding.h"
-#include "organizer/core/common/user_messages.h"
 
 #include "platform/codec.h"
 
 #include <QHash>
 #include <QLocale>
 #include <QSet>
+#include <QStringList>
 
 #include <vector>
 
@@ -167,6 +168,36 @@ bool SelectWithAncestors(ConnectionTree& tree, bool ask, TreeWindowSeams& window
     }
     tree.setSelected(root, false);
     return true;
+}
+
+std::optional<QString> CodePageRefusal(const QString& subject, const QString& typed,
+                                       CharacterListing listing) {
+    const QString outside = platform::charactersOutsideCodePage(typed);
+    if (outside.isEmpty())
+        return std::nullopt;
+    const QString page = platform::codePage() == "WINDOWS-1252"
+                             ? QStringLiteral("Windows-1252")
+                             : QString::fromLatin1(platform::codePage());
+    const QString only = QStringLiteral(".\rOnly characters of the code page ") + page +
+                         QStringLiteral(" can be stored.");
+    if (listing == CharacterListing::Hidden)
+        return subject + QStringLiteral(" cannot contain characters outside the code page") + only;
+    // Listed one by one, and only as many as a box shows on one line.
+    constexpr int kListed = 8;
+    QStringList listed;
+    int characters = 0;
+    for (qsizetype i = 0; i < outside.size(); ++i) {
+        const qsizetype length = outside[i].isHighSurrogate() && i + 1 < outside.size() ? 2 : 1;
+        if (characters++ < kListed)
+            listed.append(QLatin1Char('\'') + outside.mid(i, length) + QLatin1Char('\''));
+        i += length - 1;
+    }
+    if (characters > kListed)
+        listed.append(QStringLiteral("..."));
+    const QString what =
+        characters == 1 ? listed.first() + QStringLiteral(" character")
+                        : QStringLiteral("the characters ") + listed.join(QStringLiteral(", "));
+    return subject + QStringLiteral(" cannot contain ") + what + only;
 }
 
 QByteArray FormatNodeStamp(const QDateTime& when) {

@@ -7,6 +7,9 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <QString>
+
+#include <optional>
 
 namespace organizer {
 
@@ -18,6 +21,15 @@ QByteArray UniqueSiblingName(const ConnectionTree& tree, NodeId node);
 // Renames the later of equal siblings, through the whole subtree of `node`. Returns the
 // number of renamed nodes.
 int RenameDuplicateSiblings(ConnectionTree& tree, NodeId node);
+
+// The connection file, the settings and the launcher keep texts in the system's 8-bit
+// code page, where a character outside it would become "?". Nothing when `typed` fits;
+// else the refusal to show (warning, OK), naming the characters: "<subject> cannot
+// contain ...". `subject` is what the user typed ("Connection name", "Macro"). A secret
+// (a password) is refused without its characters being shown.
+enum class CharacterListing { Shown, Hidden };
+std::optional<QString> CodePageRefusal(const QString& subject, const QString& typed,
+                                       CharacterListing listing = CharacterListing::Shown);
 
 // Adds every selected node's ancestors to the selection, up to its top-level ancestor
 // or an orphan ancestor. With `ask`, the user is asked once before the selection grows;

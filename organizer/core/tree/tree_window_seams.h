@@ -2,8 +2,9 @@
 // What the connection file and node routines ask of the window that shows the tree.
 // Every step is a no-op here; the configuration utility's main window overrides the
 // ones it has (cursor, splash, tree lock, status bar, settings, modified marks).
-#include "organizer/core/tree/connection_tree.h"
 #include "organizer/core/schedule/schedule.h"
+#include "organizer/core/tree/connection_tree.h"
+#include "platform/file_stamp.h"
 
 #include <QByteArray>
 #include <QList>
@@ -44,6 +45,9 @@ public:
 
     // The current connection file of the window (setting LastWFXFile).
     virtual void setCurrentConnectionFile(const QByteArray& /*fileName*/) {}
+    // The version of the current connection file the window last read or wrote; none
+    // where the window does not keep one.
+    virtual platform::KnownFile* connectionFileOnDisk() { return nullptr; }
     // The file-modified mark ("*" in the title) and the node-modified mark ("Modified").
     virtual void setFileModified(bool /*modified*/) {}
     virtual void setNodeModified(bool /*modified*/) {}

@@ -33,7 +33,8 @@ class DesktopError(RuntimeError):
 # that fetches the changed keymap only after that sees a key without a letter, and the
 # letter is lost. Keys of their own, given before any program starts, leave nothing to
 # race.
-TYPED_LETTERS = ("odiaeresis", "adiaeresis", "udiaeresis", "ssharp", "eacute")
+TYPED_LETTERS = ("odiaeresis", "adiaeresis", "udiaeresis", "ssharp", "eacute", "Cyrillic_ES",
+                 "Cyrillic_ie", "Cyrillic_er", "Cyrillic_ve")
 
 
 def _give_letters_keys(display, letters):

@@ -24,6 +24,14 @@ def mount(path, kib=64):
     return path
 
 
+def read_only(path):
+    """Mounts the file system of `path` read-only: no file can be made or changed there,
+    not even by root."""
+    done = subprocess.run(["mount", "-o", "remount,ro", path], capture_output=True, text=True)
+    if done.returncode != 0:
+        raise SmallDiskError(f"cannot make {path} read-only: {done.stderr.strip()}")
+
+
 def fill(path):
     """Fills the file system of `path` until nothing more fits."""
     block = b"f" * 4096

@@ -13,6 +13,8 @@
 #include "tests/organizer/core/fake_window_service.h"
 #include "tests/support/wayfold_test.h"
 
+#include "organizer/core/tree/node_rules.h"
+
 #include "tests/organizer/config/config_fixture.h"
 
 #include <QAction>
@@ -293,6 +295,32 @@ private slots:
         QCOMPARE(started.size(), 1);
         QCOMPARE(started.first().at(0).value<NodeId>(), web1_);
         QVERIFY(box_test::records().isEmpty());
+    }
+
+    // A value the code page cannot hold is refused and asked for again, never run as
+    // "?": the run gets the value given then (empty when the question is cancelled).
+    void promptedValueOutsideTheCodePageIsAskedAgain_data() {
+        QTest::addColumn<QString>("second"); // null: Cancel
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("mended") << QStringLiteral("plain") << QByteArray("sendln 'plain'\r\n");
+        QTest::newRow("cancelled") << QString() << QByteArray("sendln ''\r\n");
+    }
+    void promptedValueOutsideTheCodePageIsAskedAgain() {
+        QFETCH(QString, second);
+        QFETCH(QByteArray, line);
+        select({web1_});
+        const QString wide = QString::fromUtf8("Привет");
+        answers_ << wide << second;
+        action("MnExecute")->trigger();
+        QCOMPARE(promptCaptions_.size(), 2);
+        QCOMPARE(box_test::records().size(), 1);
+        QCOMPARE(box_test::last().kind, platform::BoxKind::Warning);
+        QCOMPARE(box_test::last().text,
+                 *organizer::CodePageRefusal(QStringLiteral("The value"), wide));
+        const QList<standin::Record> records = waitForRecords(1);
+        QCOMPARE(records.size(), 1);
+        QVERIFY(records.first().file(1).contains(line));
+        QVERIFY(!records.first().file(1).contains('?'));
     }
 
     void keysReachTheCommands() {

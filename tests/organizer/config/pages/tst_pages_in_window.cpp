@@ -1,12 +1,15 @@
 // The node pages inside the utility's main window: the selected node is shown, edited
 // and applied with Apply changes (F12).
 #include "organizer/config/config_windows.h"
+#include "organizer/config/file/file_commands.h"
 #include "organizer/config/main_form.h"
 #include "organizer/config/pages/node_pages_panel.h"
 #include "organizer/config/pages/option_boxes.h"
 #include "organizer/config/pages/page_commands.h"
+#include "organizer/config/pages/popup_page.h"
 #include "organizer/config/pages/schedule_page.h"
 #include "organizer/core/settings/settings_store.h"
+#include "organizer/core/tree/node_rules.h"
 #include "organizer/core/tree/text_coding.h"
 #include "platform/message_box.h"
 #include "platform/printers.h"
@@ -162,6 +165,71 @@ private slots:
         QVERIFY(!apply->isEnabled());
         QCOMPARE(box_test::records().size(), 1);
         QVERIFY(box_test::last().text.startsWith("Schedule: 2 invalid entries corrected."));
+    }
+
+    // A macro or popup text with characters the code page lacks is refused at Apply:
+    // the node keeps its texts, the editor what was typed, the edits stay pending, and
+    // the apply question before another node is shown keeps the node (as Cancel does).
+    void applyRefusesTextsTheFileCannotHold_data() {
+        QTest::addColumn<bool>("popup");
+        QTest::addColumn<QString>("subject");
+        QTest::newRow("macro") << false << "Macro";
+        QTest::newRow("popup message") << true << "Popup message";
+    }
+    void applyRefusesTextsTheFileCannotHold() {
+        QFETCH(bool, popup);
+        QFETCH(QString, subject);
+        organizer::ConnectionTree& tree = form_->tree();
+        organizer::rVTNodeData data;
+        data.Name = "Host";
+        data.Level = 1;
+        data.Macro = organizer::UrlEncodeText("connect host", true);
+        const organizer::NodeId host = tree.addChild(tree.root(), data);
+        data.Name = "Other";
+        tree.addChild(tree.root(), data);
+        tree.clearSelection();
+        tree.setSelected(host, true);
+        tree.setFocusedNode(host);
+        form_->CurrentNode = host;
+        form_->show();
+        QApplication::setActiveWindow(form_);
+        QVERIFY(QTest::qWaitForWindowActive(form_));
+        form_->ShowFocusedNode();
+
+        NodePagesPanel& panel = form_->nodePagesPanel();
+        QsciScintilla* editor = popup ? panel.popupPage()->editor() : form_->macroEditor();
+        const QString typed = QString::fromUtf8("sendln 'Привет'");
+        // Typed by the user: the editor's page is shown and the editor has the focus.
+        QTabWidget* pages = form_->nodePages();
+        for (int i = 0; i < pages->count(); ++i)
+            if (pages->widget(i)->isAncestorOf(editor))
+                pages->setCurrentIndex(i);
+        editor->setFocus();
+        QTRY_VERIFY(editor->hasFocus() || editor->viewport()->hasFocus());
+        editor->setText(typed);
+        QTRY_VERIFY(form_->NodeEditsPending());
+        QTest::keyClick(form_, Qt::Key_F12);
+        QTRY_COMPARE(box_test::records().size(), 1);
+        QCOMPARE(box_test::last().kind, platform::BoxKind::Warning);
+        QCOMPARE(box_test::last().text, *organizer::CodePageRefusal(subject, typed));
+        QCOMPARE(tree.data(host).Macro, data.Macro);
+        QVERIFY(tree.data(host).PopupText.isEmpty());
+        QCOMPARE(editor->text(), typed);
+        QVERIFY(form_->NodeEditsPending());
+        QVERIFY(!form_->FileModified());
+
+        // New and Open ask the apply question first; Yes there is refused again, and the
+        // tree, the node and the typed text stay.
+        box_test::clear();
+        box_test::answer(platform::BoxResult::Yes);
+        QVERIFY(!form_->fileCommands().PromptAndClearTree());
+        QCOMPARE(box_test::records().size(), 2);
+        QVERIFY(box_test::records().at(0).text.startsWith("Do you want to apply the changes"));
+        QCOMPARE(box_test::last().text, *organizer::CodePageRefusal(subject, typed));
+        QCOMPARE(tree.nodeCount(), 3);
+        QCOMPARE(tree.focusedNode(), host);
+        QCOMPARE(editor->text(), typed);
+        QVERIFY(form_->NodeEditsPending());
     }
 };
 

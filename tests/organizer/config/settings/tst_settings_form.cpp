@@ -94,6 +94,12 @@ class SettingsFormTest : public QObject {
         edit->selectAll();
         QTest::keyClicks(edit, text);
     }
+    // As type(), for text beyond the keys the test can press: it is inserted as typed.
+    void typeText(QLineEdit* edit, const QString& text) {
+        edit->setFocus();
+        edit->selectAll();
+        edit->insert(text);
+    }
     void apply() {
         QVERIFY(form_->btnApply()->isEnabled());
         form_->btnApply()->click();
@@ -259,6 +265,58 @@ private slots:
                  QStringLiteral("sendln 'yes'\r\n"));
         // Filling is not a change.
         QVERIFY(!form_->btnApply()->isEnabled());
+    }
+
+    // A setting typed with characters the code page lacks is refused: nothing is stored,
+    // the window stays on the setting's page with the edit focused. A password's
+    // characters are not shown.
+    void typedSettingOutsideTheCodePageIsRefused_data() {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<int>("panel");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("user data") << "edtEmail" << 4
+                                   << QString::fromUtf8("E-mail ($email$) cannot contain the "
+                                                        "characters 'а', 'н'.");
+        QTest::newRow("templates path")
+            << "edtPath2Templates" << 22
+            << QString::fromUtf8("The macro templates file cannot contain the characters 'а', "
+                                 "'н'.");
+        QTest::newRow("password") << "edtProxyPwd" << 3
+                                  << QStringLiteral("Password cannot contain characters outside "
+                                                    "the code page.");
+    }
+    void typedSettingOutsideTheCodePageIsRefused() {
+        QFETCH(QString, edit);
+        QFETCH(int, panel);
+        QFETCH(QString, message);
+        settings().VarEmail = "ann@example.org";
+        settings().ProxyType = 2; // the proxy's edits are enabled
+        showForm();
+        auto* line = form_->findChild<QLineEdit*>(edit);
+        QVERIFY(line);
+        showPanel(panel / 10 > 0 ? panel / 10 - 1 : panel - 1,
+                  panel / 10 > 0 ? panel % 10 - 1 : -1);
+        typeText(line, QString::fromUtf8("анна@example.org"));
+        QVERIFY(form_->btnApply()->isEnabled());
+        box_test::clear();
+        const int announced = buses_->sentByUtility(Message::RereadConfig);
+        form_->btnOK()->click();
+        QCOMPARE(box_test::records().size(), 1);
+        QCOMPARE(box_test::last().kind, platform::BoxKind::Warning);
+        QVERIFY2(box_test::last().text.startsWith(message), qPrintable(box_test::last().text));
+        QVERIFY(!box_test::last().text.contains(QString::fromUtf8("анна")));
+        QVERIFY(form_->isVisible());
+        QCOMPARE(form_->shownPanel(), panel);
+        QVERIFY(line->hasFocus());
+        QCOMPARE(settings().VarEmail, QByteArray("ann@example.org"));
+        QCOMPARE(buses_->sentByUtility(Message::RereadConfig), announced);
+        // Accents of the code page are taken.
+        if (edit == "edtEmail") {
+            typeText(line, QString::fromUtf8("anné@example.org"));
+            form_->btnOK()->click();
+            QVERIFY(!form_->isVisible());
+            QCOMPARE(settings().VarEmail, QByteArray("ann\xE9@example.org"));
+        }
     }
 
     void applyStoresAndAnnouncesOnce() {

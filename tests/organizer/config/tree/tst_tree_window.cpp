@@ -12,6 +12,8 @@
 #include "tests/organizer/config/config_fixture.h"
 #include "tests/support/wayfold_test.h"
 
+#include "organizer/core/tree/node_rules.h"
+
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,6 +88,17 @@ private slots:
             << "B" << QByteArray("A") << QString::fromLatin1(organizer::NotUniqueMessage);
         QTest::newRow("blank refused")
             << "  " << QByteArray("A") << QString::fromLatin1(organizer::EmptyNameMessage);
+        // Characters the file's code page lacks are refused, never stored as "?".
+        QTest::newRow("Cyrillic refused")
+            << QString::fromUtf8("Сервер-1") << QByteArray("A")
+            << *organizer::CodePageRefusal(QStringLiteral("Connection name"),
+                                           QString::fromUtf8("Сервер-1"));
+        QTest::newRow("emoji refused")
+            << QString::fromUtf8("Host 😀") << QByteArray("A")
+            << *organizer::CodePageRefusal(QStringLiteral("Connection name"),
+                                           QString::fromUtf8("Host 😀"));
+        QTest::newRow("Western accents taken")
+            << QString::fromUtf8("Café") << QByteArray("Caf\xE9") << QString();
     }
     void renameThroughTheEditor() {
         QFETCH(QString, typed);

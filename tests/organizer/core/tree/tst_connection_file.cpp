@@ -3,8 +3,8 @@
 
 #include "tests/organizer/core/tree/recording_window.h"
 
-#include "organizer/core/tree/connection_file.h"
 #include "organizer/core/common/service_routines.h"
+#include "organizer/core/tree/connection_file.h"
 
 #include "platform/message_box.h"
 #include "platform/safe_file.h"
@@ -22,6 +22,7 @@
 
 using namespace organizer;
 using platform::BoxKind;
+using platform::BoxResult;
 namespace box_test = platform::box_test;
 
 namespace {
@@ -477,6 +478,76 @@ private slots:
         QVERIFY(!WriteConnectionFile(tree, "/nonexistent/folder/x.wfx", true, window));
         QCOMPARE(box_test::last().text, "Error writing file /nonexistent/folder/x.wfx.\r" +
                                             platform::systemErrorText(ENOENT) + ".");
+    }
+
+    // Another program changes the open file; a save asks before it replaces that version.
+    // No keeps the other version and reports the save as not done; Export never asks.
+    void saveAsksWhenAnotherProgramChangedTheFile_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("untouched") << "none" << int(BoxResult::No) << false << true;
+        QTest::newRow("node added, kept") << "add" << int(BoxResult::No) << true << false;
+        QTest::newRow("node added, overwritten") << "add" << int(BoxResult::Yes) << true << true;
+        QTest::newRow("deleted") << "delete" << int(BoxResult::No) << false << true;
+    }
+    void saveAsksWhenAnotherProgramChangedTheFile() {
+        QFETCH(QString, change);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, saved);
+        struct Window : RecordingWindow {
+            platform::KnownFile onDisk;
+            platform::KnownFile* connectionFileOnDisk() override { return &onDisk; }
+        } window;
+        const QString path = dir.filePath("shared.wfx");
+        const QByteArray mine = levelsFile({1});
+        const QByteArray theirs = levelsFile({1, 1});
+        QVERIFY(writeFile(path, mine));
+        ConnectionTree tree;
+        QVERIFY(ReadConnectionFile(tree, organizerPath(path), false, window));
+        if (change == "add") {
+            // The other program writes its version beside the file and renames it over.
+            QVERIFY(writeFile(path + ".tmp", theirs));
+            QVERIFY(QFile::remove(path) && QFile::rename(path + ".tmp", path));
+        } else if (change == "delete") {
+            QVERIFY(QFile::remove(path));
+        }
+        tree.modify(tree.nodeAt(1), [](rVTNodeData& d) { d.Name = "mine"; });
+        box_test::answer(BoxResult(answer));
+        const QStringList before = window.steps;
+        QCOMPARE(WriteConnectionFile(tree, organizerPath(path), true, window), saved);
+        QCOMPARE(window.hourglassDepth, 0);
+        QCOMPARE(box_test::records().size(), asked ? 1 : 0);
+        if (asked) {
+            QCOMPARE(box_test::last().text,
+                     QString::fromLatin1(ChangedOnDiskQuestion(organizerPath(path))));
+            QCOMPARE(box_test::last().kind, BoxKind::Warning);
+            QCOMPARE(box_test::last().buttons, platform::BoxButtons::YesNo);
+            QVERIFY(box_test::last().text.contains("shared.wfx"));
+        }
+        if (!saved) {
+            // The other version stays, and the launcher is not told of a save.
+            QCOMPARE(fileBytes(path), theirs);
+            QCOMPARE(window.steps, before);
+            // Export writes elsewhere and never asks.
+            box_test::clear();
+            tree.setSelected(tree.nodeAt(1), true);
+            QVERIFY(WriteConnectionFile(tree, organizerPath(dir.filePath("export.wfx")), false,
+                                        window));
+            QVERIFY(box_test::records().isEmpty());
+            return;
+        }
+        QCOMPARE(window.steps.last(), QStringLiteral("settingsStored"));
+        ConnectionTree back;
+        RecordingWindow reader;
+        QVERIFY(ReadConnectionFile(back, organizerPath(path), false, reader));
+        QCOMPARE(back.data(back.nodeAt(1)).Name, QByteArray("mine"));
+        // The version just written is the window's own: saving again does not ask.
+        box_test::clear();
+        QVERIFY(WriteConnectionFile(tree, organizerPath(path), true, window));
+        QVERIFY(box_test::records().isEmpty());
     }
 
     void exportWritesSelectedNodesOnly() {

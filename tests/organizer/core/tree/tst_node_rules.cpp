@@ -42,6 +42,49 @@ const QString exportQuestion =
 class TestNodeRules : public QObject {
     Q_OBJECT
 private slots:
+    // A typed text with characters the code page lacks is refused, naming them; one that
+    // fits, Western accents and the euro sign included, is taken.
+    void codePageRefusal_data() {
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        const QString only = QStringLiteral(".\rOnly characters of the code page Windows-1252 "
+                                            "can be stored.");
+        QTest::newRow("fits") << "Connection name" << QString::fromUtf8("Café €5 Größe")
+                              << QString();
+        QTest::newRow("empty") << "Macro" << QString() << QString();
+        QTest::newRow("one character")
+            << "Connection name" << QString::fromUtf8("Server 服")
+            << QString::fromUtf8("Connection name cannot contain '服' character") + only;
+        QTest::newRow("Cyrillic, each once")
+            << "Connection name" << QString::fromUtf8("Сервер-1")
+            << QString::fromUtf8("Connection name cannot contain the characters 'С', 'е', 'р', "
+                                 "'в'") +
+                   only;
+        QTest::newRow("emoji whole")
+            << "Popup message" << QString::fromUtf8("ok 😀")
+            << QString::fromUtf8("Popup message cannot contain '😀' character") + only;
+        QTest::newRow("a secret's characters are not shown")
+            << "Password" << QString::fromUtf8("пароль1")
+            << QStringLiteral("Password cannot contain characters outside the code page") + only;
+        QTest::newRow("more than a line shows")
+            << "Macro" << QString::fromUtf8("абвгдежзий")
+            << QString::fromUtf8("Macro cannot contain the characters 'а', 'б', 'в', 'г', 'д', "
+                                 "'е', 'ж', 'з', ...") +
+                   only;
+    }
+    void codePageRefusal() {
+        QFETCH(QString, subject);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        const std::optional<QString> refusal = CodePageRefusal(
+            subject, typed,
+            subject == "Password" ? CharacterListing::Hidden : CharacterListing::Shown);
+        QCOMPARE(refusal.has_value(), !message.isEmpty());
+        if (refusal)
+            QCOMPARE(*refusal, message);
+    }
+
     void init() { box_test::clear(); }
 
     void newConnectionName() {
