@@ -117,11 +117,8 @@ QByteArray Signature(Encoding encoding) {
         return QByteArrayLiteral("\xFE\xFF");
     case Encoding::Ucs2LittleEndian:
         return QByteArrayLiteral("\xFF\xFE");
-    case Encoding::Utf7:
-        // The byte-order mark in UTF-7, closed by "-": the text after it starts afresh,
-        // and the file opens again as UTF-7.
-        return QByteArrayLiteral("+/v8-");
     case Encoding::Ansi:
+    case Encoding::Utf7:
         break;
     }
     return {};
@@ -129,11 +126,8 @@ QByteArray Signature(Encoding encoding) {
 
 QString DecodeText(const QByteArray& bytes, Encoding encoding) {
     const QByteArray signature = Signature(encoding);
-    // A UTF-7 signature has more than one spelling; it is skipped once decoded, below.
     const QByteArray body =
-        encoding != Encoding::Utf7 && !signature.isEmpty() && bytes.startsWith(signature)
-            ? bytes.mid(signature.size())
-            : bytes;
+        !signature.isEmpty() && bytes.startsWith(signature) ? bytes.mid(signature.size()) : bytes;
     switch (encoding) {
     case Encoding::Ansi: {
         QString text(body.size(), Qt::Uninitialized);
@@ -177,7 +171,7 @@ QByteArray EncodeText(const QString& text, Encoding encoding) {
         return bytes;
     }
     case Encoding::Utf7:
-        return Signature(encoding) + iconvConvert("UTF-7", "UTF-16LE", utf16le(text));
+        return iconvConvert("UTF-7", "UTF-16LE", utf16le(text));
     case Encoding::Utf8:
         return Signature(encoding) + encodeWith(QStringConverter::Utf8, text);
     case Encoding::Ucs2BigEndian:

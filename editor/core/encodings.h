@@ -29,8 +29,7 @@ Encoding DetectEncodingOf(const QByteArray& head);
 // DetectEncodingOf the file's first four bytes; nothing when it cannot be read.
 std::optional<Encoding> DetectEncoding(const QString& path, QString* error = nullptr);
 
-// The signature written before the text: none for ANSI; for UTF-7 the byte-order mark
-// "+/v8-", which is what tells a UTF-7 file on opening.
+// The signature written before the text: none for ANSI and UTF-7.
 QByteArray Signature(Encoding encoding);
 
 // The text of the bytes; a leading signature of the encoding is skipped. Bytes that the

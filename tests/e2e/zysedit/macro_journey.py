@@ -5,7 +5,7 @@ import os
 
 from harness import ui, zysedit
 
-# ANSI last: it keeps only US-ASCII.
+# ANSI last: it keeps only US-ASCII. UTF-7 writes no signature and opens again as ANSI.
 ENCODINGS = ["UTF-8", "UCS-2 Big Endian", "UCS-2 Little Endian", "UTF-7", "ANSI"]
 
 
@@ -101,10 +101,15 @@ def journey(desk):
         document = zysedit.document(main)
         reopened = ui.wait_for(lambda: ui.text(document) or None, what="the reopened text")
         shown = reopened.replace("\r\n", "\n")
-        ui.expect(shown == text.replace("\r\n", "\n"),
-                  f"{encoding}: reopened text differs: {reopened!r}")
-        ui.wait_for(lambda: ui.name(encoding_item(main)) == encoding,
-                    what=f"{encoding} on the status bar")
+        if encoding == "UTF-7":  # read as US-ASCII: the UTF-7 form of the text
+            ui.expect(shown.isascii() and shown.encode().decode("utf-7") == text.replace(
+                "\r\n", "\n"), f"UTF-7: reopened text differs: {reopened!r}")
+        else:
+            ui.expect(shown == text.replace("\r\n", "\n"),
+                      f"{encoding}: reopened text differs: {reopened!r}")
+        detected = "ANSI" if encoding == "UTF-7" else encoding
+        ui.wait_for(lambda: ui.name(encoding_item(main)) == detected,
+                    what=f"{detected} on the status bar")
         text = reopened
 
     # Run with parameters: param2 and param3 reach the interpreter after the run file.
