@@ -563,6 +563,8 @@ private slots:
         action("dxPrintPreview")->trigger();
         QVERIFY(printing().previewShown());
         QTRY_VERIFY(printing().preview()->pageCount() > 1);
+        // The pages are counted while they are laid out: the count is whole once that ends.
+        QTRY_VERIFY_WITH_TIMEOUT(!printing().preview()->layingOut(), 60000);
         answer_ = dir_.filePath("preview.pdf");
         QVERIFY(action("dxQuickPrint")->isEnabled());
         action("dxQuickPrint")->trigger();
