@@ -1,10 +1,10 @@
 #pragma once
 // A private X desktop for benchmarks that measure windows as a user meets them: an X
-// server (Xvfb) on a display number it picks itself, and a real window manager (openbox)
-// managing it, as the journeys' desktops have. Started before the application object (the
-// display is set in the environment for this process and every program it starts) and
-// stopped when the object goes. Without "-x11" on the command line nothing is started and
-// the benchmark runs where QT_QPA_PLATFORM points (offscreen where no display is at hand).
+// server (Xvfb) on a display number it picks itself, a session bus of its own and a real
+// window manager (openbox) managing the screen, as the journeys' desktops have. Started before the
+// application object (the display is set in the environment for this process and every program it
+// starts) and stopped when the object goes. Without "-x11" on the command line nothing is started
+// and the benchmark runs where QT_QPA_PLATFORM points (offscreen where no display is at hand).
 #include <QByteArray>
 
 #include <chrono>
@@ -39,6 +39,8 @@ public:
     ~PrivateDisplay() {
         // The window manager first: the server going first would leave it complaining.
         stop(windowManager_);
+        stop(accessibility_);
+        stop(bus_);
         stop(server_);
     }
 
@@ -69,6 +71,31 @@ public:
         ::setenv("DISPLAY", display_.c_str(), 1);
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
         ::unsetenv("WAYLAND_DISPLAY");
+
+        // A session bus of its own, as a desktop session has: the programs and Qt talk to it
+        // at start (the platform theme, the accessibility bus, the tray).
+        if (::pipe2(pipe, O_CLOEXEC) != 0)
+            return fail("no pipe for the session bus's address");
+        bus_ = spawn({"dbus-daemon", "--session", "--nofork", "--print-address=3"}, pipe[1]);
+        ::close(pipe[1]);
+        std::string address;
+        while (::read(pipe[0], &c, 1) == 1 && c != '\n')
+            address += c;
+        ::close(pipe[0]);
+        if (bus_ <= 0 || address.empty())
+            return fail("dbus-daemon did not give its session bus's address");
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+        // The accessibility bus runs in a desktop session before any program starts; left
+        // to the bus to start on the first program's question, each start would wait for it.
+        accessibility_ = spawn({"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"});
+        for (int i = 0; i < 600 && accessibility_ > 0; ++i) {
+            if (output({"dbus-send", "--session", "--dest=org.freedesktop.DBus", "--print-reply",
+                        "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+                        "string:org.a11y.Bus"})
+                    .find("true") != std::string::npos)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
 
         windowManager_ = spawn({"openbox", "--sm-disable"});
         if (windowManager_ <= 0)
@@ -145,6 +172,8 @@ private:
 
     pid_t server_ = 0;
     pid_t windowManager_ = 0;
+    pid_t bus_ = 0;
+    pid_t accessibility_ = 0;
     std::string display_;
     std::string error_;
 };
