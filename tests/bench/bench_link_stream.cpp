@@ -15,9 +15,10 @@
 // -runs N (3) streams of each, baseline and Kestrum alternating, so that a busy machine
 // slows both alike: min / median / max of each, the goal held to the medians.
 // -mode tcp|serial|both (both by default). -x11 runs the window on a private X server with
-// a window manager (Xvfb, openbox), as a user's desktop shows it; without it the window
-// runs where QT_QPA_PLATFORM says (offscreen where no display is at hand). Needs socat and
-// coreutils (and Xvfb, openbox and xprop with -x11). Run it pinned to two processors, as
+// a session bus and a window manager (Xvfb, dbus-daemon, openbox), as a user's desktop
+// shows it; without it the window runs where QT_QPA_PLATFORM says (offscreen where no
+// display is at hand). Needs socat and coreutils (and, with -x11, Xvfb, dbus-daemon,
+// at-spi2-core, openbox and xprop). Run it pinned to two processors, as
 // `taskset -c 2,3 build/bench/bench_link_stream -x11`, for figures the scheduler does not
 // spread.
 #include "tests/bench/bench_support.h"
