@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTimer>
+#include <QWindow>
 
 #include <optional>
 #include <utility>
@@ -221,8 +222,8 @@ QIcon themedIcon(const QString& name) {
 
 namespace {
 
-// Runs `then` once the first window has been exposed (and so painted) and the loop has
-// gone round.
+// Runs `then` once the first window other than a splash screen has been exposed (and so
+// painted) and the loop has gone round.
 class AfterFirstExpose : public QObject {
 public:
     explicit AfterFirstExpose(std::function<void()> then)
@@ -232,7 +233,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Expose && watched->isWindowType() && !due_) {
+        // A splash screen shows while the main window is still being made.
+        if (event->type() == QEvent::Expose && watched->isWindowType() && !due_ &&
+            static_cast<QWindow*>(watched)->type() != Qt::SplashScreen) {
             due_ = true;
             QTimer::singleShot(0, this, [this] {
                 then_();
