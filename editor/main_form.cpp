@@ -331,7 +331,10 @@ CommandSnapshot TfrmMain::snapshot() const {
     s.modified = document().modified();
     s.canUndo = memo1_->isUndoAvailable();
     s.canRedo = memo1_->isRedoAvailable();
-    const QMimeData* clip = QApplication::clipboard()->mimeData();
+    // On X the clipboard's formats are a question to the program that holds it, which the
+    // first paint would wait for: they are asked from the end of the start on, whose update
+    // follows the first paint.
+    const QMimeData* clip = startupComplete_ ? QApplication::clipboard()->mimeData() : nullptr;
     s.clipboardHasText = clip && clip->hasText();
     s.editorFocused = memo1_->hasFocus();
     s.settingsReady = options_->ready();

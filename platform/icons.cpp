@@ -10,6 +10,8 @@
 #include <QPixmapCache>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTimer>
+#include <QWindow>
 
 #include <optional>
 #include <utility>
@@ -146,10 +148,12 @@ public:
     QString key() const override { return QStringLiteral("svg"); }
     QIconEngine* clone() const override { return new BundledPictureEngine(*this); }
 
-private:
+protected:
     BundledPictureEngine(const BundledPictureEngine& other)
         : QIconEngine(other), path_(other.path_), defaultSize_(other.defaultSize_) {}
+    const QString& path() const { return path_; }
 
+private:
     // The picture's size within `size`; empty when it cannot be drawn.
     QSize drawnSize(const QSize& size) {
         if (!defaultSize_) {
@@ -173,6 +177,21 @@ private:
 QIcon bundledPicture(const QString& path) {
     return QIcon(new BundledPictureEngine(path));
 }
+
+// An application picture as a window's icon: it names the sizes the build drew, so that
+// a window is handed to the window manager with each of them drawn already, rather than
+// at sizes the SVG picture reader would draw while the window is made.
+class ApplicationPictureEngine : public BundledPictureEngine {
+public:
+    using BundledPictureEngine::BundledPictureEngine;
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        return PrerenderedSizes(path());
+    }
+    QIconEngine* clone() const override { return new ApplicationPictureEngine(*this); }
+
+private:
+    ApplicationPictureEngine(const ApplicationPictureEngine& other) = default;
+};
 
 } // namespace
 
@@ -201,9 +220,52 @@ QIcon themedIcon(const QString& name) {
     return iconOnDemand([name, path] { return QIcon::fromTheme(name, bundledPicture(path)); });
 }
 
+namespace {
+
+// Runs `then` once the first window other than a splash screen has been exposed (and so
+// painted) and the loop has gone round.
+class AfterFirstExpose : public QObject {
+public:
+    explicit AfterFirstExpose(std::function<void()> then)
+        : QObject(QCoreApplication::instance()), then_(std::move(then)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // A splash screen shows while the main window is still being made.
+        if (event->type() == QEvent::Expose && watched->isWindowType() && !due_ &&
+            static_cast<QWindow*>(watched)->type() != Qt::SplashScreen) {
+            due_ = true;
+            QTimer::singleShot(0, this, [this] {
+                then_();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
+    bool due_ = false;
+};
+
+} // namespace
+
 void setApplicationIdentity(const QString& iconName, const QString& desktopFileName) {
     QGuiApplication::setDesktopFileName(desktopFileName);
-    QGuiApplication::setWindowIcon(themedIcon(iconName));
+    if (!hasBundledIcon(iconName) || !QCoreApplication::instance()) {
+        QGuiApplication::setWindowIcon(themedIcon(iconName));
+        return;
+    }
+    // Asking the icon theme reads its indexes, which every window's creation would wait
+    // for: the bundled picture goes first, and an installed one of the theme takes its
+    // place once the first window shows.
+    QGuiApplication::setWindowIcon(QIcon(new ApplicationPictureEngine(bundledPath(iconName))));
+    new AfterFirstExpose([iconName] {
+        if (QIcon::hasThemeIcon(iconName))
+            QGuiApplication::setWindowIcon(QIcon::fromTheme(iconName));
+    });
 }
 
 } // namespace platform

@@ -48,4 +48,12 @@ QImage PrerenderedPicture(const QString& path, const QSize& size) {
     return {};
 }
 
+QList<QSize> PrerenderedSizes(const QString& path) {
+    QList<QSize> sizes;
+    if (const PrerenderedEntry* entry = entryOf(path))
+        for (int i = 0; i < entry->sizeCount; ++i)
+            sizes.append(QSize(entry->sizes[i].width, entry->sizes[i].height));
+    return sizes;
+}
+
 } // namespace platform

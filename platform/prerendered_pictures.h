@@ -3,6 +3,7 @@
 // ribbon use: a window shows its commands' pictures without parsing and drawing an SVG
 // file for each of them at start.
 #include <QImage>
+#include <QList>
 #include <QSize>
 #include <QString>
 
@@ -15,6 +16,8 @@ std::optional<QSize> PrerenderedDefaultSize(const QString& path);
 // The picture at `path` (":/icons/….svg") drawn by the build at `size`; a null image
 // when the build drew none of that size.
 QImage PrerenderedPicture(const QString& path, const QSize& size);
+// The sizes the build drew the picture at; empty when it prepared none.
+QList<QSize> PrerenderedSizes(const QString& path);
 
 // What the build writes for each picture (prerendered_pictures_data.cpp).
 struct PrerenderedSize {

@@ -85,7 +85,11 @@ organizer::WindowSnapshot CommandUpdate::snapshot() const {
         s.controlTextEmpty = edit->text().isEmpty();
         s.controlTextWhollySelected = edit->selectedText() == edit->text();
     }
-    if (const QMimeData* data = QGuiApplication::clipboard()->mimeData()) {
+    // On X the clipboard's formats are a question to the program that holds it, which the
+    // window's first paint would wait for; nothing can be pasted before the window shows,
+    // and run() asks again once it does.
+    const QMimeData* data = form_.starting() ? nullptr : QGuiApplication::clipboard()->mimeData();
+    if (data) {
         s.clipboardHasTreeData =
             data->hasFormat(QString::fromLatin1(ConnectionTreeModel::TreeDataMimeType));
         s.clipboardHasText = data->hasText();
@@ -105,6 +109,8 @@ void CommandUpdate::run() {
         form_.tree().contains(form_.tree().focusedNode()))
         form_.ShowFocusedNode();
     const organizer::WindowSnapshot s = snapshot();
+    if (form_.starting())
+        timer_.start(); // the clipboard's part, once the window is on the screen
     const organizer::CommandStates states = organizer::ComputeCommandStates(s);
     for (std::size_t i = 0; i < organizer::CommandCount; ++i) {
         const Command command = Command(i);

@@ -11,11 +11,15 @@
 #include <QSvgRenderer>
 
 #include <cstdio>
+#include <iterator>
 #include <map>
 
 namespace {
 
 constexpr int kSizes[] = {16, 24, 32, 48};
+// An application picture is also a window's icon: the window manager is handed it at the
+// sizes a window's frame and the task switcher show.
+constexpr int kApplicationSizes[] = {16, 24, 32, 48, 64, 128};
 
 QByteArray hexBytes(const QByteArray& data) {
     QByteArray out;
@@ -56,7 +60,11 @@ int main(int argc, char** argv) {
         }
         const QSize defaultSize = renderer.defaultSize();
         QByteArray sizes;
-        for (int size : kSizes) {
+        const bool application = path.startsWith(":/icons/apps/");
+        const auto sizeList =
+            application ? QList<int>(std::begin(kApplicationSizes), std::end(kApplicationSizes))
+                        : QList<int>(std::begin(kSizes), std::end(kSizes));
+        for (int size : sizeList) {
             QSize drawn = defaultSize;
             drawn.scale(QSize(size, size), Qt::KeepAspectRatio);
             if (drawn.isEmpty())

@@ -3,10 +3,15 @@
 // one QScintilla editor. Every start is a fresh process of the real program, from its start until
 // its main window has painted for the first time (a probe loaded into the program reports that
 // moment), in private folders with a settings store of their own; starts of the four alternate, so
-// that a busy machine slows them alike. Run with QT_QPA_PLATFORM=offscreen where no display is at
-// hand.
+// that a busy machine slows them alike. Each is reported with min / median / max; the goal is held
+// to the best and to the median.
 //
-//   -runs N                  starts of each (5; the best counts, the median is shown)
+//   -x11                     every start on a private X server with a window manager (Xvfb,
+//                            openbox), as a user's desktop starts the programs: the figure
+//                            runs until the window is mapped and painted. Without it the
+//                            programs run where QT_QPA_PLATFORM says (offscreen where no
+//                            display is at hand)
+//   -runs N                  starts of each (5)
 //   -cpu N                   every start runs on processor N alone: the scheduler then no
 //                            longer moves the programs between processors, which on a
 //                            shared or virtual machine spreads the times widely
@@ -24,6 +29,7 @@
 //                            "macro-unwrapped" under "perf record", nothing measured
 #include "platform/registry.h"
 #include "tests/bench/bench_support.h"
+#include "tests/bench/private_display.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -135,9 +141,19 @@ double median(Program p) {
     return p.ms[p.ms.size() / 2];
 }
 
+double worst(const Program& p) {
+    return *std::max_element(p.ms.begin(), p.ms.end());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    wayfold_bench::PrivateDisplay display;
+    const bool x11 = wayfold_bench::wantsPrivateDisplay(argc, argv);
+    if (x11 && !display.start()) {
+        std::printf("no private X desktop: %s\n", display.error().c_str());
+        return 1;
+    }
     QCoreApplication app(argc, argv);
     const wayfold_bench::Options o = wayfold_bench::parseOptions(argc, argv);
     const int runs = o.runs == 3 ? 5 : o.runs;
@@ -290,11 +306,22 @@ int main(int argc, char** argv) {
         std::remove_if(programs.begin(), programs.end(), [](const Program& p) { return p.failed; }),
         programs.end());
 
+    {
+        QFile loadavg(QStringLiteral("/proc/loadavg"));
+        const QByteArray load =
+            loadavg.open(QIODevice::ReadOnly) ? loadavg.readAll().trimmed() : QByteArray("unknown");
+        const QByteArray where =
+            x11 ? QByteArray("a private X server ") + display.display().c_str()
+                : qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("the default platform"))
+                      .toLocal8Bit();
+        std::printf("windows on %s; load average %s; %d starts of each\n", where.constData(),
+                    load.constData(), runs);
+    }
     if (cpu >= 0)
         std::printf("every start on processor %d alone\n", cpu);
     for (const Program& p : programs)
-        std::printf("%s: best %.1f ms, median %.1f ms, resident %.1f MB\n", p.what, best(p),
-                    median(p), p.residentMb);
+        std::printf("%s: min / median / max %.1f / %.1f / %.1f ms, resident %.1f MB\n", p.what,
+                    best(p), median(p), worst(p), p.residentMb);
     const Program& window = programs[0];
     const Program& editor = programs[1];
     for (const Program& each : programs) {

@@ -181,7 +181,9 @@ struct Options {
 
 inline Options parseOptions(int argc, char** argv) {
     Options o;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    // Every word is looked at as a key, so that flags without a value (-x11) may stand
+    // anywhere.
+    for (int i = 1; i + 1 < argc; ++i) {
         const QByteArray key = argv[i];
         const QByteArray value = argv[i + 1];
         if (key == "-records")

@@ -302,6 +302,15 @@ private slots:
         QTRY_COMPARE(triggered.count(), 1);
     }
 
+    // Text on the clipboard before the start: Paste is offered once the window shows.
+    void pasteFollowsTheClipboardFromTheStart() {
+        QApplication::clipboard()->setText(QStringLiteral("from before"));
+        start();
+        QVERIFY(action("dxPaste")->isEnabled());
+        QApplication::clipboard()->clear();
+        QTRY_VERIFY(!action("dxPaste")->isEnabled());
+    }
+
     void editingCommandsWork() {
         start();
         memo()->setFocus();

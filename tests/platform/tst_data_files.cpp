@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -203,6 +204,24 @@ private slots:
             }
         QCOMPARE(icon.availableSizes(), svg.availableSizes());
         QCOMPARE(icon.name(), svg.name());
+    }
+
+    // The program's picture as its windows' icon: it names the sizes a window manager is
+    // handed, each drawn as the file draws at that size.
+    void applicationPictureIsTheWindowIcon() {
+        const QIcon before = QGuiApplication::windowIcon();
+        const QString desktopFile = QGuiApplication::desktopFileName();
+        setApplicationIdentity("kestrum", "kestrum");
+        const QIcon icon = QGuiApplication::windowIcon();
+        QGuiApplication::setWindowIcon(before);
+        QGuiApplication::setDesktopFileName(desktopFile);
+        const QIcon svg(":/icons/apps/kestrum.svg");
+        const QList<QSize> sizes = icon.availableSizes();
+        for (const int size : {16, 32, 64, 128})
+            QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
+        for (const QSize& size : sizes)
+            QVERIFY2(icon.pixmap(size).toImage() == svg.pixmap(size).toImage(),
+                     qPrintable(QString::number(size.width())));
     }
 
     void unknownPictureIsNull() {

@@ -54,6 +54,8 @@ public:
 
     // Puts what is waiting into the document now.
     void flush();
+    // Whether text or a trim waits for the next frame to reach the document.
+    bool hasWaitingText() const { return waiting(); }
     // The widget, with everything waiting put into its document first.
     QPlainTextEdit* edit() {
         flush();

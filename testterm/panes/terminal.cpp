@@ -7,6 +7,7 @@
 #include "testterm/send/control_names.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace kestrum {
@@ -256,7 +257,16 @@ void TTerminal::ProcessBytes(Window& w, QByteArrayView bytes, TColor textColor, 
                          kNextState[cls][static_cast<int>(State::Text)] == State::Text;
     }
     const qsizetype size = bytes.size();
+    const UnshownText unshown = FindUnshownText(w, bytes, plainInText);
     for (qsizetype i = 0; i < size; ++i) {
+        if (i >= unshown.from && i < unshown.to && w.state == State::Text) {
+            // What the window holds now and this text up to `to` would be trimmed away by
+            // the text that follows: it is never made.
+            pending.text.resize(0);
+            pending.settled = 0;
+            i = unshown.to - 1;
+            continue;
+        }
         if (w.state == State::Text && plainInText[static_cast<unsigned char>(bytes[i])]) {
             qsizetype end = i + 1;
             while (end < size && plainInText[static_cast<unsigned char>(bytes[end])])
@@ -371,6 +381,65 @@ void TTerminal::ProcessBytes(Window& w, QByteArrayView bytes, TColor textColor, 
         w.state = kNextState[cls][static_cast<int>(oldState)];
     }
     FlushText(w, pending, textColor);
+}
+
+TTerminal::UnshownText TTerminal::FindUnshownText(const Window& w, QByteArrayView bytes,
+                                                  const bool plainInText[256]) const {
+    const qsizetype size = bytes.size();
+    // Only the received window is trimmed; the sent window keeps all it is given.
+    if (&w != &received_ || w.view != received_.view || trimming_)
+        return {size, size};
+    // The trim after an insertion of more than 1.5 times the limit keeps the insertion's
+    // last characters (limit minus the trimmed line) whatever came before; twice the limit
+    // leaves room to spare.
+    const std::int64_t limit = std::max<std::int64_t>(WindowMaxLength, 1) * 1000;
+    const std::int64_t keep = 2 * limit + kTrimmedLine.size();
+    if (size <= keep / 4)
+        return {size, size}; // even hex codes of every byte would not pass it
+    // Bytes whose only effect in text state is on the pending text: text, line breaks and
+    // control characters that show nothing. Counted in the characters they make.
+    std::uint8_t chars[256];
+    const int textChars = HexEnable ? 4 : 1;
+    char others[256]; // the bytes with other effects
+    int otherCount = 0;
+    for (int b = 0; b < 256; ++b) {
+        const ByteClass cls = ClassOf(static_cast<unsigned char>(b));
+        chars[b] = 0xFF;
+        if (plainInText[b])
+            chars[b] = static_cast<std::uint8_t>(textChars);
+        else if (cls == kNewLine)
+            chars[b] = 2;
+        else if (cls == kControl && !ShowsSpecialChar(static_cast<unsigned char>(b)))
+            chars[b] = 0;
+        if (chars[b] == 0xFF)
+            others[otherCount++] = static_cast<char>(b);
+    }
+    // From the end back: the point from which at least `keep` characters follow, then the
+    // first byte of the run of such bytes that reaches the end.
+    std::int64_t made = 0;
+    qsizetype i = size;
+    while (i > 0 && made < keep) {
+        const std::uint8_t n = chars[static_cast<unsigned char>(bytes[i - 1])];
+        if (n == 0xFF)
+            return {size, size};
+        made += n;
+        --i;
+    }
+    if (made < keep)
+        return {size, size};
+    const qsizetype to = i;
+    if (otherCount <= 4) {
+        // Text Mode has few of them (IAC, backspace, bell): a search for each is far
+        // quicker than a look at every byte.
+        qsizetype from = 0;
+        for (int k = 0; k < otherCount; ++k)
+            if (const void* last = ::memrchr(bytes.data() + from, others[k], size_t(to - from)))
+                from = static_cast<const char*>(last) - bytes.data() + 1;
+        return {from, to};
+    }
+    while (i > 0 && chars[static_cast<unsigned char>(bytes[i - 1])] != 0xFF)
+        --i;
+    return {i, to};
 }
 
 void TTerminal::Backspace(Window& w, PendingText& pending, TColor textColor, TColor nvtColor) {

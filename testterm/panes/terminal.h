@@ -211,6 +211,15 @@ private:
         void Settle() { settled = text.size(); }
     };
 
+    // Bytes [from, to) of a batch whose text the window's trim would remove at once: no
+    // byte from `from` on does more than add text, and what follows `to` passes the
+    // limit by far. Empty (from == to == size) when there are none.
+    struct UnshownText {
+        qsizetype from;
+        qsizetype to;
+    };
+    UnshownText FindUnshownText(const Window& w, QByteArrayView bytes,
+                                const bool plainInText[256]) const;
     void ProcessBytes(Window& w, QByteArrayView bytes, TColor textColor, TColor nvtColor);
     void AppendBytes(PendingText& pending, QByteArrayView bytes) const;
     // Whether a control character shows in the current mode (Text Mode shows none).

@@ -199,6 +199,83 @@ private slots:
         }
     }
 
+    // A batch far larger than the window leaves what a trim after the whole batch
+    // leaves: the trimmed line and the batch's last characters (the limit less that
+    // line), whatever the batch held before them. The reference is the same bytes in a
+    // window too large to trim, trimmed once by the window's rule afterwards.
+    void largeBatchKeepsItsLastText_data() {
+        QTest::addColumn<QByteArrayList>("chunks");
+        QTest::addColumn<int>("mode"); // -1: Text Mode
+        QTest::addColumn<bool>("nvt");
+        QTest::addColumn<bool>("crlf");
+        QByteArray lines;
+        for (int i = 0; lines.size() < 60000; ++i)
+            lines += "line " + QByteArray::number(i) + " abcdefghijklmnopqrstuvwxyz\r\n";
+        const QByteArray more = lines.mid(lines.size() / 3) + "end without a break";
+        QTest::newRow("lines") << QByteArrayList{lines} << -1 << true << true;
+        QTest::newRow("after a line of the batch before")
+            << QByteArrayList{"half a line ", lines} << -1 << true << true;
+        QTest::newRow("IAC NOP, then lines")
+            << QByteArrayList{"\xFF\xF1" + lines} << -1 << true << true;
+        QTest::newRow("IAC ends the batch before")
+            << QByteArrayList{lines + "\xFF", "x" + more} << -1 << true << true;
+        QTest::newRow("IAC at the end of the lines")
+            << QByteArrayList{lines + "\xFF"} << -1 << true << true;
+        QTest::newRow("a subnegotiation between lines")
+            << QByteArrayList{lines + "\xFF\xFA\x18\x01\xFF\xF0" + more} << -1 << true << true;
+        QTest::newRow("a subnegotiation open across batches")
+            << QByteArrayList{"\xFF\xFA\x18" + lines.left(10), lines} << -1 << true << true;
+        QTest::newRow("backspaces between lines")
+            << QByteArrayList{lines + "\b\b\b" + more} << -1 << true << true;
+        QTest::newRow("a bell between lines")
+            << QByteArrayList{lines + "\a" + more} << -1 << true << true;
+        QTest::newRow("byte 255 as text, NVT off")
+            << QByteArrayList{lines + "\xFF\xFF" + more} << -1 << false << true;
+        QTest::newRow("CR ends the lines") << QByteArrayList{lines} << -1 << true << false;
+        QTest::newRow("hex codes")
+            << QByteArrayList{QByteArray(30000, 'x') + "\r\n" + QByteArray(30000, 'z')}
+            << int(TTerminal::kHexadecimal) << true << true;
+        QTest::newRow("control names between text")
+            << QByteArrayList{QByteArray(30000, 'x') + "\x01" + QByteArray(30000, 'y')}
+            << int(TTerminal::kAsciiNames) << true << true;
+    }
+
+    void largeBatchKeepsItsLastText() {
+        QFETCH(QByteArrayList, chunks);
+        QFETCH(int, mode);
+        QFETCH(bool, nvt);
+        QFETCH(bool, crlf);
+        const auto configure = [&](TTerminal& t, int limit) {
+            t.WindowMaxLength = limit;
+            t.NVTEnable = nvt;
+            t.CRLFEnable = crlf;
+            if (mode >= 0)
+                t.Mode = std::uint8_t(mode);
+            t.ApplyMode(true);
+            t.ApplyNVTEnable();
+        };
+        Pane whole(ViewKind::Fake);
+        configure(*whole.terminal, 1000000);
+        for (const QByteArray& chunk : chunks)
+            whole.terminal->ShowReceived(chunk);
+        FakeView& reference = *whole.fakeReceived;
+        QVERIFY(reference.length() > 20000);
+        reference.replaceStart(reference.length() - 5000 + int(TTerminal::kTrimmedLine.size()),
+                               TTerminal::kTrimmedLine, whole.terminal->ReceivedColor);
+        for (ViewKind kind : kBothKinds) {
+            Pane pane(kind);
+            configure(*pane.terminal, 5);
+            for (const QByteArray& chunk : chunks)
+                pane.terminal->ShowReceived(chunk);
+            QCOMPARE(pane.received(), render(reference));
+            QCOMPARE(pane.commands, whole.commands);
+            if (kind == ViewKind::Fake)
+                QCOMPARE(pane.fakeReceived->beeps, reference.beeps);
+            QCOMPARE(pane.terminal->ReceivedState(), whole.terminal->ReceivedState());
+            QCOMPARE(pane.terminal->ReceivedNVT(), whole.terminal->ReceivedNVT());
+        }
+    }
+
     void limitOneKeepsTheWindowUnderIt() {
         for (ViewKind kind : kBothKinds) {
             Pane pane(kind);

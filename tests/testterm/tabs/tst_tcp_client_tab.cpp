@@ -6,6 +6,7 @@
 #include "platform/safe_file.h"
 #include "tests/support/small_disk.h"
 #include "testterm/links/test_pattern.h"
+#include "testterm/panes/pane_options.h"
 #include "testterm/panes/terminal.h"
 #include "testterm/send/auth_code.h"
 #include "testterm/tabs/tcp_client_link.h"
@@ -99,6 +100,45 @@ private slots:
         QVERIFY(tab->TCPClientIPAddressEdit->isEnabled());
         QVERIFY(!tab->TCPClientSend.buttons[0]->isEnabled());
         QVERIFY(!link->TCPClientTEAStartBitBtn->isEnabled());
+    }
+
+    // A stream of counted lines far larger than the window: the window ends with the
+    // stream's last lines, whole and in order, the log holds every byte and the counter
+    // says how many.
+    void streamReachesThePaneTheLogAndTheCounter() {
+        QByteArray stream;
+        for (int i = 0; stream.size() < 6 * 1024 * 1024; ++i)
+            stream += "line " + QByteArray::number(i).rightJustified(8, '0') +
+                      " 0123456789 abcdefghijklmnopqrstuvwxyz\r\n";
+        const QByteArray lastLine = stream.mid(stream.lastIndexOf("line "), 13);
+        TTerminal& pane = *form->Panes[PaneTcpClient];
+        pane.LogFileName = wayfold_test::sandboxFolder() + "/stream.log";
+        QVERIFY(StartLog(pane));
+        LoopbackDevice device;
+        QVERIFY(connectToDevice(device));
+        device.write(stream);
+        device.peer->disconnectFromHost();
+        QTRY_VERIFY_WITH_TIMEOUT(paneText().contains("Connection closed"), 60000);
+
+        QCOMPARE(pane.LogBytes, qint64(stream.size()));
+        form->CountersTimerTimer();
+        QCOMPARE(pane.Config().LogBytesLabel->text(), QString::number(stream.size()) + " bytes");
+        StopLog(pane);
+        QFile log(pane.LogFileName);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll() == stream);
+
+        // The trimmed line, a line cut at its start, then the stream's end as it was sent.
+        const QString shown = paneText();
+        QVERIFY2(shown.startsWith(TTerminal::kTrimmedLine.trimmed() + "\n"), qPrintable(shown));
+        const qsizetype from = shown.indexOf("\nline ", TTerminal::kTrimmedLine.size());
+        const qsizetype to = shown.indexOf("\nConnection closed");
+        QVERIFY(from > 0 && to > from);
+        QByteArray tail = shown.mid(from + 1, to - from).toLatin1();
+        tail.replace("\n", "\r\n");
+        QVERIFY(tail.size() > 2000);
+        QVERIFY(stream.endsWith(tail));
+        QVERIFY(tail.contains(lastLine));
     }
 
     void disconnectButtonCloses() {

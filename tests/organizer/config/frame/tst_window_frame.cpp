@@ -8,6 +8,7 @@
 #include "organizer/config/pages/node_pages_panel.h"
 #include "organizer/config/pages/popup_page.h"
 #include "organizer/config/settings/settings_form.h"
+#include "organizer/config/tree/connection_tree_model.h"
 #include "organizer/config/tree/tree_commands.h"
 #include "organizer/config/tree/tree_pane.h"
 #include "organizer/core/settings/settings_store.h"
@@ -19,9 +20,11 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeView>
@@ -89,6 +92,19 @@ private slots:
         buses_ = std::make_unique<config_test::Buses>();
     }
     void cleanup() { qunsetenv("WAYFOLD_PROGRAM_DIR"); }
+
+    // The clipboard is left out while the windows are made (on X it is a question to
+    // the program holding it); the commands still follow it once the window shows.
+    void pasteFollowsTheClipboardFromTheStart() {
+        auto* data = new QMimeData;
+        data->setData(QString::fromLatin1(ConnectionTreeModel::TreeDataMimeType), "tree");
+        QGuiApplication::clipboard()->setMimeData(data);
+        auto windows = start();
+        TMainForm& form = *windows->MainForm;
+        QVERIFY(!form.starting());
+        QTRY_VERIFY(command(form, Command::Paste)->isEnabled());
+        QGuiApplication::clipboard()->clear();
+    }
 
     void hideMaximizeRestoreKeepTheWidth() {
         auto windows = start();
