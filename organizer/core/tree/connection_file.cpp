@@ -1,10 +1,10 @@
 #include "organizer/core/tree/connection_file.h"
 
+#include "organizer/core/common/service_routines.h"
+#include "organizer/core/common/user_messages.h"
 #include "organizer/core/tree/node_rules.h"
 #include "organizer/core/tree/record_source.h"
-#include "organizer/core/common/service_routines.h"
 #include "organizer/core/tree/text_coding.h"
-#include "organizer/core/common/user_messages.h"
 #include "platform/safe_file.h"
 
 #include <QElapsedTimer>
