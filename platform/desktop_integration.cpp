@@ -1,6 +1,7 @@
 #include "platform/desktop_integration.h"
 
 #include "platform/folders.h"
+#include "platform/regular_file.h"
 #include "platform/safe_file.h"
 
 #include <QDir>
@@ -136,10 +137,10 @@ QStringList EditMimeApps(QStringList lines, const QString& mimeType, const QStri
 }
 
 QStringList ReadLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const RegularFileRead read = readRegularFile(path);
+    if (!read.ok())
         return {};
-    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    QStringList lines = QString::fromUtf8(read.bytes).split(u'\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;

@@ -1,5 +1,7 @@
 #include "platform/private_file.h"
 
+#include "platform/regular_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -80,14 +82,16 @@ ReadPrivateOutcome readPrivateFile(const QString& path, qint64 maxBytes, QByteAr
             *error = QStringLiteral("%1: %2").arg(path, why);
         return outcome;
     };
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // Anything but a plain file in the key's place counts as no key, and is never waited on.
+    const int fd = openRegularFile(path);
     if (fd < 0)
         return fail(errno == ENOENT ? ReadPrivateOutcome::Missing : ReadPrivateOutcome::Failed,
                     QString::fromLocal8Bit(std::strerror(errno)));
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
+        const int statErrno = errno;
         ::close(fd);
-        return fail(ReadPrivateOutcome::Failed, QStringLiteral("not a regular file"));
+        return fail(ReadPrivateOutcome::Failed, QString::fromLocal8Bit(std::strerror(statErrno)));
     }
     if (st.st_uid != ::geteuid() || (st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
         ::close(fd);

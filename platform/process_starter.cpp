@@ -1,6 +1,7 @@
 #include "platform/process_starter.h"
 
 #include "platform/folders.h"
+#include "platform/regular_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,14 +9,21 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <unistd.h>
+
 namespace platform {
 
 ExecutableKind executableKind(const QString& path) {
-    QFile file(path);
     const QFileInfo info(path);
     if (!info.exists() || info.isDir())
         return ExecutableKind::Missing;
-    if (file.open(QIODevice::ReadOnly) && file.read(2) == "MZ")
+    // A pipe or a device in the program's place is never waited on.
+    const int fd = openRegularFile(path);
+    char start[2] = {};
+    const bool windows = fd >= 0 && ::read(fd, start, 2) == 2 && start[0] == 'M' && start[1] == 'Z';
+    if (fd >= 0)
+        ::close(fd);
+    if (windows)
         return ExecutableKind::Windows;
     return ExecutableKind::Native;
 }

@@ -1,6 +1,7 @@
 #include "platform/recent_documents.h"
 
 #include "platform/desktop_integration.h"
+#include "platform/regular_file.h"
 #include "platform/safe_file.h"
 
 #include <QDateTime>
@@ -138,14 +139,10 @@ QString recentDocumentsPath() {
 
 bool addRecentDocument(const RecentDocument& document) {
     const QString path = recentDocumentsPath();
-    QByteArray old;
-    QFile current(path);
-    if (current.exists()) {
-        if (!current.open(QIODevice::ReadOnly))
-            return false;
-        old = current.readAll();
-        current.close();
-    }
+    const RegularFileRead current = readRegularFile(path);
+    if (!current.ok() && current.outcome != RegularReadOutcome::Missing)
+        return false;
+    const QByteArray old = current.bytes;
     const QString uri =
         QString::fromLatin1(QUrl::fromLocalFile(document.path).toEncoded(QUrl::FullyEncoded));
     const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
@@ -156,7 +153,7 @@ bool addRecentDocument(const RecentDocument& document) {
         return false;
     // A new list is the user's own; an existing one keeps its permissions.
     return writeFileSafely(path, text,
-                           current.exists() ? SafeFileMode::KeepMode : SafeFileMode::Private);
+                           current.ok() ? SafeFileMode::KeepMode : SafeFileMode::Private);
 }
 
 } // namespace platform

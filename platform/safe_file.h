@@ -1,8 +1,19 @@
 #pragma once
 // Writing a whole file so that a failure never costs the old one. The bytes go to a
-// temporary file beside the target; every write is checked for its full count, the
-// file is synced, and only then is it renamed over the target and the folder synced.
-// On any failure the temporary file is removed and the target is left as it was.
+// temporary file beside the target, made with the file's final permissions; every write
+// is checked for its full count, the file is synced, and only then is it renamed over
+// the target and the folder synced. On any failure the temporary file is removed and the
+// target is left as it was; a temporary file that a killed writer left behind is removed
+// by the next save of that target.
+//
+// A link is followed only where the system would follow it: in a folder that everybody
+// may write to and that keeps others' files (the sticky bit, as /tmp), a link of a third
+// user is refused, so that nobody can point the user's save at another file.
+//
+// Where the folder takes no new file but the file itself may be changed, the whole new
+// content is gathered first and then written over the old one in place; the old content
+// is kept in the user's cache folder until the new bytes are synced, and written back
+// when the write fails.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -25,19 +36,23 @@ public:
     SafeFile(const SafeFile&) = delete;
     SafeFile& operator=(const SafeFile&) = delete;
 
-    // Makes the temporary file beside the target. False when it cannot be made; then
+    // Makes the temporary file beside the target (or, where the folder takes no new file,
+    // prepares the in-place write). False when neither can be done; then
     // noRoomForTemporaryFile() tells a folder that takes no new file (permissions, a
     // read-only file system) from other failures.
     bool open();
     // Writes all of `bytes` (short writes and interrupted calls are resumed).
     bool write(QByteArrayView bytes);
-    // Syncs and closes the temporary file and renames it over the target.
+    // Syncs and closes the temporary file and renames it over the target (or writes the
+    // gathered content over the old one, see above).
     bool commit();
     // Drops what was written; the target stays as it was.
     void cancel();
 
     bool isOpen() const { return fd_ >= 0; }
     bool noRoomForTemporaryFile() const { return noRoom_; }
+    // The file is written in place, the folder taking no new file.
+    bool writesInPlace() const { return inPlace_; }
     // The target as given.
     QString fileName() const { return path_; }
     // Why the last step failed, in the system's words ("No space left on device").
@@ -45,12 +60,17 @@ public:
 
 private:
     bool fail(int error);
+    bool failWith(const QString& reason);
+    bool openInPlace();
+    bool commitInPlace();
 
     QString path_;
-    QByteArray target_; // the file that is replaced: the target, or what its link names
+    QByteArray target_; // the file that is replaced: the target, or what its links name
     QByteArray temp_;
     SafeFileMode mode_;
     int fd_ = -1;
+    bool inPlace_ = false;
+    QByteArray pending_; // the new content of an in-place write, whole before it is written
     bool failed_ = false;
     bool noRoom_ = false;
     QString error_;

@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDebug>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMenu>
@@ -265,6 +266,22 @@ void TForm1::runClosingSteps() {
         if (!SaveMainSettings(*this, &error))
             platform::messageBox(this, QStringLiteral("Settings could not be saved: ") + error,
                                  QStringLiteral("Kestrum"), platform::BoxKind::Error);
+    }
+    // A log's last bytes reach its file before the panes go; as the closing window can
+    // no longer show it in the pane, a failure is told in a box (or, where the program
+    // ends after an upload and reports by its status, on its error output).
+    for (const auto& pane : Panes.terminals()) {
+        if (!pane || !pane->LogHandle)
+            continue;
+        const QString reason = pane->CloseLog();
+        if (reason.isEmpty())
+            continue;
+        const QString text = QStringLiteral("Log file write error (") + reason +
+                             QStringLiteral("): ") + pane->LogFileName;
+        if (pageBuilt(PageSerial) && serialTab().QuitAfterUpload)
+            qWarning().noquote() << text;
+        else
+            platform::messageBox(this, text, QStringLiteral("Kestrum"), platform::BoxKind::Error);
     }
     // Nothing reports to the panes any more: the threads have ended and no message is
     // dispatched after this point.

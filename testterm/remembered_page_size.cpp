@@ -1,6 +1,7 @@
 #include "testterm/remembered_page_size.h"
 
 #include "platform/folders.h"
+#include "platform/regular_file.h"
 #include "platform/safe_file.h"
 
 #include <QApplication>
@@ -68,10 +69,12 @@ QString rememberedPageSizeFile() {
 }
 
 std::optional<QSize> readRememberedPageSize(const QString& conditions) {
-    QFile file(rememberedPageSizeFile());
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kLongestFile)
+    // Anything but a plain file there (a pipe would hold the start) is no memory at all.
+    const platform::RegularFileRead read =
+        platform::readRegularFile(rememberedPageSizeFile(), kLongestFile);
+    if (!read.ok())
         return std::nullopt;
-    return parseRememberedPageSize(file.read(kLongestFile), conditions);
+    return parseRememberedPageSize(read.bytes, conditions);
 }
 
 void writeRememberedPageSize(const QString& conditions, const QSize& pages) {

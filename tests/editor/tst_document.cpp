@@ -4,13 +4,18 @@
 #include "editor/core/editor_settings.h"
 #include "platform/registry.h"
 #include "platform/safe_file.h"
+#include "tests/support/other_user.h"
 #include "tests/support/small_disk.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdio>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zysedit;
 using platform::BoxKind;
@@ -202,6 +207,64 @@ private slots:
         QCOMPARE(readAll(old), QByteArray("old"));
         QVERIFY(doc_->modified());
         QCOMPARE(box_test::last().kind, BoxKind::Error);
+    }
+
+    // A macro file the user may change, in a folder the user may not add to (here a
+    // folder of root, the user another one): the save writes it in place.
+    void saveInAFolderThatTakesNoNewFile() {
+        WAYFOLD_NEEDS_OTHER_USER();
+        WAYFOLD_SMALL_DISK(disk, 64);
+        const wayfold_test::OpenPathForOtherUser reachable(disk.path());
+        const QString folder = disk.filePath(QStringLiteral("macros"));
+        QVERIFY(QDir().mkpath(folder));
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+        const QString cache = disk.filePath(QStringLiteral("cache"));
+        QVERIFY(QDir().mkpath(cache));
+        QCOMPARE(::chown(QFile::encodeName(cache).constData(), wayfold_test::kOtherUid,
+                         wayfold_test::kOtherUid),
+                 0);
+        const QString macro = folder + QStringLiteral("/macro.zys");
+        QVERIFY(disk.put(QStringLiteral("macros/macro.zys"), "old macro\r\n"));
+        QCOMPARE(::chown(QFile::encodeName(macro).constData(), wayfold_test::kOtherUid,
+                         wayfold_test::kOtherUid),
+                 0);
+        const int status = wayfold_test::runAsOtherUser([&] {
+            qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
+            if (!doc_->OpenMacroFile(macro))
+                return 2;
+            type(QStringLiteral("new macro\r\n"));
+            return doc_->Save() && !doc_->modified() ? 0 : 1;
+        });
+        QCOMPARE(status, 0);
+        QCOMPARE(readAll(macro), QByteArray("new macro\r\n"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"macro.zys"});
+    }
+
+    // Another user's link in a shared folder (as /tmp) never sends the save elsewhere.
+    void saveThroughAnotherUsersLinkIsRefused() {
+        WAYFOLD_NEEDS_OTHER_USER();
+        WAYFOLD_SMALL_DISK(disk, 64);
+        const QString shared = disk.filePath(QStringLiteral("shared"));
+        QVERIFY(QDir().mkpath(shared));
+        QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+        QVERIFY(disk.put(QStringLiteral("profile"), "the user's other file\n"));
+        const QString macro = shared + QStringLiteral("/macro.zys");
+        writeFile(macro, "old macro\r\n");
+        QVERIFY(doc_->OpenMacroFile(macro));
+        // The other user swaps the file for a link while it is open.
+        QVERIFY(QFile::remove(macro));
+        QVERIFY(QFile::link(disk.filePath(QStringLiteral("profile")), macro));
+        QCOMPARE(::lchown(QFile::encodeName(macro).constData(), wayfold_test::kOtherUid,
+                          wayfold_test::kOtherUid),
+                 0);
+        type(QStringLiteral("new macro"));
+        QVERIFY(!doc_->Save());
+        QCOMPARE(readAll(disk.filePath(QStringLiteral("profile"))),
+                 QByteArray("the user's other file\n"));
+        QVERIFY(doc_->modified());
+        QCOMPARE(box_test::last().kind, BoxKind::Error);
+        QVERIFY2(box_test::last().text.contains(platform::systemErrorText(EACCES)),
+                 qPrintable(box_test::last().text));
     }
 
     void saveOntoAFullDiskKeepsTheOldFileAndTheMark_data() {

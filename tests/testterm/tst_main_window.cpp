@@ -11,6 +11,7 @@
 #include "platform/message_box.h"
 #include "platform/registry.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,9 +21,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSerialPortInfo>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -708,6 +711,26 @@ private slots:
         QVERIFY(form->serialTab().FirmwarePanel.panel->isHidden());
         QCOMPARE(form->serialTab().UploadExitStatus, 1);
         QVERIFY(form->panesDestroyed()); // the window closed
+    }
+
+    // The device search answers late (it may be as the window closes); its answer fills
+    // the port list in place. The box keeps the model and the list it showed, so nothing
+    // an accessibility client was told of goes away at a moment the search decides.
+    void portListIsRefilledInPlace() {
+        auto form = startedWindow();
+        QComboBox* box = form->serialTab().ComPortNameComboBox;
+        form->PageControl->setCurrentIndex(PageSerial);
+        QVERIFY(box->count() >= 100);
+        const QPointer<QAbstractItemModel> model = box->model();
+        const QPointer<QAbstractItemView> list = box->view();
+        QSignalSpy refilled(model.data(), &QAbstractItemModel::rowsRemoved);
+        QTRY_VERIFY_WITH_TIMEOUT(refilled.count() >= 1, 20000);
+        QVERIFY(model);
+        QVERIFY(list);
+        QCOMPARE(box->model(), model.data());
+        QCOMPARE(box->view(), list.data());
+        QCOMPARE(box->count(), 100 + int(QSerialPortInfo::availablePorts().size()));
+        QCOMPARE(box->itemText(99), QString("COM100"));
     }
 
     void closingStopsAndJoinsThreads() {

@@ -1,5 +1,6 @@
 // The main window's default size from the page sizes, the window's own least size and the
 // screen's work area; the pages' size remembered between starts.
+#include "tests/support/blocking_read.h"
 #include "tests/support/wayfold_test.h"
 
 #include "testterm/remembered_page_size.h"
@@ -114,6 +115,22 @@ private slots:
         writeRememberedPageSize("conditions", QSize(500, 600));
         QVERIFY(!readRememberedPageSize("conditions"));
         QVERIFY(QFile::remove(folder));
+    }
+
+    // A named pipe in the file's place is no remembered size: the start measures again
+    // instead of waiting for a writer that never comes, and the next size replaces it.
+    void pipeInPlaceOfTheRememberedSize() {
+        const QString file = kestrum::rememberedPageSizeFile();
+        QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+        QFile::remove(file);
+        QVERIFY(wayfold_test::makeFifo(file));
+        std::optional<QSize> read = QSize(1, 1);
+        QVERIFY(wayfold_test::endsWithoutWaiting(
+            [&] { read = readRememberedPageSize("conditions"); }, file));
+        QVERIFY(!read);
+        writeRememberedPageSize("conditions", QSize(500, 600));
+        QCOMPARE(readRememberedPageSize("conditions"), std::optional<QSize>(QSize(500, 600)));
+        QVERIFY(QFile::remove(file));
     }
 };
 

@@ -1,5 +1,7 @@
 #include "testterm/panes/pane_options.h"
 
+#include "platform/log_file.h"
+
 #include "testterm/panes/terminal.h"
 #include "testterm/settings_store.h"
 
@@ -170,10 +172,9 @@ QString LoadSettings(TTerminal& pane, const platform::RegistryKey& key) {
 bool StartLog(TTerminal& pane) {
     if (pane.LogFileName.isEmpty())
         return false;
-    auto file = std::make_unique<QFile>(pane.LogFileName);
-    const QIODevice::OpenMode mode = pane.OverwriteLog ? QIODevice::WriteOnly | QIODevice::Truncate
-                                                       : QIODevice::WriteOnly | QIODevice::Append;
-    if (!file->open(mode))
+    // Every write goes straight to the file, so the count is what the file took.
+    auto file = std::make_unique<platform::LogFile>(pane.LogFileName);
+    if (!file->openFile(pane.OverwriteLog))
         return false;
     pane.LogBytes = pane.OverwriteLog ? 0 : file->size();
     pane.LogHandle = std::move(file);
@@ -182,11 +183,8 @@ bool StartLog(TTerminal& pane) {
     return true;
 }
 
-void StopLog(TTerminal& pane) {
-    if (pane.LogHandle)
-        pane.LogHandle->close();
-    pane.LogHandle.reset();
-    pane.LogEnable = false;
+bool StopLog(TTerminal& pane) {
+    return pane.CloseLog().isEmpty();
 }
 
 QString logBytesText(const TTerminal& pane) {

@@ -1,5 +1,7 @@
 #include "testterm/panes/terminal.h"
 
+#include "platform/log_file.h"
+
 #include <QFileDevice>
 #include <QWidget>
 
@@ -190,13 +192,41 @@ void TTerminal::FlushLog() {
         LogWriteFailed();
 }
 
+QString TTerminal::CloseLog() {
+    if (!LogHandle) {
+        LogEnable = false;
+        return {};
+    }
+    QString reason;
+    if (auto* file = qobject_cast<QFileDevice*>(LogHandle.get()); file && !file->flush())
+        reason = file->errorString();
+    if (auto* log = dynamic_cast<platform::LogFile*>(LogHandle.get())) {
+        if (!log->closeFile() && reason.isEmpty())
+            reason = log->errorString();
+    } else {
+        LogHandle->close();
+    }
+    LogHandle.reset();
+    LogEnable = false;
+    if (!reason.isEmpty())
+        reportLogStopped(reason);
+    return reason;
+}
+
 // The file takes no more: logging stops (the count stays at what the file holds) and the
 // pane says so, so that a short log is never taken for a complete one.
 void TTerminal::LogWriteFailed() {
-    const QString reason = LogHandle->errorString();
-    LogHandle->close();
+    QString reason = LogHandle->errorString();
+    if (auto* log = dynamic_cast<platform::LogFile*>(LogHandle.get()))
+        log->closeFile();
+    else
+        LogHandle->close();
     LogHandle.reset();
     LogEnable = false;
+    reportLogStopped(reason);
+}
+
+void TTerminal::reportLogStopped(const QString& reason) {
     HideReceived = false;
     if (config_.LogPanel)
         config_.LogPanel->hide();

@@ -101,6 +101,10 @@ public:
     // Hands what the log holds in its buffer to the file, so that the file grows while
     // logging (called once a second) and keeps what arrived if the program ends abruptly.
     void FlushLog();
+    // Ends logging: the file is closed after what it has not taken yet is written out. A
+    // failure stops logging with the reason in the pane, as a failed write does; the
+    // reason is returned (empty when the file took everything).
+    QString CloseLog();
     // Sent bytes, always shown in the sent window (callers decide whether to show them).
     void ShowSent(QByteArrayView bytes);
     // Sent bytes appended to the sent window as plain text in SentColor, without the
@@ -235,6 +239,7 @@ private:
     void StopTimer(Window& w);
     void SendBytes(QByteArrayView bytes);
     void LogWriteFailed();
+    void reportLogStopped(const QString& reason);
     // Appends to a window; a change of the received window is followed by its trimming.
     void Insert(TerminalView* view, const QString& text, TColor color);
 

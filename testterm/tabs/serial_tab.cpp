@@ -107,10 +107,33 @@ void SerialTab::AbortSendFile() {
 // device of what it shows. Every fill keeps what the box shows (the stored name, or the
 // user's).
 void SerialTab::fillPortNames(const QList<PresentSerialPort>& present) {
+    // A list that arrives after the window began to close has nobody to show it to.
+    if (m_closing)
+        return;
     const QString shown = ComPortNameComboBox->currentText();
     const QList<SerialPortEntry> entries =
         serialPortEntries(kPortNameCount, present, storedPortMappings());
-    auto* model = new QStandardItemModel(0, 2, ComPortNameComboBox);
+    // The box keeps one model and one list for its whole life; a later fill changes their
+    // rows. Giving the box a new model and list would delete the old ones at whatever
+    // moment the device search ends, also while the window closes, under the objects an
+    // accessibility client has been told of.
+    auto* model = qobject_cast<QStandardItemModel*>(ComPortNameComboBox->model());
+    auto* view = qobject_cast<QTreeView*>(ComPortNameComboBox->view());
+    const bool fresh = !model || model->parent() != ComPortNameComboBox || !view ||
+                       view->objectName() != QLatin1String("ComPortNameList");
+    if (fresh) {
+        model = new QStandardItemModel(0, 2, ComPortNameComboBox);
+        view = new QTreeView(ComPortNameComboBox);
+        view->setObjectName(QStringLiteral("ComPortNameList"));
+        view->setHeaderHidden(true);
+        view->setRootIsDecorated(false);
+        view->setItemsExpandable(false);
+        view->setAllColumnsShowFocus(true);
+        view->setUniformRowHeights(true);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    } else {
+        model->removeRows(0, model->rowCount());
+    }
     for (const SerialPortEntry& entry : entries) {
         const QString tip = portTip(entry.device, entry.description);
         auto* name = new QStandardItem(entry.name);
@@ -124,25 +147,19 @@ void SerialTab::fillPortNames(const QList<PresentSerialPort>& present) {
         }
         model->appendRow({name, device});
     }
-    auto* view = new QTreeView(ComPortNameComboBox);
-    view->setObjectName(QStringLiteral("ComPortNameList"));
-    view->setHeaderHidden(true);
-    view->setRootIsDecorated(false);
-    view->setItemsExpandable(false);
-    view->setAllColumnsShowFocus(true);
-    view->setUniformRowHeights(true);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ComPortNameComboBox->setModel(model);
-    ComPortNameComboBox->setView(view);
-    ComPortNameComboBox->setModelColumn(0);
-    view->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    view->header()->setStretchLastSection(true);
+    if (fresh) {
+        ComPortNameComboBox->setModel(model);
+        ComPortNameComboBox->setView(view);
+        ComPortNameComboBox->setModelColumn(0);
+        view->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        view->header()->setStretchLastSection(true);
+    }
     // The list is as wide as its two columns, whatever the box's width.
     const QAbstractItemView* columns = view;
     view->setMinimumWidth(columns->sizeHintForColumn(0) + columns->sizeHintForColumn(1) +
                           view->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
                           4 * view->frameWidth() + 16);
-    // Taking the model chose its first entry: the box shows again what it showed.
+    // Taking the model (or new rows) chose an entry: the box shows again what it showed.
     const QSignalBlocker quiet(ComPortNameComboBox);
     ComPortNameComboBox->setCurrentIndex(-1);
     ComPortNameComboBox->setEditText(shown);
@@ -312,6 +329,7 @@ void SerialTab::configurePane(TTerminalConfig& config) {
 }
 
 void SerialTab::close(CloseStep step) {
+    m_closing = true;
     WorkerThread* thread = nullptr;
     if (step == CloseStep::Transfers)
         thread = UploadThread.get();

@@ -136,6 +136,7 @@ private:
 
     SerialModePresets m_presets;
     std::thread m_portFinder;
+    bool m_closing = false; // the window's closing steps have begun
     bool m_dtrLockedByMode = false;
     bool m_noticeSuppressed = false;
 };

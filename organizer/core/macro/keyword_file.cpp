@@ -1,6 +1,7 @@
 #include "organizer/core/macro/keyword_file.h"
 
 #include "organizer/core/tree/text_coding.h"
+#include "platform/regular_file.h"
 
 #include <QFile>
 
@@ -118,10 +119,10 @@ bool KeywordTable::LoadKeyFile(const QByteArray& text, KeyFileDialect dialect) {
 
 bool KeywordTable::LoadKeyFileFrom(const QString& path, KeyFileDialect dialect) {
     clear();
-    QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    const platform::RegularFileRead read = platform::readRegularFile(path);
+    if (!read.ok())
         return false;
-    const QByteArray text = file.readAll();
+    const QByteArray& text = read.bytes;
     if (!LoadKeyFile(text, dialect)) {
         clear();
         return false;

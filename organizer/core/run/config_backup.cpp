@@ -1,11 +1,12 @@
 #include "organizer/core/run/config_backup.h"
 
-#include "organizer/core/run/emulator.h"
 #include "organizer/core/common/service_routines.h"
+#include "organizer/core/common/user_messages.h"
+#include "organizer/core/run/emulator.h"
 #include "organizer/core/settings/settings_store.h"
 #include "organizer/core/tree/text_coding.h"
-#include "organizer/core/common/user_messages.h"
 #include "platform/registry.h"
+#include "platform/regular_file.h"
 
 #include <QCursor>
 #include <QFile>
@@ -29,13 +30,13 @@ QByteArray ToText(const QString& text) {
 }
 
 bool ReadWholeFile(const QString& path, QByteArray& bytes, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    platform::RegularFileRead read = platform::readRegularFile(path);
+    if (!read.ok()) {
         if (error)
-            *error = QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString());
+            *error = QStringLiteral("Cannot open file \"%1\". %2").arg(path, read.error);
         return false;
     }
-    bytes = file.readAll();
+    bytes = std::move(read.bytes);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "organizer/core/run/ini_file.h"
 
+#include "platform/regular_file.h"
 #include "platform/safe_file.h"
 
 #include <QFile>
@@ -149,13 +150,13 @@ bool IniText::replaceKeyLine(const QByteArray& key, const QByteArray& value) {
 }
 
 bool ReadIniFile(const QString& path, IniText& ini, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const platform::RegularFileRead read = platform::readRegularFile(path);
+    if (!read.ok()) {
         if (error)
-            *error = QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString());
+            *error = QStringLiteral("Cannot open file \"%1\". %2").arg(path, read.error);
         return false;
     }
-    ini = IniText::fromBytes(file.readAll());
+    ini = IniText::fromBytes(read.bytes);
     return true;
 }
 

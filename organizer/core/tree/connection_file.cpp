@@ -221,8 +221,9 @@ bool WriteConnectionFile(ConnectionTree& tree, const QByteArray& fileName, bool 
 
     const QList<NodeId> nodes = wholeTree ? tree.preOrder().mid(1) : tree.selectedNodes();
     // Everything goes to a temporary file beside the old one; the old file is replaced
-    // only when the whole new one is on disk. Where no temporary file can be made the
-    // file is not written in place: a failing write there would leave a fragment.
+    // only when the whole new one is on disk. Where the folder takes no new file the
+    // writer writes the whole content in place and puts the old one back on a failure;
+    // only when that cannot be done either is the user asked for another name.
     platform::SafeFile file(nativePath(fileName));
     ConnectionFileSaveSteps& steps = connectionFileSaveSteps();
     const bool opened = steps.open ? steps.open(file) : file.open();

@@ -1,3 +1,4 @@
+#include "tests/support/small_disk.h"
 #include "tests/support/wayfold_test.h"
 #include "tests/testterm/panes/pane_fixture.h"
 
@@ -6,6 +7,7 @@
 #include "testterm/settings_store.h"
 
 #include "platform/registry.h"
+#include "platform/safe_file.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -174,6 +176,54 @@ private slots:
         QVERIFY(!StartLog(*pane.terminal));
         QVERIFY(!pane.terminal->LogEnable);
         QVERIFY(!pane.terminal->LogHandle);
+    }
+
+    // On a disk that fills, the count is what the file took, and the pane gives the
+    // system's reason as logging stops.
+    void logOnAFillingDisk_data() {
+        QTest::addColumn<bool>("overwrite");
+        QTest::addColumn<int>("chunk");
+        QTest::newRow("overwrite, 2 KB writes") << true << 2048;
+        QTest::newRow("append, 2 KB writes") << false << 2048;
+        QTest::newRow("overwrite, 64 KiB writes") << true << 65536;
+        QTest::newRow("append, 64 KiB writes") << false << 65536;
+    }
+    void logOnAFillingDisk() {
+        QFETCH(bool, overwrite);
+        QFETCH(int, chunk);
+        WAYFOLD_SMALL_DISK(disk, 64);
+        QVERIFY(disk.put(QStringLiteral("pane.log"), QByteArray(1000, 'o')));
+        QVERIFY(disk.fill(20000));
+        Pane pane(ViewKind::Fake);
+        TTerminal& log = *pane.terminal;
+        log.LogFileName = disk.filePath(QStringLiteral("pane.log"));
+        log.OverwriteLog = overwrite;
+        log.WindowMaxLength = 1000; // a million characters: the error line stays in the pane
+        QVERIFY(StartLog(log));
+        for (int i = 0; i < 100 && log.LogEnable; ++i)
+            log.ShowReceived(QByteArray(chunk, 'r'));
+        QVERIFY(!log.LogEnable);
+        QCOMPARE(log.LogBytes, QFileInfo(log.LogFileName).size());
+        QVERIFY2(pane.received().contains(QStringLiteral("Log file write error (") +
+                                          platform::systemErrorText(ENOSPC) + QLatin1Char(')')),
+                 qPrintable(pane.received()));
+    }
+
+    // Bytes the file cannot take when logging is switched off are not lost in silence.
+    void lastBytesThatFailAreTold() {
+        WAYFOLD_SMALL_DISK(disk, 64);
+        QVERIFY(disk.fill());
+        Pane pane(ViewKind::Fake);
+        TTerminal& log = *pane.terminal;
+        log.LogFileName = disk.filePath(QStringLiteral("pane.log"));
+        QVERIFY(StartLog(log));
+        log.ShowReceived(QByteArray(2048, 'r'));
+        StopLog(log);
+        QVERIFY(!log.LogEnable);
+        QCOMPARE(log.LogBytes, QFileInfo(log.LogFileName).size());
+        QVERIFY2(pane.received().contains(QStringLiteral("Log file write error (") +
+                                          platform::systemErrorText(ENOSPC) + QLatin1Char(')')),
+                 qPrintable(pane.received()));
     }
 
     // A log that takes no more stops logging and says so; the count keeps what it holds.
