@@ -911,6 +911,12 @@ RegistrySnapshot::RegistrySnapshot(const std::function<void()>& save) {
     values = outer;
 }
 
+void RegistrySnapshot::takeNew(const std::function<void()>& save) {
+    const RegistrySnapshot now(save);
+    for (const auto& entry : now.m_values)
+        m_values.insert(entry);
+}
+
 bool RegistrySnapshot::writeChanges(const std::function<void()>& save, QString* error) {
     m_lastWritten = 0;
     const RegistrySnapshot now(save);

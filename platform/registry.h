@@ -165,6 +165,9 @@ public:
     // values written; deletions are left out). Its reads still read the store.
     explicit RegistrySnapshot(const std::function<void()>& save);
 
+    // Adds what `save` would write of values this snapshot does not hold yet: those of
+    // parts of the program made after it was taken, as they started.
+    void takeNew(const std::function<void()>& save);
     // Runs `save` the same way and writes to the store what differs from this snapshot,
     // which then holds it. False (with the reason in `error`) when a write failed.
     bool writeChanges(const std::function<void()>& save, QString* error = nullptr);
