@@ -491,10 +491,8 @@ private slots:
             QVERIFY(key.writeInteger("Serial_ComPortBaud", 6));
         }
         RegistryKey::closeStore();
-        QProcess holder;
-        holder.start(writerRig(), {"hold"});
-        QByteArray said;
-        QTRY_VERIFY_WITH_TIMEOUT((said += holder.readAllStandardOutput()).contains("held"), 30000);
+        wayfold_test::StoreHolder holder;
+        QVERIFY(holder.start());
 
         RegistryKey key;
         QVERIFY(!key.open("Software\\Norvik\\Kestrum", false));
@@ -505,9 +503,7 @@ private slots:
 
         // The holder lets go: this session keeps its answer (what it holds now are its
         // defaults), without trying the store at every value.
-        holder.closeWriteChannel();
-        QVERIFY(holder.waitForFinished(30000));
-        QCOMPARE(holder.exitCode(), 0);
+        QVERIFY(holder.release());
         QVERIFY(!key.open("Software\\Norvik\\Kestrum", false));
         QVERIFY(!RegistryKey::readFailure().isEmpty());
 

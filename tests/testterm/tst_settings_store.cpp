@@ -7,12 +7,11 @@
 #include "platform/message_box.h"
 #include "platform/registry.h"
 #include "tests/support/small_disk.h"
+#include "tests/support/store_faults.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 
 #include <memory>
@@ -76,36 +75,6 @@ void storeUserSettings() {
     window.form->udpTab().UDPServerLocalPortEdit->setText("5000");
     window.close();
 }
-
-// Another program that holds the store for itself (exclusive locking) while it lives.
-class StoreHolder {
-public:
-    bool start() {
-        m_process.start(
-            QStringLiteral(WAYFOLD_BINARY_DIR "/tests/fixtures/registry_writer/registry_writer"),
-            {"hold"});
-        QByteArray said;
-        QElapsedTimer waited;
-        waited.start();
-        while (!said.contains("held") && waited.elapsed() < 30000 &&
-               m_process.state() != QProcess::NotRunning) {
-            m_process.waitForReadyRead(1000);
-            said += m_process.readAllStandardOutput();
-        }
-        return said.contains("held");
-    }
-    bool release() {
-        m_process.closeWriteChannel();
-        return m_process.waitForFinished(30000) && m_process.exitCode() == 0;
-    }
-    ~StoreHolder() {
-        if (m_process.state() != QProcess::NotRunning)
-            release();
-    }
-
-private:
-    QProcess m_process;
-};
 
 // Points the store at `file` while it lives, as a program started with it.
 class StoreAt {
@@ -488,7 +457,7 @@ private slots:
         QCOMPARE(storedInteger("ShowLicense"), 0);
         // Kestrum starts while another program holds the store.
         RegistryKey::closeStore();
-        StoreHolder holder;
+        wayfold_test::StoreHolder holder;
         QVERIFY(holder.start());
         Window window;
         window.start();
