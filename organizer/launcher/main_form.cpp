@@ -10,6 +10,7 @@
 #include "platform/message_box.h"
 #include "platform/network_adapters.h"
 #include "platform/process_environment.h"
+#include "platform/registry.h"
 #include "platform/tray_icon.h"
 
 #include <QAction>
@@ -204,6 +205,13 @@ void LauncherMainForm::FormCreate() {
     balloons_.setVersion(installedVersion_);
 
     ReadLauncherSettings(settings_);
+    if (const QString unread = platform::RegistryKey::readFailure(); !unread.isEmpty())
+        platform::messageBox(nullptr,
+                             QStringLiteral("Wayfold could not read its settings and runs with "
+                                            "its defaults; it keeps the stored ones as they "
+                                            "are.\n\n") +
+                                 unread,
+                             QStringLiteral("Wayfold"), platform::BoxKind::Error);
     applySettingsSideEffects();
     infoPopup_.UpdatePopupTitle();
     LoadConnectionArray(settings_.CurrentWFXFile);
