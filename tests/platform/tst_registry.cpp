@@ -44,15 +44,14 @@ struct RigRun {
     QByteArray err;
 };
 
-// The rig as another program starting on the store in use; with `otherUser` as a user
-// who does not own the store (root may become one; anyone else is one to a store made
-// unwritable for its owner).
-RigRun runRig(const QStringList& args, bool otherUser = false) {
+// The rig as another program starting on the store in use; with `bound` bound by the
+// files' modes as any user is: root's rig runs without its capabilities, which would let
+// it write where the modes forbid.
+RigRun runRig(const QStringList& args, bool bound = false) {
     QProcess rig;
-    if (otherUser && ::geteuid() == 0) {
-        rig.start(QStringLiteral("setpriv"), QStringList{"--reuid=65534", "--regid=65534",
-                                                         "--clear-groups", "--", writerRig()} +
-                                                 args);
+    if (bound && ::geteuid() == 0) {
+        rig.start(QStringLiteral("setpriv"),
+                  QStringList{"--bounding-set=-all", "--inh-caps=-all", "--", writerRig()} + args);
     } else {
         rig.start(writerRig(), args);
     }
@@ -83,32 +82,6 @@ QByteArray rawPragma(const QString& file, const char* pragma) {
 
 // A store that takes no writes, for a user who may still read it.
 enum class NoWrites { FullDisk, ReadOnlyMount, UnwritableFolder };
-
-// Gives the folders from the sandbox down to `folder` the right to pass through to
-// everyone, for a process of another user; restores them when it goes.
-class PassableFolders {
-public:
-    explicit PassableFolders(const QString& folder) {
-        const QString root = wayfold_test::sandboxFolder();
-        for (QString path = folder; path.startsWith(root) && path.size() >= root.size();
-             path = QFileInfo(path).path()) {
-            struct stat st {};
-            if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
-                m_modes.push_back({path, st.st_mode & 07777});
-                ::chmod(QFile::encodeName(path).constData(), (st.st_mode & 07777) | 0711);
-            }
-            if (path == root)
-                break;
-        }
-    }
-    ~PassableFolders() {
-        for (const auto& [path, mode] : m_modes)
-            ::chmod(QFile::encodeName(path).constData(), mode);
-    }
-
-private:
-    std::vector<std::pair<QString, mode_t>> m_modes;
-};
 
 } // namespace
 
@@ -421,7 +394,7 @@ private slots:
         QTest::addColumn<NoWrites>("fault");
         QTest::newRow("full disk") << NoWrites::FullDisk;
         QTest::newRow("read-only mount") << NoWrites::ReadOnlyMount;
-        QTest::newRow("another user's 0400 file in a 0500 folder") << NoWrites::UnwritableFolder;
+        QTest::newRow("a 0400 file in a 0500 folder") << NoWrites::UnwritableFolder;
     }
 
     void storeThatTakesNoWritesIsReadAsStored() {
@@ -441,7 +414,6 @@ private slots:
         RegistryKey::closeStore();
         const QByteArray native = QFile::encodeName(file);
         const QByteArray nativeFolder = QFile::encodeName(folder);
-        std::unique_ptr<PassableFolders> passable;
         switch (fault) {
         case NoWrites::FullDisk:
             QVERIFY(disk.fill());
@@ -450,11 +422,6 @@ private slots:
             QVERIFY(disk.setReadOnly(true));
             break;
         case NoWrites::UnwritableFolder:
-            if (::geteuid() == 0) {
-                QCOMPARE(::chown(native.constData(), 65534, 65534), 0);
-                QCOMPARE(::chown(nativeFolder.constData(), 65534, 65534), 0);
-                passable = std::make_unique<PassableFolders>(folder);
-            }
             QCOMPARE(::chmod(native.constData(), 0400), 0);
             QCOMPARE(::chmod(nativeFolder.constData(), 0500), 0);
             break;
@@ -466,8 +433,9 @@ private slots:
         QVERIFY2(run.code == 0, run.err.constData());
         QCOMPARE(run.out, QByteArray("/dev/ttyS6"));
 
-        if (fault != NoWrites::UnwritableFolder) {
-            // So does this one, and a write still fails with the system's reason.
+        // So does this one, and a write still fails with the system's reason (root's
+        // writes pass the modes: there the rig stood for this process).
+        if (fault != NoWrites::UnwritableFolder || ::geteuid() != 0) {
             RegistryKey key("Software\\Norvik\\Kestrum", false);
             QVERIFY2(key.isOpen(), qPrintable(key.lastError()));
             QCOMPARE(key.readInteger("Serial_ComPortBaud").valueOr(-1), 6);
