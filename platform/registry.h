@@ -105,7 +105,8 @@ public:
     // has not been read yet. A store that holds nothing yet is no failure.
     static QString readFailure();
     // Closes this thread's connection to the store in use and forgets a failed read of
-    // it, as at a program's start: the next use opens it afresh.
+    // it, as at a program's start: the next use opens it afresh (a program told that the
+    // settings were written tries its read again).
     static void closeStore();
 
 private:
