@@ -379,6 +379,17 @@ void TfrmMain::FinishStartup(const QStringList& arguments) {
         options_->LoadSettings();
         parameters_->LoadRegistryParams(options_->settings().ParamFromFile);
     }
+    const QString unread = platform::RegistryKey::readFailure();
+    if (!unread.isEmpty()) {
+        // What the editor holds now are its defaults: the close writes only what differs.
+        startValues_ = std::make_unique<platform::RegistrySnapshot>([this] { storeSettings(); });
+        platform::messageBox(this,
+                             QStringLiteral("ZYSEdit could not read its settings and starts with "
+                                            "its defaults. When it closes, it saves only the "
+                                            "settings you change.\n\n") +
+                                 unread,
+                             windowTitle(), platform::BoxKind::Error);
+    }
     if (!keyWords)
         services_->KeyFileWarning();
     services_->LoadTemplateMenu();
@@ -427,6 +438,24 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmMain::FormClose() {
+    QStringList failures;
+    if (startValues_) {
+        QString error;
+        if (!startValues_->writeChanges([this] { storeSettings(); }, &error))
+            failures << QStringLiteral("settings: ") + error;
+    } else {
+        failures = storeSettings();
+    }
+    runner_->DeleteRunFiles();
+    closing_ = true;
+    if (!failures.isEmpty())
+        platform::messageBox(this,
+                             QStringLiteral("Some settings could not be stored:\r") +
+                                 failures.join(QLatin1Char('\r')),
+                             windowTitle(), platform::BoxKind::Error);
+}
+
+QStringList TfrmMain::storeSettings() {
     // Every step runs even when one fails; the failures are reported once.
     QStringList failures;
     if (options_->ready())
@@ -439,13 +468,7 @@ void TfrmMain::FormClose() {
         failures << QStringLiteral("recent files");
     if (!organizer::StorePlacement(this, EditorKeyPath))
         failures << QStringLiteral("window placement");
-    runner_->DeleteRunFiles();
-    closing_ = true;
-    if (!failures.isEmpty())
-        platform::messageBox(this,
-                             QStringLiteral("Some settings could not be stored:\r") +
-                                 failures.join(QLatin1Char('\r')),
-                             windowTitle(), platform::BoxKind::Error);
+    return failures;
 }
 
 void TfrmMain::resizeEvent(QResizeEvent* event) {

@@ -15,8 +15,9 @@ class TSynZYMacroSyn;
 class EditorSearchCommands;
 
 namespace platform {
+class RegistrySnapshot;
 class SemaphoreHandle;
-}
+} // namespace platform
 
 namespace zysedit {
 
@@ -100,6 +101,8 @@ private:
     void documentStateChanged();
     void ShowCaretPosition(bool show);
     void FormClose();
+    // Writes the settings, the recent files and the window's place; the failures.
+    QStringList storeSettings();
     void wireMacroRun();
     void wireMacroServices();
 
@@ -121,6 +124,8 @@ private:
     MacroParameters* parameters_ = nullptr;
     MacroServices* services_ = nullptr;
     std::unique_ptr<platform::SemaphoreHandle> mutex_;
+    // The settings at the start when the store could not be read (else null).
+    std::unique_ptr<platform::RegistrySnapshot> startValues_;
     bool printerAvailable_ = false;
     bool printerInstalled_ = false;
     QString printerName_;

@@ -7,7 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QThread>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -19,6 +22,7 @@
 #include <unistd.h>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -82,21 +86,60 @@ struct Connections {
         sqlite3_stmt* statement = nullptr;
         bool inUse = false;
     };
-    QHash<QString, sqlite3*> open;
+    // A connection opened for reading only looks: it changes nothing of the store, and
+    // may be read-only. One that has written has set the store up.
+    struct Store {
+        sqlite3* db = nullptr;
+        bool setUp = false;
+    };
+    QHash<QString, Store> open;
     // Node-based maps: a statement in use keeps its entry's address while others join.
     std::unordered_map<sqlite3*, std::unordered_map<std::string, Prepared>> prepared;
-    ~Connections() {
-        for (const auto& [db, statements] : prepared)
-            for (const auto& [sql, p] : statements)
+
+    void close(sqlite3* db) {
+        if (const auto found = prepared.find(db); found != prepared.end()) {
+            for (const auto& [sql, p] : found->second)
                 sqlite3_finalize(p.statement);
-        for (sqlite3* db : std::as_const(open))
-            sqlite3_close_v2(db);
+            prepared.erase(found);
+        }
+        sqlite3_close_v2(db);
+    }
+    ~Connections() {
+        for (const Store& store : std::as_const(open))
+            close(store.db);
     }
 };
 
 Connections& connections() {
     thread_local Connections perThread;
     return perThread;
+}
+
+// Why each store file could not be read, for the whole process: a store held by another
+// process or on a broken disk is tried once, not again at every value (each try would
+// wait out the busy timeout).
+struct ReadFailures {
+    QMutex mutex;
+    QHash<QString, QString> why;
+};
+ReadFailures& readFailures() {
+    static ReadFailures failures;
+    return failures;
+}
+QString readFailureOf(const QString& file) {
+    ReadFailures& failures = readFailures();
+    const QMutexLocker lock(&failures.mutex);
+    return failures.why.value(file);
+}
+void rememberReadFailure(const QString& file, const QString& why) {
+    ReadFailures& failures = readFailures();
+    const QMutexLocker lock(&failures.mutex);
+    failures.why.insert(file, why);
+}
+void forgetReadFailure(const QString& file) {
+    ReadFailures& failures = readFailures();
+    const QMutexLocker lock(&failures.mutex);
+    failures.why.remove(file);
 }
 
 // A statement of the connection's cache, reset for its next use when this goes; one
@@ -266,42 +309,165 @@ bool prepareStore(sqlite3* db) {
     }
 }
 
-sqlite3* connect(QString* error) {
-    const QString file = RegistryKey::storeFile();
-    if (sqlite3* db = connections().open.value(file))
-        return db;
+QString storeError(const QString& file, const QString& why) {
+    return QStringLiteral("settings store %1: %2").arg(file, why);
+}
 
-    const auto fail = [&](const QString& why) {
-        if (error)
-            *error = QStringLiteral("settings store %1: %2").arg(file, why);
+// How long opening the store for reading waits for another process's lock. Readers never
+// wait for a writer of the write-ahead log; a lock that stays longer is a process holding
+// the store for itself, and the program had better start on its defaults soon.
+constexpr int kReadOpenWaitMs = 2000;
+
+enum class Probe { Read, Empty, Busy, Failed };
+
+// Whether `db` can be read: Empty when it holds no settings yet (a file that was never
+// set up).
+Probe probeStore(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db,
+                                "SELECT count(*) FROM sqlite_master WHERE type = 'table'"
+                                " AND name IN ('reg_key', 'reg_value')",
+                                -1, &st, nullptr);
+    int tables = 0;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW)
+            tables = sqlite3_column_int(st, 0);
+    }
+    sqlite3_finalize(st);
+    if (rc == SQLITE_ROW)
+        return tables == 2 ? Probe::Read : Probe::Empty;
+    const int code = sqlite3_errcode(db) & 0xff;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED ? Probe::Busy : Probe::Failed;
+}
+
+// Opens the store to read it, changing nothing: first as usual; where the file or its
+// folder takes no writes (a read-only mount, another user's store, a full disk where the
+// log's shared index cannot grow) read-only; and where even that needs a file it cannot
+// make, as a file nobody changes. A store held by another process is not read around.
+// Null with `why` empty when there is no store (yet) to read.
+sqlite3* openForReading(const QString& file, QString& why) {
+    if (!QFileInfo::exists(file))
         return nullptr;
+    const QByteArray native = QFile::encodeName(file);
+    const QByteArray immutable = "file:" + QUrl::toPercentEncoding(file, "/") + "?immutable=1";
+    const struct {
+        const QByteArray& name;
+        int flags;
+    } attempts[] = {
+        {native, SQLITE_OPEN_READWRITE},
+        {native, SQLITE_OPEN_READONLY},
+        {immutable, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI},
     };
+    for (const auto& attempt : attempts) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(attempt.name.constData(), &db, attempt.flags | SQLITE_OPEN_FULLMUTEX,
+                            nullptr) != SQLITE_OK) {
+            why = sqliteError(db, "open");
+            sqlite3_close_v2(db);
+            continue;
+        }
+        sqlite3_busy_timeout(db, kReadOpenWaitMs);
+        const Probe probe = probeStore(db);
+        if (probe == Probe::Read) {
+            sqlite3_busy_timeout(db, kBusyTimeoutMs);
+            why.clear();
+            return db;
+        }
+        why = probe == Probe::Empty ? QString() : sqliteError(db, "read");
+        sqlite3_close_v2(db);
+        if (probe != Probe::Failed)
+            return nullptr;
+    }
+    return nullptr;
+}
+
+// The connection to read from. Null when there is nothing to read: `failed` then tells a
+// store that could not be read (`error` says why) from one that holds nothing yet.
+sqlite3* connectForReading(QString* error, bool& failed) {
+    failed = false;
+    const QString file = RegistryKey::storeFile();
+    if (sqlite3* db = connections().open.value(file).db)
+        return db;
+    QString why = readFailureOf(file);
+    if (why.isEmpty()) {
+        if (sqlite3* db = openForReading(file, why)) {
+            connections().open.insert(file, {db, false});
+            return db;
+        }
+        if (why.isEmpty())
+            return nullptr;
+        rememberReadFailure(file, why);
+    }
+    failed = true;
+    if (error)
+        *error = storeError(file, why);
+    return nullptr;
+}
+
+// Opens a new connection that may write, making the file (private from its first byte:
+// SQLite gives its journal files the mode of the database file) and setting it up.
+sqlite3* openForWriting(const QString& file, QString& why) {
     const QFileInfo info(file);
-    if (!QDir().mkpath(info.absolutePath()))
-        return fail(QStringLiteral("cannot create folder %1").arg(info.absolutePath()));
-    // Create the file ourselves so that it is private from its first byte; SQLite gives
-    // its journal files the mode of the database file.
+    if (!QDir().mkpath(info.absolutePath())) {
+        why = QStringLiteral("cannot create folder %1").arg(info.absolutePath());
+        return nullptr;
+    }
     const QByteArray native = QFile::encodeName(file);
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0)
         ::close(fd);
-    else if (errno != EEXIST)
-        return fail(QString::fromLocal8Bit(std::strerror(errno)));
-
+    else if (errno != EEXIST) {
+        why = QString::fromLocal8Bit(std::strerror(errno));
+        return nullptr;
+    }
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(native.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {
-        const QString why = sqliteError(db, "open");
+        why = sqliteError(db, "open");
         sqlite3_close_v2(db);
-        return fail(why);
+        return nullptr;
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     if (!prepareStore(db)) {
-        const QString why = sqliteError(db, "prepare");
+        why = sqliteError(db, "prepare");
         sqlite3_close_v2(db);
-        return fail(why);
+        return nullptr;
     }
-    connections().open.insert(file, db);
+    return db;
+}
+
+// The connection to write with, the store set up. A reading connection that may write is
+// set up in place; a read-only one gives way to a new connection, which from then on
+// serves the reads too, so that they see what was written.
+sqlite3* connectForWriting(QString* error) {
+    const QString file = RegistryKey::storeFile();
+    Connections::Store& store = connections().open[file];
+    const auto fail = [&](const QString& why) -> sqlite3* {
+        if (!store.db)
+            connections().open.remove(file);
+        if (error)
+            *error = storeError(file, why);
+        return nullptr;
+    };
+    if (store.db && store.setUp)
+        return store.db;
+    if (store.db && !sqlite3_db_readonly(store.db, "main")) {
+        endReads(store.db);
+        if (!prepareStore(store.db))
+            return fail(sqliteError(store.db, "prepare"));
+        store.setUp = true;
+        return store.db;
+    }
+    QString why;
+    sqlite3* db = openForWriting(file, why);
+    if (!db)
+        return fail(why);
+    if (store.db) {
+        endReads(store.db);
+        connections().close(store.db);
+    }
+    store = {db, true};
     return db;
 }
 
@@ -324,6 +490,41 @@ bool deleteTree(sqlite3* db, const QString& fold) {
     return values.run() && keys.run();
 }
 
+// The writes of this thread go to a snapshot instead of the store while one is taken.
+std::map<QString, RegistrySnapshot::Value>*& capture() {
+    thread_local std::map<QString, RegistrySnapshot::Value>* values = nullptr;
+    return values;
+}
+
+QString valueId(const QString& keyFold, const QString& name) {
+    return keyFold + QLatin1Char('\n') + foldName(name);
+}
+
+// The connection for one operation of a key, and the outcome when there is none: Failed
+// (`error` says why) when the key is not open or the store cannot be used, Missing when
+// there is no store yet to read from.
+struct Use {
+    sqlite3* db = nullptr;
+    ReadStatus status = ReadStatus::Ok;
+    explicit operator bool() const { return db != nullptr; }
+};
+
+enum class Access { Read, Write };
+
+Use useStore(bool keyOpen, Access access, QString& error) {
+    if (!keyOpen) {
+        error = QStringLiteral("key is not open");
+        return {nullptr, ReadStatus::Failed};
+    }
+    if (access == Access::Write) {
+        sqlite3* db = connectForWriting(&error);
+        return {db, db ? ReadStatus::Ok : ReadStatus::Failed};
+    }
+    bool failed = false;
+    sqlite3* db = connectForReading(&error, failed);
+    return {db, db ? ReadStatus::Ok : failed ? ReadStatus::Failed : ReadStatus::Missing};
+}
+
 bool deleteKeyAt(const QString& path, QString* error) {
     const QString normal = normalisePath(path);
     const auto fail = [&](const QString& why) {
@@ -333,9 +534,13 @@ bool deleteKeyAt(const QString& path, QString* error) {
     };
     if (normal.isEmpty())
         return fail(QStringLiteral("the root of the settings store cannot be deleted"));
-    sqlite3* db = connect(error);
-    if (!db)
-        return false;
+    if (capture())
+        return true;
+    QString why;
+    const Use store = useStore(true, Access::Write, why);
+    if (!store)
+        return fail(why);
+    sqlite3* db = store.db;
     const QString fold = foldName(normal);
     Transaction tx(db);
     if (!tx.begun())
@@ -350,7 +555,9 @@ bool deleteKeyAt(const QString& path, QString* error) {
 } // namespace
 
 RegistryBatch::RegistryBatch() {
-    sqlite3* db = connect(&m_error);
+    if (capture())
+        return; // nothing reaches the store
+    sqlite3* db = connectForWriting(&m_error);
     if (!db)
         return;
     endReads(db);
@@ -395,7 +602,8 @@ RegistryReads::RegistryReads() {
     ++snapshot.depth;
     if (snapshot.depth > 1 || batchDepth() > 0)
         return; // inside another one, or inside a batch of writes: that transaction holds
-    sqlite3* db = connect(nullptr);
+    bool failed = false;
+    sqlite3* db = connectForReading(nullptr, failed);
     if (db && sqlite3_get_autocommit(db) && exec(db, "BEGIN"))
         snapshot.db = db;
 }
@@ -413,6 +621,20 @@ QString RegistryKey::storeFile() {
     return configFolder() + QStringLiteral("/wayfold/registry.db");
 }
 
+QString RegistryKey::readFailure() {
+    return readFailureOf(storeFile());
+}
+
+void RegistryKey::closeStore() {
+    const QString file = storeFile();
+    const Connections::Store store = connections().open.take(file);
+    if (store.db) {
+        endReads(store.db);
+        connections().close(store.db);
+    }
+    forgetReadFailure(file);
+}
+
 RegistryKey::RegistryKey(const QString& path, bool create) {
     open(path, create);
 }
@@ -421,41 +643,51 @@ bool RegistryKey::open(const QString& path, bool create) {
     close();
     const QString normal = normalisePath(path);
     const QString fold = foldName(normal);
-    sqlite3* db = connect(&m_error);
-    if (!db)
+    const auto opened = [&] {
+        m_path = normal;
+        m_fold = fold;
+        m_open = true;
+        m_error.clear();
+        return true;
+    };
+    // A key to write into a snapshot exists there.
+    if (create && capture())
+        return opened();
+    const Use reading = useStore(true, Access::Read, m_error);
+    if (reading.status == ReadStatus::Failed && !create)
         return false;
-    if (!keyExistsIn(db, fold)) {
-        if (!create) {
-            m_error = QStringLiteral("key %1 does not exist").arg(normal);
-            return false;
-        }
-        Transaction tx(db);
-        if (!tx.begun()) {
-            m_error = sqliteError(db, "begin");
-            return false;
-        }
-        // Create every missing ancestor; an existing one keeps its spelling.
-        const QStringList parts = normal.split(QLatin1Char('\\'));
-        QString sofar;
-        for (const QString& part : parts) {
-            sofar = joinPath(sofar, part);
-            Statement st(db, "INSERT OR IGNORE INTO reg_key(path_fold, path) VALUES(?, ?)");
-            st.bind(foldName(sofar)).bind(sofar);
-            if (!st.run()) {
-                m_error = sqliteError(db, "create key");
-                return false;
-            }
-        }
-        if (!tx.commit()) {
+    if (reading && keyExistsIn(reading.db, fold))
+        return opened();
+    if (!create) {
+        m_error = QStringLiteral("key %1 does not exist").arg(normal);
+        return false;
+    }
+    const Use store = useStore(true, Access::Write, m_error);
+    if (!store)
+        return false;
+    sqlite3* db = store.db;
+    Transaction tx(db);
+    if (!tx.begun()) {
+        m_error = sqliteError(db, "begin");
+        return false;
+    }
+    // Create every missing ancestor; an existing one keeps its spelling.
+    const QStringList parts = normal.split(QLatin1Char('\\'));
+    QString sofar;
+    for (const QString& part : parts) {
+        sofar = joinPath(sofar, part);
+        Statement st(db, "INSERT OR IGNORE INTO reg_key(path_fold, path) VALUES(?, ?)");
+        st.bind(foldName(sofar)).bind(sofar);
+        if (!st.run()) {
             m_error = sqliteError(db, "create key");
             return false;
         }
     }
-    m_path = normal;
-    m_fold = fold;
-    m_open = true;
-    m_error.clear();
-    return true;
+    if (!tx.commit()) {
+        m_error = sqliteError(db, "create key");
+        return false;
+    }
+    return opened();
 }
 
 void RegistryKey::close() {
@@ -465,19 +697,15 @@ void RegistryKey::close() {
 }
 
 bool RegistryKey::exists() const {
-    if (!m_open)
-        return false;
-    sqlite3* db = connect(&m_error);
-    return db && keyExistsIn(db, m_fold);
+    const Use store = useStore(m_open, Access::Read, m_error);
+    return store && keyExistsIn(store.db, m_fold);
 }
 
 ValueType RegistryKey::valueType(const QString& name) const {
-    if (!m_open)
+    const Use store = useStore(m_open, Access::Read, m_error);
+    if (!store)
         return ValueType::None;
-    sqlite3* db = connect(&m_error);
-    if (!db)
-        return ValueType::None;
-    Statement st(db, "SELECT type FROM reg_value WHERE key_fold = ? AND name_fold = ?");
+    Statement st(store.db, "SELECT type FROM reg_value WHERE key_fold = ? AND name_fold = ?");
     st.bind(m_fold).bind(foldName(name));
     if (st.step() != SQLITE_ROW)
         return ValueType::None;
@@ -494,24 +722,19 @@ template <class T, class Get>
 RegistryValue<T> readTyped(const QString& keyFold, bool open, const QString& name, ValueType want,
                            QString& error, Get get) {
     RegistryValue<T> result;
-    if (!open) {
-        result.status = ReadStatus::Failed;
-        error = QStringLiteral("key is not open");
+    const Use store = useStore(open, Access::Read, error);
+    if (!store) {
+        result.status = store.status;
         return result;
     }
-    sqlite3* db = connect(&error);
-    if (!db) {
-        result.status = ReadStatus::Failed;
-        return result;
-    }
-    Statement st(db, "SELECT type, data FROM reg_value WHERE key_fold = ? AND name_fold = ?");
+    Statement st(store.db, "SELECT type, data FROM reg_value WHERE key_fold = ? AND name_fold = ?");
     st.bind(keyFold).bind(foldName(name));
     const int rc = st.step();
     if (rc == SQLITE_DONE) {
         result.status = ReadStatus::Missing;
     } else if (rc != SQLITE_ROW) {
         result.status = ReadStatus::Failed;
-        error = sqliteError(db, "read");
+        error = sqliteError(store.db, "read");
     } else if (static_cast<ValueType>(st.integer(0)) != want) {
         result.status = ReadStatus::WrongType;
     } else {
@@ -541,13 +764,14 @@ RegistryValue<QByteArray> RegistryKey::readBinary(const QString& name) const {
 
 bool RegistryKey::write(const QString& name, ValueType type, const QByteArray& bytes,
                         std::int64_t number) {
-    if (!m_open) {
-        m_error = QStringLiteral("key is not open");
-        return false;
+    if (m_open && capture()) {
+        (*capture())[valueId(m_fold, name)] = {m_path, name, type, bytes, number};
+        return true;
     }
-    sqlite3* db = connect(&m_error);
-    if (!db)
+    const Use store = useStore(m_open, Access::Write, m_error);
+    if (!store)
         return false;
+    sqlite3* db = store.db;
     endReads(db);
     // One statement, so one transaction: the value is stored only while its key exists.
     // A value stored already with this type and data is left as it is: the store holds
@@ -589,13 +813,12 @@ bool RegistryKey::writeBinary(const QString& name, const QByteArray& data) {
 }
 
 bool RegistryKey::deleteValue(const QString& name) {
-    if (!m_open) {
-        m_error = QStringLiteral("key is not open");
+    if (m_open && capture())
+        return true;
+    const Use store = useStore(m_open, Access::Write, m_error);
+    if (!store)
         return false;
-    }
-    sqlite3* db = connect(&m_error);
-    if (!db)
-        return false;
+    sqlite3* db = store.db;
     endReads(db);
     Statement st(db, "DELETE FROM reg_value WHERE key_fold = ? AND name_fold = ?");
     st.bind(m_fold).bind(foldName(name));
@@ -638,12 +861,10 @@ bool RegistryKey::hasSubKeys() const {
 
 QStringList RegistryKey::valueNames() const {
     QStringList names;
-    if (!m_open)
+    const Use store = useStore(m_open, Access::Read, m_error);
+    if (!store)
         return names;
-    sqlite3* db = connect(&m_error);
-    if (!db)
-        return names;
-    Statement st(db, "SELECT name FROM reg_value WHERE key_fold = ?");
+    Statement st(store.db, "SELECT name FROM reg_value WHERE key_fold = ?");
     st.bind(m_fold);
     while (st.step() == SQLITE_ROW)
         names << st.text(0);
@@ -652,22 +873,20 @@ QStringList RegistryKey::valueNames() const {
 
 QStringList RegistryKey::subKeyNames() const {
     QStringList names;
-    if (!m_open)
-        return names;
-    sqlite3* db = connect(&m_error);
-    if (!db)
+    const Use store = useStore(m_open, Access::Read, m_error);
+    if (!store)
         return names;
     // Direct children only: no further '\' after this key's prefix.
     if (m_fold.isEmpty()) {
-        Statement st(db, "SELECT path FROM reg_key WHERE path_fold <> ''"
-                         " AND instr(path_fold, '\\') = 0");
+        Statement st(store.db, "SELECT path FROM reg_key WHERE path_fold <> ''"
+                               " AND instr(path_fold, '\\') = 0");
         while (st.step() == SQLITE_ROW)
             names << st.text(0);
         return sortedNoCase(names);
     }
     const qsizetype skip = m_fold.size() + 1;
-    Statement st(db, "SELECT path FROM reg_key WHERE path_fold >= ? AND path_fold < ?"
-                     " AND instr(substr(path_fold, ? + 1), '\\') = 0");
+    Statement st(store.db, "SELECT path FROM reg_key WHERE path_fold >= ? AND path_fold < ?"
+                           " AND instr(substr(path_fold, ? + 1), '\\') = 0");
     st.bind(subtreeLow(m_fold)).bind(subtreeHigh(m_fold)).bind(std::int64_t(skip));
     while (st.step() == SQLITE_ROW)
         names << st.text(0).mid(skip);
@@ -675,12 +894,67 @@ QStringList RegistryKey::subKeyNames() const {
 }
 
 bool RegistryKey::keyExists(const QString& path) {
-    sqlite3* db = connect(nullptr);
-    return db && keyExistsIn(db, foldName(normalisePath(path)));
+    QString error;
+    const Use store = useStore(true, Access::Read, error);
+    return store && keyExistsIn(store.db, foldName(normalisePath(path)));
 }
 
 bool RegistryKey::deleteKey(const QString& path, QString* error) {
     return deleteKeyAt(path, error);
+}
+
+RegistrySnapshot::RegistrySnapshot(const std::function<void()>& save) {
+    auto*& values = capture();
+    auto* outer = values;
+    values = &m_values;
+    save();
+    values = outer;
+}
+
+void RegistrySnapshot::takeNew(const std::function<void()>& save) {
+    const RegistrySnapshot now(save);
+    for (const auto& entry : now.m_values)
+        m_values.insert(entry);
+}
+
+bool RegistrySnapshot::writeChanges(const std::function<void()>& save, QString* error) {
+    m_lastWritten = 0;
+    const RegistrySnapshot now(save);
+    std::vector<const std::pair<const QString, Value>*> changed;
+    for (const auto& entry : now.m_values) {
+        const auto before = m_values.find(entry.first);
+        if (before == m_values.end() || !(before->second == entry.second))
+            changed.push_back(&entry);
+    }
+    if (changed.empty())
+        return true;
+    bool ok = true;
+    QString why;
+    {
+        RegistryBatch batch;
+        for (const auto* entry : changed) {
+            const Value& value = entry->second;
+            RegistryKey key;
+            if (!key.open(value.keyPath, true) ||
+                !key.write(value.name, value.type, value.bytes, value.number)) {
+                ok = false;
+                why = key.lastError();
+            }
+        }
+        if (!batch.commit() && ok) {
+            ok = false;
+            why = batch.lastError();
+        }
+    }
+    if (!ok) {
+        if (error)
+            *error = why;
+        return false;
+    }
+    for (const auto* entry : changed)
+        m_values[entry->first] = entry->second;
+    m_lastWritten = int(changed.size());
+    return true;
 }
 
 } // namespace platform

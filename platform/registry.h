@@ -12,12 +12,20 @@
 // writing at once both keep their values, a program that crashes loses nothing it wrote,
 // and readers in other processes see a write as soon as it commits.
 //
+// Reading changes nothing of the store: a store that takes no writes (a read-only mount,
+// another user's file, a full disk) is still read. A store that cannot be read at all
+// (held by another process) is tried once per process; its reads then fail at once, and
+// readFailure() tells why, so that a program knows that what it holds are its defaults,
+// not the user's settings.
+//
 // A RegistryKey is used on one thread at a time; each thread has its own connection.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
+#include <map>
 
 namespace platform {
 
@@ -93,8 +101,16 @@ public:
     static bool deleteKey(const QString& path, QString* error = nullptr);
     // The database file in use.
     static QString storeFile();
+    // Why the store in use could not be read in this process; empty when it could, or
+    // has not been read yet. A store that holds nothing yet is no failure.
+    static QString readFailure();
+    // Closes this thread's connection to the store in use and forgets a failed read of
+    // it, as at a program's start: the next use opens it afresh (a program told that the
+    // settings were written tries its read again).
+    static void closeStore();
 
 private:
+    friend class RegistrySnapshot;
     bool write(const QString& name, ValueType type, const QByteArray& bytes, std::int64_t number);
 
     QString m_path;
@@ -138,6 +154,42 @@ public:
     ~RegistryReads();
     RegistryReads(const RegistryReads&) = delete;
     RegistryReads& operator=(const RegistryReads&) = delete;
+};
+
+// The values a program's save would write, taken instead of written. A program whose
+// settings could not be read holds its defaults: it takes a snapshot of them after its
+// start and at a save writes only the values that differ, those the user changed, so
+// that no stored value is replaced by a default that stood in for it.
+class RegistrySnapshot {
+public:
+    // Runs `save` with this thread's writes kept here instead of in the store (keys made,
+    // values written; deletions are left out). Its reads still read the store.
+    explicit RegistrySnapshot(const std::function<void()>& save);
+
+    // Adds what `save` would write of values this snapshot does not hold yet: those of
+    // parts of the program made after it was taken, as they started.
+    void takeNew(const std::function<void()>& save);
+    // Runs `save` the same way and writes to the store what differs from this snapshot,
+    // which then holds it. False (with the reason in `error`) when a write failed.
+    bool writeChanges(const std::function<void()>& save, QString* error = nullptr);
+    // How many values the last writeChanges wrote.
+    int lastWritten() const { return m_lastWritten; }
+
+    struct Value {
+        QString keyPath;
+        QString name;
+        ValueType type = ValueType::None;
+        QByteArray bytes;
+        std::int64_t number = 0;
+        bool operator==(const Value& other) const {
+            return type == other.type && bytes == other.bytes && number == other.number;
+        }
+    };
+
+private:
+    friend class RegistryKey;
+    std::map<QString, Value> m_values; // by folded key path and name
+    int m_lastWritten = 0;
 };
 
 } // namespace platform

@@ -167,6 +167,9 @@ void TForm1::buildRemainingPages() {
     }
     m_pages.wire(*PageControl);
     qApp->removeEventFilter(this);
+    // Panes made now start on their defaults too when the store could not be read.
+    if (m_load.startValues)
+        m_load.startValues->takeNew([this] { SaveMainSettings(*this); });
     if (Panes.awaitsLoad()) {
         const LoadResult panes = LoadLaterPanes(
             this, [this](platform::RegistryKey& key) { return Panes.loadAwaited(key); });
@@ -263,7 +266,7 @@ void TForm1::runClosingSteps() {
     // them all and would replace them with older ones.
     if (SaveSettingsOnClose && !m_load.storeIsLater) {
         QString error;
-        if (!SaveMainSettings(*this, &error))
+        if (!SaveMainSettings(*this, &error, m_load.startValues.get()))
             platform::messageBox(this, QStringLiteral("Settings could not be saved: ") + error,
                                  QStringLiteral("Kestrum"), platform::BoxKind::Error);
     }

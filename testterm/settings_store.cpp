@@ -272,7 +272,20 @@ bool writeStored(RegistryKey& key, const QString& name, StoredKind kind, const Q
 LoadResult LoadMainSettings(SettingsHost& host) {
     LoadResult result;
     const QString keyPath = QString::fromLatin1(SettingsKeyPath);
-    if (!RegistryKey::keyExists(keyPath)) {
+    const bool stored = RegistryKey::keyExists(keyPath);
+    result.readFailure = RegistryKey::readFailure();
+    if (!result.readFailure.isEmpty()) {
+        // What the window holds now are its defaults: they must not replace the user's
+        // settings at the close, and the user should know why they are not there.
+        result.startValues =
+            std::make_shared<platform::RegistrySnapshot>([&host] { SaveMainSettings(host); });
+        platform::messageBox(host.boxParent(),
+                             QStringLiteral("Kestrum could not read its settings and starts "
+                                            "with its defaults. When it closes, it saves only "
+                                            "the settings you change.\n\n") +
+                                 result.readFailure,
+                             BoxCaption, platform::BoxKind::Error);
+    } else if (!stored) {
         // No store of our own yet: offer to remove the earlier tool's store. The question
         // comes back at every start until this program has saved once.
         if (RegistryKey::keyExists(QString::fromLatin1(OldSettingsKeyPath)) &&
@@ -340,7 +353,9 @@ LoadResult LoadLaterPanes(QWidget* boxParent,
     return result;
 }
 
-bool SaveMainSettings(SettingsHost& host, QString* error) {
+bool SaveMainSettings(SettingsHost& host, QString* error, platform::RegistrySnapshot* startValues) {
+    if (startValues)
+        return startValues->writeChanges([&host] { SaveMainSettings(host); }, error);
     RegistryKey key;
     if (!key.open(QString::fromLatin1(SettingsKeyPath), true)) {
         if (error)
@@ -350,7 +365,10 @@ bool SaveMainSettings(SettingsHost& host, QString* error) {
     host.savePanes(key);
     bool ok = key.writeString(QStringLiteral("Version"), platform::toCodePage(host.versionText()));
     for (const StoredValue& value : mainStoredValues()) {
-        ok = writeStored(key, value.name, value.kind, host.storedValue(value.name)) && ok;
+        const QVariant current = host.storedValue(value.name);
+        ok = writeStored(key, value.name, value.kind,
+                         current.isValid() ? current : value.defaultValue) &&
+             ok;
     }
     if (!ok && error)
         *error = key.lastError();

@@ -9,13 +9,15 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QWidget;
 
 namespace platform {
 class RegistryKey;
-}
+class RegistrySnapshot;
+} // namespace platform
 
 namespace kestrum {
 
@@ -92,10 +94,17 @@ struct LoadResult {
     QString error;             // that value's error text
     QString storedVersion;     // "Version" as stored, before migration; empty when none
     bool storeIsLater = false; // the store was written by a later release
+    // The store could not be read (why, in the store's words): the host holds its
+    // defaults, and these are what it held at the start, so that a save writes only
+    // what the user changed since.
+    QString readFailure;
+    std::shared_ptr<platform::RegistrySnapshot> startValues;
 };
 
 // Migrates and reads the store, asks about the old tool's store when this program has no
 // store of its own yet, and shows the licence window when the host's licence flag is on.
+// A store that cannot be read is said once, and the host's values as they are then are
+// kept in the result's startValues (those of panes made later join them when made).
 LoadResult LoadMainSettings(SettingsHost& host);
 
 // Reads, through `load`, the stored values of panes made after LoadMainSettings had read
@@ -104,9 +113,13 @@ LoadResult LoadMainSettings(SettingsHost& host);
 LoadResult LoadLaterPanes(QWidget* boxParent,
                           const std::function<QString(platform::RegistryKey&)>& load);
 
-// Writes the panes' values and then the main window's values. Returns false (with the
-// reason in `error`) when the store could not be written.
-bool SaveMainSettings(SettingsHost& host, QString* error = nullptr);
+// Writes the panes' values and then the main window's values; a value the host has none
+// of yet (its page is not made) is written as its default, which the page starts with.
+// With `startValues` (the store could not be
+// read at the start), only the values that differ from them are written. Returns false
+// (with the reason in `error`) when the store could not be written.
+bool SaveMainSettings(SettingsHost& host, QString* error = nullptr,
+                      platform::RegistrySnapshot* startValues = nullptr);
 
 // Asks "Delete register records and exit program?"; on Yes deletes the store (and the
 // maker's key when it has nothing else left) and returns true, also when a deletion fails.

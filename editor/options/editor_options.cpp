@@ -10,6 +10,8 @@
 #include "organizer/shared-ui/smart_tab_keys.h"
 #include "organizer/shared-ui/zymacro_highlighter.h"
 
+#include "platform/registry.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -231,7 +233,10 @@ void EditorOptions::LoadSettings() {
     ApplyDefaultSettings();
     ReadEditorSettings(settings_);
     document_.recent() = RecentFiles::fromStored(settings_.MRU);
-    document_.TrimRecentFiles();
+    // A list the store could not give is empty, not trimmed: written now, it would
+    // replace the stored one.
+    if (platform::RegistryKey::readFailure().isEmpty())
+        document_.TrimRecentFiles();
 
     ribbon_->setUpdatesEnabled(false);
     ribbon_->applyLayout(LoadRibbonLayout());

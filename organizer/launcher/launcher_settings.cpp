@@ -156,6 +156,13 @@ void writeInteger(const char* name, int value) {
     if (key.open(OrganizerKeyPath, true))
         key.writeInteger(QLatin1String(name), value);
 }
+
+// The count and the selected node follow values read at the start ("Counter",
+// "SelectLast"): when the store could not be read, they follow defaults instead, and
+// would replace what is stored.
+bool startValuesRead() {
+    return platform::RegistryKey::readFailure().isEmpty();
+}
 } // namespace
 
 void StoreRunCounter(int tempRunCounter) {
@@ -163,12 +170,13 @@ void StoreRunCounter(int tempRunCounter) {
 }
 
 void StoreCounter(int runCounter) {
-    writeInteger("Counter", runCounter);
+    if (startValuesRead())
+        writeInteger("Counter", runCounter);
 }
 
 void StoreSelectedNode(bool selectLast, int selectedNodeValue, int runCounter) {
     StoreCounter(runCounter);
-    if (selectLast)
+    if (selectLast && startValuesRead())
         writeInteger("SelectedNodeIndex", selectedNodeValue);
 }
 

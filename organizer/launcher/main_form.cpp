@@ -10,6 +10,7 @@
 #include "platform/message_box.h"
 #include "platform/network_adapters.h"
 #include "platform/process_environment.h"
+#include "platform/registry.h"
 #include "platform/tray_icon.h"
 
 #include <QAction>
@@ -204,6 +205,13 @@ void LauncherMainForm::FormCreate() {
     balloons_.setVersion(installedVersion_);
 
     ReadLauncherSettings(settings_);
+    if (const QString unread = platform::RegistryKey::readFailure(); !unread.isEmpty())
+        platform::messageBox(nullptr,
+                             QStringLiteral("Wayfold could not read its settings and runs with "
+                                            "its defaults; it keeps the stored ones as they "
+                                            "are.\n\n") +
+                                 unread,
+                             QStringLiteral("Wayfold"), platform::BoxKind::Error);
     applySettingsSideEffects();
     infoPopup_.UpdatePopupTitle();
     LoadConnectionArray(settings_.CurrentWFXFile);
@@ -220,14 +228,18 @@ void LauncherMainForm::FormCreate() {
         timers.trayWait.start();
     }
     infoPopup_.watchHover();
-    if (organizer::ReadSettingString(QStringLiteral("ShowWelcomeBalloon")) != "no") {
+    // A store that could not be read says nothing of the welcome, and a write to it would
+    // wait for it in vain: both are left for a start that reads it.
+    const bool read = platform::RegistryKey::readFailure().isEmpty();
+    if (read && organizer::ReadSettingString(QStringLiteral("ShowWelcomeBalloon")) != "no") {
         ShowBalloon(WelcomeBalloonText, false);
         organizer::WriteSettingString(QStringLiteral("ShowWelcomeBalloon"), "no");
     }
     if (start_.editAfterStart)
         Configure();
-    organizer::WriteSettingString(QStringLiteral("InstallPath"),
-                                  organizer::organizerPath(services_.programPath));
+    if (read)
+        organizer::WriteSettingString(QStringLiteral("InstallPath"),
+                                      organizer::organizerPath(services_.programPath));
 }
 
 void LauncherMainForm::StartupDelayTimerTimer() {
@@ -264,6 +276,9 @@ void LauncherMainForm::WFXReloadDelayTimerTimer() {
     timers.reloadDelay.stop();
     ++reloads_;
     setTrayIconBusy(true);
+    // Settings were written: a store that could not be read at the start may be read now.
+    if (!platform::RegistryKey::readFailure().isEmpty())
+        platform::RegistryKey::closeStore();
     ReadLauncherSettings(settings_);
     applySettingsSideEffects();
     infoPopup_.UpdatePopupTitle();

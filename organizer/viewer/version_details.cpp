@@ -221,6 +221,11 @@ void TVersionDetails::FormResize() {
 void TVersionDetails::FormCreate() {
     setMemo(kChangeLogHint);
     const ViewerSettings settings = ReadViewerSettings();
+    if (!settings.readFailure.isEmpty() && services_.install.ask)
+        services_.install.ask(platform::BoxKind::Error,
+                              QByteArray(viewer::kSettingsUnreadText) + "\n\n" +
+                                  platform::toCodePage(settings.readFailure),
+                              platform::BoxButtons::Ok);
     SetInstalledVersions(Products_, settings, services_.programFolder);
     for (int i = 0; i < 3; ++i)
         installed_[i]->setText(QString::fromLatin1(Products_[i].InstalledVersion));

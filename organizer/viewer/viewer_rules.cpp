@@ -20,8 +20,10 @@ using platform::OwnerTest;
 ViewerSettings ReadViewerSettings() {
     ViewerSettings s;
     platform::RegistryKey key;
-    if (!key.open(organizer::OrganizerKeyPath, false))
+    if (!key.open(organizer::OrganizerKeyPath, false)) {
+        s.readFailure = platform::RegistryKey::readFailure();
         return s;
+    }
     if (const auto v = key.readInteger(QStringLiteral("ZYSEditNotInstalled")))
         s.ZYSEditNotInstalled = *v != 0;
     const QByteArray editor = key.readString(QStringLiteral("Path2ZYSEditor")).valueOr({});

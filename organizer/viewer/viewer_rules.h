@@ -20,7 +20,13 @@ struct ViewerSettings {
     QByteArray Path2ZYSEditor; // only an existing file whose name ends in "zysedit.exe"
     QByteArray Path2Zentyr;    // likewise with "zyview.exe"
     QByteArray VersionInfo;
+    // Why the store could not be read (the defaults stay); empty when it was.
+    QString readFailure;
 };
+
+// The box that tells that the store could not be read; its reason follows.
+inline constexpr char kSettingsUnreadText[] =
+    "The settings could not be read: the installed versions may show as unknown.";
 
 // Reads the organizer's key without creating it; missing values keep their defaults.
 ViewerSettings ReadViewerSettings();

@@ -23,6 +23,7 @@
 #include "platform/message_box.h"
 #include "platform/registry.h"
 #include "tests/editor/settings_fixture.h"
+#include "tests/support/store_faults.h"
 
 #include <QAction>
 #include <QApplication>
@@ -626,6 +627,46 @@ private slots:
         start({"-UNINSTALL"});
         QVERIFY(form_->document().currentFile().isEmpty());
         QCOMPARE(form_->document().recent().count(), 1);
+    }
+
+    void heldStoreAtStartIsNotWrittenOver() {
+        // The user's settings as an earlier session left them.
+        start();
+        QVERIFY(form_->close());
+        form_.reset();
+        {
+            platform::RegistryKey key(EditorKeyPath, false);
+            QVERIFY(key.writeInteger("TAB2Space", 1));
+            QVERIFY(key.writeInteger("SpacePerTAB", 2));
+            QVERIFY(key.writeString("MRU", "/tmp/a.zys\r\n/tmp/b.zys"));
+        }
+        const QByteArray recent = *platform::RegistryKey(EditorKeyPath, false).readString("MRU");
+        const bool special =
+            *platform::RegistryKey(EditorKeyPath, false).readInteger("ShowSpecial");
+
+        // The editor starts while another program holds the store.
+        platform::RegistryKey::closeStore();
+        wayfold_test::StoreHolder holder;
+        QVERIFY(holder.start());
+        start();
+        const auto said = box_test::records();
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said[0].text.contains("ZYSEdit could not read its settings"),
+                 qPrintable(said[0].text));
+        QVERIFY2(said[0].text.contains("database is locked"), qPrintable(said[0].text));
+        // The store is free again; the user changes one setting and closes the editor.
+        QVERIFY(holder.release());
+        action("dxShowSpecialChars")->trigger();
+        QVERIFY(form_->close());
+        form_.reset();
+        QCOMPARE(box_test::records().size(), 1); // saved without an error
+
+        platform::RegistryKey::closeStore();
+        platform::RegistryKey key(EditorKeyPath, false);
+        QCOMPARE(key.readInteger("TAB2Space").valueOr(-1), 1);
+        QCOMPARE(key.readInteger("SpacePerTAB").valueOr(-1), 2);
+        QCOMPARE(key.readInteger("ShowSpecial").valueOr(-1), special ? 0 : 1);
+        QCOMPARE(key.readString("MRU").valueOr({}), recent);
     }
 
     void recentPaneOpensAndPins() {

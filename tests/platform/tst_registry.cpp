@@ -2,16 +2,21 @@
 
 #include "platform/folders.h"
 #include "platform/registry.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/store_faults.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 #include <memory>
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -32,6 +37,51 @@ public:
 private:
     QByteArray m_saved;
 };
+
+struct RigRun {
+    int code = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// The rig as another program starting on the store in use; with `bound` bound by the
+// files' modes as any user is: root's rig runs without its capabilities, which would let
+// it write where the modes forbid.
+RigRun runRig(const QStringList& args, bool bound = false) {
+    QProcess rig;
+    if (bound && ::geteuid() == 0) {
+        rig.start(QStringLiteral("setpriv"),
+                  QStringList{"--bounding-set=-all", "--inh-caps=-all", "--", writerRig()} + args);
+    } else {
+        rig.start(writerRig(), args);
+    }
+    RigRun run;
+    if (!rig.waitForFinished(60000))
+        return run;
+    run.code = rig.exitStatus() == QProcess::NormalExit ? rig.exitCode() : -1;
+    run.out = rig.readAllStandardOutput();
+    run.err = rig.readAllStandardError();
+    return run;
+}
+
+// The store's own account of itself, asked past the settings store.
+QByteArray rawPragma(const QString& file, const char* pragma) {
+    sqlite3* db = nullptr;
+    QByteArray answer;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, pragma, -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            answer = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return answer;
+}
+
+// A store that takes no writes, for a user who may still read it.
+enum class NoWrites { FullDisk, ReadOnlyMount, UnwritableFolder };
 
 } // namespace
 
@@ -338,6 +388,182 @@ private slots:
         QVERIFY(!key.open("Software\\Wayfold", true));
         QVERIFY(key.lastError().contains("settings store"));
         QVERIFY(!RegistryKey::keyExists("Software"));
+    }
+
+    void storeThatTakesNoWritesIsReadAsStored_data() {
+        QTest::addColumn<NoWrites>("fault");
+        QTest::newRow("full disk") << NoWrites::FullDisk;
+        QTest::newRow("read-only mount") << NoWrites::ReadOnlyMount;
+        QTest::newRow("a 0400 file in a 0500 folder") << NoWrites::UnwritableFolder;
+    }
+
+    void storeThatTakesNoWritesIsReadAsStored() {
+        QFETCH(NoWrites, fault);
+        WAYFOLD_SMALL_DISK(disk, 256);
+        const QString folder = disk.filePath("wayfold");
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = folder + "/registry.db";
+        StoreFile store(file);
+        {
+            RegistryKey key("Software\\Norvik\\Kestrum", true);
+            QVERIFY2(key.writeString("Serial_ComPortName", "/dev/ttyS6"),
+                     qPrintable(key.lastError()));
+            QVERIFY(key.writeInteger("Serial_ComPortBaud", 6));
+        }
+        // As the program that wrote it ends: its log goes into the file.
+        RegistryKey::closeStore();
+        const QByteArray native = QFile::encodeName(file);
+        const QByteArray nativeFolder = QFile::encodeName(folder);
+        switch (fault) {
+        case NoWrites::FullDisk:
+            QVERIFY(disk.fill());
+            break;
+        case NoWrites::ReadOnlyMount:
+            QVERIFY(disk.setReadOnly(true));
+            break;
+        case NoWrites::UnwritableFolder:
+            QCOMPARE(::chmod(native.constData(), 0400), 0);
+            QCOMPARE(::chmod(nativeFolder.constData(), 0500), 0);
+            break;
+        }
+
+        // Another program starting now reads what was stored.
+        const RigRun run = runRig({"read", "Software\\Norvik\\Kestrum", "serial_comportname"},
+                                  fault == NoWrites::UnwritableFolder);
+        QVERIFY2(run.code == 0, run.err.constData());
+        QCOMPARE(run.out, QByteArray("/dev/ttyS6"));
+
+        // So does this one, and a write still fails with the system's reason (root's
+        // writes pass the modes: there the rig stood for this process).
+        if (fault != NoWrites::UnwritableFolder || ::geteuid() != 0) {
+            RegistryKey key("Software\\Norvik\\Kestrum", false);
+            QVERIFY2(key.isOpen(), qPrintable(key.lastError()));
+            QCOMPARE(key.readInteger("Serial_ComPortBaud").valueOr(-1), 6);
+            QCOMPARE(RegistryKey::readFailure(), QString());
+            QVERIFY(!key.writeInteger("Serial_ComPortBaud", 4));
+            QVERIFY2(key.lastError().contains("settings store"), qPrintable(key.lastError()));
+            QCOMPARE(key.readInteger("Serial_ComPortBaud").valueOr(-1), 6);
+        }
+        RegistryKey::closeStore();
+        ::chmod(nativeFolder.constData(), 0700);
+        disk.unfill();
+        disk.setReadOnly(false);
+    }
+
+    void heldStoreIsTriedOnceAndSaysWhy() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("registry.db");
+        StoreFile store(file);
+        {
+            RegistryKey key("Software\\Norvik\\Kestrum", true);
+            QVERIFY(key.writeInteger("Serial_ComPortBaud", 6));
+        }
+        RegistryKey::closeStore();
+        wayfold_test::StoreHolder holder;
+        QVERIFY(holder.start());
+
+        RegistryKey key;
+        QVERIFY(!key.open("Software\\Norvik\\Kestrum", false));
+        QVERIFY2(key.lastError().contains("database is locked"), qPrintable(key.lastError()));
+        QVERIFY2(RegistryKey::readFailure().contains("database is locked"),
+                 qPrintable(RegistryKey::readFailure()));
+        QVERIFY(!RegistryKey::keyExists("Software\\Norvik\\Kestrum"));
+
+        // The holder lets go: this session keeps its answer (what it holds now are its
+        // defaults), without trying the store at every value.
+        QVERIFY(holder.release());
+        QVERIFY(!key.open("Software\\Norvik\\Kestrum", false));
+        QVERIFY(!RegistryKey::readFailure().isEmpty());
+
+        // The next session reads what was stored.
+        RegistryKey::closeStore();
+        QVERIFY2(key.open("Software\\Norvik\\Kestrum", false), qPrintable(key.lastError()));
+        QCOMPARE(key.readInteger("Serial_ComPortBaud").valueOr(-1), 6);
+        QCOMPARE(RegistryKey::readFailure(), QString());
+    }
+
+    void readingChangesNothingOfTheStore() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("registry.db");
+        StoreFile store(file);
+        RegistryKey key;
+
+        // No store yet: none is made, and nothing failed.
+        QVERIFY(!key.open("Software\\Wayfold", false));
+        QVERIFY(!RegistryKey::keyExists("Software"));
+        QVERIFY(!QFileInfo::exists(file));
+        QCOMPARE(RegistryKey::readFailure(), QString());
+
+        // A file that holds nothing yet stays as it is.
+        { QVERIFY(QFile(file).open(QIODevice::WriteOnly)); }
+        QVERIFY(!key.open("Software\\Wayfold", false));
+        QCOMPARE(QFileInfo(file).size(), 0);
+        QCOMPARE(RegistryKey::readFailure(), QString());
+        QVERIFY(QFile::remove(file));
+
+        // A store in another journal mode is read as it is, and keeps its mode.
+        QVERIFY(wayfold_test::storeSql(
+            "PRAGMA journal_mode=DELETE;"
+            "CREATE TABLE reg_key(path_fold TEXT PRIMARY KEY, path TEXT NOT NULL) WITHOUT ROWID;"
+            "CREATE TABLE reg_value(key_fold TEXT NOT NULL, name_fold TEXT NOT NULL,"
+            " name TEXT NOT NULL, type INTEGER NOT NULL, data,"
+            " PRIMARY KEY(key_fold, name_fold)) WITHOUT ROWID;"
+            "INSERT INTO reg_key VALUES('software', 'Software'),"
+            " ('software\\wayfold', 'Software\\Wayfold');"
+            "INSERT INTO reg_value VALUES('software\\wayfold', 'counter', 'Counter', 4, 57);"));
+        QVERIFY2(key.open("Software\\Wayfold", false), qPrintable(key.lastError()));
+        QCOMPARE(key.readInteger("Counter").valueOr(-1), 57);
+        QCOMPARE(key.valueNames(), QStringList{"Counter"});
+        RegistryKey::closeStore();
+        QCOMPARE(rawPragma(file, "PRAGMA journal_mode"), QByteArray("delete"));
+        QVERIFY(!QFileInfo::exists(file + "-wal"));
+    }
+
+    void snapshotWritesOnlyWhatChangedSinceIt() {
+        // What the user had stored, which a program could not read at its start.
+        {
+            RegistryKey key("Software\\Norvik\\Kestrum", true);
+            QVERIFY(key.writeInteger("Serial_ComPortBaud", 6));
+            QVERIFY(key.writeInteger("ShowLicense", 0));
+            QVERIFY(key.writeString("TCPClient_IPAddress", "10.0.0.7"));
+        }
+        // The program's defaults, and its save of them.
+        int baud = 4, license = 1;
+        QByteArray address = "192.168.1.60";
+        const auto save = [&] {
+            RegistryBatch batch;
+            RegistryKey key("Software\\Norvik\\Kestrum", true);
+            key.writeInteger("Serial_ComPortBaud", baud);
+            key.writeInteger("ShowLicense", license);
+            key.writeString("TCPClient_IPAddress", address);
+            RegistryKey pane("Software\\Norvik\\Kestrum\\Pane1", true);
+            pane.writeInteger("WordWrap", 1);
+            key.deleteValue("ShowLicense");
+        };
+        RegistrySnapshot start(save);
+        RegistryKey key("Software\\Norvik\\Kestrum", false);
+        // Taking it wrote nothing, made no key and deleted nothing.
+        QCOMPARE(key.readInteger("Serial_ComPortBaud").valueOr(-1), 6);
+        QCOMPARE(key.readInteger("ShowLicense").valueOr(-1), 0);
+        QVERIFY(!RegistryKey::keyExists("Software\\Norvik\\Kestrum\\Pane1"));
+
+        // Unchanged: nothing is written.
+        QVERIFY(start.writeChanges(save));
+        QCOMPARE(start.lastWritten(), 0);
+        QCOMPARE(key.readString("TCPClient_IPAddress").valueOr({}), QByteArray("10.0.0.7"));
+
+        // The user picks another address, and later goes back to the default.
+        address = "127.0.0.5";
+        QString error;
+        QVERIFY2(start.writeChanges(save, &error), qPrintable(error));
+        QCOMPARE(start.lastWritten(), 1);
+        QCOMPARE(key.readString("TCPClient_IPAddress").valueOr({}), QByteArray("127.0.0.5"));
+        QCOMPARE(key.readInteger("Serial_ComPortBaud").valueOr(-1), 6);
+        QCOMPARE(key.readInteger("ShowLicense").valueOr(-1), 0);
+        address = "192.168.1.60";
+        QVERIFY(start.writeChanges(save));
+        QCOMPARE(key.readString("TCPClient_IPAddress").valueOr({}), QByteArray("192.168.1.60"));
+        QVERIFY(!RegistryKey::keyExists("Software\\Norvik\\Kestrum\\Pane1"));
     }
 
     void twoProcessesWritingAtOnceKeepAll() {

@@ -1,10 +1,13 @@
 #pragma once
 // Faults of the per-user settings store for tests: statements run straight on the
-// store's database, such as a trigger that makes the write of one value fail.
+// store's database, such as a trigger that makes the write of one value fail, and another
+// process that holds the store for itself.
 #include "platform/registry.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QString>
 
 #include <sqlite3.h>
@@ -33,5 +36,38 @@ inline bool failStoreWritesOf(const QByteArray& name, const QByteArray& error) {
 inline bool restoreStoreWrites() {
     return storeSql("DROP TRIGGER IF EXISTS fail_write");
 }
+
+// Another program that holds the store in use for itself (exclusive locking mode) from
+// start() until release(): nobody else can read or write it meanwhile. Its test target
+// depends on the registry_writer rig.
+class StoreHolder {
+public:
+    bool start() {
+        m_process.start(
+            QStringLiteral(WAYFOLD_BINARY_DIR "/tests/fixtures/registry_writer/registry_writer"),
+            {QStringLiteral("hold")});
+        // It says "held" once it holds the store, or ends at once when it cannot.
+        QByteArray said;
+        QElapsedTimer waited;
+        waited.start();
+        while (!said.contains("held") && waited.elapsed() < 60000 &&
+               m_process.state() != QProcess::NotRunning) {
+            m_process.waitForReadyRead(1000);
+            said += m_process.readAllStandardOutput();
+        }
+        return said.contains("held");
+    }
+    bool release() {
+        m_process.closeWriteChannel();
+        return m_process.waitForFinished(60000) && m_process.exitCode() == 0;
+    }
+    ~StoreHolder() {
+        if (m_process.state() != QProcess::NotRunning)
+            release();
+    }
+
+private:
+    QProcess m_process;
+};
 
 } // namespace wayfold_test

@@ -6,6 +6,8 @@
 
 #include "platform/message_box.h"
 #include "platform/registry.h"
+#include "tests/support/small_disk.h"
+#include "tests/support/store_faults.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,6 +64,32 @@ void writeFullStore() {
     SaveMainSettings(*window.form);
     window.form->SaveSettingsOnClose = false;
 }
+
+// The user's settings as an earlier session left them: baud index 6, the licence
+// accepted for good, the UDP tab's local port 5000.
+void storeUserSettings() {
+    Window window;
+    window.dontShowLater = true;
+    window.start();
+    window.form->serialTab().ComPortBaudComboBox->setCurrentIndex(6);
+    window.form->udpTab().UDPServerLocalPortEdit->setText("5000");
+    window.close();
+}
+
+// Points the store at `file` while it lives, as a program started with it.
+class StoreAt {
+public:
+    explicit StoreAt(const QString& file) : m_saved(qgetenv("WAYFOLD_REGISTRY_FILE")) {
+        qputenv("WAYFOLD_REGISTRY_FILE", QFile::encodeName(file));
+    }
+    ~StoreAt() {
+        RegistryKey::closeStore();
+        qputenv("WAYFOLD_REGISTRY_FILE", m_saved);
+    }
+
+private:
+    QByteArray m_saved;
+};
 
 } // namespace
 
@@ -421,6 +449,68 @@ private slots:
         QVERIFY(!window.form->panesDestroyed());
         QVERIFY(RegistryKey::keyExists(Key));
         window.form->SaveSettingsOnClose = false;
+    }
+
+    void storeHeldAtStartKeepsTheUserSettings() {
+        storeUserSettings();
+        QCOMPARE(storedInteger("Serial_ComPortBaud"), 6);
+        QCOMPARE(storedInteger("ShowLicense"), 0);
+        // Kestrum starts while another program holds the store.
+        RegistryKey::closeStore();
+        wayfold_test::StoreHolder holder;
+        QVERIFY(holder.start());
+        Window window;
+        window.start();
+        const auto said = box_test::records();
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said[0].text.contains("Kestrum could not read its settings"),
+                 qPrintable(said[0].text));
+        QVERIFY2(said[0].text.contains("database is locked"), qPrintable(said[0].text));
+        QCOMPARE(window.form->serialTab().ComPortBaudComboBox->currentIndex(), 4);
+        QCOMPARE(window.licenseShown, 1);
+        // The user changes one setting; the store is free again before the close.
+        window.form->testModeTab().TestPortEdit->setText("2424");
+        QVERIFY(holder.release());
+        window.close();
+        QCOMPARE(box_test::records().size(), 1); // saved without an error
+
+        RegistryKey::closeStore();
+        QCOMPARE(storedString("Test_Port"), QByteArray("2424"));
+        QCOMPARE(storedInteger("Serial_ComPortBaud"), 6);
+        QCOMPARE(storedInteger("ShowLicense"), 0);
+        QCOMPARE(storedString("UDPServer_LocalPort"), QByteArray("5000"));
+        QCOMPARE(storedString("Version"), QByteArray("3.2.8"));
+    }
+
+    void storeOnAFullDiskIsReadAndKept() {
+        // Room for the log of the first save's commits, one per value.
+        WAYFOLD_SMALL_DISK(disk, 4096);
+        StoreAt store(disk.filePath("registry.db"));
+        storeUserSettings();
+        QCOMPARE(storedInteger("Serial_ComPortBaud"), 6);
+        RegistryKey::closeStore();
+        QVERIFY(disk.fill());
+        {
+            Window window;
+            window.start();
+            QVERIFY(window.form->settingsLoad().ok);
+            QCOMPARE(window.form->settingsLoad().readFailure, QString());
+            QCOMPARE(window.licenseShown, 0);
+            QCOMPARE(window.form->serialTab().ComPortBaudComboBox->currentIndex(), 6);
+            QCOMPARE(window.form->udpTab().UDPServerLocalPortEdit->text(), QString("5000"));
+            QVERIFY(box_test::records().isEmpty());
+            window.form->testModeTab().TestPortEdit->setText("2424");
+            window.close();
+            // The save does not fit, and says so.
+            const auto said = box_test::records();
+            QCOMPARE(said.size(), 1);
+            QVERIFY2(said[0].text.startsWith("Settings could not be saved"),
+                     qPrintable(said[0].text));
+        }
+        RegistryKey::closeStore();
+        disk.unfill();
+        QCOMPARE(storedInteger("Serial_ComPortBaud"), 6);
+        QCOMPARE(storedInteger("ShowLicense"), 0);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "organizer/core/run/run_files.h"
 #include "organizer/core/settings/settings_store.h"
 #include "organizer/shared-ui/window_placement.h"
+#include "platform/registry.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -109,7 +110,10 @@ bool TMainForm::FormCloseQuery() {
 }
 
 void TMainForm::FormClose() {
-    organizer::StorePlacement(this, organizer::OrganizerKeyPath);
+    // Where the store could not be read, the window opened at its default place: the
+    // stored one stays.
+    if (platform::RegistryKey::readFailure().isEmpty())
+        organizer::StorePlacement(this, organizer::OrganizerKeyPath);
     hide();
     DeleteUtilityRunFiles(this);
     for (QStringList& list : workLists_)

@@ -30,6 +30,7 @@
 #include "platform/data_files.h"
 #include "platform/folders.h"
 #include "platform/help_viewer.h"
+#include "platform/message_box.h"
 #include "platform/registry.h"
 
 #include <QAction>
@@ -298,10 +299,11 @@ void TSettingsForm::LoadAtStartup() {
     const MainFormServices& services = main_.services();
 
     main_.setTreeBusy(true);
+    QString unread;
     {
         // The settings, the highlighter's colours and the toolbars' places: one read.
         platform::RegistryReads reads;
-        organizer::ReadOrganizerSettings(settings);
+        unread = organizer::SettingsReadErrorText(organizer::ReadOrganizerSettings(settings));
         main_.macroHighlighter()->loadFromRegistry(organizer::OrganizerKeyPath);
         organizer::ApplyMenuFont(&main_, settings.menuFont.name,
                                  organizer::MenuFontSizePosition(settings.menuFont.sizePercent),
@@ -310,6 +312,8 @@ void TSettingsForm::LoadAtStartup() {
         main_.commands().action(organizer::Command::WordWrap)->setChecked(settings.WordWrap);
         main_.RestoreToolbars();
     }
+    if (!unread.isEmpty())
+        platform::messageBox(&main_, unread, QStringLiteral("Wayfold"), platform::BoxKind::Error);
     // The tree's icons and font; the row height follows when the root is created.
     main_.treePane().setNodeIconsShown(!settings.HideIcons);
     main_.treeView()->setFont(organizer::FontFromMenuSettings(settings.menuFont));

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -402,6 +403,34 @@ bool writeOneBoolean(const QString& name, bool value) {
     return key.open(OrganizerKeyPath, true) && key.writeInteger(name, value ? 1 : 0);
 }
 
+// The settings as they were when the key could not be read at the start (the defaults);
+// null when it was read. While it is set, a write of the whole set writes only what
+// differs from it.
+std::unique_ptr<platform::RegistrySnapshot>& unreadStart() {
+    static std::unique_ptr<platform::RegistrySnapshot> start;
+    return start;
+}
+
+SettingsWriteResult writeWholeSet(const OrganizerSettings& settings) {
+    SettingsWriteResult result;
+    // Every value of the set, and the highlighter's, in one commit.
+    platform::RegistryBatch batch;
+    platform::RegistryKey key;
+    if (key.open(OrganizerKeyPath, true)) {
+        writeValues(key, settings, result);
+    } else {
+        result.ok = false;
+        result.error = key.lastError();
+    }
+    if (settingsHooks().saveHighlighter)
+        settingsHooks().saveHighlighter();
+    if (!batch.commit() && result.ok) {
+        result.ok = false;
+        result.error = batch.lastError();
+    }
+    return result;
+}
+
 } // namespace
 
 QByteArray DefaultEmulatorPath() {
@@ -453,11 +482,22 @@ SettingsReadResult ReadOrganizerSettings(OrganizerSettings& settings) {
     settings.LastWFXFile.clear();
     settings.PrintPreviewScale = 4;
 
+    unreadStart().reset();
     bool flag = false;
     platform::RegistryKey key;
     if (key.open(OrganizerKeyPath, false)) {
         readValues(key, settings, flag);
         key.close();
+    } else if (result.readFailure = platform::RegistryKey::readFailure();
+               !result.readFailure.isEmpty()) {
+        // The defaults stand in for settings that could not be read: they are not written
+        // back, and later writes write only what the user changes.
+        unreadStart() = std::make_unique<platform::RegistrySnapshot>([&settings] {
+            writeWholeSet(settings);
+            StoreShowSpecial(settings.ShowSpecial);
+            StoreWordWrap(settings.WordWrap);
+        });
+        return result;
     } else {
         result.keyMissing = true;
         flag = true;
@@ -477,23 +517,20 @@ SettingsReadResult ReadOrganizerSettings(OrganizerSettings& settings) {
 }
 
 SettingsWriteResult WriteOrganizerSettings(const OrganizerSettings& settings) {
+    if (!unreadStart())
+        return writeWholeSet(settings);
     SettingsWriteResult result;
-    // Every value of the set, and the highlighter's, in one commit.
-    platform::RegistryBatch batch;
-    platform::RegistryKey key;
-    if (key.open(OrganizerKeyPath, true)) {
-        writeValues(key, settings, result);
-    } else {
-        result.ok = false;
-        result.error = key.lastError();
-    }
-    if (settingsHooks().saveHighlighter)
-        settingsHooks().saveHighlighter();
-    if (!batch.commit() && result.ok) {
-        result.ok = false;
-        result.error = batch.lastError();
-    }
+    result.ok =
+        unreadStart()->writeChanges([&settings] { writeWholeSet(settings); }, &result.error);
     return result;
+}
+
+QString SettingsReadErrorText(const SettingsReadResult& result) {
+    if (result.readFailure.isEmpty())
+        return {};
+    return QStringLiteral("The settings could not be read: the configuration utility starts "
+                          "with its defaults and saves only the settings you change.\n\n") +
+           result.readFailure;
 }
 
 SettingsWriteResult SaveSettingsAndNotify(const OrganizerSettings& settings) {

@@ -138,7 +138,11 @@ struct SettingsWriteResult {
 };
 
 struct SettingsReadResult {
-    bool keyMissing = false;   // first run: nothing was read
+    bool keyMissing = false; // first run: nothing was read
+    // The store could not be read (why): the defaults stay, nothing is written back, and
+    // until the next read a write of the whole set writes only the values that differ
+    // from them, those the user changed.
+    QString readFailure;
     bool writtenBack = false;  // a value was missing or unusable: the whole set was written
     SettingsWriteResult write; // outcome of that write-back
 };
@@ -157,6 +161,8 @@ SettingsWriteResult SaveSettingsAndNotify(const OrganizerSettings& settings);
 
 // Text for the user when a write failed.
 QString SettingsWriteErrorText(const SettingsWriteResult& result);
+// Text for the user when the store could not be read; empty when it was.
+QString SettingsReadErrorText(const SettingsReadResult& result);
 
 // Write only ShowSpecial or WordWrap. Callers may ignore the result.
 bool StoreShowSpecial(bool checked);

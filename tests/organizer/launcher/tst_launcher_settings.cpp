@@ -1,6 +1,7 @@
 #include "organizer/core/settings/settings_store.h"
 #include "organizer/launcher/launcher_settings.h"
 #include "platform/registry.h"
+#include "tests/support/store_faults.h"
 #include "tests/support/wayfold_test.h"
 
 #include <QDir>
@@ -188,6 +189,33 @@ private slots:
         StoreSelectedNode(true, 5, 4);
         QCOMPARE(key.readInteger("SelectedNodeIndex").valueOr(-1), 5);
         QCOMPARE(key.readInteger("Counter").valueOr(-1), 4);
+    }
+
+    void countsStartedFromUnreadValuesAreNotStored() {
+        {
+            auto key = organizerKey();
+            QVERIFY(key.writeInteger("Counter", 57));
+            QVERIFY(key.writeInteger("SelectLast", 0));
+            QVERIFY(key.writeInteger("SelectedNodeIndex", 3));
+        }
+        // The launcher starts while another program holds the store.
+        platform::RegistryKey::closeStore();
+        wayfold_test::StoreHolder holder;
+        QVERIFY(holder.start());
+        LauncherSettings s;
+        ReadLauncherSettings(s);
+        QCOMPARE(s.RunCounter, 0);
+        QVERIFY(s.SelectLast);
+        QVERIFY(holder.release());
+        // Its start and a run store what follows those defaults: the stored values stay.
+        StoreSelectedNode(s.SelectLast, 0, s.RunCounter);
+        StoreCounter(s.RunCounter + 1);
+        StoreRunCounter(1);
+        platform::RegistryKey::closeStore();
+        auto key = organizerKey();
+        QCOMPARE(key.readInteger("Counter").valueOr(-1), 57);
+        QCOMPARE(key.readInteger("SelectedNodeIndex").valueOr(-1), 3);
+        QCOMPARE(key.readInteger("RunWFXfn").valueOr(-1), 1);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "organizer/launcher/main_form.h"
 #include "tests/organizer/launcher/launcher_fixture.h"
 #include "tests/organizer/launcher/wfx_builder.h"
+#include "tests/support/store_faults.h"
 
 #include "organizer/core/update/version_info.h"
 #include "platform/split_menu.h"
@@ -165,6 +166,35 @@ private slots:
         QTRY_COMPARE(f.started.size(), 1); // Configure at once
         QCOMPARE(f.started[0].arguments, (QStringList{"-open", QString::fromLocal8Bit(file)}));
         QTRY_COMPARE(f.form->reloadCount(), 2);
+    }
+
+    void storeHeldAtTheStartIsReadAgainAtAReread() {
+        {
+            platform::RegistryKey key(organizer::OrganizerKeyPath, true);
+            QVERIFY(key.writeInteger("Counter", 57));
+            QVERIFY(key.writeInteger("NoPopups", 1));
+        }
+        platform::RegistryKey::closeStore();
+        wayfold_test::StoreHolder holder;
+        QVERIFY(holder.start());
+        platform::box_test::clear();
+        LauncherFixture f;
+        f.form->FormCreate();
+        QVERIFY(!f.form->settings().NoPopups);
+        const auto said = platform::box_test::records();
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said[0].text.contains("Wayfold could not read its settings"),
+                 qPrintable(said[0].text));
+        QVERIFY2(said[0].text.contains("database is locked"), qPrintable(said[0].text));
+
+        // The utility wrote the settings and asks for a re-read: the launcher reads them.
+        QVERIFY(holder.release());
+        f.utility->broadcast(Message::RereadConfig);
+        QTRY_COMPARE(f.form->reloadCount(), 1);
+        QVERIFY(f.form->settings().NoPopups);
+        QCOMPARE(f.form->settings().RunCounter, 57);
+        QCOMPARE(platform::RegistryKey::readFailure(), QString());
+        QCOMPARE(platform::box_test::records().size(), 1);
     }
 
     void rereadsWithinTheDelayGiveOneReload() {

@@ -3,6 +3,7 @@
 
 #include "organizer/core/settings/settings_store.h"
 #include "platform/registry.h"
+#include "tests/support/store_faults.h"
 
 #include <QDir>
 #include <QFile>
@@ -186,6 +187,24 @@ private slots:
         s.ZYSEditNotInstalled = true;
         SetInstalledVersions(products, s, folder);
         QCOMPARE(products[2].InstalledVersion, QByteArray("Unknown"));
+    }
+
+    void heldStoreIsToldWithItsReason() {
+        {
+            platform::RegistryKey key(organizer::OrganizerKeyPath, true);
+            QVERIFY(key.writeString("VersionInfo", "stored"));
+        }
+        platform::RegistryKey::closeStore();
+        wayfold_test::StoreHolder holder;
+        QVERIFY(holder.start());
+        const ViewerSettings held = ReadViewerSettings();
+        QVERIFY2(held.readFailure.contains("database is locked"), qPrintable(held.readFailure));
+        QVERIFY(held.VersionInfo.isEmpty());
+        QVERIFY(holder.release());
+        platform::RegistryKey::closeStore();
+        const ViewerSettings free = ReadViewerSettings();
+        QCOMPARE(free.readFailure, QString());
+        QCOMPARE(free.VersionInfo, QByteArray("stored"));
     }
 
     void install_data() {

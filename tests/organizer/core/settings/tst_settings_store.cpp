@@ -533,6 +533,54 @@ private slots:
         QCOMPARE(stored("SelectedNodeIndex"), QVariant(4));
     }
 
+    void heldStoreIsNeitherWrittenBackNorWrittenOver() {
+        // The user's settings, and the highlighter's colours.
+        settingsHooks().saveHighlighter = [] {
+            RegistryKey(OrganizerKeyPath + "\\Comment", true).writeInteger("Style", 2);
+        };
+        OrganizerSettings user = defaults();
+        user.VarName = "Ann";
+        user.CheckUpdates = false;
+        user.ShowSpecial = true;
+        QVERIFY(WriteOrganizerSettings(user));
+        QVERIFY(StoreShowSpecial(true));
+
+        // The utility starts while another program holds the store.
+        RegistryKey::closeStore();
+        wayfold_test::StoreHolder holder;
+        QVERIFY(holder.start());
+        OrganizerSettings s = defaults();
+        const SettingsReadResult read = ReadOrganizerSettings(s);
+        QVERIFY2(read.readFailure.contains("database is locked"), qPrintable(read.readFailure));
+        QVERIFY(!read.writtenBack);
+        QVERIFY(SettingsReadErrorText(read).contains("could not be read"));
+        QVERIFY(SettingsReadErrorText(read).contains("database is locked"));
+        QCOMPARE(s.VarName, QByteArray());
+        QVERIFY(s.CheckUpdates);
+
+        // The store is free again; the user changes one setting and applies them all.
+        QVERIFY(holder.release());
+        s.VarEmail = "ann@example.org";
+        const SettingsWriteResult written = WriteOrganizerSettings(s);
+        QVERIFY2(written.ok, qPrintable(written.error));
+        QCOMPARE(stored("VarEmail"), QVariant(QByteArray("ann@example.org")));
+        QCOMPARE(stored("VarName"), QVariant(QByteArray("Ann")));
+        QCOMPARE(stored("CheckUpdates"), QVariant(0));
+        QCOMPARE(stored("ShowSpecial"), QVariant(1));
+        QCOMPARE(
+            RegistryKey(OrganizerKeyPath + "\\Comment", false).readInteger("Style").valueOr(-1), 2);
+
+        // The next start reads them all, and writes whole sets again.
+        RegistryKey::closeStore();
+        OrganizerSettings next = defaults();
+        QCOMPARE(ReadOrganizerSettings(next).readFailure, QString());
+        QCOMPARE(next.VarName, QByteArray("Ann"));
+        QCOMPARE(next.VarEmail, QByteArray("ann@example.org"));
+        next.VarPhone = "1";
+        QVERIFY(WriteOrganizerSettings(next));
+        QCOMPARE(stored("VarPhone"), QVariant(QByteArray("1")));
+    }
+
     void defaultsOfTheValueTable() {
         const OrganizerSettings s = defaults();
         QCOMPARE(s.MultiStartInterval, 3);
