@@ -1,8 +1,8 @@
 #include "organizer/core/macro/macro_files.h"
 
+#include "organizer/core/common/service_routines.h"
 #include "organizer/core/macro/keyword_file.h"
 #include "organizer/core/macro/macro_compose.h"
-#include "organizer/core/common/service_routines.h"
 #include "organizer/core/tree/text_coding.h"
 
 namespace organizer {

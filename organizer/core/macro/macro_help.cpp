@@ -1,7 +1,7 @@
 #include "organizer/core/macro/macro_help.h"
 
-#include "organizer/core/run/emulator.h"
 #include "organizer/core/macro/macro_compose.h"
+#include "organizer/core/run/emulator.h"
 #include "organizer/core/settings/settings_store.h"
 #include "organizer/core/tree/text_coding.h"
 

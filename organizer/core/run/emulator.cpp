@@ -1,8 +1,8 @@
 #include "organizer/core/run/emulator.h"
 
-#include "organizer/core/run/ini_file.h"
 #include "organizer/core/common/service_routines.h"
 #include "organizer/core/common/user_messages.h"
+#include "organizer/core/run/ini_file.h"
 #include "platform/process_starter.h"
 
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "organizer/core/run/launch.h"
 
-#include "organizer/core/run/emulator.h"
 #include "organizer/core/common/service_routines.h"
-#include "organizer/core/settings/settings_store.h"
 #include "organizer/core/common/user_messages.h"
+#include "organizer/core/run/emulator.h"
+#include "organizer/core/settings/settings_store.h"
 #include "platform/window_service.h"
 
 #include <QFileInfo>

@@ -9,10 +9,10 @@
 // then tiles their windows; every wait is a timer, so the window stays responsive and
 // the sequence ends cleanly when a node goes away or the launcher is destroyed.
 #include "organizer/core/run/colors.h"
-#include "organizer/core/tree/connection_tree.h"
 #include "organizer/core/run/ini_file.h"
 #include "organizer/core/run/run_files.h"
 #include "organizer/core/run/run_preparation.h"
+#include "organizer/core/tree/connection_tree.h"
 
 #include <QByteArray>
 #include <QDateTime>

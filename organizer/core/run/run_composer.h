@@ -1,8 +1,8 @@
 #pragma once
 // The configuration utility's runs composed over its connection tree: ComposeRunMacro
 // with the run's folders and the emulator's path form added to the context of the run.
-#include "organizer/core/run/launch.h"
 #include "organizer/core/macro/macro_compose.h"
+#include "organizer/core/run/launch.h"
 
 #include <functional>
 

@@ -1,11 +1,11 @@
 #include "organizer/core/run/run_preparation.h"
 
-#include "organizer/core/run/colors.h"
-#include "organizer/core/run/emulator.h"
-#include "organizer/core/macro/macro_compose.h"
-#include "organizer/core/tree/node_data.h"
 #include "organizer/core/common/service_routines.h"
 #include "organizer/core/common/user_messages.h"
+#include "organizer/core/macro/macro_compose.h"
+#include "organizer/core/run/colors.h"
+#include "organizer/core/run/emulator.h"
+#include "organizer/core/tree/node_data.h"
 
 #include <QDateTime>
 

@@ -1,9 +1,9 @@
 #include "organizer/core/tree/tree_rules.h"
 
-#include "organizer/core/tree/connection_file.h"
-#include "organizer/core/macro/macro_compose.h"
-#include "organizer/core/tree/node_rules.h"
 #include "organizer/core/common/service_routines.h"
+#include "organizer/core/macro/macro_compose.h"
+#include "organizer/core/tree/connection_file.h"
+#include "organizer/core/tree/node_rules.h"
 #include "organizer/core/tree/text_coding.h"
 
 #include <QBuffer>

@@ -4,8 +4,8 @@
 // dragging, cutting, copying and pasting nodes, the node images, the node path texts
 // and what the pages show for a selection. The window asks its questions and shows its
 // messages around these; every text it shows is here.
-#include "organizer/core/tree/connection_tree.h"
 #include "organizer/core/settings/menu_font.h"
+#include "organizer/core/tree/connection_tree.h"
 
 #include <QByteArray>
 #include <QList>

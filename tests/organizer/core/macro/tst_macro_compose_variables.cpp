@@ -1,8 +1,8 @@
 #include "tests/support/wayfold_test.h"
 
 #include "organizer/core/common/instances.h"
-#include "organizer/core/macro/macro_compose.h"
 #include "organizer/core/common/service_routines.h"
+#include "organizer/core/macro/macro_compose.h"
 #include "organizer/core/settings/settings_store.h"
 #include "organizer/core/tree/text_coding.h"
 

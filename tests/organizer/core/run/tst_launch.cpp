@@ -1,7 +1,7 @@
+#include "organizer/core/common/service_routines.h"
 #include "organizer/core/run/emulator.h"
 #include "organizer/core/run/launch.h"
 #include "organizer/core/run/run_composer.h"
-#include "organizer/core/common/service_routines.h"
 #include "organizer/core/tree/text_coding.h"
 #include "platform/message_box.h"
 #include "platform/process_starter.h"

@@ -1,5 +1,5 @@
-#include "organizer/core/tree/node_data.h"
 #include "organizer/core/schedule/schedule_match.h"
+#include "organizer/core/tree/node_data.h"
 #include "tests/support/wayfold_test.h"
 
 using namespace organizer;

@@ -1,5 +1,5 @@
-#include "organizer/core/settings/file_association.h"
 #include "organizer/core/common/service_routines.h"
+#include "organizer/core/settings/file_association.h"
 #include "platform/desktop_integration.h"
 #include "platform/registry.h"
 #include "tests/support/wayfold_test.h"

@@ -2,8 +2,8 @@
 
 #include "tests/organizer/core/tree/recording_window.h"
 
-#include "organizer/core/tree/connection_file.h"
 #include "organizer/core/common/service_routines.h"
+#include "organizer/core/tree/connection_file.h"
 
 #include "platform/message_box.h"
 
