@@ -192,10 +192,13 @@ class Program:
         return ui.window(self, name, role, timeout)
 
     def wait_exit(self, timeout=30):
+        # Scaled as every other wait of the harness is: a program that closes saves its
+        # settings and files, which takes longer on a busy machine.
+        timeout = timeout * ui.TIMEOUT / 30.0
         try:
             return self.proc.wait(timeout)
         except subprocess.TimeoutExpired:
-            raise ui.JourneyFailed(f"{self.name} did not end within {timeout} s") from None
+            raise ui.JourneyFailed(f"{self.name} did not end within {timeout:.0f} s") from None
 
     def output(self):
         """What the program wrote to stdout and stderr so far."""
