@@ -3,6 +3,7 @@
 #include "organizer/core/common/installation_check.h"
 #include "organizer/core/common/instances.h"
 #include "organizer/core/common/user_messages.h"
+#include "organizer/shared-ui/installation_questions.h"
 
 namespace config {
 
@@ -20,8 +21,9 @@ ProgramResult RunProgramBlock(const QStringList& arguments, const ProgramService
     const bool installed =
         services.checkInstallation
             ? services.checkInstallation(messages)
-            : organizer::CheckInstallation(organizer::InstallationVariant::ConfigUtility,
-                                           {QString(), user, &messages, {}, {}});
+            : organizer::CheckInstallation(
+                  organizer::InstallationVariant::ConfigUtility,
+                  {QString(), user, &messages, {}, {}, organizer::AskInstallationQuestion});
     if (!installed)
         return {StartOutcome::InstallationIncomplete, 1};
 

@@ -9,6 +9,7 @@
 #include "organizer/launcher/main_form.h"
 #include "organizer/launcher/startup.h"
 #include "organizer/launcher/update/update_checker.h"
+#include "organizer/shared-ui/installation_questions.h"
 #include "platform/codec.h"
 #include "platform/desktop_actions.h"
 #include "platform/folders.h"
@@ -74,6 +75,7 @@ int RunLauncher(const QStringList& args) {
 
     organizer::InstallationCheckServices check;
     check.messages = &messages;
+    check.confirm = organizer::AskInstallationQuestion;
     if (!organizer::CheckInstallation(organizer::InstallationVariant::Launcher, check))
         return 0;
 

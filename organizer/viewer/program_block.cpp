@@ -3,6 +3,7 @@
 #include "organizer/core/common/installation_check.h"
 #include "organizer/core/common/instances.h"
 #include "organizer/core/common/user_messages.h"
+#include "organizer/shared-ui/installation_questions.h"
 #include "organizer/viewer/version_details.h"
 #include "platform/desktop_actions.h"
 #include "platform/folders.h"
@@ -49,8 +50,9 @@ ViewerProgramResult RunViewerProgramBlock(const QStringList& arguments,
     const bool installed =
         services.checkInstallation
             ? services.checkInstallation(messages)
-            : organizer::CheckInstallation(organizer::InstallationVariant::Viewer,
-                                           {QString(), user, &messages, {}, {}});
+            : organizer::CheckInstallation(
+                  organizer::InstallationVariant::Viewer,
+                  {QString(), user, &messages, {}, {}, organizer::AskInstallationQuestion});
     if (shutdownSeen)
         return shutDown();
     if (!installed)

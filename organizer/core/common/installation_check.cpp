@@ -5,7 +5,6 @@
 #include "platform/desktop_actions.h"
 #include "platform/exe_names.h"
 #include "platform/folders.h"
-#include "platform/message_box.h"
 
 #include <QFileInfo>
 
@@ -74,21 +73,17 @@ bool CheckInstallation(InstallationVariant variant, const InstallationCheckServi
     if (InstallationComplete(variant, programPath))
         return true;
 
-    using platform::BoxButtons;
-    using platform::BoxKind;
-    using platform::BoxResult;
-    if (platform::messageBox(nullptr, QString::fromLatin1(kCorruptedInstallationText),
-                             QStringLiteral("Error"), BoxKind::Error,
-                             BoxButtons::OkCancel) != BoxResult::Ok)
+    const auto confirmed = [&](const InstallationQuestion& question) {
+        return services.confirm && services.confirm(question);
+    };
+    if (!confirmed(kCorruptedInstallationQuestion))
         return false;
 
     const QString user = services.userName.isEmpty() ? CurrentUserName() : services.userName;
     if (installationRule(variant).waitForConfigUtility) {
         while (IsProcessRunning(QString::fromLatin1(kConfigUtilityExe), user, NameTest::Equal,
                                 OwnerTest::SameUser)) {
-            if (platform::messageBox(nullptr, QString::fromLatin1(kCloseConfigurationText),
-                                     QStringLiteral("Information"), BoxKind::Information,
-                                     BoxButtons::OkCancel) != BoxResult::Ok)
+            if (!confirmed(kCloseConfigurationQuestion))
                 return false;
         }
     }

@@ -34,6 +34,17 @@ inline constexpr char kCorruptedInstallationText[] =
 inline constexpr char kCloseConfigurationText[] =
     "Please close Wayfold Configuration window then click OK to continue.";
 
+// A question the check puts to the user, with OK and Cancel; the program's window asks it.
+struct InstallationQuestion {
+    const char* text;
+    const char* caption;
+    bool error; // an error box, else an information box
+};
+inline constexpr InstallationQuestion kCorruptedInstallationQuestion{kCorruptedInstallationText,
+                                                                     "Error", true};
+inline constexpr InstallationQuestion kCloseConfigurationQuestion{kCloseConfigurationText,
+                                                                  "Information", false};
+
 // The setting "DownloadPage" of the organizer's key, else kDefaultDownloadPage.
 inline constexpr char kDownloadPageSetting[] = "DownloadPage";
 inline constexpr char kDefaultDownloadPage[] = "https://www.wayfold.example/downloadfile.php";
@@ -45,6 +56,8 @@ struct InstallationCheckServices {
     OrganizerMessages* messages = nullptr;    // null: a bus of its own for the broadcast
     std::function<bool(const QUrl&)> openUrl; // empty: the desktop's "open"
     QUrl downloadPage;                        // empty: DownloadPage()
+    // Asks the user; true for OK. Empty: nobody can be asked, which counts as Cancel.
+    std::function<bool(const InstallationQuestion&)> confirm;
 };
 
 // True when the installation is complete. False when it is not; the boxes have been

@@ -20,6 +20,14 @@ using platform::BoxResult;
 
 namespace {
 
+// Asks as the programs' windows do: a box with OK and Cancel, answered by the box test mode.
+bool askWithBox(const InstallationQuestion& question) {
+    return platform::messageBox(
+               nullptr, QString::fromLatin1(question.text), QString::fromLatin1(question.caption),
+               question.error ? platform::BoxKind::Error : platform::BoxKind::Information,
+               platform::BoxButtons::OkCancel) == BoxResult::Ok;
+}
+
 // Reports the configuration utility as running for the first `times` queries.
 class UtilityRunsFor final : public platform::ProcessList {
 public:
@@ -289,6 +297,7 @@ private slots:
             opened.append(url);
             return true;
         };
+        services.confirm = askWithBox;
         QVERIFY(!CheckInstallation(InstallationVariant(variant), services));
 
         const auto records = platform::box_test::records();
