@@ -1,13 +1,15 @@
 #include "editor/main_form.h"
 
+#include "editor/commands/command_snapshot.h"
 #include "editor/commands/edit_handlers.h"
 #include "editor/commands/editor_commands.h"
 #include "editor/commands/memo_events.h"
+#include "editor/commands/memo_setup.h"
 #include "editor/commands/status_panels.h"
+#include "editor/commands/wheel_commands.h"
 #include "editor/core/document.h"
 #include "editor/dialogs/program_info.h"
 #include "editor/document/document_commands.h"
-#include "editor/document/line_number_gutter.h"
 #include "editor/document/memo_accessible.h"
 #include "editor/document/memo_changes.h"
 #include "editor/options/editor_options.h"
@@ -26,50 +28,20 @@
 #include "platform/hint_pause.h"
 #include "platform/message_box.h"
 #include "platform/named_semaphore.h"
-#include "platform/printers.h"
 #include "platform/registry.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QFileInfo>
-#include <QMimeData>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <Qsci/qsciscintilla.h>
 
-#include <algorithm>
-
 namespace zysedit {
-
-namespace {
-
-// Whether the editor holds only white space, line by line from the top: a macro's first
-// line mostly ends the search, and only the first characters after a line's indentation
-// are read, so the refresh after each key reads neither the text nor a long line whole.
-bool IsBlank(QsciScintilla* memo) {
-    using Sci = QsciScintillaBase;
-    const int lines = memo->lines();
-    for (int line = 0; line < lines; ++line) {
-        const long from = memo->SendScintilla(Sci::SCI_GETLINEINDENTPOSITION, line);
-        const long end = memo->SendScintilla(Sci::SCI_GETLINEENDPOSITION, line);
-        if (from >= end)
-            continue;
-        // A few characters decide, unless they are white space the indentation does not
-        // count (a form feed); then the rest of the line does.
-        constexpr long kProbe = 64;
-        if (!TextBetween(memo, from, std::min(end, from + kProbe)).trimmed().isEmpty() ||
-            (end - from > kProbe && !memo->text(line).trimmed().isEmpty()))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmMain"));
@@ -87,7 +59,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     memo1_->setAccessibleName(QStringLiteral("Editor"));
     zym_ = new TSynZYMacroSyn(this, TSynZYMacroSyn::Build::Editor);
     zym_->setObjectName(QStringLiteral("ZYM"));
-    setUpMemo();
+    SetUpMemo(memo1_, zym_);
 
     commands_ = new EditorCommands(this);
     status_ = new StatusPanels(this);
@@ -139,29 +111,10 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
         UpdateCommands();
     };
     memoEvents_->wheelState = [this] {
-        WheelInput input;
-        input.editorFocused = memo1_->hasFocus();
-        input.zoomIndex = parts_->zoomList->currentIndex();
-        input.zoomCount = parts_->zoomList->count();
-        input.previewVisible = ribbon_->isTabVisible(QStringLiteral("tabPrintPreview"));
-        input.wholePageDown = commands_->action("dxZoomWholePage")->isChecked();
-        input.previousPageEnabled = commands_->action("dxPreviousPage")->isEnabled();
-        input.nextPageEnabled = commands_->action("dxNextPage")->isEnabled();
-        input.fontSizeIndex = options_->fontSizeList()->currentIndex();
-        input.fontSizeCount = options_->fontSizeList()->count();
-        return input;
+        return ReadWheelInput(memo1_, parts_->zoomList, *ribbon_, *commands_, *options_);
     };
     memoEvents_->wheelDecided = [this](const WheelDecision& decision) {
-        using Action = WheelDecision::Action;
-        if (decision.action == Action::FontSize)
-            options_->fontSizeList()->setCurrentIndex(decision.index);
-        if (decision.action == Action::Zoom)
-            parts_->zoomList->setCurrentIndex(decision.index); // runs the zoom change
-        else if (decision.zoomChanged)
-            printing_->cbScaleChange();
-        if (decision.action == Action::PreviousPage || decision.action == Action::NextPage)
-            commands_->action(decision.action == Action::NextPage ? "dxNextPage" : "dxPreviousPage")
-                ->trigger();
+        ApplyWheelDecision(decision, parts_->zoomList, *commands_, *options_, *printing_);
     };
     connect(memoEvents_, &MemoEvents::insertStateChanged, status_, &StatusPanels::setInsertState);
     memoEvents_->setInsertState(true);
@@ -222,32 +175,6 @@ BackstageView* TfrmMain::backstage() {
 
 TfrmAbout& TfrmMain::frmAbout() {
     return info_->about();
-}
-
-void TfrmMain::setUpMemo() {
-    memo1_->setUtf8(true);
-    memo1_->setEolMode(QsciScintilla::EolWindows);
-    // The highlighter is attached once the key words are known (attachHighlighter).
-    const QFont courier(QStringLiteral("Courier New"), 11);
-    zym_->setBaseFont(courier);
-    memo1_->setFont(courier);
-    memo1_->setAutoIndent(true);
-    memo1_->setTabIndents(true);
-    memo1_->setIndentationsUseTabs(true);
-    memo1_->setTabWidth(4);
-    memo1_->setEdgeMode(QsciScintilla::EdgeNone);
-    memo1_->SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTHTRACKING, 1);
-    // The editor shows no annotations. Left visible, they make the control lay out every
-    // inserted line at once to measure its height, which with word wrap on wraps a whole
-    // file as it is loaded, instead of the lines shown now and the rest while idle.
-    memo1_->setAnnotationDisplay(QsciScintilla::AnnotationHidden);
-    // The layouts of the lines shown are kept, so that a key lays out only its own line.
-    memo1_->SendScintilla(QsciScintillaBase::SCI_SETLAYOUTCACHE, QsciScintillaBase::SC_CACHE_PAGE);
-    memo1_->setMarginType(0, QsciScintilla::NumberMargin);
-    memo1_->setMarginLineNumbers(0, true);
-    // The line-number gutter grows with the line count and with its font.
-    connect(memo1_, &QsciScintilla::linesChanged, this, [this] { FitLineNumberGutter(memo1_); });
-    SetGutterFontSize(memo1_, 11);
 }
 
 void TfrmMain::wireMacroRun() {
@@ -316,36 +243,12 @@ void TfrmMain::CompleteStartup() {
 }
 
 void TfrmMain::refreshPrinters() {
-    printerAvailable_ = platform::PrinterAvailable();
-    printerName_ = platform::SelectedPrinterName();
-    printerInstalled_ = !platform::printerBackend().printerNames().isEmpty();
+    printers_.refresh();
 }
 
 CommandSnapshot TfrmMain::snapshot() const {
-    CommandSnapshot s;
-    using Sci = QsciScintillaBase;
-    s.textLength = memo1_->length();
-    s.selectionLength = memo1_->SendScintilla(Sci::SCI_GETSELECTIONEND) -
-                        memo1_->SendScintilla(Sci::SCI_GETSELECTIONSTART);
-    s.blank = IsBlank(memo1_);
-    s.modified = document().modified();
-    s.canUndo = memo1_->isUndoAvailable();
-    s.canRedo = memo1_->isRedoAvailable();
-    // On X the clipboard's formats are a question to the program that holds it, which the
-    // first paint would wait for: they are asked from the end of the start on, whose update
-    // follows the first paint.
-    const QMimeData* clip = startupComplete_ ? QApplication::clipboard()->mimeData() : nullptr;
-    s.clipboardHasText = clip && clip->hasText();
-    s.editorFocused = memo1_->hasFocus();
-    s.settingsReady = options_->ready();
-    s.interpreterExists = QFileInfo(options_->settings().Path2Zentyr).isFile();
-    s.printerAvailable = printerAvailable_;
-    s.printerName = printerName_;
-    s.printerInstalled = printerInstalled_;
-    s.searchStored = !search_->options().findText.isEmpty();
-    s.showSpecialDown = commands_->action("dxShowSpecialChars")->isChecked();
-    s.wordWrapDown = commands_->action("dxWordWrap")->isChecked();
-    return s;
+    return ReadCommandSnapshot(memo1_, document(), *options_, *search_, *commands_, printers_,
+                               startupComplete_);
 }
 
 void TfrmMain::UpdateCommands() {

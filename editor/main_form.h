@@ -2,6 +2,7 @@
 // The editor's main window "frmMain": the ribbon, the editor "Memo1" with the macro
 // highlighter, the back-stage view and the status bar. It wires the units that carry the
 // commands, the document, the settings and the editor's events.
+#include "editor/commands/command_snapshot.h"
 #include "editor/core/command_states.h"
 #include "editor/core/editor_settings.h"
 
@@ -96,7 +97,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void setUpMemo();
     void attachHighlighter();
     void documentStateChanged();
     void ShowCaretPosition(bool show);
@@ -126,9 +126,7 @@ private:
     std::unique_ptr<platform::SemaphoreHandle> mutex_;
     // The settings at the start when the store could not be read (else null).
     std::unique_ptr<platform::RegistrySnapshot> startValues_;
-    bool printerAvailable_ = false;
-    bool printerInstalled_ = false;
-    QString printerName_;
+    PrinterState printers_;
     bool closing_ = false;
     bool completionQueued_ = false;
     bool startupComplete_ = false;
