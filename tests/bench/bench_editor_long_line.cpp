@@ -100,10 +100,8 @@ int main(int argc, char** argv) {
             keys = QByteArray(argv[i + 1]).toInt();
     }
     const auto write = [&](const QString& name, const QByteArray& bytes) {
-        QFile file(dir.filePath(name));
-        file.open(QIODevice::WriteOnly);
-        file.write(bytes);
-        return file.fileName();
+        wayfold_bench::writeBytes(dir.filePath(name), bytes);
+        return dir.filePath(name);
     };
     const QString small =
         write(QStringLiteral("small.zys"),

@@ -106,10 +106,8 @@ int main(int argc, char** argv) {
         QByteArray text;
         for (int n = 0; n < count; ++n)
             text += "sendln 'line " + QByteArray::number(n) + "'  ; wait for the prompt\r\n";
-        QFile file(dir.filePath(name));
-        file.open(QIODevice::WriteOnly);
-        file.write(text);
-        return file.fileName();
+        wayfold_bench::writeBytes(dir.filePath(name), text);
+        return dir.filePath(name);
     };
     const QString small = write(QStringLiteral("small.zys"), 100);
     const QString large = write(QStringLiteral("large.zys"), lines);
