@@ -17,12 +17,10 @@
 #include <QCursor>
 #include <QEvent>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
 
-#include <cmath>
 #include <limits>
 
 namespace launcher {
@@ -34,48 +32,18 @@ const char* const WelcomeBalloonText =
 const char* const AlreadyRunningBalloonText =
     "Wayfold is already running.\r\rRight-click this icon to access Wayfold Popup menu.";
 const char* const CheckingUpdatesBalloonText = "Checking for updates...";
-const char* const NoNotificationAreaText =
-    "Wayfold lives in the notification area (system tray), but this desktop has none, so "
-    "its icon and menu cannot be shown.\r\rWayfold keeps running: its hot key opens the "
-    "menu, and scheduled connections still run. Add a notification area to the desktop's "
-    "panel to see the icon.";
-
-namespace {
-
-// A timer that already runs keeps running: a second request within its interval does
-// not push its time-out further out.
-void startIfIdle(QTimer& timer) {
-    if (!timer.isActive())
-        timer.start();
-}
-
-} // namespace
 
 LauncherMainForm::LauncherMainForm(const LauncherServices& services,
                                    const LauncherStartState& start, QObject* parent)
     : QObject(parent), services_(services), start_(start), runner_(VTData_, settings_),
       actions_(services_, settings_, runner_), scheduler_(timers.schedule, VTData_, runner_),
       balloons_(services_.tray, timers.balloonHide),
+      trayWait_(services_.tray, timers.trayWait, [this] { return closed_; }),
       ownAdapters_(services.adapters ? nullptr : platform::createNoAdapterList()),
       ownLeases_(services.leases ? nullptr : platform::createNoLeaseCommands()),
       adapters_(services.adapters ? *services.adapters : *ownAdapters_,
                 services.leases ? *services.leases : *ownLeases_),
       infoPopup_(services_.tray, timers.popupDelay, timers.popupFade) {
-    const auto setUp = [](QTimer& t, const char* name, int interval) {
-        t.setObjectName(QString::fromLatin1(name));
-        t.setInterval(interval);
-    };
-    setUp(timers.upgradeNotice, "NewVerCheckTimer", 180000);
-    setUp(timers.schedule, "SchedulerTimer", 1000);
-    setUp(timers.balloonHide, "HintTimer", 15000);
-    setUp(timers.reloadDelay, "WFXReloadDelayTimer", 500);
-    setUp(timers.updateRetry, "HTTPGet10MinRetryTimer", 600000);
-    setUp(timers.updateInterval, "Delay72HoursTimer", 259200000);
-    setUp(timers.startupDelay, "StartupDelayTimer", 0);
-    setUp(timers.popupDelay, "ShowHintDelayTimer", 1200);
-    setUp(timers.popupFade, "FadeTimer", 10);
-    setUp(timers.trayWait, "TrayWaitTimer", 1000);
-    connect(&timers.trayWait, &QTimer::timeout, this, &LauncherMainForm::TrayWaitTimerTimer);
     connect(&timers.startupDelay, &QTimer::timeout, this,
             &LauncherMainForm::StartupDelayTimerTimer);
     connect(&timers.reloadDelay, &QTimer::timeout, this,
@@ -132,13 +100,6 @@ LauncherMainForm::LauncherMainForm(const LauncherServices& services,
 
 LauncherMainForm::~LauncherMainForm() = default;
 
-QList<QTimer*> LauncherMainForm::allTimers() {
-    return {&timers.upgradeNotice, &timers.schedule,    &timers.balloonHide,
-            &timers.reloadDelay,   &timers.updateRetry, &timers.updateInterval,
-            &timers.startupDelay,  &timers.popupDelay,  &timers.popupFade,
-            &timers.trayWait};
-}
-
 void LauncherMainForm::broadcast(Message message, qint64 lParam, bool own) {
     if (services_.messages)
         services_.messages->broadcast(message, lParam, own);
@@ -148,24 +109,6 @@ void LauncherMainForm::setTrayIconBusy(bool busy) {
     trayImage_ = busy ? 1 : 0;
     if (services_.tray)
         services_.tray->setIcon(TrayIconImage(trayImage_));
-}
-
-void LauncherMainForm::InitMenuFont() {
-    const QFont system = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    settings_.menuFont.name = system.family();
-    menuFontBaseSize_ = system.pointSize() > 0 ? system.pointSize() : 9;
-    settings_.menuFont.sizePercent = 100;
-    settings_.menuFont.bold = false;
-    settings_.menuFont.italic = false;
-}
-
-QFont LauncherMainForm::menuFont() const {
-    QFont font(settings_.menuFont.name);
-    const int percent = qBound(25, settings_.menuFont.sizePercent, 1000);
-    font.setPointSizeF(qMax(1.0, menuFontBaseSize_ * percent / 100.0));
-    font.setBold(settings_.menuFont.bold);
-    font.setItalic(settings_.menuFont.italic);
-    return font;
 }
 
 void LauncherMainForm::applySettingsSideEffects() {
@@ -198,7 +141,7 @@ void LauncherMainForm::FormCreate() {
     runner_.tempRunCounter().set(0);
     runner_.DeleteTempRunFiles();
     actions_.forgetCygwin();
-    InitMenuFont();
+    menuFont_.reset(settings_.menuFont);
     // The version as every place of the launcher and the viewer shows it ("1", "4.64").
     installedVersion_ = organizer::VersionText(
         organizer::ReadFileVersion(organizer::organizerPath(services_.programPath)));
@@ -222,11 +165,7 @@ void LauncherMainForm::FormCreate() {
 
     if (services_.tray)
         services_.tray->setVisible(true);
-    // Without a notification area the launcher would run with nothing on the screen.
-    if (services_.tray && !services_.tray->trayAvailable()) {
-        trayWaitTicks_ = 0;
-        timers.trayWait.start();
-    }
+    trayWait_.startIfNoArea();
     infoPopup_.watchHover();
     // A store that could not be read says nothing of the welcome, and a write to it would
     // wait for it in vain: both are left for a start that reads it.
@@ -248,28 +187,6 @@ void LauncherMainForm::StartupDelayTimerTimer() {
         services_.tray->setVisible(true);
     scheduler_.start();
     startIfIdle(timers.updateRetry);
-}
-
-void LauncherMainForm::TrayWaitTimerTimer() {
-    if (closed_ || !services_.tray) {
-        timers.trayWait.stop();
-        return;
-    }
-    if (services_.tray->trayAvailable()) {
-        // A notification area came up: the icon is put into it now.
-        timers.trayWait.stop();
-        services_.tray->setVisible(false);
-        services_.tray->setVisible(true);
-        return;
-    }
-    if (++trayWaitTicks_ < kTrayWaitTicks)
-        return;
-    timers.trayWait.stop();
-    // Once per run; the hot key and the scheduler keep working behind the box.
-    if (!trayBoxShown_) {
-        trayBoxShown_ = true;
-        organizer::showMessage(nullptr, platform::BoxKind::Warning, NoNotificationAreaText);
-    }
 }
 
 void LauncherMainForm::WFXReloadDelayTimerTimer() {
@@ -336,9 +253,7 @@ bool LauncherMainForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void LauncherMainForm::ThemeChanged(const QFont& font) {
-    if (menuFontBaseSize_ > 0 && font.pointSize() > 0)
-        settings_.menuFont.sizePercent =
-            qBound(25, int(std::lround(font.pointSize() * 100.0 / menuFontBaseSize_)), 1000);
+    menuFont_.follow(settings_.menuFont, font);
     RebuildTrayMenu();
 }
 
@@ -349,7 +264,7 @@ void LauncherMainForm::close() {
     infoPopup_.CTIMouseExit();
     // FormClose
     runner_.DeleteTempRunFiles();
-    for (QTimer* t : allTimers())
+    for (QTimer* t : timers.all())
         t->stop();
     if (services_.hotKey)
         services_.hotKey->setHotKey(0);

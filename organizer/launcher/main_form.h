@@ -11,14 +11,16 @@
 #include "organizer/launcher/network/adapter_menu.h"
 #include "organizer/launcher/network/adapter_service.h"
 #include "organizer/launcher/network/info_popup.h"
+#include "organizer/launcher/schedule/launcher_timers.h"
 #include "organizer/launcher/schedule/scheduler.h"
 #include "organizer/launcher/tray/balloons.h"
+#include "organizer/launcher/tray/menu_font_scale.h"
 #include "organizer/launcher/tray/tray_menu.h"
+#include "organizer/launcher/tray/tray_wait.h"
 
 #include <QByteArray>
 #include <QFont>
 #include <QObject>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -40,24 +42,6 @@ struct LauncherStartState {
 extern const char* const WelcomeBalloonText;
 extern const char* const AlreadyRunningBalloonText;
 extern const char* const CheckingUpdatesBalloonText;
-extern const char* const NoNotificationAreaText;
-// How long a missing notification area is waited for (a panel starting with the session)
-// before the user is told, in ticks of TrayWaitTimer.
-inline constexpr int kTrayWaitTicks = 10;
-
-// The form's timers, each with its object name as the launcher's documents call it.
-struct LauncherTimers {
-    QTimer upgradeNotice;  // "NewVerCheckTimer": the upgrade notice after start
-    QTimer schedule;       // "SchedulerTimer": the schedule check
-    QTimer balloonHide;    // "HintTimer": hides a balloon
-    QTimer reloadDelay;    // "WFXReloadDelayTimer": the delayed reload
-    QTimer updateRetry;    // "HTTPGet10MinRetryTimer": version check and its retries
-    QTimer updateInterval; // "Delay72HoursTimer": version check every 72 hours
-    QTimer startupDelay;   // "StartupDelayTimer": end of the start-up delay
-    QTimer popupDelay;     // "ShowHintDelayTimer": opens the information pop-up
-    QTimer popupFade;      // "FadeTimer": fades the pop-up
-    QTimer trayWait;       // "TrayWaitTimer": waits for a notification area to appear
-};
 
 class LauncherMainForm : public QObject {
     Q_OBJECT
@@ -120,16 +104,13 @@ protected:
 
 private:
     void StartupDelayTimerTimer();
-    void TrayWaitTimerTimer();
     void WFXReloadDelayTimerTimer();
-    void InitMenuFont();
     QByteArray popupTitle() const;
     QByteArray refreshAdapters();
     void applySettingsSideEffects();
     void setTrayIconBusy(bool busy);
-    QFont menuFont() const;
+    QFont menuFont() const { return menuFont_.font(settings_.menuFont); }
     void broadcast(organizer::Message message, qint64 lParam, bool own = false);
-    QList<QTimer*> allTimers();
 
     LauncherServices services_;
     LauncherStartState start_;
@@ -142,6 +123,7 @@ private:
     LauncherScheduler scheduler_;
     TrayMenu menu_;
     TrayBalloons balloons_;
+    TrayWait trayWait_;
     std::unique_ptr<platform::NetworkAdapterList> ownAdapters_;
     std::unique_ptr<platform::LeaseCommands> ownLeases_;
     AdapterService adapters_;
@@ -150,11 +132,9 @@ private:
     QByteArray LastRunItemName_;
     int SelectedNodeValue_ = 0;
     QByteArray installedVersion_;
-    int menuFontBaseSize_ = 9;
+    MenuFontScale menuFont_;
     int reloads_ = 0;
     int trayImage_ = 0;
-    int trayWaitTicks_ = 0;
-    bool trayBoxShown_ = false;
 };
 
 } // namespace launcher
