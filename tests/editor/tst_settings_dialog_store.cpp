@@ -105,6 +105,26 @@ private slots:
             closeEditor();
     }
 
+    // Each row names a value the store keeps, once, and its control shows its default so
+    // that it comes back as it went in.
+    void everyRowIsAStoredValue() {
+        start();
+        const organizer::SettingBindings& table = dialog().settingBindings();
+        QStringList keys;
+        for (const organizer::SettingBinding& row : table.rows()) {
+            QVERIFY2(SettingsWriteOrder().contains(row.key), qPrintable(row.key));
+            QVERIFY2(!keys.contains(row.key), qPrintable(row.key));
+            QVERIFY(row.control);
+            keys << row.key;
+        }
+        QCOMPARE(keys.size(), 16);
+        table.loadDefaults();
+        for (const organizer::SettingBinding& row : table.rows()) {
+            const std::optional<QVariant> shown = row.conversion.fromControl();
+            QVERIFY2(shown && *shown == row.defaultValue, qPrintable(row.key));
+        }
+    }
+
     // Every setting of the dialog changed by the user, applied and stored at close.
     void changesWriteTheStoredBytes() {
         const QStringList expected = fixtureRows();
