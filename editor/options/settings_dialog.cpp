@@ -153,6 +153,119 @@ TfrmSettings::TfrmSettings(EditorOptions& options, QsciScintilla* memo, TSynZYMa
         return QFileDialog::getOpenFileName(this, title, preset, filter);
     };
     btnApply_->setEnabled(false);
+    bindSettings();
+}
+
+void TfrmSettings::bindSettings() {
+    using organizer::ControlConversion;
+    using organizer::SettingAccess;
+    using organizer::settingField;
+    EditorSettings& s = options_.settings();
+    const EditorSettings defaults = DefaultEditorSettings();
+
+    bindings_.add(cbLoadLast_, QStringLiteral("LoadLast"), defaults.LoadLast,
+                  settingField(s.LoadLast), organizer::checkBoxValue(cbLoadLast_));
+    bindings_.add(cbTAB2Space_, QStringLiteral("TAB2Space"), defaults.TAB2Space,
+                  settingField(s.TAB2Space), organizer::checkBoxValue(cbTAB2Space_));
+    bindings_.add(cbSmartTAB_, QStringLiteral("SmartTabs"), defaults.SmartTabs,
+                  settingField(s.SmartTabs), organizer::checkBoxValue(cbSmartTAB_));
+    bindings_.add(CBSpacePerTAB_, QStringLiteral("SpacePerTAB"), defaults.SpacePerTAB,
+                  settingField(s.SpacePerTAB), organizer::comboIndexValue(CBSpacePerTAB_, 0));
+    // Special characters and word wrap are shown as the ribbon's buttons have them.
+    const auto ribbonButton = [this](const char* action, bool& field) {
+        return SettingAccess{[this, action] { return commands_.action(action)->isChecked(); },
+                             [&field](const QVariant& value) { field = value.toBool(); }};
+    };
+    bindings_.add(cbShowSpecial_, QStringLiteral("ShowSpecial"), defaults.ShowSpecial,
+                  ribbonButton("dxShowSpecialChars", s.ShowSpecial),
+                  organizer::checkBoxValue(cbShowSpecial_));
+    bindings_.add(cbWordWrap_, QStringLiteral("WordWrap"), defaults.WordWrap,
+                  ribbonButton("dxWordWrap", s.WordWrap), organizer::checkBoxValue(cbWordWrap_));
+    // Encoding numbers the list does not have select nothing and are then taken as -1.
+    bindings_.add(cbDefaultEncoding_, QStringLiteral("DefaultEncoding"), defaults.DefaultEncoding,
+                  settingField(s.DefaultEncoding), organizer::comboIndexValue(cbDefaultEncoding_));
+    // A stored mode of no meaning checks none of the three and is kept as it is.
+    bindings_.add(rbParamFromFile_, QStringLiteral("ParamFromFile"), defaults.ParamFromFile,
+                  settingField(s.ParamFromFile),
+                  organizer::radioChoice({{rbParamFromFile_, ParamFromFile},
+                                          {rbParamFromRegistry_, ParamFromRegistry},
+                                          {rbParamDontLoad_, ParamDontLoad}}));
+    // A path's marker follows its edit also when the text is the one it had.
+    const auto pathEdit = [](QLineEdit* edit, QLabel* invalid) {
+        ControlConversion conversion = organizer::lineEditText(edit);
+        conversion.toControl = [edit, invalid](const QVariant& value) {
+            edit->setText(value.toString());
+            invalid->setVisible(!QFileInfo(edit->text()).isFile());
+        };
+        return conversion;
+    };
+    bindings_.add(edtPath2Templates_, QStringLiteral("TemplateFile"), defaults.TemplateFile,
+                  settingField(s.TemplateFile), pathEdit(edtPath2Templates_, lbInvalidTPL_));
+    bindings_.add(edtPath2Zentyr_, QStringLiteral("Path2Zentyr"), defaults.Path2Zentyr,
+                  settingField(s.Path2Zentyr), pathEdit(edtPath2Zentyr_, lbInvalid_));
+
+    // The font is shown as the editor draws it, on the sample panel.
+    bindings_.add(pnFontSample_, QStringLiteral("FontName"), defaults.FontName,
+                  {[this] { return QVariant(memo_->font().family()); },
+                   [&s](const QVariant& value) { s.FontName = value.toString(); }},
+                  {[this](const QVariant& value) {
+                       QFont font = pnFontSample_->font();
+                       font.setFamily(value.toString());
+                       pnFontSample_->setFont(font);
+                   },
+                   [this]() -> std::optional<QVariant> { return pnFontSample_->font().family(); }});
+    bindings_.add(
+        pnFontSample_, QStringLiteral("FontSize"), defaults.FontSize,
+        {[this] { return QVariant(memo_->font().pointSize()); },
+         [&s](const QVariant& value) { s.FontSize = value.toInt(); }},
+        {[this](const QVariant& value) {
+             QFont font = pnFontSample_->font();
+             font.setPointSize(value.toInt());
+             pnFontSample_->setFont(font);
+         },
+         [this]() -> std::optional<QVariant> { return pnFontSample_->font().pointSize(); }});
+
+    // The colours are shown on the preview. The text's background is the white space's
+    // own when it has one.
+    const auto colourOn = [](std::function<void(const QColor&)> show,
+                             std::function<QColor()> shown) {
+        return ControlConversion{
+            [show](const QVariant& value) { show(colourOf(value.value<std::uint32_t>())); },
+            [shown]() -> std::optional<QVariant> {
+                return QVariant::fromValue(storedOf(shown()));
+            }};
+    };
+    bindings_.add(memSettings_, QStringLiteral("EditorBgColor"), defaults.EditorBgColor,
+                  settingField(s.EditorBgColor),
+                  colourOn([this](const QColor& colour) { paintPreviewBackground(colour); },
+                           [this] {
+                               const QColor space = ZYM_->attribute(Syn::SpaceAttri).background;
+                               return space.isValid() ? space : background_;
+                           }));
+    bindings_.add(memSettings_, QStringLiteral("EditorActLineColor"), defaults.EditorActLineColor,
+                  settingField(s.EditorActLineColor),
+                  colourOn(
+                      [this](const QColor& colour) {
+                          activeLine_ = colour;
+                          memSettings_->setCaretLineBackgroundColor(colour);
+                      },
+                      [this] { return activeLine_; }));
+    bindings_.add(memSettings_, QStringLiteral("EditorSelectionForeground"),
+                  defaults.EditorSelectionForeground, settingField(s.EditorSelectionForeground),
+                  colourOn(
+                      [this](const QColor& colour) {
+                          selectionForeground_ = colour;
+                          memSettings_->setSelectionForegroundColor(colour);
+                      },
+                      [this] { return selectionForeground_; }));
+    bindings_.add(memSettings_, QStringLiteral("EditorSelectionBackground"),
+                  defaults.EditorSelectionBackground, settingField(s.EditorSelectionBackground),
+                  colourOn(
+                      [this](const QColor& colour) {
+                          selectionBackground_ = colour;
+                          memSettings_->setSelectionBackgroundColor(colour);
+                      },
+                      [this] { return selectionBackground_; }));
 }
 
 void TfrmSettings::buildGeneral(QStackedWidget* pages) {
@@ -407,33 +520,10 @@ void TfrmSettings::prepare() {
     btnApply_->setEnabled(false);
     associationChanged_ = false;
     templatePathEdited_ = false;
-    const EditorSettings& s = options_.settings();
 
-    // What is only stored: the settings as last applied.
-    cbLoadLast_->setChecked(s.LoadLast);
-    cbTAB2Space_->setChecked(s.TAB2Space);
-    cbSmartTAB_->setChecked(s.SmartTabs);
-    CBSpacePerTAB_->setCurrentIndex(s.SpacePerTAB);
-    cbDefaultEncoding_->setCurrentIndex(s.DefaultEncoding);
-    // A stored mode of no meaning leaves all three unchecked, which exclusive buttons
-    // refuse while one of them is checked.
-    for (QRadioButton* each : {rbParamFromFile_, rbParamFromRegistry_, rbParamDontLoad_})
-        each->setAutoExclusive(false);
-    rbParamFromFile_->setChecked(s.ParamFromFile == ParamFromFile);
-    rbParamFromRegistry_->setChecked(s.ParamFromFile == ParamFromRegistry);
-    rbParamDontLoad_->setChecked(s.ParamFromFile == ParamDontLoad);
-    for (QRadioButton* each : {rbParamFromFile_, rbParamFromRegistry_, rbParamDontLoad_})
-        each->setAutoExclusive(true);
-    edtPath2Templates_->setText(s.TemplateFile);
-    lbInvalidTPL_->setVisible(!QFileInfo(s.TemplateFile).isFile());
-    edtPath2Zentyr_->setText(s.Path2Zentyr);
-    lbInvalid_->setVisible(!QFileInfo(s.Path2Zentyr).isFile());
-
-    // The appearance: from the editor and the ribbon.
-    cbShowSpecial_->setChecked(commands_.action("dxShowSpecialChars")->isChecked());
-    cbWordWrap_->setChecked(commands_.action("dxWordWrap")->isChecked());
-    const QFont font = memo_->font();
-    pnFontSample_->setFont(font);
+    // The font lists are copies of the ribbon's; the sample starts from the editor's font
+    // and the preview's highlighter is a copy of the editor's, made in memory. The rows
+    // then show the settings on them.
     QComboBox* ribbonNames = options_.fontNameList();
     QComboBox* ribbonSizes = options_.fontSizeList();
     fontSizeLists_ = options_.fontSizeLists();
@@ -445,18 +535,13 @@ void TfrmSettings::prepare() {
     for (int i = 0; i < ribbonSizes->count(); ++i)
         cbMacroFontSize_->addItem(ribbonSizes->itemText(i));
     cbMacroFontSize_->setCurrentIndex(ribbonSizes->currentIndex());
-
-    // The preview's highlighter is a copy of the editor's, made in memory.
+    pnFontSample_->setFont(memo_->font());
     ZYM_->Assign(*highlighter_);
-    paintPreviewBackground(colourOf(s.EditorBgColor));
     memSettings_->setCaretLineVisible(true);
-    memSettings_->setCaretLineBackgroundColor(colourOf(s.EditorActLineColor));
-    memSettings_->setSelectionForegroundColor(colourOf(s.EditorSelectionForeground));
-    memSettings_->setSelectionBackgroundColor(colourOf(s.EditorSelectionBackground));
-    selectionForeground_ = colourOf(s.EditorSelectionForeground);
-    selectionBackground_ = colourOf(s.EditorSelectionBackground);
-    activeLine_ = colourOf(s.EditorActLineColor);
-    setPreviewFont(font);
+
+    bindings_.load();
+
+    setPreviewFont(pnFontSample_->font());
     applyPreviewOptions();
     selectSampleLine();
     ElementsClick();
@@ -691,17 +776,7 @@ void TfrmSettings::btnApplyClick() {
                              platform::BoxKind::Warning);
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
-    EditorSettings& s = options_.settings();
-    s.Path2Zentyr = edtPath2Zentyr_->text();
-    s.TemplateFile = edtPath2Templates_->text();
-    if (rbParamFromFile_->isChecked())
-        s.ParamFromFile = ParamFromFile;
-    else if (rbParamFromRegistry_->isChecked())
-        s.ParamFromFile = ParamFromRegistry;
-    else if (rbParamDontLoad_->isChecked())
-        s.ParamFromFile = ParamDontLoad;
-    s.DefaultEncoding = cbDefaultEncoding_->currentIndex();
-    s.LoadLast = cbLoadLast_->isChecked();
+    bindings_.apply();
 
     // The editor's highlighter takes the preview's attributes, organizer variables painted
     // like identifiers, and keeps them in the store for the next start.
@@ -740,20 +815,6 @@ void TfrmSettings::btnApplyClick() {
 }
 
 void TfrmSettings::ApplyEditorSettings() {
-    EditorSettings& s = options_.settings();
-    s.TAB2Space = cbTAB2Space_->isChecked();
-    s.SmartTabs = cbSmartTAB_->isChecked();
-    s.SpacePerTAB = qMax(0, CBSpacePerTAB_->currentIndex());
-    s.ShowSpecial = cbShowSpecial_->isChecked();
-    s.WordWrap = cbWordWrap_->isChecked();
-    s.EditorSelectionForeground = storedOf(selectionForeground_);
-    s.EditorSelectionBackground = storedOf(selectionBackground_);
-    s.EditorActLineColor = storedOf(activeLine_);
-    const QColor space = ZYM_->attribute(Syn::SpaceAttri).background;
-    s.EditorBgColor = storedOf(space.isValid() ? space : background_);
-    const QFont font = pnFontSample_->font();
-    s.FontName = font.family();
-    s.FontSize = font.pointSize();
     QStringList sizes;
     for (int i = 0; i < cbMacroFontSize_->count(); ++i)
         sizes << cbMacroFontSize_->itemText(i);

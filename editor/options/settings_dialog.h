@@ -4,6 +4,8 @@
 // template file, interpreter path). Appearance changes are tried on the read-only
 // preview and reach the editor only through Apply; the other settings, too, take effect
 // only on Apply or OK, so Cancel leaves everything as it was.
+#include "organizer/shared-ui/setting_bindings.h"
+
 #include <QColor>
 #include <QDialog>
 
@@ -47,8 +49,6 @@ public:
     void btnApplyClick();
     void btnOKClick();
     void btnCancelClick();
-    // Copies the preview's appearance to the editor and the ribbon.
-    void ApplyEditorSettings();
 
     // Dialogs the handlers open; the system's unless a test says otherwise.
     std::function<QColor(const QColor& initial)> colourDialog;
@@ -66,7 +66,14 @@ public:
     // Shows the page of a panel number (1 General ... 5 Zentyr, 21 Highlighter).
     void showPanel(int panel);
 
+    // Each setting the dialog shows, with its control: opening loads them, Apply takes
+    // them back.
+    const organizer::SettingBindings& settingBindings() const { return bindings_; }
+
 private:
+    void bindSettings();
+    // Gives the editor and the ribbon the appearance Apply took from the preview.
+    void ApplyEditorSettings();
     void buildGeneral(QStackedWidget* pages);
     void buildEditor(QStackedWidget* pages);
     void buildHighlighter(QStackedWidget* pages);
@@ -132,6 +139,7 @@ private:
     QLineEdit* edtPath2Zentyr_;
     QPushButton* btnApply_;
     QStringList fontSizeLists_;
+    organizer::SettingBindings bindings_;
     // The preview's single colours.
     QColor selectionForeground_;
     QColor selectionBackground_;

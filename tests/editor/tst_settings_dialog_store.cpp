@@ -1,0 +1,220 @@
+// The settings dialog against a store written by an earlier build: the rows in
+// tests/fixtures/zysedit_store were written by changing every setting of the dialog and
+// closing the editor. The same changes must write the same bytes, and a store holding
+// them must show in the controls and come back unchanged through Apply and the close.
+#include "tests/editor/program_folder.h"
+#include "tests/support/wayfold_test.h"
+
+#include "editor/core/document.h"
+#include "editor/core/editor_settings.h"
+#include "editor/main_form.h"
+#include "editor/options/editor_options.h"
+#include "editor/options/settings_dialog.h"
+#include "organizer/shared-ui/zymacro_highlighter.h"
+#include "platform/message_box.h"
+#include "platform/registry.h"
+#include "tests/editor/settings_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <Qsci/qsciscintilla.h>
+
+using namespace zysedit;
+using platform::RegistryKey;
+namespace box_test = platform::box_test;
+using Syn = TSynZYMacroSyn;
+
+namespace {
+
+const char* const kFixture = "zysedit_store/applied_settings.tsv";
+const QString kFontFamily = QStringLiteral("DejaVu Sans Mono");
+const QString kTemplates = QStringLiteral("/opt/zentyr/zymacro.tpl");
+const QString kInterpreter = QStringLiteral("/opt/zentyr/zyrun.exe");
+
+QStringList fixtureRows() {
+    QFile file(wayfold_test::fixturePath(QString::fromLatin1(kFixture)));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The rows the dialog and the close write; the window's place depends on the screen.
+QStringList settingsRows() {
+    QStringList rows = editor_test::storeRows(EditorKeyPath);
+    rows.removeIf([](const QString& row) { return row.contains(QStringLiteral("\\tfrmmain")); });
+    return rows;
+}
+
+} // namespace
+
+class TestSettingsDialogStore : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    std::unique_ptr<TfrmMain> form_;
+
+    TfrmSettings& dialog() { return form_->frmSettings(); }
+    template <class T> T* control(const char* name) {
+        T* found = dialog().findChild<T*>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+    void start() {
+        form_ = std::make_unique<TfrmMain>();
+        form_->Start({});
+        QTRY_VERIFY(form_->startupComplete());
+        dialog().prepare();
+        dialog().show();
+    }
+    void closeEditor() {
+        form_->document().UpdateTitle(false);
+        form_->close();
+        form_.reset();
+    }
+    // The fixture's font exists on this system (the editor keeps a substitute otherwise).
+    bool fontListed() { return control<QComboBox>("cbMacroFontName")->findText(kFontFamily) >= 0; }
+    void choose(QComboBox* list, int index) {
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+    }
+    void recolour(int element, const QColor& colour) {
+        control<QListWidget>("Elements")->setCurrentRow(element);
+        dialog().colourDialog = [colour](const QColor&) { return colour; };
+        control<QPushButton>("btnChangeZYMColors")->click();
+    }
+
+private slots:
+    void init() {
+        box_test::clear();
+        editor_test::resetTriggers();
+        RegistryKey::deleteKey(EditorKeyPath);
+        RegistryKey::deleteKey("Software\\Classes\\.zys");
+        RegistryKey::deleteKey("Software\\Classes\\Zentyr.MacroFile");
+        editor_test::useProgramFolder(dir_.path());
+    }
+    void cleanup() {
+        if (form_)
+            closeEditor();
+    }
+
+    // Each row names a value the store keeps, once, and its control shows its default so
+    // that it comes back as it went in.
+    void everyRowIsAStoredValue() {
+        start();
+        const organizer::SettingBindings& table = dialog().settingBindings();
+        QStringList keys;
+        for (const organizer::SettingBinding& row : table.rows()) {
+            QVERIFY2(SettingsWriteOrder().contains(row.key), qPrintable(row.key));
+            QVERIFY2(!keys.contains(row.key), qPrintable(row.key));
+            QVERIFY(row.control);
+            keys << row.key;
+        }
+        QCOMPARE(keys.size(), 16);
+        table.loadDefaults();
+        for (const organizer::SettingBinding& row : table.rows()) {
+            const std::optional<QVariant> shown = row.conversion.fromControl();
+            QVERIFY2(shown && *shown == row.defaultValue, qPrintable(row.key));
+        }
+    }
+
+    // Every setting of the dialog changed by the user, applied and stored at close.
+    void changesWriteTheStoredBytes() {
+        const QStringList expected = fixtureRows();
+        QVERIFY(!expected.isEmpty());
+        start();
+        if (!fontListed())
+            QSKIP("the fixture's font family is not installed here");
+        control<QCheckBox>("cbLoadLast")->click();
+        control<QCheckBox>("cbTAB2Space")->click();
+        control<QCheckBox>("cbSmartTAB")->click();
+        choose(control<QComboBox>("CBSpacePerTAB"), 6);
+        control<QCheckBox>("cbShowSpecial")->click();
+        control<QCheckBox>("cbWordWrap")->click();
+        choose(control<QComboBox>("cbDefaultEncoding"), 2);
+        control<QRadioButton>("rbParamFromFile")->click();
+        auto* templates = control<QLineEdit>("edtPath2Templates");
+        templates->clear();
+        QTest::keyClicks(templates, kTemplates);
+        auto* interpreter = control<QLineEdit>("edtPath2Zentyr");
+        interpreter->clear();
+        QTest::keyClicks(interpreter, kInterpreter);
+        auto* names = control<QComboBox>("cbMacroFontName");
+        choose(names, names->findText(kFontFamily));
+        auto* sizes = control<QComboBox>("cbMacroFontSize");
+        choose(sizes, sizes->findText(QStringLiteral("14")));
+        recolour(1, QColor(200, 10, 10));
+        recolour(6, QColor(1, 2, 3));
+        control<QListWidget>("Elements")->setCurrentRow(6);
+        control<QCheckBox>("cbElemBold")->setFocus();
+        control<QCheckBox>("cbElemBold")->click();
+        recolour(8, QColor(10, 20, 30));
+        recolour(9, QColor(40, 50, 60));
+        recolour(10, QColor(70, 80, 90));
+        recolour(11, QColor(250, 250, 200));
+        control<QPushButton>("btnOK")->click();
+        // The interpreter path names no file: the warning, and nothing else.
+        QCOMPARE(box_test::records().size(), 1);
+        closeEditor();
+        QCOMPARE(settingsRows(), expected);
+    }
+
+    // The stored settings show in the controls, and Apply and the close write them back
+    // byte for byte, also when the store lost them meanwhile.
+    void storedSettingsComeBackUnchanged() {
+        const QStringList stored = fixtureRows();
+        QVERIFY(!stored.isEmpty());
+        RegistryKey("Software\\Probe", true).writeInteger("x", 1); // the store's tables
+        QVERIFY(editor_test::loadStoreRows(stored));
+        QCOMPARE(settingsRows(), stored);
+        start();
+        if (!fontListed())
+            QSKIP("the fixture's font family is not installed here");
+
+        QVERIFY(control<QCheckBox>("cbLoadLast")->isChecked());
+        QVERIFY(control<QCheckBox>("cbTAB2Space")->isChecked());
+        QVERIFY(control<QCheckBox>("cbSmartTAB")->isChecked());
+        QCOMPARE(control<QComboBox>("CBSpacePerTAB")->currentText(), QStringLiteral("8"));
+        QVERIFY(control<QCheckBox>("cbShowSpecial")->isChecked());
+        QVERIFY(!control<QCheckBox>("cbWordWrap")->isChecked());
+        QCOMPARE(control<QComboBox>("cbDefaultEncoding")->currentText(), QStringLiteral("UTF-8"));
+        QVERIFY(control<QRadioButton>("rbParamFromFile")->isChecked());
+        QVERIFY(!control<QRadioButton>("rbParamFromRegistry")->isChecked());
+        QVERIFY(!control<QRadioButton>("rbParamDontLoad")->isChecked());
+        QCOMPARE(control<QLineEdit>("edtPath2Templates")->text(), kTemplates);
+        QVERIFY(!control<QLabel>("lbInvalidTPL")->isHidden());
+        QCOMPARE(control<QLineEdit>("edtPath2Zentyr")->text(), kInterpreter);
+        QVERIFY(!control<QLabel>("lbInvalid")->isHidden());
+        QCOMPARE(control<QComboBox>("cbMacroFontName")->currentText(), kFontFamily);
+        QCOMPARE(control<QComboBox>("cbMacroFontSize")->currentText(), QStringLiteral("14"));
+        QCOMPARE(control<QLabel>("pnFontSample")->font().family(), kFontFamily);
+        QCOMPARE(control<QLabel>("pnFontSample")->font().pointSize(), 14);
+        const Syn& preview = *dialog().previewHighlighter();
+        QCOMPARE(preview.attribute(Syn::IdentifierAttri).foreground, QColor(200, 10, 10));
+        QCOMPARE(preview.attribute(Syn::CommentAttri).foreground, QColor(1, 2, 3));
+        QCOMPARE(preview.attribute(Syn::CommentAttri).style, int(Syn::Bold | Syn::Italic));
+        QCOMPARE(preview.paper(Syn::NoAttributeStyle), QColor(250, 250, 200));
+        QsciScintilla* sample = dialog().preview();
+        QCOMPARE(QColor(QRgb(sample->SendScintilla(QsciScintilla::SCI_GETCARETLINEBACK))),
+                 QColor(90, 80, 70)); // Scintilla's colours are 0x00BBGGRR
+        QCOMPARE(sample->tabWidth(), 8);
+        QCOMPARE(sample->wrapMode(), QsciScintilla::WrapNone);
+        QVERIFY(!dialog().applyEnabled());
+
+        // What the editor holds is written again, not left alone as the store had it.
+        QVERIFY(RegistryKey::deleteKey(EditorKeyPath));
+        dialog().btnApplyClick();
+        closeEditor();
+        QCOMPARE(settingsRows(), stored);
+    }
+};
+
+WAYFOLD_TEST(TestSettingsDialogStore)
+#include "tst_settings_dialog_store.moc"
