@@ -269,7 +269,8 @@ void TfrmMain::ShowCaretPosition(bool show) {
     }
     int line = 0;
     int index = 0;
-    memo1_->getCursorPosition(&line, &index);
+    LineAndIndexOfPosition(memo1_, memo1_->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS),
+                           &line, &index);
     status_->setCaretText(CaretText(line + 1, index + 1));
 }
 
