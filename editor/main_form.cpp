@@ -10,6 +10,7 @@
 #include "editor/core/document.h"
 #include "editor/dialogs/program_info.h"
 #include "editor/document/document_commands.h"
+#include "editor/document/measure_cache.h"
 #include "editor/document/memo_accessible.h"
 #include "editor/document/memo_changes.h"
 #include "editor/options/editor_options.h"
@@ -56,6 +57,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     memo1_->setObjectName(QStringLiteral("Memo1"));
     // Before the accessible name, which may make the control's accessible object.
     memoChanges_ = new MemoChanges(memo1_);
+    new MeasureCache(memo1_, memoChanges_);
     memo1_->setAccessibleName(QStringLiteral("Editor"));
     zym_ = new TSynZYMacroSyn(this, TSynZYMacroSyn::Build::Editor);
     zym_->setObjectName(QStringLiteral("ZYM"));
@@ -267,7 +269,8 @@ void TfrmMain::ShowCaretPosition(bool show) {
     }
     int line = 0;
     int index = 0;
-    memo1_->getCursorPosition(&line, &index);
+    LineAndIndexOfPosition(memo1_, memo1_->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS),
+                           &line, &index);
     status_->setCaretText(CaretText(line + 1, index + 1));
 }
 

@@ -41,6 +41,13 @@ long LineEnd(QsciScintilla* memo, long line) {
     return next < 0 ? memo->SendScintilla(Sci::SCI_GETLENGTH) : next; // -1 past the last line
 }
 
+// Whether every character of a line (its break included) is one byte, as in a line of
+// ASCII: its offsets are then its byte indexes, found without reading the line.
+bool SingleByteLine(QsciScintilla* memo, long line) {
+    return LineOffset(memo, line + 1) - LineOffset(memo, line) ==
+           LineEnd(memo, line) - LineStart(memo, line);
+}
+
 // A line's bytes with its line break, or its first `limit` bytes.
 QByteArray LineBytes(QsciScintilla* memo, long line, long limit = -1) {
     const long start = LineStart(memo, line);
@@ -97,6 +104,8 @@ int OffsetOfPosition(QsciScintilla* memo, long position) {
     position = qBound(0L, position, memo->SendScintilla(Sci::SCI_GETLENGTH));
     const long line = memo->SendScintilla(Sci::SCI_LINEFROMPOSITION, position);
     const long index = position - LineStart(memo, line);
+    if (SingleByteLine(memo, line))
+        return LineOffset(memo, line) + int(index);
     // A character that starts before the position ends at most three bytes after it.
     return LineOffset(memo, line) + Utf16UnitsBefore(LineBytes(memo, line, index + 3), int(index));
 }
@@ -108,6 +117,9 @@ long PositionOfOffset(QsciScintilla* memo, int offset) {
     const long line = memo->SendScintilla(Sci::SCI_LINEFROMINDEXPOSITION, long(offset),
                                           long(Sci::SC_LINECHARACTERINDEX_UTF16));
     const int units = offset - LineOffset(memo, line);
+    if (SingleByteLine(memo, line))
+        return LineStart(memo, line) +
+               qMin(long(units), LineEnd(memo, line) - LineStart(memo, line));
     // No UTF-16 unit takes more than three bytes.
     return LineStart(memo, line) + Utf8IndexOfUnits(LineBytes(memo, line, 3L * units + 3), units);
 }
@@ -115,7 +127,19 @@ long PositionOfOffset(QsciScintilla* memo, int offset) {
 int AccessibleLength(QsciScintilla* memo) {
     KeepLineOffsets(memo);
     const long last = memo->SendScintilla(Sci::SCI_GETLINECOUNT) - 1;
+    if (SingleByteLine(memo, last))
+        return LineOffset(memo, last) + int(LineEnd(memo, last) - LineStart(memo, last));
     return LineOffset(memo, last) + Utf16Length(LineBytes(memo, last));
+}
+
+void LineAndIndexOfPosition(QsciScintilla* memo, long position, int* line, int* index) {
+    KeepLineOffsets(memo);
+    position = qBound(0L, position, memo->SendScintilla(Sci::SCI_GETLENGTH));
+    *line = int(memo->SendScintilla(Sci::SCI_LINEFROMPOSITION, position));
+    const long start = LineStart(memo, *line);
+    *index = SingleByteLine(memo, *line)
+                 ? int(position - start)
+                 : int(memo->SendScintilla(Sci::SCI_COUNTCHARACTERS, start, position));
 }
 
 QString TextBetween(QsciScintilla* memo, long from, long to) {

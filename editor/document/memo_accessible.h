@@ -18,6 +18,11 @@ int OffsetOfPosition(QsciScintilla* memo, long position);
 long PositionOfOffset(QsciScintilla* memo, int offset);
 // The accessible length of the whole text.
 int AccessibleLength(QsciScintilla* memo);
+// The line of a byte position and the characters before it in that line, as the control's
+// getCursorPosition() counts them (a character outside the Basic Multilingual Plane is
+// one), without a message to the control for each character: in a line of one-byte
+// characters without reading the line at all.
+void LineAndIndexOfPosition(QsciScintilla* memo, long position, int* line, int* index);
 // The text between two byte positions.
 QString TextBetween(QsciScintilla* memo, long from, long to);
 

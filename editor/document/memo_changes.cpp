@@ -41,6 +41,7 @@ void MemoChanges::modified(int position, int type, int length) {
         linesBefore_ = memo_->lines();
         QMetaObject::invokeMethod(this, &MemoChanges::finish, Qt::QueuedConnection);
     }
+    trackEdit(position, type & Sci::SC_MOD_BEFOREINSERT ? length : -length);
     if (QAccessible::isActive()) {
         if (type & Sci::SC_MOD_BEFOREINSERT) {
             insertedAt_ = position;
@@ -66,9 +67,28 @@ void MemoChanges::announceInsertion() {
     QAccessible::updateAccessibility(&event);
 }
 
+void MemoChanges::trackEdit(long position, long length) {
+    if (editedFrom_ < 0) {
+        editedFrom_ = editedTo_ = position;
+    } else if (position < editedTo_) {
+        // Text before the part's end moves its end along.
+        editedTo_ = qMax(position, editedTo_ + length);
+    }
+    editedFrom_ = qMin(editedFrom_, position);
+    if (length > 0)
+        editedTo_ = qMax(editedTo_, position + length);
+}
+
 void MemoChanges::finish() {
     finishQueued_ = false;
     announceInsertion();
+    if (editedFrom_ >= 0) {
+        const long length = memo_->SendScintilla(Sci::SCI_GETLENGTH);
+        const long from = qMin(editedFrom_, length);
+        const long to = qBound(from, editedTo_, length);
+        editedFrom_ = editedTo_ = -1;
+        emit edited(from, to);
+    }
     emit memo_->textChanged();
     if (memo_->lines() != linesBefore_)
         emit memo_->linesChanged();

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 using zymacro::TokenKind;
 
@@ -71,6 +72,29 @@ void appendStyle(QByteArray& styles, int count, char style) {
     const qsizetype at = styles.size();
     styles.resize(at + count);
     std::memset(styles.data() + at, style, size_t(count));
+}
+
+// Where the tokens of a line can be read again from, for an edit at `edit`: the tokens
+// before it keep their styles, and reading the line from its start up to the edit would
+// cost as much as the line is long before it. A blank that a pass styled as white space
+// and that a non-blank byte follows ends a white-space token there, and after such a token
+// the tokenizer always starts afresh (no string, comment or label goes on across it): its
+// tokens from that byte on are those a pass over the whole line gives. Both bytes come
+// before the edit, so they are what that pass read. Near the line's start, or with no such
+// blank close before the edit, the line is read from its start.
+long tokensRestartAt(const char* line, long lineStart, long edit,
+                     const std::function<int(long)>& styleAt) {
+    constexpr long kNearStart = 256;
+    constexpr long kLookBack = 4096;
+    if (edit - lineStart <= kNearStart)
+        return lineStart;
+    for (long p = edit - 1; p > lineStart && edit - p <= kLookBack; --p) {
+        if (line[p - 1 - lineStart] == ' ' &&
+            static_cast<unsigned char>(line[p - lineStart]) > ' ' &&
+            styleAt(p - 1) == TSynZYMacroSyn::SpaceAttri)
+            return p;
+    }
+    return lineStart;
 }
 
 MappedLine mapLine(const QByteArray& bytes, bool utf8) {
@@ -449,6 +473,12 @@ void TSynZYMacroSyn::styleText(int start, int end) {
     const long firstStart = lineStart;
     const char* fromFirst = reinterpret_cast<const char*>(
         ed->SendScintilla(Sci::SCI_GETRANGEPOINTER, firstStart, docLength - firstStart));
+    // Far into a long line its tokens are read from shortly before the edit, in the
+    // range a white-space token leaves.
+    const long tokensFrom =
+        resume ? tokensRestartAt(fromFirst, lineStart, unstyled, styleAt) : lineStart;
+    if (tokensFrom > lineStart)
+        range = zymacro::rsNormal;
     // The style runs of every line go to the control in one message at the end: each
     // styling message is a change notification of its own.
     QByteArray styles;
@@ -463,14 +493,15 @@ void TSynZYMacroSyn::styleText(int start, int end) {
         const long lineEnd = line + 1 < lineCount
                                  ? ed->SendScintilla(Sci::SCI_POSITIONFROMLINE, line + 1)
                                  : docLength;
-        const QByteArray bytes = QByteArray::fromRawData(fromFirst + (lineStart - firstStart),
-                                                         qsizetype(lineEnd - lineStart));
+        const long from = line == firstLine ? tokensFrom : lineStart;
+        const QByteArray bytes =
+            QByteArray::fromRawData(fromFirst + (from - firstStart), qsizetype(lineEnd - from));
         const MappedLine mapped = mapLine(bytes, utf8);
 
         tokenizer_.SetRange(range);
         tokenizer_.SetLine(mapped.text, line);
         int styledChars = 0;
-        long at = lineStart; // the byte where the next token starts
+        long at = from; // the byte where the next token starts
         // The byte after a token that ended where an old one did, in the old one's style.
         long meeting = -1;
         bool met = false;

@@ -41,6 +41,12 @@ void CheckOffsets(QsciScintilla* memo) {
         const long position = long(text.left(units).toUtf8().size());
         QCOMPARE(OffsetOfPosition(memo, position), units);
         QCOMPARE(PositionOfOffset(memo, units), position);
+        // The caret panel's line and index, as the control's own count gives them.
+        int line = -1, index = -1, expectedLine = -1, expectedIndex = -1;
+        LineAndIndexOfPosition(memo, position, &line, &index);
+        memo->lineIndexFromPosition(int(position), &expectedLine, &expectedIndex);
+        QCOMPARE(line, expectedLine);
+        QCOMPARE(index, expectedIndex);
     }
 }
 
@@ -67,6 +73,10 @@ private slots:
         QTest::newRow("lines removed across characters") << "delete";
         QTest::newRow("removal undone") << "undo";
         QTest::newRow("text replaced") << "replace";
+        // Lines of one-byte characters are counted without being read.
+        QTest::newRow("one-byte lines, the last one too") << "ascii";
+        QTest::newRow("one-byte line given a wider character") << "widen";
+        QTest::newRow("wide character removed from a line") << "narrow";
     }
     void offsetsFollowChanges() {
         QFETCH(QString, edit);
@@ -81,6 +91,15 @@ private slots:
                 memo->undo();
         } else if (edit == "replace") {
             memo->setText(QString::fromUtf8("\u00e9\r\n\U0001F600"));
+        } else if (edit == "ascii" || edit == "widen") {
+            memo->setText(QStringLiteral("connect 'host'\r\nwait 'login:'\r\nsendln 'x'"));
+            if (edit == "widen") {
+                CheckOffsets(memo);
+                memo->SendScintilla(Sci::SCI_INSERTTEXT, 20UL, "\xE2\x82\xAC");
+                AddAtEnd(memo, "\xC3\xA9");
+            }
+        } else if (edit == "narrow") {
+            memo->SendScintilla(Sci::SCI_DELETERANGE, 10UL, 2L); // the \u00f4 of the first line
         }
         CheckOffsets(memo);
     }

@@ -223,8 +223,47 @@ private slots:
         QTest::newRow("a label's colon") << lines << 4 << QByteArray(":") << 0;
         QTest::newRow("the block comment ends")
             << QByteArray("/* beep\nbeep */ wait 'a'\n") << 13 << QByteArray() << 2;
+        // Far into a long line the tokens are read again from shortly before the edit.
+        // Each repetition of the long line is 35 bytes; 1050 starts its 31st "sendln".
+        QTest::newRow("a letter deep in the long line") << lines << 1052 << QByteArray("a") << 0;
+        QTest::newRow("a letter right after a blank deep in the line")
+            << lines << 1057 << QByteArray("x") << 0;
+        QTest::newRow("a blank removed deep in the line joins two words")
+            << lines << 1056 << QByteArray() << 1;
+        QTest::newRow("a quote deep in the line opens a string to its end")
+            << lines << 1057 << QByteArray("'") << 0;
+        QTest::newRow("a block comment opened deep in the line")
+            << lines << 1050 << QByteArray("/*") << 0;
+        QTest::newRow("a line comment deep in the line") << lines << 1064 << QByteArray(";") << 0;
+        QTest::newRow("a label's colon deep in the line") << lines << 1050 << QByteArray(":") << 0;
+        QByteArray words;
+        for (int i = 0; i < 100; ++i)
+            words += "beep ";
+        QTest::newRow("blanks inside a string before the edit") << words + "'a b c d e f g' wait\n"
+                                                                << 512 << QByteArray("x") << 0;
+        QTest::newRow("a string closed before the edit by a quote typed deep in it")
+            << words + "'a b c d e f g' wait\n"
+            << 508 << QByteArray("'") << 0;
+        QTest::newRow("blanks inside a block comment before the edit")
+            << words + "/* a b c d e f g */ wait\n"
+            << 512 << QByteArray("*/") << 0;
+        QTest::newRow("only tabs between the words")
+            << QByteArray(words).replace(' ', '\t') + "wait\n"
+            << 400 << QByteArray("x") << 0;
+        QTest::newRow("a blank typed after a word deep in the line") << words + "wait\n"
+                                                                     << 503 << QByteArray(" ") << 0;
     }
+    // Both builds, whose tokenizers differ in their rules.
     void editsStyleAsAWholePass() {
+        for (const Syn::Build build : {Syn::Build::Editor, Syn::Build::Organizer}) {
+            styleAsAWholePass(build);
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+
+private:
+    void styleAsAWholePass(Syn::Build build) {
         QFETCH(QByteArray, text);
         QFETCH(int, at);
         QFETCH(QByteArray, inserted);
@@ -232,7 +271,7 @@ private slots:
         using Sci = QsciScintillaBase;
         QsciScintilla edited;
         edited.setUtf8(true);
-        Syn syn(&edited, Syn::Build::Editor);
+        Syn syn(&edited, build);
         QVERIFY(syn.LoadKeyFileFrom(wayfold_test::fixturePath("KeyFile.ini")));
         edited.setLexer(&syn);
         edited.SendScintilla(Sci::SCI_APPENDTEXT, static_cast<uintptr_t>(text.size()),
@@ -247,7 +286,7 @@ private slots:
 
         QsciScintilla whole;
         whole.setUtf8(true);
-        Syn wholeSyn(&whole, Syn::Build::Editor);
+        Syn wholeSyn(&whole, build);
         QVERIFY(wholeSyn.LoadKeyFileFrom(wayfold_test::fixturePath("KeyFile.ini")));
         whole.setLexer(&wholeSyn);
         const QByteArray after = QByteArray(text).remove(at, removed).insert(at, inserted);
@@ -257,6 +296,8 @@ private slots:
         QCOMPARE(edited.SendScintilla(Sci::SCI_GETENDSTYLED), long(after.size()));
         QCOMPARE(stylesOf(edited), stylesOf(whole));
     }
+
+private slots:
 
     void blockCommentFollowsEdits() {
         QsciScintilla ed;
