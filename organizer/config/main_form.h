@@ -208,7 +208,9 @@ public:
     void takeBackActivation();
 
     // --- TreeWindowSeams ---
-    QWidget* messageParent() override { return this; }
+    // The tree rules' questions and messages: boxes over this window.
+    platform::BoxResult ask(platform::BoxKind kind, const QByteArray& text,
+                            platform::BoxButtons buttons) override;
     void showHourglass() override;
     void restoreCursor() override;
     void setTreeBusy(bool busy) override { TreeBusy = busy; }
