@@ -82,7 +82,7 @@ struct MainFormServices {
 
 // Deletes the utility's temporary run files ("~macroC<n>.zys", "~ZYiniC<n>.ini"), at
 // start and when the main window closes.
-void DeleteUtilityRunFiles(QWidget* messageParent);
+void DeleteUtilityRunFiles(organizer::UserQuestions& messages);
 
 class TMainForm : public QMainWindow, public organizer::TreeWindowSeams {
     Q_OBJECT

@@ -251,11 +251,9 @@ QByteArray MacroServices::wordAt(int position) const {
 
 QByteArray MacroServices::VariableValue(const QByteArray& word) {
     const organizer::OrganizerSettings& settings = organizer::organizerSettings();
-    organizer::DataFolderOptions folders;
-    folders.showErrors = false;
     organizer::TreeRunComposer composer(form_.tree());
     return composer.variableValue(form_.nodePagesPanel().controller().shownNode(), word,
-                                  organizer::DataFolder(organizer::LogsFolderName, folders),
+                                  organizer::DataFolder(organizer::LogsFolderName),
                                   settings.Path2Zentyr);
 }
 

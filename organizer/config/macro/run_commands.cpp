@@ -135,8 +135,9 @@ std::optional<QByteArray> RunCommands::PromptVariableValue(const QByteArray& var
 
 // --- RunHost ---
 
-QWidget* RunCommands::messageParent() {
-    return &form_;
+platform::BoxResult RunCommands::ask(platform::BoxKind kind, const QByteArray& text,
+                                     platform::BoxButtons buttons) {
+    return form_.ask(kind, text, buttons);
 }
 
 bool RunCommands::nodeEditsPending() {
