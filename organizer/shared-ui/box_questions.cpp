@@ -1,6 +1,6 @@
 #include "organizer/shared-ui/box_questions.h"
 
-#include "organizer/core/common/user_messages.h"
+#include "organizer/shared-ui/user_messages.h"
 
 namespace organizer {
 

@@ -5,9 +5,9 @@
 #include "organizer/config/file/file_commands.h"
 #include "organizer/config/main_form.h"
 #include "organizer/config/tree/tree_pane.h"
-#include "organizer/core/common/user_messages.h"
 #include "organizer/core/settings/settings_store.h"
 #include "organizer/core/tree/tree_rules.h"
+#include "organizer/shared-ui/user_messages.h"
 #include "platform/codec.h"
 
 #include <QApplication>

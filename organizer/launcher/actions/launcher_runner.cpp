@@ -1,10 +1,10 @@
 #include "organizer/launcher/actions/launcher_runner.h"
 
 #include "organizer/core/common/service_routines.h"
-#include "organizer/core/common/user_messages.h"
 #include "organizer/core/macro/macro_compose.h"
 #include "organizer/core/run/run_preparation.h"
 #include "organizer/shared-ui/box_questions.h"
+#include "organizer/shared-ui/user_messages.h"
 #include "platform/message_box.h"
 
 namespace launcher {

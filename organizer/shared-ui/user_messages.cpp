@@ -1,4 +1,4 @@
-#include "organizer/core/common/user_messages.h"
+#include "organizer/shared-ui/user_messages.h"
 
 #include "platform/codec.h"
 
