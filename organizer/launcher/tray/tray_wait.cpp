@@ -1,6 +1,6 @@
 #include "organizer/launcher/tray/tray_wait.h"
 
-#include "organizer/core/common/user_messages.h"
+#include "organizer/shared-ui/user_messages.h"
 #include "platform/message_box.h"
 #include "platform/tray_icon.h"
 
