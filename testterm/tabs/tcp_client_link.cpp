@@ -50,9 +50,10 @@ QString defaultTestFileDialog(QWidget* parent, const QString& filter, const QStr
 } // namespace
 
 TcpClientLink::TcpClientLink(TabHost& host, int paneIndex, QWidget* page, const Controls& controls)
-    : StreamLink(host, paneIndex), m_c(controls) {
-    const TeaControls tea = makeTeaAnswerGroup(page, QStringLiteral("TCPClient"),
-                                               QStringLiteral("TCPClientTEAStartBitBtn"));
+    : StreamLink(host, paneIndex, page, controls, QStringLiteral("TCPClient"),
+                 QStringLiteral("TCPClientTEAStartBitBtn")),
+      m_c(controls) {
+    const TeaControls& tea = this->tea();
     TeaGroup = tea.group;
     TCPClientKeyEdit = tea.keys;
     TCPClientAutEdit = tea.code;
@@ -130,19 +131,11 @@ void TcpClientLink::setupButtons(bool closed) {
 
 void TcpClientLink::apply(LinkState state) {
     const TcpClientEnables e = TcpClientEnablesFor(state, ReceivingTestData);
-    m_c.connectButton->setEnabled(e.connectButton);
-    m_c.address->setEnabled(e.addressEdits);
-    m_c.port->setEnabled(e.addressEdits);
-    if (m_c.send)
-        for (QPushButton* button : m_c.send->buttons)
-            if (button)
-                button->setEnabled(e.sendControls);
-    TCPClientTEAStartBitBtn->setEnabled(e.sendControls);
-    TCPClientAutEdit->setEnabled(e.sendControls);
-    if (state != LinkState::Connecting) {
-        m_c.connectButton->setText(e.caption);
-        m_c.connectButton->setIcon(state == LinkState::Connected ? closePicture() : openPicture());
-    }
+    applyShared(state, {e.connectButton, e.addressEdits, e.sendControls, e.caption});
+}
+
+void TcpClientLink::connecting() {
+    setupButtons(false);
 }
 
 void TcpClientLink::ConnectButtonClick() {
@@ -157,13 +150,7 @@ void TcpClientLink::ConnectButtonClick() {
 }
 
 void TcpClientLink::ConnectOperation() {
-    const auto port = PortNumberWithBox(m_host.hostWindow(), m_c.port->text());
-    if (!port)
-        return;
-    apply(LinkState::Connecting);
-    m_c.window->setFocus();
-    setupButtons(false);
-    startConnecting(m_c.address->text(), *port);
+    connectByBoxes();
 }
 
 void TcpClientLink::ClientSocket1Connect() {
@@ -201,15 +188,7 @@ void TcpClientLink::ClientSocket1Read() {
 }
 
 void TcpClientLink::TEAStartClick() {
-    TTerminal* p = pane();
-    if (TCPClientAutEdit->text().isEmpty() && p) {
-        const TerminalView* view = p->ReceivedWindow();
-        TCPClientAutEdit->setText(TcpClientCodeFromPane(view->lastChars(view->length())));
-    }
-    std::array<QString, 4> keys;
-    for (int i = 0; i < 4; ++i)
-        keys[i] = TCPClientKeyEdit[i]->text();
-    const auto answer = AnswerAuthCodeWithBox(m_host.hostWindow(), keys, TCPClientAutEdit->text());
+    const auto answer = teaAnswer(TcpClientCodeFromPane);
     if (!answer)
         return;
     send(*answer);

@@ -38,13 +38,8 @@ class TcpClientLink : public StreamLink {
     Q_OBJECT
 public:
     // The tab's own controls that the connection drives.
-    struct Controls {
-        QLineEdit* address = nullptr;
-        QLineEdit* port = nullptr;
-        QPushButton* connectButton = nullptr;
-        const SendGroup* send = nullptr;
+    struct Controls : StreamLink::Controls {
         QCheckBox* redirectToUdp = nullptr;
-        QPlainTextEdit* window = nullptr;
     };
     // Makes the connection's own controls as children of `page`; the tab places them.
     TcpClientLink(TabHost& host, int paneIndex, QWidget* page, const Controls& controls);
@@ -103,7 +98,8 @@ public:
 
 private:
     void hostNotFound() override;
-    void apply(LinkState state);
+    void apply(LinkState state) override;
+    void connecting() override;
     void setupButtons(bool closed);
     void showCounts();
 

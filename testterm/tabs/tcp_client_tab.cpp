@@ -49,9 +49,9 @@ TcpClientTab::TcpClientTab(TabHost& host, QWidget* page) : Tab(host, page) {
 
     Link = std::make_unique<TcpClientLink>(
         host, PaneTcpClient, page,
-        TcpClientLink::Controls{TCPClientIPAddressEdit, TCPClientPortEdit,
-                                TCPClientConnectDisconnectBitBtn, &m_send, RedirectC2UDPCheckBox,
-                                TCPClientRichEdit});
+        TcpClientLink::Controls{{TCPClientIPAddressEdit, TCPClientPortEdit,
+                                 TCPClientConnectDisconnectBitBtn, &m_send, TCPClientRichEdit},
+                                RedirectC2UDPCheckBox});
     row.layout->addWidget(Link->TCPClientPingButton);
     grid->addWidget(Link->KelvaneGroup, 4, 1);
     grid->addWidget(Link->TeaGroup, 7, 0, 1, -1);

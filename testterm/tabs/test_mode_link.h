@@ -29,14 +29,9 @@ struct SendGroup;
 class TestModeLink : public StreamLink {
     Q_OBJECT
 public:
-    struct Controls {
-        QLineEdit* address = nullptr;
-        QLineEdit* port = nullptr;
-        QPushButton* connectButton = nullptr;
+    // The shared controls' window is the sent window.
+    struct Controls : StreamLink::Controls {
         QCheckBox* keepConnection = nullptr;
-        QPlainTextEdit* received = nullptr;
-        QPlainTextEdit* sent = nullptr;
-        const SendGroup* send = nullptr;
         QByteArray* ioFrame = nullptr; // the window's I/O command frame
     };
     TestModeLink(TabHost& host, int paneIndex, QWidget* page, const Controls& controls);
@@ -84,7 +79,7 @@ public:
 
 private:
     void hostNotFound() override;
-    void apply(LinkState state);
+    void apply(LinkState state) override;
     void hideLitLeds();
     // Stores a command in the I/O frame; sends it (shown first when "Show I/O commands" is
     // on) while connected, else writes "Not connected".

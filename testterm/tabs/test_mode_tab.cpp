@@ -52,8 +52,9 @@ TestModeTab::TestModeTab(TabHost& host, QWidget* page) : Tab(host, page) {
 
     Link = std::make_unique<TestModeLink>(
         host, PaneTest, page,
-        TestModeLink::Controls{TestIPAddressEdit, TestPortEdit, TestConnectDisconnectBitBtn,
-                               TestKeepConCheckBox, TestRecievedRichEdit, TestSentRichEdit, &m_send,
+        TestModeLink::Controls{{TestIPAddressEdit, TestPortEdit, TestConnectDisconnectBitBtn,
+                                &m_send, TestSentRichEdit},
+                               TestKeepConCheckBox,
                                &IOFrame});
     grid->addWidget(Link->PinsGroup, 4, 0, 1, -1);
     grid->addWidget(Link->TeaGroup, 5, 0, 1, -1);
