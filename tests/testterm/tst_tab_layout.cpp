@@ -1,6 +1,7 @@
 // The pages at the window's default size: every control of a page's own layout is shown
 // whole, no group lies over another, and starting or stopping a log moves nothing.
 #include "tests/support/wayfold_test.h"
+#include "tests/testterm/controls.h"
 
 #include "testterm/main_form.h"
 #include "testterm/panes/pane_menu.h"
@@ -18,6 +19,7 @@
 #include <QTabWidget>
 
 using namespace kestrum;
+using control_test::find;
 
 namespace {
 
@@ -84,8 +86,9 @@ private slots:
         for (int page = 0; page < PageCount; ++page) {
             QSize whole = form->TabSheets[page]->minimumSizeHint() + around;
             if (page == PageTestMode) {
-                for (const QPlainTextEdit* window : {form->testModeTab().TestRecievedRichEdit,
-                                                     form->testModeTab().TestSentRichEdit}) {
+                for (const QPlainTextEdit* window :
+                     {find<QPlainTextEdit>(form->testModeTab(), "TestRecievedRichEdit"),
+                      find<QPlainTextEdit>(form->testModeTab(), "TestSentRichEdit")}) {
                     const int threeLines =
                         3 * window->fontMetrics().lineSpacing() + 2 * window->frameWidth();
                     QVERIFY(window->minimumHeight() > threeLines);

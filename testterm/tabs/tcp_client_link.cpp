@@ -15,6 +15,7 @@
 #include "testterm/tabs/tea_group.h"
 #include "testterm/widgets/form_builders.h"
 
+#include <QBoxLayout>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDateTime>
@@ -106,7 +107,7 @@ TcpClientLink::TcpClientLink(TabHost& host, int paneIndex, QWidget* page, const 
     connect(ReceivedTestDataButton, &QPushButton::clicked, this,
             &TcpClientLink::ReceivedTestDataClick);
     connect(TestDataCloseButton, &QPushButton::clicked, this, &TcpClientLink::TestDataCloseClick);
-    connect(m_c.connectButton, &QPushButton::clicked, this, &TcpClientLink::ConnectButtonClick);
+    connect(m_c.connectButton, &QPushButton::clicked, this, &TcpClientLink::connectOrClose);
     connect(&ClientSocket1, &platform::StreamSocket::connected, this,
             &TcpClientLink::ClientSocket1Connect);
     connect(&ClientSocket1, &platform::StreamSocket::disconnected, this,
@@ -138,7 +139,14 @@ void TcpClientLink::connecting() {
     setupButtons(false);
 }
 
-void TcpClientLink::ConnectButtonClick() {
+void TcpClientLink::placeOn(QBoxLayout& addressRow, QGridLayout& grid, int kelvaneRow, int teaRow) {
+    addressRow.addWidget(TCPClientPingButton);
+    grid.addWidget(KelvaneGroup, kelvaneRow, 1);
+    grid.addWidget(TeaGroup, teaRow, 0, 1, -1);
+    grid.addWidget(TestDataPanel, teaRow + 1, 0, 1, -1);
+}
+
+void TcpClientLink::connectOrClose() {
     if (isActive()) {
         setupButtons(true);
         closeLink(); // the Disconnect event follows
@@ -146,10 +154,6 @@ void TcpClientLink::ConnectButtonClick() {
     }
     if (CheckLocalNetwork && CheckLocalNetwork(m_c.address->text()) != 0)
         return;
-    ConnectOperation();
-}
-
-void TcpClientLink::ConnectOperation() {
     connectByBoxes();
 }
 
@@ -229,7 +233,7 @@ void TcpClientLink::ReceivedTestDataClick() {
     TestDataProgressBar->setRange(0, int(kTestFileSize));
     TestDataProgressBar->setValue(0);
     showCounts();
-    ConnectOperation();
+    connectByBoxes();
 }
 
 void TcpClientLink::TestDataCloseClick() {
@@ -248,7 +252,7 @@ void TcpClientLink::TestDataCloseClick() {
     TestDataPanel->hide();
 }
 
-void TcpClientLink::TestFileGeneratorClick() {
+void TcpClientLink::generateTestFile() {
     const QString filter = QStringLiteral("Test file (*.tst);;All files (*)");
     const QString name =
         ChooseTestFile ? ChooseTestFile(filter, QStringLiteral("tst"), QStringLiteral("TestData"))

@@ -42,7 +42,7 @@ TestModeLink::TestModeLink(TabHost& host, int paneIndex, QWidget* page, const Co
     for (int i = 0; i < 8; ++i) {
         const QString name = QStringLiteral("D%1").arg(i);
         PinBoxes[i] = makeCheck(PinsGroup, QStringLiteral("CheckBox%1").arg(i + 1), name);
-        PinLabels[i] = makeLabel(PinsGroup, name);
+        PinLabels[i] = makeLabel(PinsGroup, name, QStringLiteral("PinLabel%1").arg(i + 1));
         PinLabels[i]->setEnabled(false);
         UnlitLeds[i] = makeLabel(PinsGroup, QString());
         UnlitLeds[i]->setPixmap(lampPicture(false));
@@ -140,6 +140,15 @@ void TestModeLink::apply(LinkState state) {
         KeepConTimer->start();
     else
         KeepConTimer->stop();
+}
+
+void TestModeLink::placeOn(QGridLayout& grid, int pinsRow, int teaRow) {
+    grid.addWidget(PinsGroup, pinsRow, 0, 1, -1);
+    grid.addWidget(TeaGroup, teaRow, 0, 1, -1);
+}
+
+void TestModeLink::stopKeepAlive() {
+    KeepConTimer->stop();
 }
 
 void TestModeLink::hideLitLeds() {

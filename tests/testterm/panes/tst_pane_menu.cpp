@@ -1,4 +1,5 @@
 #include "tests/support/wayfold_test.h"
+#include "tests/testterm/controls.h"
 #include "tests/testterm/tabs/network_fixture.h"
 
 #include "testterm/panes/pane_menu.h"
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 
 using namespace kestrum;
+using control_test::find;
 namespace box_test = platform::box_test;
 
 namespace {
@@ -178,7 +180,9 @@ private slots:
         menu.SpecialCharsItems[TTerminal::kHexadecimal]->trigger();
         QVERIFY(pane.HexEnable);
         pane.ShowReceived("A\r");
-        QCOMPARE(network_test::text(form->udpTab().UDPServerRecievedRichEdit), QString("{41}{0D}"));
+        QCOMPARE(
+            network_test::text(find<QPlainTextEdit>(form->udpTab(), "UDPServerRecievedRichEdit")),
+            QString("{41}{0D}"));
     }
 
     // What the menu toggles is stored when the window closes and read when it starts.
@@ -217,7 +221,8 @@ private slots:
         QVERIFY(!menu.CRLFEnableItem->isEnabled());
         QVERIFY(menu.SpecialCharsItems[TTerminal::kDecimal]->isChecked());
         QVERIFY(!menu.WordWrapItem->isChecked());
-        QCOMPARE(form->serialTab().SerialRichEdit->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QCOMPARE(find<QPlainTextEdit>(form->serialTab(), "SerialRichEdit")->lineWrapMode(),
+                 QPlainTextEdit::NoWrap);
         QCOMPARE(menu.SendFileItem->text(), QString("Send File... "));
         QCOMPARE(menu.LogFileItem->text(), QString("Log to File... "));
     }
@@ -327,32 +332,36 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         form->PageControl->setCurrentIndex(PageTcpClient);
         TcpClientTab& tab = form->tcpClientTab();
-        tab.TCPClientIPAddressEdit->setText("127.0.0.1");
-        tab.TCPClientPortEdit->setText(device.port());
-        tab.TCPClientConnectDisconnectBitBtn->click();
+        find<QLineEdit>(tab, "TCPClientIPAddressEdit")->setText("127.0.0.1");
+        find<QLineEdit>(tab, "TCPClientPortEdit")->setText(device.port());
+        find<QPushButton>(tab, "TCPClientConnectDisconnectBitBtn")->click();
         QVERIFY(device.accept());
         QVERIFY(QTest::qWaitFor([&] { return tab.Link->isConnected(); }, network_test::kWaitMs));
         TTerminal& pane = *form->Panes[PaneTcpClient];
         pane.LocalEchoEnable = true;
-        tab.TCPClientRichEdit->clear();
+        find<QPlainTextEdit>(tab, "TCPClientRichEdit")->clear();
 
         const QString text = QString(1000, 'a') + QChar(0xE9) + QString(100, 'b');
         QApplication::clipboard()->setText(text);
-        tab.TCPClientRichEdit->setFocus();
-        QTRY_VERIFY(tab.TCPClientRichEdit->hasFocus());
-        QTest::keyClick(tab.TCPClientRichEdit, Qt::Key_V, Qt::ControlModifier);
+        find<QPlainTextEdit>(tab, "TCPClientRichEdit")->setFocus();
+        QTRY_VERIFY(find<QPlainTextEdit>(tab, "TCPClientRichEdit")->hasFocus());
+        QTest::keyClick(find<QPlainTextEdit>(tab, "TCPClientRichEdit"), Qt::Key_V,
+                        Qt::ControlModifier);
         const QByteArray expected = QByteArray(1000, 'a') + "\xe9" + QByteArray(23, 'b');
         QCOMPARE(device.take(1024), expected);
-        QCOMPARE(network_test::text(tab.TCPClientRichEdit), text.left(1024));
+        QCOMPARE(network_test::text(find<QPlainTextEdit>(tab, "TCPClientRichEdit")),
+                 text.left(1024));
         // The key of a disabled item (no log file chosen) is typed as usual.
-        QTest::keyClick(tab.TCPClientRichEdit, Qt::Key_L, Qt::ControlModifier);
+        QTest::keyClick(find<QPlainTextEdit>(tab, "TCPClientRichEdit"), Qt::Key_L,
+                        Qt::ControlModifier);
         QCOMPARE(device.take(1), QByteArray("\x0c"));
         QVERIFY(!pane.LogEnable);
 
         PaneMenu& menu = *form->Panes.menu(PaneTcpClient);
-        tab.TCPClientSend.edits[0]->setFocus(); // the address boxes are off while connected
-        QTRY_VERIFY(!tab.TCPClientRichEdit->hasFocus());
-        menu.PopupMenuPopup(tab.TCPClientRichEdit);
+        find<QLineEdit>(tab, "TCPClientSendEdit1")
+            ->setFocus(); // the address boxes are off while connected
+        QTRY_VERIFY(!find<QPlainTextEdit>(tab, "TCPClientRichEdit")->hasFocus());
+        menu.PopupMenuPopup(find<QPlainTextEdit>(tab, "TCPClientRichEdit"));
         menu.SendClipboardItem->trigger();
         QCOMPARE(device.drain(300), QByteArray());
 
