@@ -298,7 +298,7 @@ Run kestrumTcpRun(kestrum::TForm1& form, qint64 total) {
 }
 
 void tcpStream(kestrum::TForm1& form, qint64 total, int runs) {
-    form.PageControl->setCurrentIndex(kestrum::PageTcpClient);
+    control_test::find<QTabWidget>(&form, "PageControl1")->setCurrentIndex(kestrum::PageTcpClient);
     settle();
     std::vector<double> baseline;
     std::vector<Run> subject;
@@ -373,7 +373,7 @@ Run kestrumSerialRun(kestrum::TForm1& form, const QTemporaryDir& dir, qint64 tot
 }
 
 void serialStream(kestrum::TForm1& form, qint64 total, int runs) {
-    form.PageControl->setCurrentIndex(kestrum::PageSerial);
+    control_test::find<QTabWidget>(&form, "PageControl1")->setCurrentIndex(kestrum::PageSerial);
     settle();
     QTemporaryDir dir;
     std::vector<double> baseline;

@@ -37,6 +37,8 @@
 
 using namespace kestrum;
 using control_test::find;
+using control_test::pageSheet;
+using control_test::windowCommand;
 namespace box_test = platform::box_test;
 
 namespace {
@@ -144,28 +146,30 @@ private slots:
         QVERIFY(form->height() >= 550);
         const QStringList captions = {"UDP Setup", "Serial",    "TCP Client", "TCP Server",
                                       "UDP",       "Test Mode", "About"};
-        QCOMPARE(form->PageControl->count(), 7);
+        QCOMPARE(find<QTabWidget>(form.get(), "PageControl1")->count(), 7);
         for (int i = 0; i < 7; ++i)
-            QCOMPARE(form->PageControl->tabText(i), captions[i]);
-        QCOMPARE(form->TabSheets[3]->objectName(), QString("TabSheet5"));
-        QVERIFY(form->PageControl->widget(3)->isAncestorOf(form->TabSheets[3]));
+            QCOMPARE(find<QTabWidget>(form.get(), "PageControl1")->tabText(i), captions[i]);
+        QCOMPARE(form->tab(3).page()->objectName(), QString("TabSheet5"));
+        QVERIFY(find<QTabWidget>(form.get(), "PageControl1")
+                    ->widget(3)
+                    ->isAncestorOf(form->tab(3).page()));
         // The port list is made when its page is first shown, not while the window opens:
         // COM1..COM100 at once, then the serial devices this machine has.
         QCOMPARE(find<QComboBox>(form->serialTab(), "ComPortNameComboBox")->count(), 0);
-        form->PageControl->setCurrentIndex(PageSerial);
+        find<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(PageSerial);
         QVERIFY(find<QComboBox>(form->serialTab(), "ComPortNameComboBox")->count() >= 100);
         QTRY_COMPARE(find<QComboBox>(form->serialTab(), "ComPortNameComboBox")->count(),
                      100 + int(QSerialPortInfo::availablePorts().size()));
         QCOMPARE(find<QComboBox>(form->serialTab(), "ComPortNameComboBox")->itemText(99),
                  QString("COM100"));
-        QVERIFY(form->CountersTimer->isActive());
-        QCOMPARE(form->VersionLabel->text(), QString("3.2.8"));
+        QVERIFY(find<QTimer>(form.get(), "CountersTimer")->isActive());
+        QCOMPARE(find<QLabel>(form.get(), "VersionLabel")->text(), QString("3.2.8"));
         QVERIFY(find<QLineEdit>(form->testModeTab(), "TestSendEdit3")
                     ->toolTip()
                     .startsWith("Add sending string."));
 
         form->show();
-        QCOMPARE(form->PageControl->currentIndex(), int(PageUdpSetup));
+        QCOMPARE(find<QTabWidget>(form.get(), "PageControl1")->currentIndex(), int(PageUdpSetup));
         QCOMPARE(form->testModeTab().IOFrame, QByteArray::fromHex("FFFA2C3200FFF0"));
         QCOMPARE(licenseShown, 1);
         QVERIFY(!commandLineRead); // posted, handled by the next event loop
@@ -174,7 +178,7 @@ private slots:
                         ->isActive()); // after the proxy check
         // The help text is loaded when its page is first shown.
         QVERIFY(find<QTextBrowser>(form->aboutTab(), "HelpRichEdit")->toPlainText().isEmpty());
-        form->PageControl->setCurrentIndex(PageAbout);
+        find<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(PageAbout);
         QVERIFY(find<QTextBrowser>(form->aboutTab(), "HelpRichEdit")
                     ->toPlainText()
                     .contains("Kestrum"));
@@ -248,10 +252,10 @@ private slots:
             form->SaveSettingsOnClose = false;
             form->show();
             QVERIFY(onlyTheShownPageBuilt(*form));
-            QTabBar* tabs = form->PageControl->tabBar();
+            QTabBar* tabs = find<QTabWidget>(form.get(), "PageControl1")->tabBar();
             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(PageSerial).center());
             QVERIFY(form->pageBuilt(PageSerial));
-            QCOMPARE(form->PageControl->currentIndex(), int(PageSerial));
+            QCOMPARE(find<QTabWidget>(form.get(), "PageControl1")->currentIndex(), int(PageSerial));
         }
         {
             platform::RegistryKey key;
@@ -327,22 +331,23 @@ private slots:
         form->ProxyServiceRunning = [] { return true; };
         form->udpSetupTab().FindDevicesOperation = [&] { ++searches; };
         form->show();
-        QTRY_COMPARE(form->PageControl->tabText(0), QString("UDP Setup (proxy mode)"));
+        QTRY_COMPARE(find<QTabWidget>(form.get(), "PageControl1")->tabText(0),
+                     QString("UDP Setup (proxy mode)"));
         QTRY_COMPARE(searches, 1);
     }
 
     void pageShortcuts() {
         auto form = startedWindow();
         for (int page = 6; page >= 0; --page) {
-            form->Actions[page]->trigger();
-            QCOMPARE(form->PageControl->currentIndex(), page);
+            windowCommand(form.get(), page)->trigger();
+            QCOMPARE(find<QTabWidget>(form.get(), "PageControl1")->currentIndex(), page);
         }
-        QCOMPARE(form->Actions[3]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F4));
+        QCOMPARE(windowCommand(form.get(), 3)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F4));
         // The keys themselves reach the actions.
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         QTest::keyClick(form.get(), Qt::Key_F5, Qt::ControlModifier);
-        QCOMPARE(form->PageControl->currentIndex(), int(PageUdp));
+        QCOMPARE(find<QTabWidget>(form.get(), "PageControl1")->currentIndex(), int(PageUdp));
         QTRY_VERIFY(find<QPlainTextEdit>(form->udpTab(), "UDPServerSentRichEdit")->hasFocus());
         QTest::keyClick(form.get(), Qt::Key_F1, Qt::ControlModifier);
         QTRY_VERIFY(find<QPushButton>(form->udpSetupTab(), "BitBtn1")->hasFocus());
@@ -351,7 +356,7 @@ private slots:
         form->setSendOperation(PageUdp, 1, [&] { ++sent; });
         QTest::keyClick(form.get(), Qt::Key_F2);
         QCOMPARE(sent, 1);
-        QCOMPARE(form->Actions[9]->shortcut(), QKeySequence(Qt::Key_F3));
+        QCOMPARE(windowCommand(form.get(), 9)->shortcut(), QKeySequence(Qt::Key_F3));
     }
 
     void sendKeys_data() {
@@ -374,11 +379,11 @@ private slots:
             for (int b = 0; b < 3; ++b)
                 form->setSendOperation(p, b, [&calls, p, b] { calls.append({p, b}); });
         }
-        form->PageControl->setCurrentIndex(page);
+        find<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(page);
         for (int fkey = 1; fkey <= 3; ++fkey) {
             calls.clear();
             QCOMPARE(sendButtonForKey(page, fkey), pressed[fkey - 1]);
-            form->Actions[6 + fkey]->trigger();
+            windowCommand(form.get(), 6 + fkey)->trigger();
             if (pressed[fkey - 1] < 0)
                 QVERIFY(calls.isEmpty());
             else
@@ -392,8 +397,8 @@ private slots:
         form->setSendOperation(PageSerial, 0, [&] { ++sent; });
         QVERIFY(
             !find<QPushButton>(form->serialTab(), "SerialSendButton1")->isEnabled()); // port closed
-        form->PageControl->setCurrentIndex(PageSerial);
-        form->Actions[7]->trigger(); // F1 works on a disabled button
+        find<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(PageSerial);
+        windowCommand(form.get(), 7)->trigger(); // F1 works on a disabled button
         QCOMPARE(sent, 1);
         find<QPushButton>(form->serialTab(), "SerialSendButton1")->setEnabled(true);
         find<QPushButton>(form->serialTab(), "SerialSendButton1")->click();
@@ -457,7 +462,7 @@ private slots:
              find<QLineEdit>(form->testModeTab(), "TestPortEdit"),
              find<QPushButton>(form->testModeTab(), "TestConnectDisconnectBitBtn"), PageTestMode}};
         for (const auto& [addressBox, portBox, button, page] : tabs) {
-            form->PageControl->setCurrentIndex(page);
+            find<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(page);
             addressBox->setFocus();
             addressBox->setText("10.0.0.9:2000");
             QTRY_VERIFY(addressBox->hasFocus());
@@ -496,7 +501,7 @@ private slots:
         auto form = startedWindow();
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        form->PageControl->setCurrentIndex(page);
+        find<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(page);
         const PaneWidgets panes = form->tab(page).paneWidgets();
         QPlainTextEdit* window = sentWindow ? panes.sent : panes.received;
         QVERIFY(window);
@@ -507,11 +512,11 @@ private slots:
             QTest::keyClick(window, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
         else
             QTest::keyClick(window, Qt::Key_Tab, Qt::ControlModifier);
-        QCOMPARE(form->PageControl->currentIndex(), page);
+        QCOMPARE(find<QTabWidget>(form.get(), "PageControl1")->currentIndex(), page);
         QWidget* now = QApplication::focusWidget();
         QVERIFY(now);
         QVERIFY2(now != window, qPrintable(window->objectName()));
-        QVERIFY2(form->TabSheets[page]->isAncestorOf(now), qPrintable(now->objectName()));
+        QVERIFY2(pageSheet(form.get(), page)->isAncestorOf(now), qPrintable(now->objectName()));
         QCOMPARE(window->toPlainText(), before); // nothing was typed into the pane
     }
 
@@ -519,8 +524,10 @@ private slots:
     // control of the page.
     void pageAreaTakesNoFocus() {
         auto form = startedWindow();
-        for (QWidget* sheet : form->TabSheets) {
-            for (QWidget* around = sheet->parentWidget(); around && around != form->PageControl;
+        for (int page = 0; page < PageCount; ++page) {
+            QWidget* sheet = pageSheet(form.get(), page);
+            for (QWidget* around = sheet->parentWidget();
+                 around && around != find<QTabWidget>(form.get(), "PageControl1");
                  around = around->parentWidget())
                 QVERIFY2(
                     !(around->focusPolicy() & Qt::TabFocus),
@@ -531,15 +538,16 @@ private slots:
 
     void globalMenuOnlyOnTheTabStrip() {
         auto form = startedWindow();
-        QTabBar* tabs = form->PageControl->tabBar();
-        QTest::mousePress(form->TabSheets[0], Qt::RightButton, {}, QPoint(40, 40));
-        QVERIFY(!form->GlobalPopupMenu->isVisible());
+        QTabBar* tabs = find<QTabWidget>(form.get(), "PageControl1")->tabBar();
+        QTest::mousePress(pageSheet(form.get(), 0), Qt::RightButton, {}, QPoint(40, 40));
+        QVERIFY(!find<QMenu>(form.get(), "GlobalPopupMenu")->isVisible());
         QTest::mousePress(tabs, Qt::RightButton, {}, tabs->tabRect(2).center());
-        QTRY_VERIFY(form->GlobalPopupMenu->isVisible());
-        form->GlobalPopupMenu->hide();
+        QTRY_VERIFY(find<QMenu>(form.get(), "GlobalPopupMenu")->isVisible());
+        find<QMenu>(form.get(), "GlobalPopupMenu")->hide();
         QVERIFY(form->inTabStrip(QPoint(5, 2)));
-        QVERIFY(!form->inTabStrip(QPoint(5, form->PageControl->height() - 5)));
-        const QList<QAction*> items = form->GlobalPopupMenu->actions();
+        QVERIFY(!form->inTabStrip(
+            QPoint(5, find<QTabWidget>(form.get(), "PageControl1")->height() - 5)));
+        const QList<QAction*> items = find<QMenu>(form.get(), "GlobalPopupMenu")->actions();
         QCOMPARE(items.size(), 4);
         QCOMPARE(items[0]->text(), QString("Clear All Windows"));
         QVERIFY(items[1]->isSeparator());
@@ -561,7 +569,7 @@ private slots:
             find<QPlainTextEdit>(form->testModeTab(), "TestSentRichEdit")};
         for (QPlainTextEdit* window : windows)
             window->setPlainText("data");
-        form->ClearAllWindowsItem->trigger();
+        find<QAction>(form.get(), "ClearAllWindowsItem")->trigger();
         for (QPlainTextEdit* window : windows)
             QVERIFY2(window->toPlainText().isEmpty(), qPrintable(window->objectName()));
     }
@@ -749,7 +757,7 @@ private slots:
     void portListIsRefilledInPlace() {
         auto form = startedWindow();
         QComboBox* box = find<QComboBox>(form->serialTab(), "ComPortNameComboBox");
-        form->PageControl->setCurrentIndex(PageSerial);
+        find<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(PageSerial);
         QVERIFY(box->count() >= 100);
         const QPointer<QAbstractItemModel> model = box->model();
         const QPointer<QAbstractItemView> list = box->view();
@@ -790,8 +798,8 @@ private slots:
 
     void countersTimerAndHelp() {
         auto form = startedWindow();
-        QCOMPARE(form->CountersTimer->interval(), 1000);
-        form->CountersTimer->setInterval(5);
+        QCOMPARE(find<QTimer>(form.get(), "CountersTimer")->interval(), 1000);
+        find<QTimer>(form.get(), "CountersTimer")->setInterval(5);
         TTerminal& tcp = *form->Panes[PaneTcpServer];
         tcp.LogBytes = 1234;
         tcp.LogChanged = true;
@@ -801,7 +809,7 @@ private slots:
         QCOMPARE(form->paneWidgets(PaneSerial).logBytes->text(), QString("0 bytes"));
         QEvent help(QEvent::WhatsThis);
         QCoreApplication::sendEvent(form.get(), &help);
-        QCOMPARE(form->PageControl->currentIndex(), int(PageTestMode));
+        QCOMPARE(find<QTabWidget>(form.get(), "PageControl1")->currentIndex(), int(PageTestMode));
     }
 
     void receiveRingWrapsAround() {

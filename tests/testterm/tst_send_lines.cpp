@@ -18,6 +18,8 @@
 
 using namespace kestrum;
 using control_test::find;
+using control_test::pageSheet;
+using control_test::windowCommand;
 namespace box_test = platform::box_test;
 
 namespace {
@@ -202,7 +204,7 @@ private slots:
         auto form = startedWindow();
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        form->PageControl->setCurrentIndex(PageUdp);
+        find<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(PageUdp);
         find<QLineEdit>(form->udpTab(), "UDPServerLocalPortEdit")->setFocus();
         QTRY_VERIFY(find<QLineEdit>(form->udpTab(), "UDPServerLocalPortEdit")->hasFocus());
         form->pressSend(PageUdp, 0); // closed: only the focus moves
@@ -210,7 +212,7 @@ private slots:
         // The TCP server hands the focus on to its received window once it has sent.
         QList<QByteArray> wire;
         record(*form, PageTcpServer, wire);
-        form->PageControl->setCurrentIndex(PageTcpServer);
+        find<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(PageTcpServer);
         find<QLineEdit>(form->tcpServerTab(), "TCPServerPortEdit")->setFocus();
         QTRY_VERIFY(find<QLineEdit>(form->tcpServerTab(), "TCPServerPortEdit")->hasFocus());
         typeLine(*form, PageTcpServer, 0, "x", false);
@@ -233,15 +235,15 @@ private slots:
         QCOMPARE(wire, QList<QByteArray>{"line*"});
         // F1..F3 press Send 1..3 of the current page, also on disabled buttons.
         wire.clear();
-        form->PageControl->setCurrentIndex(PageSerial);
+        find<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(PageSerial);
         for (int fkey = 1; fkey <= 3; ++fkey)
-            form->Actions[6 + fkey]->trigger();
+            windowCommand(form.get(), 6 + fkey)->trigger();
         QCOMPARE(wire, (QList<QByteArray>{"line)", "line*", "line+"}));
         QVERIFY(sentText(*form, PageSerial).contains("line+"));
         // On another page the keys reach that page's lines only.
         wire.clear();
-        form->PageControl->setCurrentIndex(PageTcpClient);
-        form->Actions[7]->trigger();
+        find<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(PageTcpClient);
+        windowCommand(form.get(), 7)->trigger();
         QVERIFY(wire.isEmpty());
     }
 };

@@ -445,7 +445,7 @@ private slots:
         Window window;
         window.start();
         box_test::answer(BoxResult::Yes);
-        window.form->SetDefaultSettingsItem->trigger();
+        find<QAction>(window.form.get(), "SetDefaultSettingsItem")->trigger();
         QVERIFY(!window.form->SaveSettingsOnClose);
         QVERIFY(window.form->panesDestroyed()); // the window closed
         QVERIFY(!RegistryKey::keyExists(Key));
@@ -456,7 +456,7 @@ private slots:
         Window window;
         window.start();
         box_test::answer(BoxResult::No);
-        window.form->SetDefaultSettingsItem->trigger();
+        find<QAction>(window.form.get(), "SetDefaultSettingsItem")->trigger();
         QVERIFY(window.form->SaveSettingsOnClose);
         QVERIFY(!window.form->panesDestroyed());
         QVERIFY(RegistryKey::keyExists(Key));

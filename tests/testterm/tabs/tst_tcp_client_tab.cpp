@@ -125,8 +125,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(paneText().contains("Connection closed"), 60000);
 
         QCOMPARE(pane.LogBytes, qint64(stream.size()));
-        form->CountersTimerTimer();
-        QCOMPARE(pane.Config().LogBytesLabel->text(), QString::number(stream.size()) + " bytes");
+        // The window's counters show it at their next tick.
+        QTRY_COMPARE_WITH_TIMEOUT(pane.Config().LogBytesLabel->text(),
+                                  QString::number(stream.size()) + " bytes", kWaitMs);
         StopLog(pane);
         QFile log(pane.LogFileName);
         QVERIFY(log.open(QIODevice::ReadOnly));

@@ -344,7 +344,8 @@ private slots:
         device->setProxy(true);
         device->setAccomplice(&elsewhere);
         start(true);
-        QTRY_COMPARE(form->PageControl->tabText(PageUdpSetup), QString("UDP Setup (proxy mode)"));
+        QTRY_COMPARE(find<QTabWidget>(form.get(), "PageControl1")->tabText(PageUdpSetup),
+                     QString("UDP Setup (proxy mode)"));
         waitForList(2);
         QVERIFY(!itemFor("00:20:4A:10:20:09"));
         const Bytes request = device->datagrams()[0];
@@ -361,7 +362,7 @@ private slots:
         select("00:20:4A:10:20:01");
         TcpClientTab& client = form->tcpClientTab();
         find<QPushButton>(*tab, "TCPConnectionBitBtn")->click();
-        QCOMPARE(form->PageControl->currentIndex(), int(PageTcpClient));
+        QCOMPARE(find<QTabWidget>(form.get(), "PageControl1")->currentIndex(), int(PageTcpClient));
         QVERIFY(network_test::text(find<QPlainTextEdit>(client, "TCPClientRichEdit"))
                     .contains("Connecting to 127.0.0.1 ..."));
         QVERIFY(!find<QPushButton>(*tab, "TCPConnectionBitBtn")->isEnabled());

@@ -270,7 +270,7 @@ private slots:
         form->SaveSettingsOnClose = false;
         form->show();
         SerialTab& tab = form->serialTab();
-        form->PageControl->setCurrentIndex(PageSerial);
+        find<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(PageSerial);
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         const int width = form->width();
         QCOMPARE(width, 637);
@@ -288,7 +288,8 @@ private slots:
         QVERIFY(memo->height() >= memo->heightForWidth(memo->width()));
         // Where the window has room for the page with the panel, the Send buttons stay
         // where they were; in a smaller window (a small test screen) the page scrolls.
-        const auto* scroller = qobject_cast<QScrollArea*>(form->PageControl->currentWidget());
+        const auto* scroller = qobject_cast<QScrollArea*>(
+            find<QTabWidget>(form.get(), "PageControl1")->currentWidget());
         QVERIFY(scroller);
         if (!scroller->verticalScrollBar()->isVisible())
             QCOMPARE(send->mapTo(form.get(), QPoint()), sendAt);
