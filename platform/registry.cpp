@@ -511,13 +511,22 @@ struct Use {
 
 enum class Access { Read, Write };
 
-Use useStore(bool keyOpen, Access access, QString& error) {
-    if (!keyOpen) {
+// Whether an operation of a key may go on: a key that is not open says so in `error`.
+bool keyIsOpen(bool keyOpen, QString& error) {
+    if (!keyOpen)
         error = QStringLiteral("key is not open");
+    return keyOpen;
+}
+
+// The one guard in front of every operation on the store. A write first ends the reads
+// of a RegistryReads, so that it runs as it would without one.
+Use useStore(bool keyOpen, Access access, QString& error) {
+    if (!keyIsOpen(keyOpen, error))
         return {nullptr, ReadStatus::Failed};
-    }
     if (access == Access::Write) {
         sqlite3* db = connectForWriting(&error);
+        if (db)
+            endReads(db);
         return {db, db ? ReadStatus::Ok : ReadStatus::Failed};
     }
     bool failed = false;
@@ -557,10 +566,10 @@ bool deleteKeyAt(const QString& path, QString* error) {
 RegistryBatch::RegistryBatch() {
     if (capture())
         return; // nothing reaches the store
-    sqlite3* db = connectForWriting(&m_error);
-    if (!db)
+    const Use store = useStore(true, Access::Write, m_error);
+    if (!store)
         return;
-    endReads(db);
+    sqlite3* db = store.db;
     if (batchDepth() == 0) {
         if (!exec(db, "BEGIN IMMEDIATE")) {
             m_error = sqliteError(db, "begin");
@@ -772,7 +781,6 @@ bool RegistryKey::write(const QString& name, ValueType type, const QByteArray& b
     if (!store)
         return false;
     sqlite3* db = store.db;
-    endReads(db);
     // One statement, so one transaction: the value is stored only while its key exists.
     // A value stored already with this type and data is left as it is: the store holds
     // the same either way, and nothing is written (a program writes every setting back,
@@ -819,7 +827,6 @@ bool RegistryKey::deleteValue(const QString& name) {
     if (!store)
         return false;
     sqlite3* db = store.db;
-    endReads(db);
     Statement st(db, "DELETE FROM reg_value WHERE key_fold = ? AND name_fold = ?");
     st.bind(m_fold).bind(foldName(name));
     if (!st.run()) {
@@ -834,10 +841,8 @@ bool RegistryKey::deleteValue(const QString& name) {
 }
 
 bool RegistryKey::deleteSubKey(const QString& relativePath) {
-    if (!m_open) {
-        m_error = QStringLiteral("key is not open");
+    if (!keyIsOpen(m_open, m_error))
         return false;
-    }
     if (normalisePath(relativePath).isEmpty()) {
         m_error = QStringLiteral("no sub-key named");
         return false;

@@ -49,20 +49,6 @@ public:
     bool SaveSettingsOnClose = true;
     bool ShowLicense = true;
 
-    // --- controls ---
-    QTabWidget* PageControl = nullptr; // "PageControl1"
-    // The pages, each inside a scroll area of its own (the tab's widget).
-    std::array<QWidget*, PageCount> TabSheets{};
-    QLabel* LogoImage = nullptr; // "Image1"
-    QLabel* VersionLabel = nullptr;
-    QMenu* GlobalPopupMenu = nullptr;
-    QAction* ClearAllWindowsItem = nullptr;
-    QAction* SetDefaultSettingsItem = nullptr;
-    QAction* PropertiesItem = nullptr;
-    // Ctrl+F1..Ctrl+F7 choose a page, F1..F3 press a Send button.
-    std::array<QAction*, 10> Actions{};
-    QTimer* CountersTimer = nullptr;
-
     // --- the tabs, by page ---
     // A page that is not built yet is built with all others first.
     Tab& tab(int page) const;
@@ -106,12 +92,6 @@ public:
     // tab strip; returns whether it did.
     bool PageControlRightPress(const QPoint& pos, const QPoint& globalPos);
     bool inTabStrip(const QPoint& pos) const;
-    void ClearAllWindowsClick();
-    void SetDefaultSettingsClick();
-    void PropertiesClick();
-    void ShowLicenseClick();
-    // Every second: each pane's logged byte count, when it changed, in its label.
-    void CountersTimerTimer();
     void FormHelp();
 
     // What the Properties command and the command line do; set by the units that own
@@ -154,6 +134,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void ClearAllWindowsClick();
+    void SetDefaultSettingsClick();
+    void PropertiesClick();
+    void ShowLicenseClick();
+    // Every second: each pane's logged byte count, when it changed, in its label.
+    void CountersTimerTimer();
     // The size the window opens with when the pages need `pages`: every page whole,
     // within the screen's work area.
     QSize defaultSize(const QSize& pages) const;
@@ -174,6 +160,19 @@ private:
     void startProxyCheck();
     void runClosingSteps();
     void focusPageControl(int page);
+
+    QTabWidget* PageControl = nullptr; // "PageControl1"
+    // The pages, each inside a scroll area of its own (the tab's widget).
+    std::array<QWidget*, PageCount> TabSheets{};
+    QLabel* LogoImage = nullptr; // "Image1"
+    QLabel* VersionLabel = nullptr;
+    QMenu* GlobalPopupMenu = nullptr;
+    QAction* ClearAllWindowsItem = nullptr;
+    QAction* SetDefaultSettingsItem = nullptr;
+    QAction* PropertiesItem = nullptr;
+    // Ctrl+F1..Ctrl+F7 choose a page, F1..F3 press a Send button.
+    std::array<QAction*, 10> Actions{};
+    QTimer* CountersTimer = nullptr;
 
     PageSet m_pages;
     PageSizeMemory m_pageSize;

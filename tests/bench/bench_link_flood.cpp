@@ -8,6 +8,7 @@
 // Run with QT_QPA_PLATFORM=offscreen where no display is at hand.
 #include "tests/bench/bench_support.h"
 #include "tests/bench/kestrum_bench.h"
+#include "tests/testterm/controls.h"
 
 #include "platform/turn_budget.h"
 #include "testterm/tabs/tcp_server_link.h"
@@ -140,10 +141,12 @@ int main(int argc, char** argv) {
         probe.bind(QHostAddress::AnyIPv4, 0);
         const quint16 port = probe.localPort();
         probe.close();
-        tab.UDPServerLocalPortEdit->setText(QString::number(port));
-        tab.UDPServerIPAddressEdit->setText(QStringLiteral("127.0.0.1"));
-        tab.UDPServerModulePortEdit->setText(QStringLiteral("9"));
-        tab.UDPServerOpenCloseBitBtn->click();
+        control_test::find<QLineEdit>(tab, "UDPServerLocalPortEdit")
+            ->setText(QString::number(port));
+        control_test::find<QLineEdit>(tab, "UDPServerIPAddressEdit")
+            ->setText(QStringLiteral("127.0.0.1"));
+        control_test::find<QLineEdit>(tab, "UDPServerModulePortEdit")->setText(QStringLiteral("9"));
+        control_test::find<QPushButton>(tab, "UDPServerOpenCloseBitBtn")->click();
         const auto flood = [port](std::atomic<bool>& stop, std::atomic<qint64>& bytes) {
             udpFlood(port, stop, bytes);
         };
@@ -152,12 +155,12 @@ int main(int argc, char** argv) {
         budget.setBudgetMs(paced);
         const Figures pacedRun = measure(seconds, flood);
         print("UDP datagram flood", pacedRun, unpacedRun);
-        tab.UDPServerOpenCloseBitBtn->click();
+        control_test::find<QPushButton>(tab, "UDPServerOpenCloseBitBtn")->click();
     }
     if (which == "tcp" || which == "both") {
         kestrum::TcpServerTab& tab = form->tcpServerTab();
-        tab.TCPServerPortEdit->setText(QStringLiteral("0"));
-        tab.TCPServerListenCloseBitBtn->click();
+        control_test::find<QLineEdit>(tab, "TCPServerPortEdit")->setText(QStringLiteral("0"));
+        control_test::find<QPushButton>(tab, "TCPServerListenCloseBitBtn")->click();
         const sockaddr_in to = loopback(tab.Link->ServerSocket1.serverPort());
         std::vector<int> fds;
         QElapsedTimer wait;

@@ -25,6 +25,7 @@
 #include "tests/bench/kestrum_bench.h"
 #include "tests/bench/private_display.h"
 #include "tests/bench/pty_pair.h"
+#include "tests/testterm/controls.h"
 
 #include "testterm/panes/qt_terminal_view.h"
 #include "testterm/panes/terminal.h"
@@ -276,11 +277,12 @@ Run kestrumTcpRun(kestrum::TForm1& form, qint64 total) {
     kestrum::TcpClientTab& tab = form.tcpClientTab();
     kestrum::TTerminal& pane = *form.pane(kestrum::PaneTcpClient);
     countReceived(pane);
-    ShownWatch watch(pane, tab.TCPClientRichEdit, total);
+    ShownWatch watch(pane, control_test::find<QPlainTextEdit>(tab, "TCPClientRichEdit"), total);
     StreamPeer peer(total);
-    tab.TCPClientIPAddressEdit->setText(QStringLiteral("127.0.0.1"));
-    tab.TCPClientPortEdit->setText(QString::number(peer.port()));
-    tab.TCPClientConnectDisconnectBitBtn->click();
+    control_test::find<QLineEdit>(tab, "TCPClientIPAddressEdit")
+        ->setText(QStringLiteral("127.0.0.1"));
+    control_test::find<QLineEdit>(tab, "TCPClientPortEdit")->setText(QString::number(peer.port()));
+    control_test::find<QPushButton>(tab, "TCPClientConnectDisconnectBitBtn")->click();
     while (!peer.started)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     const Run run = runWindow([&] { return watch.shown(); }, peer.doneNs, peer.clock);
@@ -296,7 +298,7 @@ Run kestrumTcpRun(kestrum::TForm1& form, qint64 total) {
 }
 
 void tcpStream(kestrum::TForm1& form, qint64 total, int runs) {
-    form.PageControl->setCurrentIndex(kestrum::PageTcpClient);
+    control_test::find<QTabWidget>(&form, "PageControl1")->setCurrentIndex(kestrum::PageTcpClient);
     settle();
     std::vector<double> baseline;
     std::vector<Run> subject;
@@ -351,25 +353,27 @@ Run kestrumSerialRun(kestrum::TForm1& form, const QTemporaryDir& dir, qint64 tot
     kestrum::SerialTab& tab = form.serialTab();
     kestrum::TTerminal& pane = *form.pane(kestrum::PaneSerial);
     countReceived(pane);
-    ShownWatch watch(pane, tab.SerialRichEdit, total);
-    tab.ComPortNameComboBox->setEditText(pair.nearEnd());
-    tab.SerialOpenCloseBitBtn->click();
+    ShownWatch watch(pane, control_test::find<QPlainTextEdit>(tab, "SerialRichEdit"), total);
+    control_test::find<QComboBox>(tab, "ComPortNameComboBox")->setEditText(pair.nearEnd());
+    control_test::find<QPushButton>(tab, "SerialOpenCloseBitBtn")->click();
     const QDeadlineTimer opened(10000);
-    while (tab.SerialOpenCloseBitBtn->text() != QStringLiteral("Close") && !opened.hasExpired())
+    while (control_test::find<QPushButton>(tab, "SerialOpenCloseBitBtn")->text() !=
+               QStringLiteral("Close") &&
+           !opened.hasExpired())
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     settle();
     PtyWriter writer(pair.farEnd(), total);
     const Run run = runWindow([&] { return watch.shown(); }, writer.doneNs, writer.clock);
     if (!run.complete)
         watch.explain();
-    tab.SerialOpenCloseBitBtn->click();
+    control_test::find<QPushButton>(tab, "SerialOpenCloseBitBtn")->click();
     pane.LogEnable = false;
     pane.LogHandle.reset();
     return run;
 }
 
 void serialStream(kestrum::TForm1& form, qint64 total, int runs) {
-    form.PageControl->setCurrentIndex(kestrum::PageSerial);
+    control_test::find<QTabWidget>(&form, "PageControl1")->setCurrentIndex(kestrum::PageSerial);
     settle();
     QTemporaryDir dir;
     std::vector<double> baseline;

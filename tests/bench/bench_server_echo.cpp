@@ -6,6 +6,7 @@
 // Run with QT_QPA_PLATFORM=offscreen where no display is at hand.
 #include "tests/bench/bench_support.h"
 #include "tests/bench/kestrum_bench.h"
+#include "tests/testterm/controls.h"
 
 #include "testterm/tabs/tcp_server_link.h"
 #include "testterm/tabs/tcp_server_tab.h"
@@ -62,9 +63,9 @@ int main(int argc, char** argv) {
 
     auto form = kestrum_bench::startWindow();
     kestrum::TcpServerTab& tab = form->tcpServerTab();
-    tab.TCPServerEchoCheckBox->setChecked(true);
-    tab.TCPServerPortEdit->setText(QStringLiteral("0"));
-    tab.TCPServerListenCloseBitBtn->click();
+    control_test::find<QCheckBox>(tab, "TCPServerEchoCheckBox")->setChecked(true);
+    control_test::find<QLineEdit>(tab, "TCPServerPortEdit")->setText(QStringLiteral("0"));
+    control_test::find<QPushButton>(tab, "TCPServerListenCloseBitBtn")->click();
     const quint16 port = tab.Link->ServerSocket1.serverPort();
     for (int i = 0; i < 50; ++i)
         QApplication::processEvents(QEventLoop::AllEvents, 10);

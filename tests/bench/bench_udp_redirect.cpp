@@ -7,6 +7,7 @@
 // at hand.
 #include "tests/bench/bench_support.h"
 #include "tests/bench/kestrum_bench.h"
+#include "tests/testterm/controls.h"
 
 #include "testterm/tabs/tcp_server_link.h"
 #include "testterm/tabs/tcp_server_tab.h"
@@ -62,17 +63,18 @@ int main(int argc, char** argv) {
 
     auto form = kestrum_bench::startWindow();
     kestrum::TcpServerTab& server = form->tcpServerTab();
-    server.TCPServerPortEdit->setText(QStringLiteral("0"));
-    server.TCPServerListenCloseBitBtn->click();
+    control_test::find<QLineEdit>(server, "TCPServerPortEdit")->setText(QStringLiteral("0"));
+    control_test::find<QPushButton>(server, "TCPServerListenCloseBitBtn")->click();
     const quint16 serverPort = server.Link->ServerSocket1.serverPort();
 
     kestrum::UdpTab& udp = form->udpTab();
     const quint16 udpPort = freeUdpPort();
-    udp.UDPServerLocalPortEdit->setText(QString::number(udpPort));
-    udp.UDPServerIPAddressEdit->setText(QStringLiteral("127.0.0.1"));
-    udp.UDPServerModulePortEdit->setText(QStringLiteral("9"));
-    udp.TCPServerRedirectCheckBox->setChecked(true);
-    udp.UDPServerOpenCloseBitBtn->click();
+    control_test::find<QLineEdit>(udp, "UDPServerLocalPortEdit")->setText(QString::number(udpPort));
+    control_test::find<QLineEdit>(udp, "UDPServerIPAddressEdit")
+        ->setText(QStringLiteral("127.0.0.1"));
+    control_test::find<QLineEdit>(udp, "UDPServerModulePortEdit")->setText(QStringLiteral("9"));
+    control_test::find<QCheckBox>(udp, "TCPServerRedirectCheckBox")->setChecked(true);
+    control_test::find<QPushButton>(udp, "UDPServerOpenCloseBitBtn")->click();
 
     const int client = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};

@@ -1,4 +1,5 @@
 #include "tests/support/wayfold_test.h"
+#include "tests/testterm/controls.h"
 
 #include "testterm/links/serial_receive_ring.h"
 #include "testterm/main_form.h"
@@ -35,9 +36,14 @@
 #include <thread>
 
 using namespace kestrum;
+using control_test::find;
+using control_test::pageSheet;
+using control_test::windowCommand;
 namespace box_test = platform::box_test;
 
 namespace {
+// The modem line lamps of the serial tab: CTS, DSR, RI, RLSD.
+const char* const kLampNames[4] = {"CTSLamp", "DSRLamp", "RILamp", "RLSDLamp"};
 
 // A started main window whose modal windows never block.
 std::unique_ptr<TForm1> startedWindow(int* licenseShown = nullptr) {
@@ -140,34 +146,42 @@ private slots:
         QVERIFY(form->height() >= 550);
         const QStringList captions = {"UDP Setup", "Serial",    "TCP Client", "TCP Server",
                                       "UDP",       "Test Mode", "About"};
-        QCOMPARE(form->PageControl->count(), 7);
+        QCOMPARE(find<QTabWidget>(form.get(), "PageControl1")->count(), 7);
         for (int i = 0; i < 7; ++i)
-            QCOMPARE(form->PageControl->tabText(i), captions[i]);
-        QCOMPARE(form->TabSheets[3]->objectName(), QString("TabSheet5"));
-        QVERIFY(form->PageControl->widget(3)->isAncestorOf(form->TabSheets[3]));
+            QCOMPARE(find<QTabWidget>(form.get(), "PageControl1")->tabText(i), captions[i]);
+        QCOMPARE(form->tab(3).page()->objectName(), QString("TabSheet5"));
+        QVERIFY(find<QTabWidget>(form.get(), "PageControl1")
+                    ->widget(3)
+                    ->isAncestorOf(form->tab(3).page()));
         // The port list is made when its page is first shown, not while the window opens:
         // COM1..COM100 at once, then the serial devices this machine has.
-        QCOMPARE(form->serialTab().ComPortNameComboBox->count(), 0);
-        form->PageControl->setCurrentIndex(PageSerial);
-        QVERIFY(form->serialTab().ComPortNameComboBox->count() >= 100);
-        QTRY_COMPARE(form->serialTab().ComPortNameComboBox->count(),
+        QCOMPARE(find<QComboBox>(form->serialTab(), "ComPortNameComboBox")->count(), 0);
+        find<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(PageSerial);
+        QVERIFY(find<QComboBox>(form->serialTab(), "ComPortNameComboBox")->count() >= 100);
+        QTRY_COMPARE(find<QComboBox>(form->serialTab(), "ComPortNameComboBox")->count(),
                      100 + int(QSerialPortInfo::availablePorts().size()));
-        QCOMPARE(form->serialTab().ComPortNameComboBox->itemText(99), QString("COM100"));
-        QVERIFY(form->CountersTimer->isActive());
-        QCOMPARE(form->VersionLabel->text(), QString("3.2.8"));
-        QVERIFY(form->testModeTab().TestSend.edits[2]->toolTip().startsWith("Add sending string."));
+        QCOMPARE(find<QComboBox>(form->serialTab(), "ComPortNameComboBox")->itemText(99),
+                 QString("COM100"));
+        QVERIFY(find<QTimer>(form.get(), "CountersTimer")->isActive());
+        QCOMPARE(find<QLabel>(form.get(), "VersionLabel")->text(), QString("3.2.8"));
+        QVERIFY(find<QLineEdit>(form->testModeTab(), "TestSendEdit3")
+                    ->toolTip()
+                    .startsWith("Add sending string."));
 
         form->show();
-        QCOMPARE(form->PageControl->currentIndex(), int(PageUdpSetup));
+        QCOMPARE(find<QTabWidget>(form.get(), "PageControl1")->currentIndex(), int(PageUdpSetup));
         QCOMPARE(form->testModeTab().IOFrame, QByteArray::fromHex("FFFA2C3200FFF0"));
         QCOMPARE(licenseShown, 1);
         QVERIFY(!commandLineRead); // posted, handled by the next event loop
         QTRY_VERIFY(commandLineRead);
-        QTRY_VERIFY(form->udpSetupTab().InitSearchTimer->isActive()); // after the proxy check
+        QTRY_VERIFY(find<QTimer>(form->udpSetupTab(), "InitSearchTimer")
+                        ->isActive()); // after the proxy check
         // The help text is loaded when its page is first shown.
-        QVERIFY(form->aboutTab().HelpRichEdit->toPlainText().isEmpty());
-        form->PageControl->setCurrentIndex(PageAbout);
-        QVERIFY(form->aboutTab().HelpRichEdit->toPlainText().contains("Kestrum"));
+        QVERIFY(find<QTextBrowser>(form->aboutTab(), "HelpRichEdit")->toPlainText().isEmpty());
+        find<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(PageAbout);
+        QVERIFY(find<QTextBrowser>(form->aboutTab(), "HelpRichEdit")
+                    ->toPlainText()
+                    .contains("Kestrum"));
         form->close();
         QVERIFY(form->panesDestroyed());
         QVERIFY(platform::RegistryKey::keyExists(QString::fromLatin1(SettingsKeyPath)));
@@ -186,7 +200,7 @@ private slots:
                 QVERIFY(first->pageBuilt(page));
             wholeSize = first->size();
             first->show();
-            first->tcpClientTab().TCPClientIPAddressEdit->setText("10.1.2.3");
+            find<QLineEdit>(first->tcpClientTab(), "TCPClientIPAddressEdit")->setText("10.1.2.3");
             first->Panes[PaneTcpClient]->LocalEchoEnable = true;
             first->close();
         }
@@ -201,13 +215,15 @@ private slots:
         for (int page = 0; page < PageCount; ++page)
             QVERIFY(form->pageBuilt(page));
         QCOMPARE(form->size(), wholeSize);
-        QCOMPARE(form->tcpClientTab().TCPClientIPAddressEdit->text(), QString("10.1.2.3"));
+        QCOMPARE(find<QLineEdit>(form->tcpClientTab(), "TCPClientIPAddressEdit")->text(),
+                 QString("10.1.2.3"));
         QVERIFY(form->Panes[PaneTcpClient]->LocalEchoEnable);
         QCOMPARE(form->testModeTab().IOFrame, QByteArray::fromHex("FFFA2C3200FFF0"));
         QVERIFY(form->udpSetupTab().DeviceChosen);
         form->udpSetupTab().DeviceChosen("10.9.8.7", 4001);
-        QCOMPARE(form->testModeTab().TestPortEdit->text(), QString("4001"));
-        QTRY_VERIFY(form->udpSetupTab().InitSearchTimer->isActive()); // after the proxy check
+        QCOMPARE(find<QLineEdit>(form->testModeTab(), "TestPortEdit")->text(), QString("4001"));
+        QTRY_VERIFY(find<QTimer>(form->udpSetupTab(), "InitSearchTimer")
+                        ->isActive()); // after the proxy check
         form->SaveSettingsOnClose = false;
         form->close();
 
@@ -236,10 +252,10 @@ private slots:
             form->SaveSettingsOnClose = false;
             form->show();
             QVERIFY(onlyTheShownPageBuilt(*form));
-            QTabBar* tabs = form->PageControl->tabBar();
+            QTabBar* tabs = find<QTabWidget>(form.get(), "PageControl1")->tabBar();
             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(PageSerial).center());
             QVERIFY(form->pageBuilt(PageSerial));
-            QCOMPARE(form->PageControl->currentIndex(), int(PageSerial));
+            QCOMPARE(find<QTabWidget>(form.get(), "PageControl1")->currentIndex(), int(PageSerial));
         }
         {
             platform::RegistryKey key;
@@ -315,31 +331,32 @@ private slots:
         form->ProxyServiceRunning = [] { return true; };
         form->udpSetupTab().FindDevicesOperation = [&] { ++searches; };
         form->show();
-        QTRY_COMPARE(form->PageControl->tabText(0), QString("UDP Setup (proxy mode)"));
+        QTRY_COMPARE(find<QTabWidget>(form.get(), "PageControl1")->tabText(0),
+                     QString("UDP Setup (proxy mode)"));
         QTRY_COMPARE(searches, 1);
     }
 
     void pageShortcuts() {
         auto form = startedWindow();
         for (int page = 6; page >= 0; --page) {
-            form->Actions[page]->trigger();
-            QCOMPARE(form->PageControl->currentIndex(), page);
+            windowCommand(form.get(), page)->trigger();
+            QCOMPARE(find<QTabWidget>(form.get(), "PageControl1")->currentIndex(), page);
         }
-        QCOMPARE(form->Actions[3]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F4));
+        QCOMPARE(windowCommand(form.get(), 3)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F4));
         // The keys themselves reach the actions.
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         QTest::keyClick(form.get(), Qt::Key_F5, Qt::ControlModifier);
-        QCOMPARE(form->PageControl->currentIndex(), int(PageUdp));
-        QTRY_VERIFY(form->udpTab().UDPServerSentRichEdit->hasFocus());
+        QCOMPARE(find<QTabWidget>(form.get(), "PageControl1")->currentIndex(), int(PageUdp));
+        QTRY_VERIFY(find<QPlainTextEdit>(form->udpTab(), "UDPServerSentRichEdit")->hasFocus());
         QTest::keyClick(form.get(), Qt::Key_F1, Qt::ControlModifier);
-        QTRY_VERIFY(form->udpSetupTab().FindDevicesButton->hasFocus());
+        QTRY_VERIFY(find<QPushButton>(form->udpSetupTab(), "BitBtn1")->hasFocus());
         QTest::keyClick(form.get(), Qt::Key_F5, Qt::ControlModifier);
         int sent = 0;
         form->setSendOperation(PageUdp, 1, [&] { ++sent; });
         QTest::keyClick(form.get(), Qt::Key_F2);
         QCOMPARE(sent, 1);
-        QCOMPARE(form->Actions[9]->shortcut(), QKeySequence(Qt::Key_F3));
+        QCOMPARE(windowCommand(form.get(), 9)->shortcut(), QKeySequence(Qt::Key_F3));
     }
 
     void sendKeys_data() {
@@ -362,11 +379,11 @@ private slots:
             for (int b = 0; b < 3; ++b)
                 form->setSendOperation(p, b, [&calls, p, b] { calls.append({p, b}); });
         }
-        form->PageControl->setCurrentIndex(page);
+        find<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(page);
         for (int fkey = 1; fkey <= 3; ++fkey) {
             calls.clear();
             QCOMPARE(sendButtonForKey(page, fkey), pressed[fkey - 1]);
-            form->Actions[6 + fkey]->trigger();
+            windowCommand(form.get(), 6 + fkey)->trigger();
             if (pressed[fkey - 1] < 0)
                 QVERIFY(calls.isEmpty());
             else
@@ -378,12 +395,13 @@ private slots:
         auto form = startedWindow();
         int sent = 0;
         form->setSendOperation(PageSerial, 0, [&] { ++sent; });
-        QVERIFY(!form->serialTab().SerialSend.buttons[0]->isEnabled()); // port closed
-        form->PageControl->setCurrentIndex(PageSerial);
-        form->Actions[7]->trigger(); // F1 works on a disabled button
+        QVERIFY(
+            !find<QPushButton>(form->serialTab(), "SerialSendButton1")->isEnabled()); // port closed
+        find<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(PageSerial);
+        windowCommand(form.get(), 7)->trigger(); // F1 works on a disabled button
         QCOMPARE(sent, 1);
-        form->serialTab().SerialSend.buttons[0]->setEnabled(true);
-        form->serialTab().SerialSend.buttons[0]->click();
+        find<QPushButton>(form->serialTab(), "SerialSendButton1")->setEnabled(true);
+        find<QPushButton>(form->serialTab(), "SerialSendButton1")->click();
         QCOMPARE(sent, 2);
     }
 
@@ -413,9 +431,12 @@ private slots:
         QFETCH(QString, port);
         auto form = startedWindow();
         const std::pair<QLineEdit*, QLineEdit*> boxes[] = {
-            {form->tcpClientTab().TCPClientIPAddressEdit, form->tcpClientTab().TCPClientPortEdit},
-            {form->udpTab().UDPServerIPAddressEdit, form->udpTab().UDPServerModulePortEdit},
-            {form->testModeTab().TestIPAddressEdit, form->testModeTab().TestPortEdit}};
+            {find<QLineEdit>(form->tcpClientTab(), "TCPClientIPAddressEdit"),
+             find<QLineEdit>(form->tcpClientTab(), "TCPClientPortEdit")},
+            {find<QLineEdit>(form->udpTab(), "UDPServerIPAddressEdit"),
+             find<QLineEdit>(form->udpTab(), "UDPServerModulePortEdit")},
+            {find<QLineEdit>(form->testModeTab(), "TestIPAddressEdit"),
+             find<QLineEdit>(form->testModeTab(), "TestPortEdit")}};
         for (const auto& [addressBox, portBox] : boxes) {
             addressBox->setText(text);
             QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
@@ -430,14 +451,18 @@ private slots:
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         const std::tuple<QLineEdit*, QLineEdit*, QWidget*, int> tabs[] = {
-            {form->tcpClientTab().TCPClientIPAddressEdit, form->tcpClientTab().TCPClientPortEdit,
-             form->tcpClientTab().TCPClientConnectDisconnectBitBtn, PageTcpClient},
-            {form->udpTab().UDPServerIPAddressEdit, form->udpTab().UDPServerModulePortEdit,
-             form->udpTab().UDPServerOpenCloseBitBtn, PageUdp},
-            {form->testModeTab().TestIPAddressEdit, form->testModeTab().TestPortEdit,
-             form->testModeTab().TestConnectDisconnectBitBtn, PageTestMode}};
+            {find<QLineEdit>(form->tcpClientTab(), "TCPClientIPAddressEdit"),
+             find<QLineEdit>(form->tcpClientTab(), "TCPClientPortEdit"),
+             find<QPushButton>(form->tcpClientTab(), "TCPClientConnectDisconnectBitBtn"),
+             PageTcpClient},
+            {find<QLineEdit>(form->udpTab(), "UDPServerIPAddressEdit"),
+             find<QLineEdit>(form->udpTab(), "UDPServerModulePortEdit"),
+             find<QPushButton>(form->udpTab(), "UDPServerOpenCloseBitBtn"), PageUdp},
+            {find<QLineEdit>(form->testModeTab(), "TestIPAddressEdit"),
+             find<QLineEdit>(form->testModeTab(), "TestPortEdit"),
+             find<QPushButton>(form->testModeTab(), "TestConnectDisconnectBitBtn"), PageTestMode}};
         for (const auto& [addressBox, portBox, button, page] : tabs) {
-            form->PageControl->setCurrentIndex(page);
+            find<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(page);
             addressBox->setFocus();
             addressBox->setText("10.0.0.9:2000");
             QTRY_VERIFY(addressBox->hasFocus());
@@ -476,7 +501,7 @@ private slots:
         auto form = startedWindow();
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        form->PageControl->setCurrentIndex(page);
+        find<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(page);
         const PaneWidgets panes = form->tab(page).paneWidgets();
         QPlainTextEdit* window = sentWindow ? panes.sent : panes.received;
         QVERIFY(window);
@@ -487,11 +512,11 @@ private slots:
             QTest::keyClick(window, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
         else
             QTest::keyClick(window, Qt::Key_Tab, Qt::ControlModifier);
-        QCOMPARE(form->PageControl->currentIndex(), page);
+        QCOMPARE(find<QTabWidget>(form.get(), "PageControl1")->currentIndex(), page);
         QWidget* now = QApplication::focusWidget();
         QVERIFY(now);
         QVERIFY2(now != window, qPrintable(window->objectName()));
-        QVERIFY2(form->TabSheets[page]->isAncestorOf(now), qPrintable(now->objectName()));
+        QVERIFY2(pageSheet(form.get(), page)->isAncestorOf(now), qPrintable(now->objectName()));
         QCOMPARE(window->toPlainText(), before); // nothing was typed into the pane
     }
 
@@ -499,8 +524,10 @@ private slots:
     // control of the page.
     void pageAreaTakesNoFocus() {
         auto form = startedWindow();
-        for (QWidget* sheet : form->TabSheets) {
-            for (QWidget* around = sheet->parentWidget(); around && around != form->PageControl;
+        for (int page = 0; page < PageCount; ++page) {
+            QWidget* sheet = pageSheet(form.get(), page);
+            for (QWidget* around = sheet->parentWidget();
+                 around && around != find<QTabWidget>(form.get(), "PageControl1");
                  around = around->parentWidget())
                 QVERIFY2(
                     !(around->focusPolicy() & Qt::TabFocus),
@@ -511,15 +538,16 @@ private slots:
 
     void globalMenuOnlyOnTheTabStrip() {
         auto form = startedWindow();
-        QTabBar* tabs = form->PageControl->tabBar();
-        QTest::mousePress(form->TabSheets[0], Qt::RightButton, {}, QPoint(40, 40));
-        QVERIFY(!form->GlobalPopupMenu->isVisible());
+        QTabBar* tabs = find<QTabWidget>(form.get(), "PageControl1")->tabBar();
+        QTest::mousePress(pageSheet(form.get(), 0), Qt::RightButton, {}, QPoint(40, 40));
+        QVERIFY(!find<QMenu>(form.get(), "GlobalPopupMenu")->isVisible());
         QTest::mousePress(tabs, Qt::RightButton, {}, tabs->tabRect(2).center());
-        QTRY_VERIFY(form->GlobalPopupMenu->isVisible());
-        form->GlobalPopupMenu->hide();
+        QTRY_VERIFY(find<QMenu>(form.get(), "GlobalPopupMenu")->isVisible());
+        find<QMenu>(form.get(), "GlobalPopupMenu")->hide();
         QVERIFY(form->inTabStrip(QPoint(5, 2)));
-        QVERIFY(!form->inTabStrip(QPoint(5, form->PageControl->height() - 5)));
-        const QList<QAction*> items = form->GlobalPopupMenu->actions();
+        QVERIFY(!form->inTabStrip(
+            QPoint(5, find<QTabWidget>(form.get(), "PageControl1")->height() - 5)));
+        const QList<QAction*> items = find<QMenu>(form.get(), "GlobalPopupMenu")->actions();
         QCOMPARE(items.size(), 4);
         QCOMPARE(items[0]->text(), QString("Clear All Windows"));
         QVERIFY(items[1]->isSeparator());
@@ -529,18 +557,19 @@ private slots:
 
     void clearAllWindows() {
         auto form = startedWindow();
-        const QList<QPlainTextEdit*> windows = {form->serialTab().SerialRichEdit,
-                                                form->tcpClientTab().TCPClientRichEdit,
-                                                form->tcpServerTab().TCPServerRecievedRichEdit,
-                                                form->tcpServerTab().TCPServerSentRichEdit,
-                                                form->tcpServerTab().TCPServerStatusRichEdit,
-                                                form->udpTab().UDPServerRecievedRichEdit,
-                                                form->udpTab().UDPServerSentRichEdit,
-                                                form->testModeTab().TestRecievedRichEdit,
-                                                form->testModeTab().TestSentRichEdit};
+        const QList<QPlainTextEdit*> windows = {
+            find<QPlainTextEdit>(form->serialTab(), "SerialRichEdit"),
+            find<QPlainTextEdit>(form->tcpClientTab(), "TCPClientRichEdit"),
+            find<QPlainTextEdit>(form->tcpServerTab(), "TCPServerRecievedRichEdit"),
+            find<QPlainTextEdit>(form->tcpServerTab(), "TCPServerSentRichEdit"),
+            find<QPlainTextEdit>(form->tcpServerTab(), "TCPServerStatusRichEdit"),
+            find<QPlainTextEdit>(form->udpTab(), "UDPServerRecievedRichEdit"),
+            find<QPlainTextEdit>(form->udpTab(), "UDPServerSentRichEdit"),
+            find<QPlainTextEdit>(form->testModeTab(), "TestRecievedRichEdit"),
+            find<QPlainTextEdit>(form->testModeTab(), "TestSentRichEdit")};
         for (QPlainTextEdit* window : windows)
             window->setPlainText("data");
-        form->ClearAllWindowsItem->trigger();
+        find<QAction>(form.get(), "ClearAllWindowsItem")->trigger();
         for (QPlainTextEdit* window : windows)
             QVERIFY2(window->toPlainText().isEmpty(), qPrintable(window->objectName()));
     }
@@ -572,7 +601,7 @@ private slots:
             ++opened;
             return qobject_cast<TLicenseForm*>(&dialog) ? 1 : 0;
         };
-        form->aboutTab().ShowLicenseButton->click();
+        find<QPushButton>(form->aboutTab(), "ShowLicenseButton")->click();
         QCOMPARE(opened, 1);
     }
 
@@ -603,7 +632,7 @@ private slots:
         auto form = startedWindow();
         postWindowMessage(form.get(), UM_SERIAL_DATA); // no serial thread: nothing happens
         QCoreApplication::processEvents();
-        QVERIFY(shown(form->serialTab().SerialRichEdit).isEmpty());
+        QVERIFY(shown(find<QPlainTextEdit>(form->serialTab(), "SerialRichEdit")).isEmpty());
 
         form->serialTab().SerialThread = std::make_unique<IdleSerialThread>();
         form->serialTab().UploadThread = std::make_unique<IdleUploadThread>();
@@ -612,11 +641,12 @@ private slots:
         postWindowMessage(form.get(), UM_SERIAL_DATA);
         QCoreApplication::processEvents();
         QCOMPARE(ring.readPosition(), 2040);
-        form->serialTab().SerialRichEdit->clear();
+        find<QPlainTextEdit>(form->serialTab(), "SerialRichEdit")->clear();
         ring.put(QByteArray("ABCDEFGHIJKL")); // wraps round the end of the ring
         postWindowMessage(form.get(), UM_SERIAL_DATA);
         QCoreApplication::processEvents();
-        QCOMPARE(shown(form->serialTab().SerialRichEdit), QString("ABCDEFGHIJKL"));
+        QCOMPARE(shown(find<QPlainTextEdit>(form->serialTab(), "SerialRichEdit")),
+                 QString("ABCDEFGHIJKL"));
         QCOMPARE(ring.readPosition(), 4);
         // The upload sees both batches, in order.
         QByteArray handed;
@@ -631,46 +661,53 @@ private slots:
         postWindowMessage(form.get(), UM_SERIAL_OPENED);
         postWindowMessage(form.get(), UM_MODEM_STATUS, ModemCts | ModemRlsd);
         QCoreApplication::processEvents();
-        QVERIFY(shown(form->serialTab().SerialRichEdit).contains("Serial port COM7 opened"));
-        QCOMPARE(form->serialTab().SerialOpenCloseBitBtn->text(), QString("Close"));
-        QVERIFY(!form->serialTab().ComPortBaudComboBox->isEnabled());
-        QVERIFY(!form->serialTab().NVKFWUpdateButton->isEnabled());
-        QVERIFY(form->serialTab().DTRCheck->isEnabled());
-        QVERIFY(form->serialTab().SerialSend.buttons[2]->isEnabled());
+        QVERIFY(shown(find<QPlainTextEdit>(form->serialTab(), "SerialRichEdit"))
+                    .contains("Serial port COM7 opened"));
+        QCOMPARE(find<QPushButton>(form->serialTab(), "SerialOpenCloseBitBtn")->text(),
+                 QString("Close"));
+        QVERIFY(!find<QComboBox>(form->serialTab(), "ComPortBaudComboBox")->isEnabled());
+        QVERIFY(!find<QPushButton>(form->serialTab(), "NVKFWUpdateButton")->isEnabled());
+        QVERIFY(find<QCheckBox>(form->serialTab(), "DTRCheck")->isEnabled());
+        QVERIFY(find<QPushButton>(form->serialTab(), "SerialSendButton3")->isEnabled());
         const QList<bool> lit = {true, false, false, true};
         for (int i = 0; i < 4; ++i)
-            QCOMPARE(form->serialTab().ModemLamps[i]->property("lit").toBool(), lit[i]);
+            QCOMPARE(find<QLabel>(form->serialTab(), kLampNames[i])->property("lit").toBool(),
+                     lit[i]);
 
         form->serialTab().SerialThread = std::make_unique<IdleSerialThread>();
         form->serialTab().SerialThread->start();
         postWindowMessage(form.get(), UM_SERIAL_OPEN_FAILED);
         QCoreApplication::processEvents();
         QVERIFY(!form->serialTab().SerialThread);
-        QVERIFY(shown(form->serialTab().SerialRichEdit).contains("Serial port COM7 opening error"));
-        QCOMPARE(form->serialTab().SerialOpenCloseBitBtn->text(), QString("Open"));
-        QVERIFY(form->serialTab().ComPortBaudComboBox->isEnabled());
-        for (QLabel* lamp : form->serialTab().ModemLamps)
-            QVERIFY(!lamp->property("lit").toBool());
+        QVERIFY(shown(find<QPlainTextEdit>(form->serialTab(), "SerialRichEdit"))
+                    .contains("Serial port COM7 opening error"));
+        QCOMPARE(find<QPushButton>(form->serialTab(), "SerialOpenCloseBitBtn")->text(),
+                 QString("Open"));
+        QVERIFY(find<QComboBox>(form->serialTab(), "ComPortBaudComboBox")->isEnabled());
+        for (const char* lamp : kLampNames)
+            QVERIFY(!find<QLabel>(form->serialTab(), lamp)->property("lit").toBool());
     }
 
     void fileSendMessages() {
         auto form = startedWindow();
-        form->serialTab().SerialSendFilePanel.panel->show();
+        find<QWidget>(form->serialTab(), "SerialSendFilePanel")->show();
         postWindowMessage(form.get(), UM_SERIAL_SEND_PROGRESS, 300);
         QCoreApplication::processEvents();
-        QCOMPARE(form->serialTab().SerialSendFilePanel.count->text(), QString("300/300"));
+        QCOMPARE(find<QLabel>(form->serialTab(), "SerialSendFilePanelCount")->text(),
+                 QString("300/300"));
         form->serialTab().SerialSendFileSize = 1000;
         postWindowMessage(form.get(), UM_SERIAL_SEND_PROGRESS, 400);
         postWindowMessage(form.get(), UM_SERIAL_SEND_DONE, 12345);
         QCoreApplication::processEvents();
-        QCOMPARE(form->serialTab().SerialSendFilePanel.count->text(), QString("400/1000"));
-        QCOMPARE(form->serialTab().SerialSendFilePanel.bar->value(), 400);
-        QVERIFY(form->serialTab().SerialSendFilePanel.panel->isHidden());
+        QCOMPARE(find<QLabel>(form->serialTab(), "SerialSendFilePanelCount")->text(),
+                 QString("400/1000"));
+        QCOMPARE(find<QProgressBar>(form->serialTab(), "SerialSendFilePanelBar")->value(), 400);
+        QVERIFY(find<QWidget>(form->serialTab(), "SerialSendFilePanel")->isHidden());
 
-        form->tcpClientTab().TCPSendFilePanel.panel->show();
+        find<QWidget>(form->tcpClientTab(), "TCPSendFilePanel")->show();
         postWindowMessage(form.get(), UM_TCP_SEND_END, TcpSendConnectionClosed);
         QCoreApplication::processEvents();
-        QVERIFY(form->tcpClientTab().TCPSendFilePanel.panel->isHidden());
+        QVERIFY(find<QWidget>(form->tcpClientTab(), "TCPSendFilePanel")->isHidden());
         QCOMPARE(box_test::last().text, QString("TCP Conection was closed. File not send"));
         QCOMPARE(box_test::last().caption, QString("Send file"));
         box_test::clear();
@@ -684,7 +721,8 @@ private slots:
         form->serialTab().UploadThread = std::make_unique<IdleUploadThread>();
         postWindowMessage(form.get(), UM_XMODEM_PROGRESS, 1024);
         QCoreApplication::processEvents();
-        QCOMPARE(form->serialTab().FirmwarePanel.count->text(), QString("1024/4096"));
+        QCOMPARE(find<QLabel>(form->serialTab(), "NVKFWUpdateCountLabel")->text(),
+                 QString("1024/4096"));
         form->serialTab().UploadThread->start();
         form->serialTab().UploadThread->requestStop();
         postWindowMessage(form.get(), UM_XMODEM_END, 1);
@@ -692,7 +730,7 @@ private slots:
         QVERIFY(!form->serialTab().UploadThread);
         QCOMPARE(box_test::last().text, QString("Timeout error. Firmware not updated."));
         QCOMPARE(box_test::last().caption, QString("NVK FW update"));
-        QVERIFY(form->serialTab().NVKFWUpdateTryAgainBitBtn->isEnabled());
+        QVERIFY(find<QPushButton>(form->serialTab(), "NVKFWUpdateTryAgainBitBtn")->isEnabled());
         QVERIFY(!form->panesDestroyed());
 
         // An end message after the upload is over changes nothing.
@@ -705,10 +743,10 @@ private slots:
         form->serialTab().SerialThread = std::make_unique<IdleSerialThread>();
         form->serialTab().SerialThread->start();
         form->serialTab().QuitAfterUpload = true;
-        form->serialTab().FirmwarePanel.panel->show();
-        form->serialTab().Firmware->NVKFWUpdateCancelBitBtn->click();
+        find<QWidget>(form->serialTab(), "NVKFWUpdatePanel")->show();
+        find<QPushButton>(form->serialTab(), "NVKFWUpdateCancelBitBtn")->click();
         QVERIFY(!form->serialTab().SerialThread);
-        QVERIFY(form->serialTab().FirmwarePanel.panel->isHidden());
+        QVERIFY(find<QWidget>(form->serialTab(), "NVKFWUpdatePanel")->isHidden());
         QCOMPARE(form->serialTab().UploadExitStatus, 1);
         QVERIFY(form->panesDestroyed()); // the window closed
     }
@@ -718,8 +756,8 @@ private slots:
     // an accessibility client was told of goes away at a moment the search decides.
     void portListIsRefilledInPlace() {
         auto form = startedWindow();
-        QComboBox* box = form->serialTab().ComPortNameComboBox;
-        form->PageControl->setCurrentIndex(PageSerial);
+        QComboBox* box = find<QComboBox>(form->serialTab(), "ComPortNameComboBox");
+        find<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(PageSerial);
         QVERIFY(box->count() >= 100);
         const QPointer<QAbstractItemModel> model = box->model();
         const QPointer<QAbstractItemView> list = box->view();
@@ -754,13 +792,14 @@ private slots:
         form->serialTab().SerialPortName = "COM1";
         postWindowMessage(form.get(), UM_SERIAL_OPENED);
         QCoreApplication::processEvents();
-        QVERIFY(!shown(form->serialTab().SerialRichEdit).contains("opened"));
+        QVERIFY(
+            !shown(find<QPlainTextEdit>(form->serialTab(), "SerialRichEdit")).contains("opened"));
     }
 
     void countersTimerAndHelp() {
         auto form = startedWindow();
-        QCOMPARE(form->CountersTimer->interval(), 1000);
-        form->CountersTimer->setInterval(5);
+        QCOMPARE(find<QTimer>(form.get(), "CountersTimer")->interval(), 1000);
+        find<QTimer>(form.get(), "CountersTimer")->setInterval(5);
         TTerminal& tcp = *form->Panes[PaneTcpServer];
         tcp.LogBytes = 1234;
         tcp.LogChanged = true;
@@ -770,7 +809,7 @@ private slots:
         QCOMPARE(form->paneWidgets(PaneSerial).logBytes->text(), QString("0 bytes"));
         QEvent help(QEvent::WhatsThis);
         QCoreApplication::sendEvent(form.get(), &help);
-        QCOMPARE(form->PageControl->currentIndex(), int(PageTestMode));
+        QCOMPARE(find<QTabWidget>(form.get(), "PageControl1")->currentIndex(), int(PageTestMode));
     }
 
     void receiveRingWrapsAround() {

@@ -1,4 +1,5 @@
 #include "tests/support/wayfold_test.h"
+#include "tests/testterm/controls.h"
 
 #include "testterm/main_form.h"
 #include "testterm/panes/qt_terminal_view.h"
@@ -16,6 +17,9 @@
 #include <memory>
 
 using namespace kestrum;
+using control_test::find;
+using control_test::pageSheet;
+using control_test::windowCommand;
 namespace box_test = platform::box_test;
 
 namespace {
@@ -30,18 +34,7 @@ std::unique_ptr<TForm1> startedWindow() {
 }
 
 const SendGroup& groupOf(TForm1& form, int page) {
-    switch (page) {
-    case PageSerial:
-        return form.serialTab().SerialSend;
-    case PageTcpClient:
-        return form.tcpClientTab().TCPClientSend;
-    case PageTcpServer:
-        return form.tcpServerTab().TCPServerSend;
-    case PageUdp:
-        return form.udpTab().UDPServerSend;
-    default:
-        return form.testModeTab().TestSend;
-    }
+    return *form.tab(page).sendGroup();
 }
 
 // Connects `page`'s send lines to a recorder of what they transmit.
@@ -211,21 +204,22 @@ private slots:
         auto form = startedWindow();
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        form->PageControl->setCurrentIndex(PageUdp);
-        form->udpTab().UDPServerLocalPortEdit->setFocus();
-        QTRY_VERIFY(form->udpTab().UDPServerLocalPortEdit->hasFocus());
+        find<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(PageUdp);
+        find<QLineEdit>(form->udpTab(), "UDPServerLocalPortEdit")->setFocus();
+        QTRY_VERIFY(find<QLineEdit>(form->udpTab(), "UDPServerLocalPortEdit")->hasFocus());
         form->pressSend(PageUdp, 0); // closed: only the focus moves
-        QTRY_VERIFY(form->udpTab().UDPServerSentRichEdit->hasFocus());
+        QTRY_VERIFY(find<QPlainTextEdit>(form->udpTab(), "UDPServerSentRichEdit")->hasFocus());
         // The TCP server hands the focus on to its received window once it has sent.
         QList<QByteArray> wire;
         record(*form, PageTcpServer, wire);
-        form->PageControl->setCurrentIndex(PageTcpServer);
-        form->tcpServerTab().TCPServerPortEdit->setFocus();
-        QTRY_VERIFY(form->tcpServerTab().TCPServerPortEdit->hasFocus());
+        find<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(PageTcpServer);
+        find<QLineEdit>(form->tcpServerTab(), "TCPServerPortEdit")->setFocus();
+        QTRY_VERIFY(find<QLineEdit>(form->tcpServerTab(), "TCPServerPortEdit")->hasFocus());
         typeLine(*form, PageTcpServer, 0, "x", false);
         form->pressSend(PageTcpServer, 0);
         QCOMPARE(wire.size(), 1);
-        QTRY_VERIFY(form->tcpServerTab().TCPServerRecievedRichEdit->hasFocus());
+        QTRY_VERIFY(
+            find<QPlainTextEdit>(form->tcpServerTab(), "TCPServerRecievedRichEdit")->hasFocus());
     }
 
     void buttonClickAndKeysTakeTheSamePath() {
@@ -235,21 +229,21 @@ private slots:
         for (int index = 0; index < 3; ++index)
             typeLine(*form, PageSerial, index, QStringLiteral("line#04%1").arg(index + 1), false);
         // A real click on an enabled button.
-        QPushButton* button = form->serialTab().SerialSend.buttons[1];
+        QPushButton* button = find<QPushButton>(form->serialTab(), "SerialSendButton2");
         button->setEnabled(true);
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(wire, QList<QByteArray>{"line*"});
         // F1..F3 press Send 1..3 of the current page, also on disabled buttons.
         wire.clear();
-        form->PageControl->setCurrentIndex(PageSerial);
+        find<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(PageSerial);
         for (int fkey = 1; fkey <= 3; ++fkey)
-            form->Actions[6 + fkey]->trigger();
+            windowCommand(form.get(), 6 + fkey)->trigger();
         QCOMPARE(wire, (QList<QByteArray>{"line)", "line*", "line+"}));
         QVERIFY(sentText(*form, PageSerial).contains("line+"));
         // On another page the keys reach that page's lines only.
         wire.clear();
-        form->PageControl->setCurrentIndex(PageTcpClient);
-        form->Actions[7]->trigger();
+        find<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(PageTcpClient);
+        windowCommand(form.get(), 7)->trigger();
         QVERIFY(wire.isEmpty());
     }
 };

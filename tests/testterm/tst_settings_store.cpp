@@ -1,4 +1,5 @@
 #include "tests/support/wayfold_test.h"
+#include "tests/testterm/controls.h"
 
 #include "testterm/main_form.h"
 #include "testterm/settings_store.h"
@@ -17,6 +18,7 @@
 #include <memory>
 
 using namespace kestrum;
+using control_test::find;
 using platform::BoxResult;
 using platform::ReadStatus;
 using platform::RegistryKey;
@@ -71,8 +73,8 @@ void storeUserSettings() {
     Window window;
     window.dontShowLater = true;
     window.start();
-    window.form->serialTab().ComPortBaudComboBox->setCurrentIndex(6);
-    window.form->udpTab().UDPServerLocalPortEdit->setText("5000");
+    find<QComboBox>(window.form->serialTab(), "ComPortBaudComboBox")->setCurrentIndex(6);
+    find<QLineEdit>(window.form->udpTab(), "UDPServerLocalPortEdit")->setText("5000");
     window.close();
 }
 
@@ -107,7 +109,7 @@ private slots:
         QCOMPARE(window.licenseShown, 1);
         QVERIFY(box_test::records().isEmpty()); // no question, no error
         QVERIFY(window.form->settingsLoad().ok);
-        QTRY_VERIFY(window.form->udpSetupTab().InitSearchTimer->isActive());
+        QTRY_VERIFY(find<QTimer>(window.form->udpSetupTab(), "InitSearchTimer")->isActive());
         QVERIFY(!RegistryKey::keyExists(Key)); // nothing written before closing
         window.close();
 
@@ -136,25 +138,28 @@ private slots:
             window.dontShowLater = true;
             window.start();
             QVERIFY(!window.form->ShowLicense);
-            window.form->serialTab().ComPortBaudComboBox->setCurrentIndex(10);
-            window.form->serialTab().ComPortNameComboBox->setEditText("/dev/ttyUSB0");
-            window.form->tcpClientTab().TCPClientSend.edits[1]->setText(
-                QString::fromUtf8("caf\u00e9<CR>"));
-            window.form->testModeTab().TestSend.hexBoxes[2]->setChecked(true);
-            window.form->udpTab().UDPServerLocalPortEdit->setText("5000");
+            find<QComboBox>(window.form->serialTab(), "ComPortBaudComboBox")->setCurrentIndex(10);
+            find<QComboBox>(window.form->serialTab(), "ComPortNameComboBox")
+                ->setEditText("/dev/ttyUSB0");
+            find<QLineEdit>(window.form->tcpClientTab(), "TCPClientSendEdit2")
+                ->setText(QString::fromUtf8("caf\u00e9<CR>"));
+            find<QCheckBox>(window.form->testModeTab(), "TestSendCheckBox3")->setChecked(true);
+            find<QLineEdit>(window.form->udpTab(), "UDPServerLocalPortEdit")->setText("5000");
             window.close();
         }
         QCOMPARE(storedString("TCPClient_Send2"), QByteArray("caf\xe9<CR>"));
         Window window;
         window.start();
         QCOMPARE(window.licenseShown, 0);
-        QCOMPARE(window.form->serialTab().ComPortBaudComboBox->currentIndex(), 10);
-        QCOMPARE(window.form->serialTab().ComPortNameComboBox->currentText(),
+        QCOMPARE(find<QComboBox>(window.form->serialTab(), "ComPortBaudComboBox")->currentIndex(),
+                 10);
+        QCOMPARE(find<QComboBox>(window.form->serialTab(), "ComPortNameComboBox")->currentText(),
                  QString("/dev/ttyUSB0"));
-        QCOMPARE(window.form->tcpClientTab().TCPClientSend.edits[1]->text(),
+        QCOMPARE(find<QLineEdit>(window.form->tcpClientTab(), "TCPClientSendEdit2")->text(),
                  QString::fromUtf8("caf\u00e9<CR>"));
-        QVERIFY(window.form->testModeTab().TestSend.hexBoxes[2]->isChecked());
-        QCOMPARE(window.form->udpTab().UDPServerLocalPortEdit->text(), QString("5000"));
+        QVERIFY(find<QCheckBox>(window.form->testModeTab(), "TestSendCheckBox3")->isChecked());
+        QCOMPARE(find<QLineEdit>(window.form->udpTab(), "UDPServerLocalPortEdit")->text(),
+                 QString("5000"));
         window.form->SaveSettingsOnClose = false;
     }
 
@@ -257,8 +262,9 @@ private slots:
         QVERIFY(window.form->settingsLoad().ok);
         QCOMPARE(window.form->settingsLoad().storedVersion, QString("2.7.5"));
         QVERIFY(!key.valueExists("Serial_RecieveDisable"));
-        QVERIFY(window.form->testModeTab().TestKeepConCheckBox->isChecked());
-        QCOMPARE(window.form->tcpClientTab().TCPClientIPAddressEdit->text(), QString("10.0.0.7"));
+        QVERIFY(find<QCheckBox>(window.form->testModeTab(), "TestKeepConCheckBox")->isChecked());
+        QCOMPARE(find<QLineEdit>(window.form->tcpClientTab(), "TCPClientIPAddressEdit")->text(),
+                 QString("10.0.0.7"));
         // "Version" is rewritten only by the closing save.
         QCOMPARE(storedString("Version"), QByteArray("2.7.5"));
         window.close();
@@ -302,11 +308,13 @@ private slots:
         QCOMPARE(box_test::records().size(), 1);
         QCOMPARE(box_test::last().text, error);
         QCOMPARE(box_test::last().kind, platform::BoxKind::Error);
-        QCOMPARE(window.form->serialTab().ComPortBaudComboBox->currentIndex(), 7);
-        QCOMPARE(window.form->testModeTab().TestIPAddressEdit->text(), QString("192.168.1.60"));
+        QCOMPARE(find<QComboBox>(window.form->serialTab(), "ComPortBaudComboBox")->currentIndex(),
+                 7);
+        QCOMPARE(find<QLineEdit>(window.form->testModeTab(), "TestIPAddressEdit")->text(),
+                 QString("192.168.1.60"));
         QCOMPARE(window.licenseShown, 1); // still shown
-        QVERIFY(!window.form->udpSetupTab()
-                     .InitSearchTimer->isActive()); // the remaining steps are skipped
+        // The remaining steps are skipped.
+        QVERIFY(!find<QTimer>(window.form->udpSetupTab(), "InitSearchTimer")->isActive());
         window.form->SaveSettingsOnClose = false;
     }
 
@@ -318,8 +326,10 @@ private slots:
         Window window;
         window.start();
         QVERIFY(window.form->settingsLoad().ok);
-        QCOMPARE(window.form->tcpClientTab().TCPClientIPAddressEdit->text(), QString());
-        QCOMPARE(window.form->testModeTab().TestPortEdit->text(), QString("2323"));
+        QCOMPARE(find<QLineEdit>(window.form->tcpClientTab(), "TCPClientIPAddressEdit")->text(),
+                 QString());
+        QCOMPARE(find<QLineEdit>(window.form->testModeTab(), "TestPortEdit")->text(),
+                 QString("2323"));
         window.form->SaveSettingsOnClose = false;
     }
 
@@ -338,7 +348,8 @@ private slots:
         Window window;
         window.start();
         QVERIFY(window.form->settingsLoad().ok);
-        QCOMPARE(window.form->testModeTab().TestPortEdit->text(), QString("23"));
+        QCOMPARE(find<QLineEdit>(window.form->testModeTab(), "TestPortEdit")->text(),
+                 QString("23"));
         QCOMPARE(window.licenseShown, 1);
         window.close();
         QCOMPARE(storedString("Version"), QByteArray("3.2.8"));
@@ -354,8 +365,9 @@ private slots:
         Window window;
         window.start();
         QVERIFY(window.form->settingsLoad().storeIsLater);
-        QCOMPARE(window.form->testModeTab().TestPortEdit->text(), QString("23"));
-        window.form->testModeTab().TestPortEdit->setText("99");
+        QCOMPARE(find<QLineEdit>(window.form->testModeTab(), "TestPortEdit")->text(),
+                 QString("23"));
+        find<QLineEdit>(window.form->testModeTab(), "TestPortEdit")->setText("99");
         window.close();
         QCOMPARE(storedString("Version"), QByteArray("3.3.0"));
         QCOMPARE(storedString("Test_Port"), QByteArray("2323"));
@@ -433,7 +445,7 @@ private slots:
         Window window;
         window.start();
         box_test::answer(BoxResult::Yes);
-        window.form->SetDefaultSettingsItem->trigger();
+        find<QAction>(window.form.get(), "SetDefaultSettingsItem")->trigger();
         QVERIFY(!window.form->SaveSettingsOnClose);
         QVERIFY(window.form->panesDestroyed()); // the window closed
         QVERIFY(!RegistryKey::keyExists(Key));
@@ -444,7 +456,7 @@ private slots:
         Window window;
         window.start();
         box_test::answer(BoxResult::No);
-        window.form->SetDefaultSettingsItem->trigger();
+        find<QAction>(window.form.get(), "SetDefaultSettingsItem")->trigger();
         QVERIFY(window.form->SaveSettingsOnClose);
         QVERIFY(!window.form->panesDestroyed());
         QVERIFY(RegistryKey::keyExists(Key));
@@ -466,10 +478,11 @@ private slots:
         QVERIFY2(said[0].text.contains("Kestrum could not read its settings"),
                  qPrintable(said[0].text));
         QVERIFY2(said[0].text.contains("database is locked"), qPrintable(said[0].text));
-        QCOMPARE(window.form->serialTab().ComPortBaudComboBox->currentIndex(), 4);
+        QCOMPARE(find<QComboBox>(window.form->serialTab(), "ComPortBaudComboBox")->currentIndex(),
+                 4);
         QCOMPARE(window.licenseShown, 1);
         // The user changes one setting; the store is free again before the close.
-        window.form->testModeTab().TestPortEdit->setText("2424");
+        find<QLineEdit>(window.form->testModeTab(), "TestPortEdit")->setText("2424");
         QVERIFY(holder.release());
         window.close();
         QCOMPARE(box_test::records().size(), 1); // saved without an error
@@ -496,10 +509,13 @@ private slots:
             QVERIFY(window.form->settingsLoad().ok);
             QCOMPARE(window.form->settingsLoad().readFailure, QString());
             QCOMPARE(window.licenseShown, 0);
-            QCOMPARE(window.form->serialTab().ComPortBaudComboBox->currentIndex(), 6);
-            QCOMPARE(window.form->udpTab().UDPServerLocalPortEdit->text(), QString("5000"));
+            QCOMPARE(
+                find<QComboBox>(window.form->serialTab(), "ComPortBaudComboBox")->currentIndex(),
+                6);
+            QCOMPARE(find<QLineEdit>(window.form->udpTab(), "UDPServerLocalPortEdit")->text(),
+                     QString("5000"));
             QVERIFY(box_test::records().isEmpty());
-            window.form->testModeTab().TestPortEdit->setText("2424");
+            find<QLineEdit>(window.form->testModeTab(), "TestPortEdit")->setText("2424");
             window.close();
             // The save does not fit, and says so.
             const auto said = box_test::records();

@@ -1,6 +1,7 @@
 // The pages at the window's default size: every control of a page's own layout is shown
 // whole, no group lies over another, and starting or stopping a log moves nothing.
 #include "tests/support/wayfold_test.h"
+#include "tests/testterm/controls.h"
 
 #include "testterm/main_form.h"
 #include "testterm/panes/pane_menu.h"
@@ -18,6 +19,9 @@
 #include <QTabWidget>
 
 using namespace kestrum;
+using control_test::find;
+using control_test::pageSheet;
+using control_test::windowCommand;
 
 namespace {
 
@@ -26,7 +30,7 @@ std::unique_ptr<TForm1> shownWindow(int page) {
     form->runModal = [](QDialog&) { return 0; };
     form->SaveSettingsOnClose = false;
     form->show();
-    form->PageControl->setCurrentIndex(page);
+    find<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(page);
     QCoreApplication::processEvents();
     return form;
 }
@@ -79,13 +83,14 @@ private slots:
         const QSize least = form->minimumSizeHint().expandedTo(form->minimumSize());
         QVERIFY2(least.height() <= 600 && least.width() <= 1280,
                  qPrintable(QString("minimum %1 x %2").arg(least.width()).arg(least.height())));
-        const QWidget* shown = form->PageControl->currentWidget();
+        const QWidget* shown = find<QTabWidget>(form.get(), "PageControl1")->currentWidget();
         const QSize around = form->size() - shown->size();
         for (int page = 0; page < PageCount; ++page) {
-            QSize whole = form->TabSheets[page]->minimumSizeHint() + around;
+            QSize whole = pageSheet(form.get(), page)->minimumSizeHint() + around;
             if (page == PageTestMode) {
-                for (const QPlainTextEdit* window : {form->testModeTab().TestRecievedRichEdit,
-                                                     form->testModeTab().TestSentRichEdit}) {
+                for (const QPlainTextEdit* window :
+                     {find<QPlainTextEdit>(form->testModeTab(), "TestRecievedRichEdit"),
+                      find<QPlainTextEdit>(form->testModeTab(), "TestSentRichEdit")}) {
                     const int threeLines =
                         3 * window->fontMetrics().lineSpacing() + 2 * window->frameWidth();
                     QVERIFY(window->minimumHeight() > threeLines);
@@ -105,7 +110,7 @@ private slots:
     void sendLinesAreShownWhole() {
         QFETCH(int, page);
         auto form = shownWindow(page);
-        QWidget* sheet = form->TabSheets[page];
+        QWidget* sheet = pageSheet(form.get(), page);
         const SendGroup* send = form->tab(page).sendGroup();
         QVERIFY(send);
         const QList<QWidget*> widgets = laidOut(sheet);
@@ -132,7 +137,7 @@ private slots:
     void groupsDoNotOverlap() {
         QFETCH(int, page);
         auto form = shownWindow(page);
-        QList<QWidget*> widgets = laidOut(form->TabSheets[page]);
+        QList<QWidget*> widgets = laidOut(pageSheet(form.get(), page));
         widgets.removeIf([](QWidget* w) { return !w->isVisible(); });
         for (int a = 0; a < widgets.size(); ++a)
             for (int b = a + 1; b < widgets.size(); ++b)
@@ -146,7 +151,7 @@ private slots:
     void loggingKeepsThePageStill() {
         QFETCH(int, page);
         auto form = shownWindow(page);
-        QWidget* sheet = form->TabSheets[page];
+        QWidget* sheet = pageSheet(form.get(), page);
         const int paneIndex = form->tab(page).paneIndex();
         TTerminal& pane = *form->Panes[paneIndex];
         pane.LogFileName = wayfold_test::sandboxFolder() + "/still.log";
@@ -156,7 +161,10 @@ private slots:
         widgets.removeAll(logPanel);
         const QHash<QWidget*, QRect> before = geometries(widgets);
 
-        form->Panes.menu(paneIndex)->LogEnableClick();
+        // "Log Enable" from the pane's menu, as opened.
+        PaneMenu& menu = *form->Panes.menu(paneIndex);
+        menu.PopupMenuPopup(nullptr);
+        find<QAction>(&menu, "LogEnableItem")->trigger();
         QVERIFY(pane.LogEnable);
         QCoreApplication::processEvents();
         QVERIFY(logPanel->isVisible());
@@ -164,7 +172,8 @@ private slots:
         for (QWidget* w : widgets)
             QVERIFY2(logging[w] == before[w], qPrintable(describe(w) + " moved"));
 
-        form->Panes.menu(paneIndex)->LogEnableClick();
+        menu.PopupMenuPopup(nullptr);
+        find<QAction>(&menu, "LogEnableItem")->trigger();
         QVERIFY(!pane.LogEnable);
         QCoreApplication::processEvents();
         QCOMPARE(geometries(widgets), before);

@@ -17,6 +17,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 
+#include <utility>
+
 namespace kestrum {
 
 namespace {
@@ -29,7 +31,9 @@ const QColor kHiddenBackground(180, 180, 180);
 
 QAction* addToggle(QMenu* menu, const QString& caption, QObject* receiver,
                    std::function<void()> handler, const QKeySequence& key = {}) {
-    QAction* item = menu->addAction(caption);
+    // The receiver owns its items, so that they are found below it by name.
+    auto* item = new QAction(caption, receiver);
+    menu->addAction(item);
     item->setCheckable(true);
     if (!key.isEmpty()) {
         item->setShortcut(key);
@@ -197,6 +201,39 @@ void PaneMenu::build() {
     menu->addSeparator();
     ClearWindowItem =
         addCommand(menu, QStringLiteral("Clear Window"), this, [this] { ClearWindowClick(); });
+
+    // Each item is found by its name, as the menu's own are.
+    const std::pair<QObject*, const char*> named[] = {
+        {HexEnableItem, "HexEnableItem"},
+        {CRLFEnableItem, "CRLFEnableItem"},
+        {LocalEchoItem, "LocalEchoItem"},
+        {DeleteEOLItem, "DeleteEOLItem"},
+        {NVTEnableItem, "NVTEnableItem"},
+        {SpecialCharsMenu, "SpecialCharsMenu"},
+        {TransmitEOLMenu, "TransmitEOLMenu"},
+        {WordWrapItem, "WordWrapItem"},
+        {LogMenu, "LogMenu"},
+        {LogEnableItem, "LogEnableItem"},
+        {OverwriteLogItem, "OverwriteLogItem"},
+        {LogFileItem, "LogFileItem"},
+        {SendFileMenu, "SendFileMenu"},
+        {SendFileItem, "SendFileItem"},
+        {SendFileAgainItem, "SendFileAgainItem"},
+        {AbortItem, "AbortItem"},
+        {DoubleFFItem, "DoubleFFItem"},
+        {TestFileGeneratorItem, "TestFileGeneratorItem"},
+        {HideReceivedItem, "HideReceivedItem"},
+        {CopyItem, "CopyItem"},
+        {SendClipboardItem, "SendClipboardItem"},
+        {ClearWindowItem, "ClearWindowItem"},
+    };
+    for (const auto& [item, name] : named)
+        if (item)
+            item->setObjectName(QString::fromLatin1(name));
+    for (int mode = 0; mode < 5; ++mode)
+        SpecialCharsItems[mode]->setObjectName(QStringLiteral("SpecialCharsItem%1").arg(mode));
+    for (int eol = 0; eol < 3; ++eol)
+        TransmitEOLItems[eol]->setObjectName(QStringLiteral("TransmitEOLItem%1").arg(eol));
 }
 
 void PaneMenu::PopupMenuPopup(QPlainTextEdit* openedOn) {
@@ -409,7 +446,7 @@ void PaneMenu::ClearWindowClick() {
 
 QAction* PaneMenu::itemForKey(int keyWithModifiers) {
     const QKeySequence key(keyWithModifiers);
-    for (QAction* item : PopupMenu->findChildren<QAction*>()) {
+    for (QAction* item : findChildren<QAction*>()) {
         if (!item->shortcut().isEmpty() && item->shortcut() == key)
             return item;
     }

@@ -30,7 +30,54 @@ public:
     PaneMenu(TTerminal& pane, QPlainTextEdit* received, QPlainTextEdit* sent);
     ~PaneMenu() override;
 
-    // --- the menu and its items (items a pane does not offer stay null) ---
+    // Asks for the log file; empty when the user cancels (tests answer directly).
+    std::function<QString()> ChooseLogFile;
+
+    // The menu's open handler: remembers the window it opens on and which pane window
+    // has the focus, then refreshes check marks and enabled states.
+    void PopupMenuPopup(QPlainTextEdit* openedOn);
+    // Check marks and enabled states from the pane's options.
+    void refresh();
+    // After the pane's values were read: item captions, the "HEX Enable" check mark and
+    // the items the mode enables.
+    void SettingsLoaded();
+
+    // The received window's background shows whether received data is hidden.
+    void UpdateHideReceivedColor();
+
+    // Longest clipboard text sent at once, in characters.
+    static constexpr int kClipboardSendMax = 1024;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The items' handlers.
+    void HexEnableClick();
+    void CRLFEnableClick();
+    void LocalEchoClick();
+    void DeleteEOLClick();
+    void NVTEnableClick();
+    void SpecialCharsClick(int mode);
+    void TransmitEOLClick(int eolMode);
+    void WordWrapClick();
+    void LogEnableClick();
+    void OverwriteLogClick();
+    void LogFileClick();
+    void DoubleFFClick();
+    void HideReceivedClick();
+    void CopyToClipboardClick();
+    void SendClipboardClick();
+    void ClearWindowClick();
+
+    void build();
+    void enableModeItems();
+    QPlainTextEdit* focusedWindow() const;
+    QAction* itemForKey(int keyWithModifiers);
+
+    TTerminal& m_pane;
+    // The menu and its items (items a pane does not offer stay null), each named as its
+    // member.
     QMenu* PopupMenu = nullptr;
     QAction* HexEnableItem = nullptr;
     QAction* CRLFEnableItem = nullptr;
@@ -56,53 +103,6 @@ public:
     QAction* CopyItem = nullptr;
     QAction* SendClipboardItem = nullptr;
     QAction* ClearWindowItem = nullptr;
-
-    // Asks for the log file; empty when the user cancels (tests answer directly).
-    std::function<QString()> ChooseLogFile;
-
-    // The menu's open handler: remembers the window it opens on and which pane window
-    // has the focus, then refreshes check marks and enabled states.
-    void PopupMenuPopup(QPlainTextEdit* openedOn);
-    // Check marks and enabled states from the pane's options.
-    void refresh();
-    // After the pane's values were read: item captions, the "HEX Enable" check mark and
-    // the items the mode enables.
-    void SettingsLoaded();
-
-    // --- the items' handlers ---
-    void HexEnableClick();
-    void CRLFEnableClick();
-    void LocalEchoClick();
-    void DeleteEOLClick();
-    void NVTEnableClick();
-    void SpecialCharsClick(int mode);
-    void TransmitEOLClick(int eolMode);
-    void WordWrapClick();
-    void LogEnableClick();
-    void OverwriteLogClick();
-    void LogFileClick();
-    void DoubleFFClick();
-    void HideReceivedClick();
-    void CopyToClipboardClick();
-    void SendClipboardClick();
-    void ClearWindowClick();
-
-    // The received window's background shows whether received data is hidden.
-    void UpdateHideReceivedColor();
-
-    // Longest clipboard text sent at once, in characters.
-    static constexpr int kClipboardSendMax = 1024;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void build();
-    void enableModeItems();
-    QPlainTextEdit* focusedWindow() const;
-    QAction* itemForKey(int keyWithModifiers);
-
-    TTerminal& m_pane;
     QPointer<QPlainTextEdit> m_received;
     QPointer<QPlainTextEdit> m_sent;
     QPointer<QPlainTextEdit> m_openedOn;

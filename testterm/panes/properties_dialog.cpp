@@ -119,7 +119,7 @@ TPropertiesForm::TPropertiesForm(const std::array<TTerminal*, PaneCount>& panes,
 
     connect(PagesComboBox, &QComboBox::currentIndexChanged, this,
             [this] { PagesComboBoxChange(); });
-    connect(ApplyBitBtn, &QPushButton::clicked, this, [this] { ApplyBitBtnClick(); });
+    connect(ApplyBitBtn, &QPushButton::clicked, this, [this] { apply(); });
     connect(CancelBitBtn, &QPushButton::clicked, this, [this] { CancelBitBtnClick(); });
     connect(OKBitBtn, &QPushButton::clicked, this, &QDialog::accept);
 }
@@ -152,7 +152,7 @@ void TPropertiesForm::PagesComboBoxChange() {
     WindowMaxLengthCSpinEdit->setValue(pane.WindowMaxLength);
 }
 
-void TPropertiesForm::ApplyBitBtnClick() {
+void TPropertiesForm::apply() {
     const int page = PagesComboBox->currentIndex();
     for (int index = 0; index < PaneCount; ++index) {
         if (!m_panes[index] || (page != kAllPages && page != index))
@@ -165,7 +165,7 @@ void TPropertiesForm::ApplyBitBtnClick() {
 }
 
 void TPropertiesForm::CancelBitBtnClick() {
-    ApplyBitBtnClick();
+    apply();
     reject();
 }
 
@@ -177,7 +177,7 @@ void runPropertiesDialog(QWidget* owner, const PaneSet& panes,
     TPropertiesForm dialog(terminals, owner);
     const int result = runModal ? runModal(dialog) : dialog.exec();
     if (result == QDialog::Accepted)
-        dialog.ApplyBitBtnClick();
+        dialog.apply();
 }
 
 } // namespace kestrum

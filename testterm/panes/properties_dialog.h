@@ -24,6 +24,25 @@ public:
     // "Serial", "TCP Client", "TCP Server", "UDP Server", "Test", then "All pages".
     static constexpr int kAllPages = PaneCount;
 
+    // The dialog's showing: the chosen pane's limits in the spin boxes.
+    void FormShow();
+    // Apply (and a close with OK): the chosen pane, or every pane for "All pages", takes
+    // the three values.
+    void apply();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private slots:
+    // A pane chosen: the spin boxes show its limits; "All pages" keeps what they show.
+    void PagesComboBoxChange();
+    // Cancel applies too, then closes; only the window's close box leaves the panes as
+    // they were since the last Apply.
+    void CancelBitBtnClick();
+
+private:
+    std::array<TTerminal*, PaneCount> m_panes;
     QComboBox* PagesComboBox = nullptr;
     QSpinBox* NVTMaxLengthCSpinEdit = nullptr;
     QSpinBox* NVTErrorTimeoutCSpinEdit = nullptr;
@@ -31,22 +50,6 @@ public:
     QPushButton* ApplyBitBtn = nullptr;
     QPushButton* CancelBitBtn = nullptr;
     QPushButton* OKBitBtn = nullptr;
-
-    void FormShow();
-    // A pane chosen: the spin boxes show its limits; "All pages" keeps what they show.
-    void PagesComboBoxChange();
-    // The chosen pane, or every pane for "All pages", takes the three values.
-    void ApplyBitBtnClick();
-    // Cancel applies too, then closes; only the window's close box leaves the panes as
-    // they were since the last Apply.
-    void CancelBitBtnClick();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    std::array<TTerminal*, PaneCount> m_panes;
 };
 
 // The main window's "Properties..." command: the dialog, modal through `runModal`; a

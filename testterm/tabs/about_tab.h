@@ -11,13 +11,12 @@ class AboutTab : public Tab {
 public:
     AboutTab(TabHost& host, QWidget* page);
 
-    QTextBrowser* HelpRichEdit = nullptr;
-    QPushButton* ShowLicenseButton = nullptr;
-
     // Loads the help text when the page is first shown, not while the window opens.
     void pageShown() override;
 
 private:
+    QTextBrowser* HelpRichEdit = nullptr;
+    QPushButton* ShowLicenseButton = nullptr;
     bool m_helpLoaded = false;
 };
 

@@ -5,7 +5,6 @@
 #include "testterm/tabs/udp_setup_tab.h"
 #include "testterm/tabs/udp_tab.h"
 
-#include <QLineEdit>
 #include <QTabWidget>
 
 namespace kestrum {
@@ -13,20 +12,13 @@ namespace kestrum {
 void wireDeviceSetup(UdpSetupTab& setup, TcpClientTab& client, UdpTab& udp, TestModeTab& test,
                      QTabWidget& pages) {
     setup.DeviceChosen = [&client, &udp, &test](const QString& ip, int port) {
-        client.TCPClientIPAddressEdit->setText(ip);
-        udp.UDPServerIPAddressEdit->setText(ip);
-        test.TestIPAddressEdit->setText(ip);
-        if (port != 0) {
-            client.TCPClientPortEdit->setText(QString::number(port));
-            test.TestPortEdit->setText(QString::number(port));
-        }
+        client.setDevice(ip, port);
+        udp.setDevice(ip);
+        test.setDevice(ip, port);
     };
     setup.ConnectTcpClient = [&client, &pages](const QString& ip, const QString& port) {
-        client.TCPClientIPAddressEdit->setText(ip);
-        if (!port.isEmpty())
-            client.TCPClientPortEdit->setText(port);
         pages.setCurrentIndex(PageTcpClient);
-        client.Link->ConnectButtonClick();
+        client.connectToDevice(ip, port);
     };
     TcpClientLink* link = client.Link.get();
     link->CheckLocalNetwork = [&setup](const QString& address) {

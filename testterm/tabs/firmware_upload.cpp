@@ -102,6 +102,7 @@ void FirmwareUpload::buildPanel() {
     auto* progressRow = new QHBoxLayout;
     ProgressPanel& progress = m_tab.FirmwarePanel;
     progress.bar = new QProgressBar(panel);
+    progress.bar->setObjectName(QStringLiteral("NVKFWUpdateProgressBar"));
     progress.bar->setTextVisible(false);
     progress.bar->setAccessibleName(QStringLiteral("Firmware update progress"));
     progressRow->addWidget(progress.bar, 1);

@@ -32,20 +32,12 @@ public:
     FirmwareUpload(SerialTab& tab, TabHost& host);
     ~FirmwareUpload();
 
-    // The firmware file (Try again reads it back), and the instructions for the device.
-    PathLabel* NVKFWUpdateFileLabel = nullptr;
-    QLabel* NVKFWUpdateMemo = nullptr;
-    QPushButton* NVKFWUpdateCancelBitBtn = nullptr;
-
     // Asks for the firmware file; empty when the user cancels (tests answer directly).
     std::function<QString()> ChooseFirmwareFile;
 
-    void NVKFWUpdateButtonClick();
     // Starts an upload of `path` over `portName` (the Name box when empty); false when
     // the file cannot be opened.
     bool StartFirmwareUpdate(const QString& path, const QString& portName);
-    void NVKFWUpdateCancelBitBtnClick();
-    void NVKFWUpdateTryAgainBitBtnClick();
 
     // Whether an upload is waiting for its port, running, or stopped after a time-out.
     bool active() const;
@@ -59,6 +51,9 @@ public:
     void portClosing();
 
 private:
+    void NVKFWUpdateButtonClick();
+    void NVKFWUpdateCancelBitBtnClick();
+    void NVKFWUpdateTryAgainBitBtnClick();
     void buildPanel();
     void startThread(std::unique_ptr<QFile> file);
     void finish();
@@ -66,6 +61,10 @@ private:
 
     SerialTab& m_tab;
     TabHost& m_host;
+    // The firmware file (Try again reads it back), and the instructions for the device.
+    PathLabel* NVKFWUpdateFileLabel = nullptr;
+    QLabel* NVKFWUpdateMemo = nullptr;
+    QPushButton* NVKFWUpdateCancelBitBtn = nullptr;
     std::unique_ptr<QFile> m_file; // waiting for the port to open
     bool m_waitingForPort = false;
     bool m_timedOut = false;

@@ -18,7 +18,7 @@ void wireNetworkTabs(SerialTab& serial, TcpClientTab& client, TcpServerTab& serv
     udpLink->TcpServerBacklogged = [serverLink] { return serverLink->sendQueueFull(); };
     udpLink->SendToTcpClient = [clientLink](QByteArrayView bytes) { clientLink->send(bytes); };
     udpLink->TcpClientConnected = [clientLink] { return clientLink->isConnected(); };
-    serial.FileCommands[3] = [clientLink] { clientLink->TestFileGeneratorClick(); };
+    serial.FileCommands[3] = [clientLink] { clientLink->generateTestFile(); };
 }
 
 } // namespace kestrum

@@ -239,7 +239,8 @@ void SerialTab::buildPage(QWidget* page) {
                                  ComPortHandshakeComboBox, ComPortModeComboBox,
                                  ComPortNameComboBox};
     for (int i = 0; i < 5; ++i) {
-        SerialSettingLabels[i] = makeLabel(settings, captions[i]);
+        SerialSettingLabels[i] =
+            makeLabel(settings, captions[i], captions[i] + QStringLiteral("Label"));
         SerialSettingLabels[i]->setBuddy(lists[i]);
         lists[i]->setAccessibleName(captions[i]);
     }

@@ -26,26 +26,6 @@ public:
     SerialTab(TabHost& host, QWidget* page);
     ~SerialTab() override;
 
-    QPlainTextEdit* SerialRichEdit = nullptr;
-    QComboBox* ComPortNameComboBox = nullptr;
-    QComboBox* ComPortBaudComboBox = nullptr;
-    QComboBox* ComPortDataSizeComboBox = nullptr;
-    QComboBox* ComPortParityComboBox = nullptr;
-    QComboBox* ComPortHandshakeComboBox = nullptr;
-    QComboBox* ComPortModeComboBox = nullptr;
-    std::array<QLabel*, 5> SerialSettingLabels{}; // "Baud", "Parity", "Handshake", "Mode", "Name"
-    QPushButton* SerialOpenCloseBitBtn = nullptr;
-    QCheckBox* DTRCheck = nullptr;
-    QCheckBox* RTSCheck = nullptr;
-    std::array<QLabel*, 4> ModemLamps{}; // CTS, DSR, RI, RLSD
-    QPushButton* NVKFWUpdateButton = nullptr;
-    ProgressPanel SerialSendFilePanel;
-    ProgressPanel FirmwarePanel;
-    QPushButton* NVKFWUpdateTryAgainBitBtn = nullptr;
-    LogPanel Log;
-
-    const SendGroup& SerialSend = m_send;
-
     QString SerialPortName;
     // Size of the file the serial port sends; -1 while no file is being sent.
     qint64 SerialSendFileSize = -1;
@@ -72,18 +52,11 @@ public:
     std::array<std::function<void()>, 4> FileCommands;
     // Asks for the file to send; empty when the user cancels (tests answer directly).
     std::function<QString()> ChooseSendFile;
-    void SendFileClick();
     void SendAgainToSerial();
     void AbortSendFile();
 
-    // Open/Close: opens the port named in the Name box, or closes the open one.
-    void SerialOpenCloseBitBtnClick();
     // Opens the port `name` ("COMn", a mapped name or a device path) with `line`.
     void openPort(const QString& name, const SerialLineSettings& line);
-    // A mode chosen in the Mode box.
-    void ComPortModeComboBoxChange();
-    void DTRCheckClick();
-    void RTSCheckClick();
     // Hands bytes to the open port (typed keys, send lines, uploads); false when no port
     // is open or the transmit buffer cannot take them (a pane error line says so).
     bool WriteSerial(QByteArrayView bytes);
@@ -103,6 +76,16 @@ public:
     void pageShown() override;
 
 private:
+    // The upload drives the tab's port, its button and its panel.
+    friend class FirmwareUpload;
+
+    void SendFileClick();
+    // Open/Close: opens the port named in the Name box, or closes the open one.
+    void SerialOpenCloseBitBtnClick();
+    // A mode chosen in the Mode box.
+    void ComPortModeComboBoxChange();
+    void DTRCheckClick();
+    void RTSCheckClick();
     void buildPage(QWidget* page);
     void installMessageHandlers();
     void setSettingsEnabled(bool enabled);
@@ -133,6 +116,24 @@ private:
     void xmodemProgress(std::uintptr_t sent);
     void transmitLost(std::uintptr_t bytes);
     void lineError(std::uintptr_t which);
+
+    QPlainTextEdit* SerialRichEdit = nullptr;
+    QComboBox* ComPortNameComboBox = nullptr;
+    QComboBox* ComPortBaudComboBox = nullptr;
+    QComboBox* ComPortDataSizeComboBox = nullptr;
+    QComboBox* ComPortParityComboBox = nullptr;
+    QComboBox* ComPortHandshakeComboBox = nullptr;
+    QComboBox* ComPortModeComboBox = nullptr;
+    std::array<QLabel*, 5> SerialSettingLabels{}; // "Baud", "Parity", "Handshake", "Mode", "Name"
+    QPushButton* SerialOpenCloseBitBtn = nullptr;
+    QCheckBox* DTRCheck = nullptr;
+    QCheckBox* RTSCheck = nullptr;
+    std::array<QLabel*, 4> ModemLamps{}; // CTS, DSR, RI, RLSD
+    QPushButton* NVKFWUpdateButton = nullptr;
+    ProgressPanel SerialSendFilePanel;
+    ProgressPanel FirmwarePanel;
+    QPushButton* NVKFWUpdateTryAgainBitBtn = nullptr;
+    LogPanel Log;
 
     SerialModePresets m_presets;
     std::thread m_portFinder;

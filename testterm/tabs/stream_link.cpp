@@ -3,9 +3,14 @@
 #include "testterm/links/broadcast_file.h"
 #include "testterm/links/link_errors.h"
 #include "testterm/panes/terminal.h"
+#include "testterm/pictures.h"
+#include "testterm/send/auth_code.h"
 #include "testterm/tabs/tab.h"
 
 #include <QHostInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 namespace kestrum {
 
@@ -32,8 +37,11 @@ void LinkConnector::start(const QString& address, quint16 port, int timeoutMs) {
     });
 }
 
-StreamLink::StreamLink(TabHost& host, int paneIndex)
-    : m_host(host), m_paneIndex(paneIndex), m_connector(Socket, [this] { hostNotFound(); }) {}
+StreamLink::StreamLink(TabHost& host, int paneIndex, QWidget* page, const Controls& controls,
+                       const QString& teaStem, const QString& teaStartName)
+    : m_host(host), m_paneIndex(paneIndex), m_controls(controls),
+      m_tea(makeTeaAnswerGroup(page, teaStem, teaStartName)),
+      m_connector(Socket, [this] { hostNotFound(); }) {}
 
 StreamLink::~StreamLink() {
     Socket.abort();
@@ -45,6 +53,43 @@ TTerminal* StreamLink::pane() const {
 
 void StreamLink::send(QByteArrayView bytes) {
     Socket.send(bytes);
+}
+
+void StreamLink::applyShared(LinkState state, const Enables& e) {
+    m_controls.connectButton->setEnabled(e.connectButton);
+    m_controls.address->setEnabled(e.addressEdits);
+    m_controls.port->setEnabled(e.addressEdits);
+    if (m_controls.send)
+        for (QPushButton* button : m_controls.send->buttons)
+            if (button)
+                button->setEnabled(e.sendControls);
+    m_tea.start->setEnabled(e.sendControls);
+    m_tea.code->setEnabled(e.sendControls);
+    if (state == LinkState::Connecting)
+        return;
+    m_controls.connectButton->setText(e.caption);
+    m_controls.connectButton->setIcon(state == LinkState::Connected ? closePicture()
+                                                                    : openPicture());
+}
+
+bool StreamLink::connectByBoxes() {
+    const auto port = PortNumberWithBox(m_host.hostWindow(), m_controls.port->text());
+    if (!port)
+        return false;
+    apply(LinkState::Connecting);
+    m_controls.window->setFocus();
+    connecting();
+    startConnecting(m_controls.address->text(), *port);
+    return true;
+}
+
+std::optional<QByteArray> StreamLink::teaAnswer(QString (*codeFromPane)(const QString&)) {
+    TTerminal* p = pane();
+    if (m_tea.code->text().isEmpty() && p) {
+        const TerminalView* view = p->ReceivedWindow();
+        m_tea.code->setText(codeFromPane(view->lastChars(view->length())));
+    }
+    return AnswerAuthCodeWithBox(m_host.hostWindow(), m_tea.keyTexts(), m_tea.code->text());
 }
 
 void StreamLink::startConnecting(const QString& address, quint16 port) {

@@ -7,17 +7,26 @@
 // (platform/turn_budget.h): a stream at full rate leaves the window its turns, and what
 // one wake-up has read reaches the pane in one piece.
 #include "platform/stream_socket.h"
+#include "testterm/links/link_state.h"
+#include "testterm/tabs/tea_group.h"
 
 #include <QByteArrayView>
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <optional>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QWidget;
 
 namespace kestrum {
 
 class TabHost;
 class TTerminal;
+struct SendGroup;
 
 // Starts a connection by the address box's text: a dotted IPv4 address at once, a host
 // name after a lookup in the background.
@@ -39,7 +48,19 @@ private:
 
 class StreamLink : public QObject {
 public:
-    StreamLink(TabHost& host, int paneIndex);
+    // The tab's controls that every stream link drives: the address row, the send lines
+    // and the pane window that takes the focus when a connection starts.
+    struct Controls {
+        QLineEdit* address = nullptr;
+        QLineEdit* port = nullptr;
+        QPushButton* connectButton = nullptr;
+        const SendGroup* send = nullptr;
+        QPlainTextEdit* window = nullptr;
+    };
+    // Makes the " TEA authorization " group with its code box and answer button as
+    // children of `page` (named by `teaStem` and `teaStartName`).
+    StreamLink(TabHost& host, int paneIndex, QWidget* page, const Controls& controls,
+               const QString& teaStem, const QString& teaStartName);
     ~StreamLink() override;
 
     platform::StreamSocket Socket;
@@ -54,6 +75,30 @@ public:
     int ConnectTimeoutMs = platform::StreamSocket::kDefaultConnectTimeoutMs;
 
 protected:
+    // What a state enables of the controls every stream link has.
+    struct Enables {
+        bool connectButton;
+        bool addressEdits;
+        bool sendControls; // the Send buttons, the TEA button and the code box
+        QString caption;   // of the Connect/Disconnect button
+    };
+    // Shows `state` on the tab's controls.
+    virtual void apply(LinkState state) = 0;
+    // The shared part of apply: the address row, the send lines and the TEA answer; the
+    // button keeps its caption and picture while connecting.
+    void applyShared(LinkState state, const Enables& enables);
+    // "Connect": takes the port box's number (a box says what is wrong with it), shows
+    // the Connecting state, focuses the window and starts the attempt. False when the
+    // port box holds no port.
+    bool connectByBoxes();
+    // Runs once the Connecting state shows, before the attempt starts.
+    virtual void connecting() {}
+    // The answer to the device's challenge: the code box's, or when that is empty the one
+    // `codeFromPane` finds in what the pane received (written into the box). None when a
+    // box said what is wrong with the keys or the code.
+    std::optional<QByteArray> teaAnswer(QString (*codeFromPane)(const QString&));
+    const TeaControls& tea() const { return m_tea; }
+
     TTerminal* pane() const;
     const QString& address() const { return m_address; }
     // Writes "Connecting to <address> ..." and starts the attempt.
@@ -78,6 +123,8 @@ protected:
 
 private:
     int m_paneIndex;
+    Controls m_controls;
+    TeaControls m_tea;
     QString m_address;
     LinkConnector m_connector;
 };

@@ -15,6 +15,7 @@
 #include "testterm/tabs/tea_group.h"
 #include "testterm/widgets/form_builders.h"
 
+#include <QBoxLayout>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDateTime>
@@ -50,9 +51,10 @@ QString defaultTestFileDialog(QWidget* parent, const QString& filter, const QStr
 } // namespace
 
 TcpClientLink::TcpClientLink(TabHost& host, int paneIndex, QWidget* page, const Controls& controls)
-    : StreamLink(host, paneIndex), m_c(controls) {
-    const TeaControls tea = makeTeaAnswerGroup(page, QStringLiteral("TCPClient"),
-                                               QStringLiteral("TCPClientTEAStartBitBtn"));
+    : StreamLink(host, paneIndex, page, controls, QStringLiteral("TCPClient"),
+                 QStringLiteral("TCPClientTEAStartBitBtn")),
+      m_c(controls) {
+    const TeaControls& tea = this->tea();
     TeaGroup = tea.group;
     TCPClientKeyEdit = tea.keys;
     TCPClientAutEdit = tea.code;
@@ -105,7 +107,7 @@ TcpClientLink::TcpClientLink(TabHost& host, int paneIndex, QWidget* page, const 
     connect(ReceivedTestDataButton, &QPushButton::clicked, this,
             &TcpClientLink::ReceivedTestDataClick);
     connect(TestDataCloseButton, &QPushButton::clicked, this, &TcpClientLink::TestDataCloseClick);
-    connect(m_c.connectButton, &QPushButton::clicked, this, &TcpClientLink::ConnectButtonClick);
+    connect(m_c.connectButton, &QPushButton::clicked, this, &TcpClientLink::connectOrClose);
     connect(&ClientSocket1, &platform::StreamSocket::connected, this,
             &TcpClientLink::ClientSocket1Connect);
     connect(&ClientSocket1, &platform::StreamSocket::disconnected, this,
@@ -130,22 +132,21 @@ void TcpClientLink::setupButtons(bool closed) {
 
 void TcpClientLink::apply(LinkState state) {
     const TcpClientEnables e = TcpClientEnablesFor(state, ReceivingTestData);
-    m_c.connectButton->setEnabled(e.connectButton);
-    m_c.address->setEnabled(e.addressEdits);
-    m_c.port->setEnabled(e.addressEdits);
-    if (m_c.send)
-        for (QPushButton* button : m_c.send->buttons)
-            if (button)
-                button->setEnabled(e.sendControls);
-    TCPClientTEAStartBitBtn->setEnabled(e.sendControls);
-    TCPClientAutEdit->setEnabled(e.sendControls);
-    if (state != LinkState::Connecting) {
-        m_c.connectButton->setText(e.caption);
-        m_c.connectButton->setIcon(state == LinkState::Connected ? closePicture() : openPicture());
-    }
+    applyShared(state, {e.connectButton, e.addressEdits, e.sendControls, e.caption});
 }
 
-void TcpClientLink::ConnectButtonClick() {
+void TcpClientLink::connecting() {
+    setupButtons(false);
+}
+
+void TcpClientLink::placeOn(QBoxLayout& addressRow, QGridLayout& grid, int kelvaneRow, int teaRow) {
+    addressRow.addWidget(TCPClientPingButton);
+    grid.addWidget(KelvaneGroup, kelvaneRow, 1);
+    grid.addWidget(TeaGroup, teaRow, 0, 1, -1);
+    grid.addWidget(TestDataPanel, teaRow + 1, 0, 1, -1);
+}
+
+void TcpClientLink::connectOrClose() {
     if (isActive()) {
         setupButtons(true);
         closeLink(); // the Disconnect event follows
@@ -153,17 +154,7 @@ void TcpClientLink::ConnectButtonClick() {
     }
     if (CheckLocalNetwork && CheckLocalNetwork(m_c.address->text()) != 0)
         return;
-    ConnectOperation();
-}
-
-void TcpClientLink::ConnectOperation() {
-    const auto port = PortNumberWithBox(m_host.hostWindow(), m_c.port->text());
-    if (!port)
-        return;
-    apply(LinkState::Connecting);
-    m_c.window->setFocus();
-    setupButtons(false);
-    startConnecting(m_c.address->text(), *port);
+    connectByBoxes();
 }
 
 void TcpClientLink::ClientSocket1Connect() {
@@ -201,15 +192,7 @@ void TcpClientLink::ClientSocket1Read() {
 }
 
 void TcpClientLink::TEAStartClick() {
-    TTerminal* p = pane();
-    if (TCPClientAutEdit->text().isEmpty() && p) {
-        const TerminalView* view = p->ReceivedWindow();
-        TCPClientAutEdit->setText(TcpClientCodeFromPane(view->lastChars(view->length())));
-    }
-    std::array<QString, 4> keys;
-    for (int i = 0; i < 4; ++i)
-        keys[i] = TCPClientKeyEdit[i]->text();
-    const auto answer = AnswerAuthCodeWithBox(m_host.hostWindow(), keys, TCPClientAutEdit->text());
+    const auto answer = teaAnswer(TcpClientCodeFromPane);
     if (!answer)
         return;
     send(*answer);
@@ -250,7 +233,7 @@ void TcpClientLink::ReceivedTestDataClick() {
     TestDataProgressBar->setRange(0, int(kTestFileSize));
     TestDataProgressBar->setValue(0);
     showCounts();
-    ConnectOperation();
+    connectByBoxes();
 }
 
 void TcpClientLink::TestDataCloseClick() {
@@ -269,7 +252,7 @@ void TcpClientLink::TestDataCloseClick() {
     TestDataPanel->hide();
 }
 
-void TcpClientLink::TestFileGeneratorClick() {
+void TcpClientLink::generateTestFile() {
     const QString filter = QStringLiteral("Test file (*.tst);;All files (*)");
     const QString name =
         ChooseTestFile ? ChooseTestFile(filter, QStringLiteral("tst"), QStringLiteral("TestData"))

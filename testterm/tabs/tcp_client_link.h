@@ -19,7 +19,9 @@
 #include <array>
 #include <functional>
 
+class QBoxLayout;
 class QCheckBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -38,13 +40,8 @@ class TcpClientLink : public StreamLink {
     Q_OBJECT
 public:
     // The tab's own controls that the connection drives.
-    struct Controls {
-        QLineEdit* address = nullptr;
-        QLineEdit* port = nullptr;
-        QPushButton* connectButton = nullptr;
-        const SendGroup* send = nullptr;
+    struct Controls : StreamLink::Controls {
         QCheckBox* redirectToUdp = nullptr;
-        QPlainTextEdit* window = nullptr;
     };
     // Makes the connection's own controls as children of `page`; the tab places them.
     TcpClientLink(TabHost& host, int paneIndex, QWidget* page, const Controls& controls);
@@ -52,6 +49,48 @@ public:
 
     platform::StreamSocket& ClientSocket1 = Socket;
 
+    // Places the Ping button at the end of the address row, the " Kelvane test " group
+    // on `kelvaneRow` of the tab's grid (second column), and the TEA group and the
+    // test-data panel across the grid on `teaRow` and the row below it.
+    void placeOn(QBoxLayout& addressRow, QGridLayout& grid, int kelvaneRow, int teaRow);
+    // "Connect"/"Disconnect": connects to the address boxes' module (once the device
+    // setup tab agrees that it lies in the PC's network), or closes the connection.
+    void connectOrClose();
+    // The pane's "Test File Generator...": writes a test file where the user chooses.
+    void generateTestFile();
+
+    // Set by the window.
+    // The local-network check of the device setup tab: 0 goes on.
+    std::function<int(const QString& address)> CheckLocalNetwork;
+    // The UDP tab's send operation ("Redirect to UDP").
+    std::function<void(QByteArrayView bytes)> SendToUdp;
+    // The device setup tab's "&Connect with TCP Client" and "TCP &Setup configuration":
+    // true while the connection is closed (the setup button then follows its "Enable TCP
+    // setup" box), false while it connects or is connected.
+    std::function<void(bool closed)> SetupButtonsEnabled;
+    // The test file's name from the file dialog (filter, default extension, preset
+    // name); empty when cancelled. By default a file dialog.
+    std::function<QString(const QString& filter, const QString& suffix, const QString& name)>
+        ChooseTestFile;
+
+private slots:
+    void TEAStartClick();
+    void PingClick();
+    void ReceivedTestDataClick();
+    void TestDataCloseClick();
+
+private:
+    void hostNotFound() override;
+    void apply(LinkState state) override;
+    void connecting() override;
+    void setupButtons(bool closed);
+    void showCounts();
+    void ClientSocket1Connect();
+    void ClientSocket1Disconnect();
+    void ClientSocket1Error(int winsockError);
+    void ClientSocket1Read();
+
+    Controls m_c;
     // " TEA authorization " with its " TEA key " boxes, the code box and the button.
     QGroupBox* TeaGroup = nullptr;
     std::array<QLineEdit*, 4> TCPClientKeyEdit{};
@@ -73,41 +112,6 @@ public:
     // Test-data reception and its counts.
     bool ReceivingTestData = false;
     TestPatternChecker Checker;
-
-    // Handlers of the page and of the socket's events.
-    void ConnectButtonClick();
-    void ConnectOperation();
-    void ClientSocket1Connect();
-    void ClientSocket1Disconnect();
-    void ClientSocket1Error(int winsockError);
-    void ClientSocket1Read();
-    void TEAStartClick();
-    void PingClick();
-    void ReceivedTestDataClick();
-    void TestDataCloseClick();
-    void TestFileGeneratorClick();
-
-    // Set by the window.
-    // The local-network check of the device setup tab: 0 goes on.
-    std::function<int(const QString& address)> CheckLocalNetwork;
-    // The UDP tab's send operation ("Redirect to UDP").
-    std::function<void(QByteArrayView bytes)> SendToUdp;
-    // The device setup tab's "&Connect with TCP Client" and "TCP &Setup configuration":
-    // true while the connection is closed (the setup button then follows its "Enable TCP
-    // setup" box), false while it connects or is connected.
-    std::function<void(bool closed)> SetupButtonsEnabled;
-    // The test file's name from the file dialog (filter, default extension, preset
-    // name); empty when cancelled. By default a file dialog.
-    std::function<QString(const QString& filter, const QString& suffix, const QString& name)>
-        ChooseTestFile;
-
-private:
-    void hostNotFound() override;
-    void apply(LinkState state);
-    void setupButtons(bool closed);
-    void showCounts();
-
-    Controls m_c;
 };
 
 // Adds `text` to a pane window as a line of its own, followed by an empty line (the TEA

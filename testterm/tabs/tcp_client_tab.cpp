@@ -49,13 +49,10 @@ TcpClientTab::TcpClientTab(TabHost& host, QWidget* page) : Tab(host, page) {
 
     Link = std::make_unique<TcpClientLink>(
         host, PaneTcpClient, page,
-        TcpClientLink::Controls{TCPClientIPAddressEdit, TCPClientPortEdit,
-                                TCPClientConnectDisconnectBitBtn, &m_send, RedirectC2UDPCheckBox,
-                                TCPClientRichEdit});
-    row.layout->addWidget(Link->TCPClientPingButton);
-    grid->addWidget(Link->KelvaneGroup, 4, 1);
-    grid->addWidget(Link->TeaGroup, 7, 0, 1, -1);
-    grid->addWidget(Link->TestDataPanel, 8, 0, 1, -1);
+        TcpClientLink::Controls{{TCPClientIPAddressEdit, TCPClientPortEdit,
+                                 TCPClientConnectDisconnectBitBtn, &m_send, TCPClientRichEdit},
+                                RedirectC2UDPCheckBox});
+    Link->placeOn(*row.layout, *grid, 4, 7);
     Connection.isOpen = [this] { return Link->isConnected(); };
     Connection.transmit = [this](const QByteArray& bytes) { Link->send(bytes); };
     PaneSend = [this](QByteArrayView bytes) { Link->send(bytes); };
@@ -77,6 +74,19 @@ TcpClientTab::TcpClientTab(TabHost& host, QWidget* page) : Tab(host, page) {
 
 TcpClientTab::~TcpClientTab() {
     close(CloseStep::Transfers);
+}
+
+void TcpClientTab::setDevice(const QString& ip, int port) {
+    TCPClientIPAddressEdit->setText(ip);
+    if (port != 0)
+        TCPClientPortEdit->setText(QString::number(port));
+}
+
+void TcpClientTab::connectToDevice(const QString& ip, const QString& port) {
+    TCPClientIPAddressEdit->setText(ip);
+    if (!port.isEmpty())
+        TCPClientPortEdit->setText(port);
+    Link->connectOrClose();
 }
 
 PaneWidgets TcpClientTab::paneWidgets() const {

@@ -21,17 +21,6 @@ public:
     TcpClientTab(TabHost& host, QWidget* page);
     ~TcpClientTab() override;
 
-    QPlainTextEdit* TCPClientRichEdit = nullptr;
-    QLineEdit* TCPClientIPAddressEdit = nullptr;
-    QLineEdit* TCPClientPortEdit = nullptr;
-    QPushButton* TCPClientConnectDisconnectBitBtn = nullptr;
-    QCheckBox* RedirectC2UDPCheckBox = nullptr;
-    ProgressPanel TCPSendFilePanel;
-    QLabel* TCPSendFileNameLabel = nullptr; // the file being sent
-    LogPanel Log;
-
-    const SendGroup& TCPClientSend = m_send;
-
     // The connection, its TEA answer, ping and data-logger test.
     std::unique_ptr<TcpClientLink> Link;
 
@@ -44,9 +33,12 @@ public:
     std::array<std::function<void()>, 3> FileCommands;
     // Asks for the file to send; empty when the user cancels (tests answer directly).
     std::function<QString()> ChooseSendFile;
-    void SendFileBtnClick();
-    void SendFileAgain();
-    void SerialAbortSendFile();
+
+    // A device chosen on the device setup tab: its address, and its data port unless 0,
+    // go to the address row.
+    void setDevice(const QString& ip, int port);
+    // Connects to the device at `ip` (and `port` unless empty) as "Connect" does.
+    void connectToDevice(const QString& ip, const QString& port);
 
     // Sends the file at `path` over the connection, as "Send File..." does once the file
     // is chosen: the pane remembers it for "Send File Again". False when nothing starts
@@ -61,9 +53,21 @@ public:
     void close(CloseStep step) override;
 
 private:
+    void SendFileBtnClick();
+    void SendFileAgain();
+    void SerialAbortSendFile();
     void nvtCommand(QByteArrayView command);
     void tcpSendEnd(std::uintptr_t how);
     void tcpSendProgress(std::uintptr_t sent);
+
+    QPlainTextEdit* TCPClientRichEdit = nullptr;
+    QLineEdit* TCPClientIPAddressEdit = nullptr;
+    QLineEdit* TCPClientPortEdit = nullptr;
+    QPushButton* TCPClientConnectDisconnectBitBtn = nullptr;
+    QCheckBox* RedirectC2UDPCheckBox = nullptr;
+    ProgressPanel TCPSendFilePanel;
+    QLabel* TCPSendFileNameLabel = nullptr; // the file being sent
+    LogPanel Log;
 };
 
 } // namespace kestrum

@@ -12,6 +12,7 @@
 #include "testterm/tabs/tea_group.h"
 #include "testterm/widgets/form_builders.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -163,6 +164,17 @@ void TcpServerLink::statusLine(const QString& address, ServerEvent event) {
 
 void TcpServerLink::showCount() {
     TCPServerClientsCountLabel->setText(QString::number(m_counter.count()));
+}
+
+void TcpServerLink::placeOn(QBoxLayout& countRow, QGridLayout& grid, int decodeRow, int teaRow) {
+    countRow.addWidget(TCPServerClientsCountLabel, 1);
+    grid.addWidget(DecodeGroup, decodeRow, 1);
+    grid.addWidget(TeaGroup, teaRow, 0, 1, -1);
+}
+
+void TcpServerLink::stopListening() {
+    if (isListening())
+        TCPServerListenCloseBitBtnClick();
 }
 
 void TcpServerLink::TCPServerListenCloseBitBtnClick() {

@@ -19,7 +19,9 @@
 #include <mutex>
 #include <vector>
 
+class QBoxLayout;
 class QCheckBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -64,16 +66,6 @@ public:
 
     ServerSocket ServerSocket1;
 
-    // " Cursor decode ".
-    QGroupBox* DecodeGroup = nullptr;
-    QLineEdit* TCPServerDecodeHexEdit = nullptr;
-    QLineEdit* TCPServerDecodeDecimalEdit = nullptr;
-    QLineEdit* TCPServerDecodeDecInputEdit = nullptr;
-    // " TEA authorization " key boxes.
-    QGroupBox* TeaGroup = nullptr;
-    std::array<QLineEdit*, 4> TCPServerKeyEdit{};
-    QLabel* TCPServerClientsCountLabel = nullptr;
-
     bool isListening() const { return ServerSocket1.isListening(); }
     int clientsCount() const { return m_counter.count(); }
     // The clients' sockets in connection order.
@@ -87,19 +79,28 @@ public:
     // (1 MB) waiting to go out: a forwarder then holds back, as the echo does.
     bool sendQueueFull() const;
 
-    void TCPServerListenCloseBitBtnClick();
     void ClientConnect(qintptr descriptor);
     void ClientRead(platform::StreamSocket* socket);
     void ClientDisconnect(platform::StreamSocket* socket);
     void ClientError(platform::StreamSocket* socket, int winsockError);
-    void ClearStatusWindowClick();
-    // The decoder: the received window's caret moved; a key pressed in "Decoder Input".
-    void ReceivedSelectionChange();
-    void DecoderInputKeyPress();
+
+    // Places the clients count at the end of `countRow`, " Cursor decode " on `decodeRow`
+    // of the tab's grid (second column) and the TEA group on `teaRow`, across the grid.
+    void placeOn(QBoxLayout& countRow, QGridLayout& grid, int decodeRow, int teaRow);
+    // The window's close: the server stops listening as "Close" does; nothing when it
+    // does not listen.
+    void stopListening();
 
     // The UDP tab's send operation ("Redirect to UDP").
     std::function<void(QByteArrayView bytes)> SendToUdp;
     int ChallengeTimeoutMs = kChallengeAnswerTimeoutMs;
+
+private slots:
+    void TCPServerListenCloseBitBtnClick();
+    void ClearStatusWindowClick();
+    // The decoder: the received window's caret moved; a key pressed in "Decoder Input".
+    void ReceivedSelectionChange();
+    void DecoderInputKeyPress();
 
 private:
     struct Client {
@@ -123,6 +124,15 @@ private:
     TabHost& m_host;
     int m_paneIndex;
     Controls m_c;
+    // " Cursor decode ".
+    QGroupBox* DecodeGroup = nullptr;
+    QLineEdit* TCPServerDecodeHexEdit = nullptr;
+    QLineEdit* TCPServerDecodeDecimalEdit = nullptr;
+    QLineEdit* TCPServerDecodeDecInputEdit = nullptr;
+    // " TEA authorization " key boxes.
+    QGroupBox* TeaGroup = nullptr;
+    std::array<QLineEdit*, 4> TCPServerKeyEdit{};
+    QLabel* TCPServerClientsCountLabel = nullptr;
     ClientCounter m_counter;
     std::vector<Client> m_clients; // in connection order
     std::mutex m_sendLock;         // the server socket's lock around sends to all clients

@@ -73,10 +73,8 @@ TcpServerTab::TcpServerTab(TabHost& host, QWidget* page) : Tab(host, page) {
                                 TCPServerStatusRichEdit});
     auto* countRow = new QHBoxLayout;
     countRow->addWidget(makeLabel(clients, QStringLiteral("Clients count:")));
-    countRow->addWidget(Link->TCPServerClientsCountLabel, 1);
+    Link->placeOn(*countRow, *grid, 3, 5);
     clientsLayout->insertLayout(0, countRow);
-    grid->addWidget(Link->DecodeGroup, 3, 1);
-    grid->addWidget(Link->TeaGroup, 5, 0, 1, -1);
     Connection.isOpen = [this] { return Link->hasClients(); };
     Connection.transmit = [this](const QByteArray& bytes) { Link->sendToAll(bytes); };
     PaneSend = [this](QByteArrayView bytes) { Link->sendToAll(bytes); };
@@ -93,8 +91,8 @@ PaneWidgets TcpServerTab::paneWidgets() const {
 }
 
 void TcpServerTab::close(CloseStep step) {
-    if (step == CloseStep::Connections && Link->isListening())
-        Link->TCPServerListenCloseBitBtnClick();
+    if (step == CloseStep::Connections)
+        Link->stopListening();
 }
 
 QList<QPlainTextEdit*> TcpServerTab::clearableWindows() const {

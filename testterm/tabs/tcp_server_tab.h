@@ -16,18 +16,6 @@ class TcpServerTab : public Tab {
 public:
     TcpServerTab(TabHost& host, QWidget* page);
 
-    QPlainTextEdit* TCPServerRecievedRichEdit = nullptr;
-    QPlainTextEdit* TCPServerSentRichEdit = nullptr;
-    QPlainTextEdit* TCPServerStatusRichEdit = nullptr;
-    QLineEdit* TCPServerPortEdit = nullptr;
-    QPushButton* TCPServerListenCloseBitBtn = nullptr;
-    QCheckBox* TCPServerAuthCheckBox = nullptr;
-    QCheckBox* TCPServerEchoCheckBox = nullptr;
-    QCheckBox* RedirectS2UDPCheckBox = nullptr;
-    LogPanel Log;
-
-    const SendGroup& TCPServerSend = m_send; // one line only
-
     // The listening socket, its clients, the decoder and the challenge.
     std::unique_ptr<TcpServerLink> Link;
 
@@ -39,6 +27,17 @@ public:
 
 protected:
     SendFocus sendFocus() const override { return SendFocus::ReceivedWindowAfterSend; }
+
+private:
+    QPlainTextEdit* TCPServerRecievedRichEdit = nullptr;
+    QPlainTextEdit* TCPServerSentRichEdit = nullptr;
+    QPlainTextEdit* TCPServerStatusRichEdit = nullptr;
+    QLineEdit* TCPServerPortEdit = nullptr;
+    QPushButton* TCPServerListenCloseBitBtn = nullptr;
+    QCheckBox* TCPServerAuthCheckBox = nullptr;
+    QCheckBox* TCPServerEchoCheckBox = nullptr;
+    QCheckBox* RedirectS2UDPCheckBox = nullptr;
+    LogPanel Log;
 };
 
 } // namespace kestrum

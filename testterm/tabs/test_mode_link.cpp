@@ -34,13 +34,15 @@ constexpr int kSentWindowMaxLines = 100;
 } // namespace
 
 TestModeLink::TestModeLink(TabHost& host, int paneIndex, QWidget* page, const Controls& controls)
-    : StreamLink(host, paneIndex), m_c(controls) {
+    : StreamLink(host, paneIndex, page, controls, QStringLiteral("Test"),
+                 QStringLiteral("TestTEAStartSpeedButton")),
+      m_c(controls) {
     PinsGroup = new QGroupBox(QStringLiteral(" Data I/O pins "), page);
     auto* pins = new QGridLayout(PinsGroup);
     for (int i = 0; i < 8; ++i) {
         const QString name = QStringLiteral("D%1").arg(i);
         PinBoxes[i] = makeCheck(PinsGroup, QStringLiteral("CheckBox%1").arg(i + 1), name);
-        PinLabels[i] = makeLabel(PinsGroup, name);
+        PinLabels[i] = makeLabel(PinsGroup, name, QStringLiteral("PinLabel%1").arg(i + 1));
         PinLabels[i]->setEnabled(false);
         UnlitLeds[i] = makeLabel(PinsGroup, QString());
         UnlitLeds[i]->setPixmap(lampPicture(false));
@@ -83,8 +85,7 @@ TestModeLink::TestModeLink(TabHost& host, int paneIndex, QWidget* page, const Co
                                                       DirectLEDChBox, WriteModeChBox, CheckBox13})
         w->setEnabled(false);
 
-    const TeaControls tea =
-        makeTeaAnswerGroup(page, QStringLiteral("Test"), QStringLiteral("TestTEAStartSpeedButton"));
+    const TeaControls& tea = this->tea();
     TeaGroup = tea.group;
     TestKeyEdit = tea.keys;
     TestAutEdit = tea.code;
@@ -124,15 +125,7 @@ void TestModeLink::hostNotFound() {
 void TestModeLink::apply(LinkState state) {
     const TestModeEnables e =
         TestModeEnablesFor(state, WriteModeChBox->isChecked(), m_c.keepConnection->isChecked());
-    m_c.connectButton->setEnabled(e.connectButton);
-    m_c.address->setEnabled(e.addressEdits);
-    m_c.port->setEnabled(e.addressEdits);
-    if (m_c.send)
-        for (QPushButton* button : m_c.send->buttons)
-            if (button)
-                button->setEnabled(e.sendControls);
-    TestTEAStartSpeedButton->setEnabled(e.sendControls);
-    TestAutEdit->setEnabled(e.sendControls);
+    applyShared(state, {e.connectButton, e.addressEdits, e.sendControls, e.caption});
     if (state == LinkState::Connecting)
         return;
     for (int i = 0; i < 8; ++i) {
@@ -147,8 +140,15 @@ void TestModeLink::apply(LinkState state) {
         KeepConTimer->start();
     else
         KeepConTimer->stop();
-    m_c.connectButton->setText(e.caption);
-    m_c.connectButton->setIcon(state == LinkState::Connected ? closePicture() : openPicture());
+}
+
+void TestModeLink::placeOn(QGridLayout& grid, int pinsRow, int teaRow) {
+    grid.addWidget(PinsGroup, pinsRow, 0, 1, -1);
+    grid.addWidget(TeaGroup, teaRow, 0, 1, -1);
+}
+
+void TestModeLink::stopKeepAlive() {
+    KeepConTimer->stop();
 }
 
 void TestModeLink::hideLitLeds() {
@@ -165,12 +165,7 @@ void TestModeLink::TestConnectDisconnectBitBtnClick() {
         closeLink(); // the Disconnect event does the rest
         return;
     }
-    const auto port = PortNumberWithBox(m_host.hostWindow(), m_c.port->text());
-    if (!port)
-        return;
-    apply(LinkState::Connecting);
-    m_c.sent->setFocus();
-    startConnecting(m_c.address->text(), *port);
+    connectByBoxes();
 }
 
 void TestModeLink::ClientSocket2Connect() {
@@ -270,20 +265,13 @@ void TestModeLink::HandleIOReply(QByteArrayView command) {
 }
 
 void TestModeLink::TestTEAStartSpeedButtonClick() {
-    TTerminal* p = pane();
-    if (TestAutEdit->text().isEmpty() && p) {
-        const TerminalView* view = p->ReceivedWindow();
-        TestAutEdit->setText(TestModeCodeFromPane(view->lastChars(view->length())));
-    }
-    std::array<QString, 4> keys;
-    for (int i = 0; i < 4; ++i)
-        keys[i] = TestKeyEdit[i]->text();
-    m_c.sent->setFocus();
-    const auto answer = AnswerAuthCodeWithBox(m_host.hostWindow(), keys, TestAutEdit->text());
+    // The sent window takes the focus before a box can say what is wrong.
+    m_c.window->setFocus();
+    const auto answer = teaAnswer(TestModeCodeFromPane);
     if (!answer)
         return;
     send(*answer);
-    AddAnswerLines(m_c.sent, QString::fromLatin1(*answer), kSentWindowMaxLines);
+    AddAnswerLines(m_c.window, QString::fromLatin1(*answer), kSentWindowMaxLines);
 }
 
 void TestModeLink::TestKeepConCheckBoxClick() {

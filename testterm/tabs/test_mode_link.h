@@ -12,6 +12,7 @@
 #include <array>
 
 class QCheckBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -29,14 +30,9 @@ struct SendGroup;
 class TestModeLink : public StreamLink {
     Q_OBJECT
 public:
-    struct Controls {
-        QLineEdit* address = nullptr;
-        QLineEdit* port = nullptr;
-        QPushButton* connectButton = nullptr;
+    // The shared controls' window is the sent window.
+    struct Controls : StreamLink::Controls {
         QCheckBox* keepConnection = nullptr;
-        QPlainTextEdit* received = nullptr;
-        QPlainTextEdit* sent = nullptr;
-        const SendGroup* send = nullptr;
         QByteArray* ioFrame = nullptr; // the window's I/O command frame
     };
     TestModeLink(TabHost& host, int paneIndex, QWidget* page, const Controls& controls);
@@ -44,8 +40,43 @@ public:
 
     platform::StreamSocket& ClientSocket2 = Socket;
 
-    // " Data I/O pins ": pin boxes D0-D7 (CheckBox1-8), their labels, the input LEDs
-    // (an unlit picture with the lit one, Image20-27, over it) and the buttons and options.
+    // Places the pins group on row `pinsRow` and the TEA group on `teaRow` of the tab's
+    // grid, across its width.
+    void placeOn(QGridLayout& grid, int pinsRow, int teaRow);
+    // The window's close: no keep-alive starts after its timers stopped.
+    void stopKeepAlive();
+    // The Test pane's NVT commands: the device's I/O replies.
+    void HandleIOReply(QByteArrayView command);
+
+private slots:
+    void TestConnectDisconnectBitBtnClick();
+    void PinBoxClick(int pin);
+    void ReadValueBtnClick();
+    void WriteValueBtnClick();
+    void WriteModeChBoxClick();
+    void DirectChBoxClick();
+    void DirectLEDChBoxClick();
+    void TestTEAStartSpeedButtonClick();
+    void TestKeepConCheckBoxClick();
+    void KeepConTimerTimer();
+
+private:
+    void hostNotFound() override;
+    void apply(LinkState state) override;
+    void hideLitLeds();
+    // Stores a command in the I/O frame; sends it (shown first when "Show I/O commands" is
+    // on) while connected, else writes "Not connected".
+    void sendIOFrame(uint8_t command, uint8_t value);
+    void WritePin(int pin, bool checked);
+    void ClientSocket2Connect();
+    void ClientSocket2Disconnect();
+    void ClientSocket2Error(int winsockError);
+    void ClientSocket2Read();
+
+    Controls m_c;
+    // " Data I/O pins ": pin boxes D0-D7 (CheckBox1-8), their labels (PinLabel1-8), the
+    // input LEDs (an unlit picture with the lit one, Image20-27, over it) and the buttons
+    // and options.
     QGroupBox* PinsGroup = nullptr;
     std::array<QCheckBox*, 8> PinBoxes{};
     std::array<QLabel*, 8> PinLabels{};
@@ -63,34 +94,6 @@ public:
     QLineEdit* TestAutEdit = nullptr;
     QPushButton* TestTEAStartSpeedButton = nullptr;
     QTimer* KeepConTimer = nullptr;
-
-    void TestConnectDisconnectBitBtnClick();
-    void ClientSocket2Connect();
-    void ClientSocket2Disconnect();
-    void ClientSocket2Error(int winsockError);
-    void ClientSocket2Read();
-    void PinBoxClick(int pin);
-    void WritePin(int pin, bool checked);
-    void ReadValueBtnClick();
-    void WriteValueBtnClick();
-    void WriteModeChBoxClick();
-    void DirectChBoxClick();
-    void DirectLEDChBoxClick();
-    void TestTEAStartSpeedButtonClick();
-    void TestKeepConCheckBoxClick();
-    void KeepConTimerTimer();
-    // The Test pane's NVT commands: the device's I/O replies.
-    void HandleIOReply(QByteArrayView command);
-
-private:
-    void hostNotFound() override;
-    void apply(LinkState state);
-    void hideLitLeds();
-    // Stores a command in the I/O frame; sends it (shown first when "Show I/O commands" is
-    // on) while connected, else writes "Not connected".
-    void sendIOFrame(uint8_t command, uint8_t value);
-
-    Controls m_c;
 };
 
 } // namespace kestrum

@@ -52,11 +52,11 @@ TestModeTab::TestModeTab(TabHost& host, QWidget* page) : Tab(host, page) {
 
     Link = std::make_unique<TestModeLink>(
         host, PaneTest, page,
-        TestModeLink::Controls{TestIPAddressEdit, TestPortEdit, TestConnectDisconnectBitBtn,
-                               TestKeepConCheckBox, TestRecievedRichEdit, TestSentRichEdit, &m_send,
+        TestModeLink::Controls{{TestIPAddressEdit, TestPortEdit, TestConnectDisconnectBitBtn,
+                                &m_send, TestSentRichEdit},
+                               TestKeepConCheckBox,
                                &IOFrame});
-    grid->addWidget(Link->PinsGroup, 4, 0, 1, -1);
-    grid->addWidget(Link->TeaGroup, 5, 0, 1, -1);
+    Link->placeOn(*grid, 4, 5);
     Connection.isOpen = [this] { return Link->isConnected(); };
     Connection.transmit = [this](const QByteArray& bytes) { Link->send(bytes); };
     PaneSend = [this](QByteArrayView bytes) { Link->send(bytes); };
@@ -66,6 +66,12 @@ TestModeTab::TestModeTab(TabHost& host, QWidget* page) : Tab(host, page) {
     storeControl(QStringLiteral("Test_IPAddress"), TestIPAddressEdit);
     storeControl(QStringLiteral("Test_Port"), TestPortEdit);
     storeControl(QStringLiteral("Test_KeepCon"), TestKeepConCheckBox);
+}
+
+void TestModeTab::setDevice(const QString& ip, int port) {
+    TestIPAddressEdit->setText(ip);
+    if (port != 0)
+        TestPortEdit->setText(QString::number(port));
 }
 
 PaneWidgets TestModeTab::paneWidgets() const {
@@ -82,7 +88,7 @@ void TestModeTab::configurePane(TTerminalConfig& config) {
 
 void TestModeTab::close(CloseStep step) {
     if (step == CloseStep::Timers)
-        Link->KeepConTimer->stop();
+        Link->stopKeepAlive();
     else if (step == CloseStep::Connections)
         Link->ClientSocket2.abort();
 }

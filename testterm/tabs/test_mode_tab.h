@@ -18,16 +18,6 @@ class TestModeTab : public Tab {
 public:
     TestModeTab(TabHost& host, QWidget* page);
 
-    QPlainTextEdit* TestRecievedRichEdit = nullptr;
-    QPlainTextEdit* TestSentRichEdit = nullptr;
-    QLineEdit* TestIPAddressEdit = nullptr;
-    QLineEdit* TestPortEdit = nullptr;
-    QPushButton* TestConnectDisconnectBitBtn = nullptr;
-    QCheckBox* TestKeepConCheckBox = nullptr;
-    LogPanel Log;
-
-    const SendGroup& TestSend = m_send;
-
     // The I/O command frame: IAC SB COM-PORT, command, value, IAC SE.
     QByteArray IOFrame;
     // The connection, the I/O pins, the TEA answer and the keep-alive.
@@ -35,6 +25,10 @@ public:
 
     // The pane's NVT commands (the I/O pin replies).
     PaneBytesCallback TestNVTCommand;
+
+    // A device chosen on the device setup tab: its address, and its data port unless 0,
+    // go to the address row.
+    void setDevice(const QString& ip, int port);
 
     int paneIndex() const override { return PaneTest; }
     PaneWidgets paneWidgets() const override;
@@ -48,6 +42,15 @@ public:
 
 protected:
     SendFocus sendFocus() const override { return SendFocus::SentWindowAgain; }
+
+private:
+    QPlainTextEdit* TestRecievedRichEdit = nullptr;
+    QPlainTextEdit* TestSentRichEdit = nullptr;
+    QLineEdit* TestIPAddressEdit = nullptr;
+    QLineEdit* TestPortEdit = nullptr;
+    QPushButton* TestConnectDisconnectBitBtn = nullptr;
+    QCheckBox* TestKeepConCheckBox = nullptr;
+    LogPanel Log;
 };
 
 } // namespace kestrum

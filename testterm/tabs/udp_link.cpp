@@ -96,6 +96,15 @@ void UdpLink::send(QByteArrayView bytes) {
                             UDPServerIdUDPServer->errorString());
 }
 
+void UdpLink::placeOn(QGridLayout& grid, int row) {
+    grid.addWidget(BroadcastGroup, row, 0, 1, -1);
+}
+
+void UdpLink::closeSocket() {
+    if (isOpen())
+        UDPServerOpenCloseBitBtnClick();
+}
+
 void UdpLink::UDPServerOpenCloseBitBtnClick() {
     const auto setSendButtons = [this](bool enabled) {
         if (m_c.send)

@@ -10,6 +10,7 @@
 #include <functional>
 
 class QCheckBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -45,22 +46,18 @@ public:
     // Open between "Listen" and "Close"; absent while closed.
     QUdpSocket* UDPServerIdUDPServer = nullptr;
 
-    // " UDP broadcast ".
-    QGroupBox* BroadcastGroup = nullptr;
-    QLabel* UDPBrodcastFileName = nullptr;
-    QPushButton* UDPBroadcastLoadFileButton = nullptr;
-    QPushButton* UDPBroadcastSendButton = nullptr;
-
     bool isOpen() const { return UDPServerIdUDPServer != nullptr; }
     // The UDP send operation: one datagram to "Module IP" and "Port" while the socket is
     // open, nothing otherwise; not shown in the pane. A send that fails is reported in the
     // pane.
     void send(QByteArrayView bytes);
 
-    void UDPServerOpenCloseBitBtnClick();
     void UDPServerIdUDPServerUDPRead();
-    void UDPBroadcastLoadFileButtonClick();
-    void UDPBroadcastSendButtonClick();
+
+    // Places the " UDP broadcast " group on `row` of the tab's grid, across its width.
+    void placeOn(QGridLayout& grid, int row);
+    // The window's close: the socket closes as "Close" does; nothing when it is closed.
+    void closeSocket();
 
     // Where "Redirect to TCP Server" and "Redirect to TCP Client" send; the client's
     // answers whether it is connected.
@@ -74,9 +71,20 @@ public:
     // The broadcast file from the file dialog (filter); empty when cancelled.
     std::function<QString(const QString& filter)> ChooseBroadcastFile;
 
+private slots:
+    void UDPServerOpenCloseBitBtnClick();
+    void UDPBroadcastLoadFileButtonClick();
+    void UDPBroadcastSendButtonClick();
+
 private:
     TTerminal* pane() const;
     void broadcastBox(const QString& text);
+
+    // " UDP broadcast ".
+    QGroupBox* BroadcastGroup = nullptr;
+    QLabel* UDPBrodcastFileName = nullptr;
+    QPushButton* UDPBroadcastLoadFileButton = nullptr;
+    QPushButton* UDPBroadcastSendButton = nullptr;
 
     TabHost& m_host;
     int m_paneIndex;

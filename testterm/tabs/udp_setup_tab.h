@@ -26,40 +26,6 @@ class UdpSetupTab : public Tab {
 public:
     UdpSetupTab(TabHost& host, QWidget* page);
 
-    // --- controls ---
-    QLabel* StatusLabel = nullptr;
-    QListWidget* MACListBox = nullptr;
-    QPushButton* FindDevicesButton = nullptr; // "BitBtn1"
-    QPushButton* ApplyBitBtn = nullptr;
-    QPushButton* RestoreBitBtn = nullptr;
-    QLabel* DeviceTypeLabel = nullptr; // "Label34"
-    QLabel* FirmwareLabel = nullptr;   // "Label36"
-    QLabel* NameLabel = nullptr;
-    QLineEdit* NameEdit = nullptr;
-    QLineEdit* IPEdit = nullptr;
-    QLineEdit* PortEdit = nullptr;
-    QLineEdit* MaskEdit = nullptr;
-    QLineEdit* GatewayEdit = nullptr;       // "User1Edit"
-    QLineEdit* FilterAddressEdit = nullptr; // "FWIPEdit"
-    QLineEdit* FilterMaskEdit = nullptr;    // "FWMaskEdit"
-    QCheckBox* TeaCheckBox = nullptr;       // "CheckBox14"
-    QCheckBox* NvtCheckBox = nullptr;       // "CheckBox15"
-    QCheckBox* TcpSetupCheckBox = nullptr;  // "CheckBox26"
-    QCheckBox* DhcpCheckBox = nullptr;      // "CheckBox9"
-    QLabel* LIPLabel = nullptr;
-    QLabel* LNetmaskLabel = nullptr;
-    QLabel* LGatewayLabel = nullptr;
-    QPushButton* TCPSetupBitBtn = nullptr;
-    QPushButton* TCPConnectionBitBtn = nullptr;
-    QPushButton* OpenInWebBitBtn = nullptr;
-
-    // Presses "Find devices" once, shortly after the settings were read at start.
-    QTimer* InitSearchTimer = nullptr;
-    QTimer* SearchTimer = nullptr;
-    QTimer* SetupTimer = nullptr;
-    // Searches again some time after a setup.
-    QTimer* ResearchTimer = nullptr;
-
     // --- state ---
     // The records of the last search, in the order the library handed them out; they
     // point into the library's table and stay valid until its next search.
@@ -94,20 +60,6 @@ public:
     // presses its Connect button.
     std::function<void(const QString& ip, const QString& port)> ConnectTcpClient;
 
-    // --- handlers ---
-    void BitBtn1Click();
-    void SearchTimerTimer();
-    void MACListBoxClick();
-    void CheckBox9Click();
-    void CheckBox26Click();
-    void ApplyBitBtnClick();
-    void SetupTimerTimer();
-    void RestoreBitBtnClick();
-    void ResearchTimerTimer();
-    void OpenInWebBitBtnClick();
-    void TCPSetupBitBtnClick();
-    void TCPConnectionBitBtnClick();
-
     // Starts the search that follows the start-up.
     void startInitialSearch();
     // Sends the library's requests through the proxy service on this PC.
@@ -121,6 +73,19 @@ public:
     void close(CloseStep step) override;
 
 private:
+    void BitBtn1Click();
+    void SearchTimerTimer();
+    void MACListBoxClick();
+    void CheckBox9Click();
+    void CheckBox26Click();
+    void ApplyBitBtnClick();
+    void SetupTimerTimer();
+    void RestoreBitBtnClick();
+    void ResearchTimerTimer();
+    void OpenInWebBitBtnClick();
+    void TCPSetupBitBtnClick();
+    void TCPConnectionBitBtnClick();
+
     void buildPage(QWidget* page);
     void buildTimers(QWidget* page);
     void showLocalAdapter();
@@ -129,6 +94,39 @@ private:
     int selectedIndex() const;
     void setRequestButtons(bool enabled);
     void errorBox(const QString& text, const QString& caption);
+
+    QLabel* StatusLabel = nullptr;
+    QListWidget* MACListBox = nullptr;
+    QPushButton* FindDevicesButton = nullptr; // "BitBtn1"
+    QPushButton* ApplyBitBtn = nullptr;
+    QPushButton* RestoreBitBtn = nullptr;
+    QLabel* DeviceTypeLabel = nullptr; // "Label34"
+    QLabel* FirmwareLabel = nullptr;   // "Label36"
+    QLabel* NameLabel = nullptr;
+    QLineEdit* NameEdit = nullptr;
+    QLineEdit* IPEdit = nullptr;
+    QLineEdit* PortEdit = nullptr;
+    QLineEdit* MaskEdit = nullptr;
+    QLineEdit* GatewayEdit = nullptr;       // "User1Edit"
+    QLineEdit* FilterAddressEdit = nullptr; // "FWIPEdit"
+    QLineEdit* FilterMaskEdit = nullptr;    // "FWMaskEdit"
+    QCheckBox* TeaCheckBox = nullptr;       // "CheckBox14"
+    QCheckBox* NvtCheckBox = nullptr;       // "CheckBox15"
+    QCheckBox* TcpSetupCheckBox = nullptr;  // "CheckBox26"
+    QCheckBox* DhcpCheckBox = nullptr;      // "CheckBox9"
+    QLabel* LIPLabel = nullptr;
+    QLabel* LNetmaskLabel = nullptr;
+    QLabel* LGatewayLabel = nullptr;
+    QPushButton* TCPSetupBitBtn = nullptr;
+    QPushButton* TCPConnectionBitBtn = nullptr;
+    QPushButton* OpenInWebBitBtn = nullptr;
+
+    // Presses "Find devices" once, shortly after the settings were read at start.
+    QTimer* InitSearchTimer = nullptr;
+    QTimer* SearchTimer = nullptr;
+    QTimer* SetupTimer = nullptr;
+    // Searches again some time after a setup.
+    QTimer* ResearchTimer = nullptr;
 };
 
 } // namespace kestrum

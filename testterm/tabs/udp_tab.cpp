@@ -65,7 +65,7 @@ UdpTab::UdpTab(TabHost& host, QWidget* page) : Tab(host, page) {
                           UDPServerOpenCloseBitBtn, &m_send, UDPServerEchoCheckBox,
                           TCPServerRedirectCheckBox, TCPClientRedirectCheckBox,
                           UDPServerSentRichEdit, &BroadcastFilePath});
-    grid->addWidget(Link->BroadcastGroup, 5, 0, 1, -1);
+    Link->placeOn(*grid, 5);
     Connection.isOpen = [this] { return Link->isOpen(); };
     Connection.transmit = [this](const QByteArray& bytes) { Link->send(bytes); };
     PaneSend = [this](QByteArrayView bytes) { Link->send(bytes); };
@@ -80,8 +80,12 @@ UdpTab::UdpTab(TabHost& host, QWidget* page) : Tab(host, page) {
 }
 
 void UdpTab::close(CloseStep step) {
-    if (step == CloseStep::Connections && Link->isOpen())
-        Link->UDPServerOpenCloseBitBtnClick();
+    if (step == CloseStep::Connections)
+        Link->closeSocket();
+}
+
+void UdpTab::setDevice(const QString& ip) {
+    UDPServerIPAddressEdit->setText(ip);
 }
 
 PaneWidgets UdpTab::paneWidgets() const {

@@ -16,6 +16,24 @@ class UdpTab : public Tab {
 public:
     UdpTab(TabHost& host, QWidget* page);
 
+    // The file the broadcast sends.
+    QString BroadcastFilePath;
+
+    // The socket, the datagrams' dispatch and the broadcast.
+    std::unique_ptr<UdpLink> Link;
+
+    // A device chosen on the device setup tab: its address goes to "Module IP".
+    void setDevice(const QString& ip);
+
+    int paneIndex() const override { return PaneUdp; }
+    PaneWidgets paneWidgets() const override;
+    QWidget* focusTarget() const override { return UDPServerSentRichEdit; }
+    QList<QPlainTextEdit*> clearableWindows() const override {
+        return {UDPServerRecievedRichEdit, UDPServerSentRichEdit};
+    }
+    void close(CloseStep step) override;
+
+private:
     QPlainTextEdit* UDPServerRecievedRichEdit = nullptr;
     QPlainTextEdit* UDPServerSentRichEdit = nullptr;
     QLineEdit* UDPServerLocalPortEdit = nullptr;
@@ -26,22 +44,6 @@ public:
     QCheckBox* TCPServerRedirectCheckBox = nullptr;
     QCheckBox* TCPClientRedirectCheckBox = nullptr;
     LogPanel Log;
-
-    const SendGroup& UDPServerSend = m_send;
-
-    // The file the broadcast sends.
-    QString BroadcastFilePath;
-
-    // The socket, the datagrams' dispatch and the broadcast.
-    std::unique_ptr<UdpLink> Link;
-
-    int paneIndex() const override { return PaneUdp; }
-    PaneWidgets paneWidgets() const override;
-    QWidget* focusTarget() const override { return UDPServerSentRichEdit; }
-    QList<QPlainTextEdit*> clearableWindows() const override {
-        return {UDPServerRecievedRichEdit, UDPServerSentRichEdit};
-    }
-    void close(CloseStep step) override;
 };
 
 } // namespace kestrum

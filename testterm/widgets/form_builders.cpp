@@ -123,9 +123,11 @@ ProgressPanel makeProgressPanel(QWidget* parent, QGridLayout* grid, int row, con
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new QLabel(caption, progress.panel));
     progress.bar = new QProgressBar(progress.panel);
+    progress.bar->setObjectName(name + QStringLiteral("Bar"));
     progress.bar->setTextVisible(false);
     layout->addWidget(progress.bar, 1);
     progress.count = new QLabel(QStringLiteral("0/0"), progress.panel);
+    progress.count->setObjectName(name + QStringLiteral("Count"));
     layout->addWidget(progress.count);
     progress.panel->hide();
     grid->addWidget(progress.panel, row, 0, 1, -1);

@@ -22,10 +22,13 @@ WindowCommands makeWindowCommands(QWidget* window) {
     commands.menu = new QMenu(window);
     commands.menu->setObjectName(QStringLiteral("GlobalPopupMenu"));
     commands.clearAllWindows = commands.menu->addAction(QStringLiteral("Clear All Windows"));
+    commands.clearAllWindows->setObjectName(QStringLiteral("ClearAllWindowsItem"));
     commands.menu->addSeparator();
     commands.setDefaultSettings = commands.menu->addAction(
         QStringLiteral("Set Default Settings an (Clear Windows Register)"));
+    commands.setDefaultSettings->setObjectName(QStringLiteral("SetDefaultSettingsItem"));
     commands.properties = commands.menu->addAction(QStringLiteral("Properties..."));
+    commands.properties->setObjectName(QStringLiteral("PropertiesItem"));
 
     static const char* const names[10] = {"UDPSetup",  "Serial",   "TCPClient", "TCPServer",
                                           "UDPServer", "TestMode", "About",     "KeyF1",

@@ -1,4 +1,5 @@
 #include "tests/support/wayfold_test.h"
+#include "tests/testterm/controls.h"
 #include "tests/testterm/links/socat_pair.h"
 
 #include "testterm/main_form.h"
@@ -21,6 +22,7 @@
 #include <memory>
 
 using namespace kestrum;
+using control_test::find;
 
 namespace {
 
@@ -66,14 +68,14 @@ private:
 };
 
 QString paneText(TForm1& form) {
-    FlushTerminalWindow(form.serialTab().SerialRichEdit);
-    return form.serialTab().SerialRichEdit->toPlainText();
+    FlushTerminalWindow(find<QPlainTextEdit>(form.serialTab(), "SerialRichEdit"));
+    return find<QPlainTextEdit>(form.serialTab(), "SerialRichEdit")->toPlainText();
 }
 
 void openPort(TForm1& form, const QString& name) {
     SerialTab& tab = form.serialTab();
-    tab.ComPortNameComboBox->setEditText(name);
-    tab.SerialOpenCloseBitBtn->click();
+    find<QComboBox>(tab, "ComPortNameComboBox")->setEditText(name);
+    find<QPushButton>(tab, "SerialOpenCloseBitBtn")->click();
 }
 
 } // namespace
@@ -89,18 +91,18 @@ private slots:
             QSKIP("socat is not available");
         auto form = startedWindow();
         SerialTab& tab = form->serialTab();
-        tab.ComPortBaudComboBox->setCurrentIndex(5); // 14400, a rate of its own
+        find<QComboBox>(tab, "ComPortBaudComboBox")->setCurrentIndex(5); // 14400, a rate of its own
         openPort(*form, pair.first());
         QTRY_VERIFY_WITH_TIMEOUT(paneText(*form).contains(" opened"), 10000);
         QVERIFY(paneText(*form).contains(QStringLiteral("Serial port ") + pair.first()));
-        QCOMPARE(tab.SerialOpenCloseBitBtn->text(), QString("Close"));
-        QVERIFY(tab.SerialSend.buttons[0]->isEnabled());
-        QVERIFY(!tab.ComPortBaudComboBox->isEnabled());
+        QCOMPARE(find<QPushButton>(tab, "SerialOpenCloseBitBtn")->text(), QString("Close"));
+        QVERIFY(find<QPushButton>(tab, "SerialSendButton1")->isEnabled());
+        QVERIFY(!find<QComboBox>(tab, "ComPortBaudComboBox")->isEnabled());
 
         Peer peer(pair.second());
         QVERIFY(peer.open());
-        tab.SerialSend.edits[0]->setText("Hey Y#111u");
-        tab.SerialSend.buttons[0]->click();
+        find<QLineEdit>(tab, "SerialSendEdit1")->setText("Hey Y#111u");
+        find<QPushButton>(tab, "SerialSendButton1")->click();
         QCOMPARE(peer.read(7), QByteArray::fromHex("4865792059 6F75"));
         QTest::qWait(100);
         QCOMPARE(peer.read(8, 200), QByteArray::fromHex("48657920596F75")); // nothing more
@@ -109,18 +111,18 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(paneText(*form).contains("from the device"), 10000);
 
         // Modem lines a pseudo-terminal does not have stay silent.
-        tab.DTRCheck->click();
-        tab.RTSCheck->click();
+        find<QCheckBox>(tab, "DTRCheck")->click();
+        find<QCheckBox>(tab, "RTSCheck")->click();
         QTest::qWait(200);
         QVERIFY2(!paneText(*form).contains("refused"), qPrintable(paneText(*form)));
 
-        tab.SerialOpenCloseBitBtn->click();
+        find<QPushButton>(tab, "SerialOpenCloseBitBtn")->click();
         QVERIFY(!tab.SerialThread);
         QVERIFY(paneText(*form).contains(" closed"));
-        QCOMPARE(tab.SerialOpenCloseBitBtn->text(), QString("Open"));
-        QVERIFY(tab.ComPortBaudComboBox->isEnabled());
-        QVERIFY(!tab.SerialSend.buttons[0]->isEnabled());
-        QVERIFY(!tab.DTRCheck->isEnabled());
+        QCOMPARE(find<QPushButton>(tab, "SerialOpenCloseBitBtn")->text(), QString("Open"));
+        QVERIFY(find<QComboBox>(tab, "ComPortBaudComboBox")->isEnabled());
+        QVERIFY(!find<QPushButton>(tab, "SerialSendButton1")->isEnabled());
+        QVERIFY(!find<QCheckBox>(tab, "DTRCheck")->isEnabled());
     }
 
     // A stream without pauses arrives whole, also when it is many times the ring.
@@ -167,7 +169,8 @@ private slots:
         openPort(*form, path);
         QTRY_VERIFY_WITH_TIMEOUT(paneText(*form).contains(" opening error"), 10000);
         QVERIFY(!form->serialTab().SerialThread);
-        QCOMPARE(form->serialTab().SerialOpenCloseBitBtn->text(), QString("Open"));
+        QCOMPARE(find<QPushButton>(form->serialTab(), "SerialOpenCloseBitBtn")->text(),
+                 QString("Open"));
         if (!folder) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadOnly));
@@ -214,7 +217,7 @@ private slots:
         form->Panes[PaneSerial]->DoubleEnable = true;
         tab.ChooseSendFile = [&] { return file.fileName(); };
         tab.FileCommands[0](); // Send File...
-        QVERIFY(!tab.SerialSendFilePanel.panel->isHidden());
+        QVERIFY(!find<QWidget>(tab, "SerialSendFilePanel")->isHidden());
         QByteArray doubled = content;
         doubled.replace("\xFF", "\xFF\xFF");
         const QByteArray arrived = peer.read(int(doubled.size()), 30000);
@@ -225,21 +228,21 @@ private slots:
                                                     .arg(arrived.size())
                                                     .arg(doubled.size())
                                                     .arg(same)));
-        QTRY_VERIFY_WITH_TIMEOUT(tab.SerialSendFilePanel.panel->isHidden(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(find<QWidget>(tab, "SerialSendFilePanel")->isHidden(), 10000);
         QCOMPARE(tab.SerialSendFileSize, qint64(-1));
 
         // A file that cannot be opened sends nothing.
         form->Panes[PaneSerial]->SendFileName = dir.filePath("missing.bin");
         tab.FileCommands[1]();
         QCOMPARE(platform::box_test::last().text, QString("Can't open file"));
-        QVERIFY(tab.SerialSendFilePanel.panel->isHidden());
+        QVERIFY(find<QWidget>(tab, "SerialSendFilePanel")->isHidden());
 
         // A file that opens but cannot be read (the unmapped start of this process's
         // memory) is reported unsent, not ended as if it had gone out whole.
         platform::box_test::clear();
         form->Panes[PaneSerial]->SendFileName = QStringLiteral("/proc/self/mem");
         tab.FileCommands[1]();
-        QTRY_VERIFY_WITH_TIMEOUT(tab.SerialSendFilePanel.panel->isHidden(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(find<QWidget>(tab, "SerialSendFilePanel")->isHidden(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(platform::box_test::last().text,
                                   QString("Can't read file. File not sent"), 10000);
         QCOMPARE(platform::box_test::last().caption, QString("Send file"));
@@ -261,10 +264,10 @@ private slots:
         form->Panes[PaneSerial]->SendFileName = file.fileName();
         tab.FileCommands[1](); // Send File Again
         QVERIFY(tab.SerialThread->fileSendRunning());
-        tab.SerialOpenCloseBitBtn->click();
+        find<QPushButton>(tab, "SerialOpenCloseBitBtn")->click();
         QCOMPARE(platform::box_test::last().text, QString("Serial port was closed. File not send"));
         QCOMPARE(platform::box_test::last().caption, QString("Send file"));
-        QVERIFY(tab.SerialSendFilePanel.panel->isHidden());
+        QVERIFY(find<QWidget>(tab, "SerialSendFilePanel")->isHidden());
         QVERIFY(!tab.SerialThread);
     }
 
@@ -306,13 +309,13 @@ private slots:
             QStringLiteral("Serial port ") + pair.first() + " closed: the device went away";
         QTRY_VERIFY_WITH_TIMEOUT(paneText(*form).contains(lost), 10000);
         QVERIFY(!tab.SerialThread);
-        QCOMPARE(tab.SerialOpenCloseBitBtn->text(), QString("Open"));
-        QVERIFY(tab.ComPortNameComboBox->isEnabled());
-        QVERIFY(tab.ComPortBaudComboBox->isEnabled());
-        QVERIFY(!tab.SerialSend.buttons[0]->isEnabled());
-        QVERIFY(!tab.DTRCheck->isEnabled());
-        QVERIFY(!tab.RTSCheck->isEnabled());
-        QVERIFY(tab.SerialSendFilePanel.panel->isHidden());
+        QCOMPARE(find<QPushButton>(tab, "SerialOpenCloseBitBtn")->text(), QString("Open"));
+        QVERIFY(find<QComboBox>(tab, "ComPortNameComboBox")->isEnabled());
+        QVERIFY(find<QComboBox>(tab, "ComPortBaudComboBox")->isEnabled());
+        QVERIFY(!find<QPushButton>(tab, "SerialSendButton1")->isEnabled());
+        QVERIFY(!find<QCheckBox>(tab, "DTRCheck")->isEnabled());
+        QVERIFY(!find<QCheckBox>(tab, "RTSCheck")->isEnabled());
+        QVERIFY(find<QWidget>(tab, "SerialSendFilePanel")->isHidden());
         if (sendingFile) {
             QCOMPARE(platform::box_test::last().text,
                      QString("Serial port was closed. File not send"));
@@ -328,7 +331,7 @@ private slots:
         QVERIFY(again.ready());
         openPort(*form, again.first());
         QTRY_VERIFY_WITH_TIMEOUT(paneText(*form).contains(again.first() + " opened"), 10000);
-        QCOMPARE(tab.SerialOpenCloseBitBtn->text(), QString("Close"));
+        QCOMPARE(find<QPushButton>(tab, "SerialOpenCloseBitBtn")->text(), QString("Close"));
     }
 
     void modeNoticeUntilItsBoxIsTicked() {
@@ -344,20 +347,21 @@ private slots:
             }
             return 1;
         };
-        tab.ComPortBaudComboBox->setCurrentIndex(2);
+        find<QComboBox>(tab, "ComPortBaudComboBox")->setCurrentIndex(2);
         for (int mode : {2, 2, 3, 2}) {
-            tab.ComPortModeComboBox->setCurrentIndex(mode);
-            emit tab.ComPortModeComboBox->activated(mode);
+            find<QComboBox>(tab, "ComPortModeComboBox")->setCurrentIndex(mode);
+            emit find<QComboBox>(tab, "ComPortModeComboBox")->activated(mode);
         }
         QCOMPARE(notices, 2);
         QCOMPARE(title, QString("Kestrum Setup"));
         QVERIFY(tab.modeNoticeSuppressed());
-        QCOMPARE(tab.ComPortBaudComboBox->currentIndex(), 2); // "Data" put the user's rate back
-        QVERIFY(tab.DTRCheck->isChecked());
-        tab.ComPortModeComboBox->setCurrentIndex(3);
-        emit tab.ComPortModeComboBox->activated(3);
-        QCOMPARE(tab.ComPortBaudComboBox->currentIndex(), 4); // "Setup": 9600
-        QVERIFY(!tab.DTRCheck->isChecked());
+        QCOMPARE(find<QComboBox>(tab, "ComPortBaudComboBox")->currentIndex(),
+                 2); // "Data" put the user's rate back
+        QVERIFY(find<QCheckBox>(tab, "DTRCheck")->isChecked());
+        find<QComboBox>(tab, "ComPortModeComboBox")->setCurrentIndex(3);
+        emit find<QComboBox>(tab, "ComPortModeComboBox")->activated(3);
+        QCOMPARE(find<QComboBox>(tab, "ComPortBaudComboBox")->currentIndex(), 4); // "Setup": 9600
+        QVERIFY(!find<QCheckBox>(tab, "DTRCheck")->isChecked());
         QCOMPARE(notices, 2);
     }
 };

@@ -1,4 +1,5 @@
 #include "tests/support/wayfold_test.h"
+#include "tests/testterm/controls.h"
 #include "tests/testterm/tabs/network_fixture.h"
 
 #include "testterm/panes/pane_menu.h"
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 
 using namespace kestrum;
+using control_test::find;
 namespace box_test = platform::box_test;
 
 namespace {
@@ -119,7 +121,7 @@ private slots:
         auto form = network_test::startedWindow();
         const PaneMenu* menu = form->Panes.menu(pane);
         QVERIFY(menu);
-        QCOMPARE(layoutOf(menu->PopupMenu), layout);
+        QCOMPARE(layoutOf(control_test::paneMenu(*form->Panes[pane])), layout);
         // Both windows of the pane open it.
         for (const bool sent : {false, true})
             QCOMPARE(form->paneWindow(pane, sent)->contextMenuPolicy(), Qt::CustomContextMenu);
@@ -131,16 +133,17 @@ private slots:
         PaneMenu& menu = *form->Panes.menu(PaneSerial);
         TTerminal& pane = *form->Panes[PaneSerial];
         menu.PopupMenuPopup(nullptr);
-        QVERIFY(!menu.LogEnableItem->isEnabled());
-        QVERIFY(!menu.OverwriteLogItem->isEnabled());
-        QVERIFY(menu.LogFileItem->isEnabled());
-        QVERIFY(menu.OverwriteLogItem->isChecked());
-        QVERIFY(!menu.HexEnableItem->isEnabled()); // Text Mode
-        QVERIFY(menu.CRLFEnableItem->isEnabled());
-        QVERIFY(menu.SpecialCharsItems[TTerminal::kTextMode]->isChecked());
-        QVERIFY(!menu.DeleteEOLItem->isEnabled()); // no local echo
-        QVERIFY(!menu.SendFileAgainItem->isEnabled());
-        QVERIFY(menu.WordWrapItem->isChecked());
+        QVERIFY(!find<QAction>(&menu, "LogEnableItem")->isEnabled());
+        QVERIFY(!find<QAction>(&menu, "OverwriteLogItem")->isEnabled());
+        QVERIFY(find<QAction>(&menu, "LogFileItem")->isEnabled());
+        QVERIFY(find<QAction>(&menu, "OverwriteLogItem")->isChecked());
+        QVERIFY(!find<QAction>(&menu, "HexEnableItem")->isEnabled()); // Text Mode
+        QVERIFY(find<QAction>(&menu, "CRLFEnableItem")->isEnabled());
+        QVERIFY(find<QAction>(&menu, QStringLiteral("SpecialCharsItem%1").arg(TTerminal::kTextMode))
+                    ->isChecked());
+        QVERIFY(!find<QAction>(&menu, "DeleteEOLItem")->isEnabled()); // no local echo
+        QVERIFY(!find<QAction>(&menu, "SendFileAgainItem")->isEnabled());
+        QVERIFY(find<QAction>(&menu, "WordWrapItem")->isChecked());
 
         pane.LocalEchoEnable = true;
         pane.DeleteEOLEnable = false;
@@ -150,16 +153,18 @@ private slots:
         pane.DoubleEnable = true;
         pane.NVTEnable = false;
         menu.PopupMenuPopup(nullptr);
-        QVERIFY(menu.LocalEchoItem->isChecked());
-        QVERIFY(menu.DeleteEOLItem->isEnabled());
-        QVERIFY(!menu.DeleteEOLItem->isChecked());
-        QVERIFY(menu.TransmitEOLItems[TTerminal::kEolCR]->isChecked());
-        QVERIFY(!menu.TransmitEOLItems[TTerminal::kEolCRLF]->isChecked());
-        QVERIFY(menu.LogEnableItem->isEnabled());
-        QVERIFY(menu.OverwriteLogItem->isEnabled());
-        QVERIFY(menu.SendFileAgainItem->isEnabled());
-        QVERIFY(menu.DoubleFFItem->isChecked());
-        QVERIFY(!menu.NVTEnableItem->isChecked());
+        QVERIFY(find<QAction>(&menu, "LocalEchoItem")->isChecked());
+        QVERIFY(find<QAction>(&menu, "DeleteEOLItem")->isEnabled());
+        QVERIFY(!find<QAction>(&menu, "DeleteEOLItem")->isChecked());
+        QVERIFY(find<QAction>(&menu, QStringLiteral("TransmitEOLItem%1").arg(TTerminal::kEolCR))
+                    ->isChecked());
+        QVERIFY(!find<QAction>(&menu, QStringLiteral("TransmitEOLItem%1").arg(TTerminal::kEolCRLF))
+                     ->isChecked());
+        QVERIFY(find<QAction>(&menu, "LogEnableItem")->isEnabled());
+        QVERIFY(find<QAction>(&menu, "OverwriteLogItem")->isEnabled());
+        QVERIFY(find<QAction>(&menu, "SendFileAgainItem")->isEnabled());
+        QVERIFY(find<QAction>(&menu, "DoubleFFItem")->isChecked());
+        QVERIFY(!find<QAction>(&menu, "NVTEnableItem")->isChecked());
     }
 
     // The HEX check mark survives Text Mode, which has no hex display.
@@ -167,18 +172,23 @@ private slots:
         auto form = network_test::startedWindow();
         PaneMenu& menu = *form->Panes.menu(PaneUdp);
         TTerminal& pane = *form->Panes[PaneUdp];
-        menu.SpecialCharsItems[TTerminal::kHexadecimal]->trigger();
-        QVERIFY(menu.HexEnableItem->isEnabled());
-        QVERIFY(!menu.CRLFEnableItem->isEnabled());
-        menu.HexEnableItem->trigger();
+        find<QAction>(&menu, QStringLiteral("SpecialCharsItem%1").arg(TTerminal::kHexadecimal))
+            ->trigger();
+        QVERIFY(find<QAction>(&menu, "HexEnableItem")->isEnabled());
+        QVERIFY(!find<QAction>(&menu, "CRLFEnableItem")->isEnabled());
+        find<QAction>(&menu, "HexEnableItem")->trigger();
         QVERIFY(pane.HexEnable);
-        menu.SpecialCharsItems[TTerminal::kTextMode]->trigger();
+        find<QAction>(&menu, QStringLiteral("SpecialCharsItem%1").arg(TTerminal::kTextMode))
+            ->trigger();
         QVERIFY(!pane.HexEnable);
-        QVERIFY(!menu.HexEnableItem->isEnabled());
-        menu.SpecialCharsItems[TTerminal::kHexadecimal]->trigger();
+        QVERIFY(!find<QAction>(&menu, "HexEnableItem")->isEnabled());
+        find<QAction>(&menu, QStringLiteral("SpecialCharsItem%1").arg(TTerminal::kHexadecimal))
+            ->trigger();
         QVERIFY(pane.HexEnable);
         pane.ShowReceived("A\r");
-        QCOMPARE(network_test::text(form->udpTab().UDPServerRecievedRichEdit), QString("{41}{0D}"));
+        QCOMPARE(
+            network_test::text(find<QPlainTextEdit>(form->udpTab(), "UDPServerRecievedRichEdit")),
+            QString("{41}{0D}"));
     }
 
     // What the menu toggles is stored when the window closes and read when it starts.
@@ -186,15 +196,17 @@ private slots:
         {
             auto form = storingWindow();
             PaneMenu& serial = *form->Panes.menu(PaneSerial);
-            serial.SpecialCharsItems[TTerminal::kDecimal]->trigger();
-            serial.HexEnableItem->trigger();
-            serial.WordWrapItem->trigger();
-            serial.LocalEchoItem->trigger();
-            serial.DeleteEOLItem->trigger();
-            serial.TransmitEOLItems[TTerminal::kEolLF]->trigger();
-            serial.DoubleFFItem->trigger();
-            form->Panes.menu(PaneTcpServer)->NVTEnableItem->trigger();
-            form->Panes.menu(PaneTest)->CRLFEnableItem->trigger();
+            find<QAction>(&serial, QStringLiteral("SpecialCharsItem%1").arg(TTerminal::kDecimal))
+                ->trigger();
+            find<QAction>(&serial, "HexEnableItem")->trigger();
+            find<QAction>(&serial, "WordWrapItem")->trigger();
+            find<QAction>(&serial, "LocalEchoItem")->trigger();
+            find<QAction>(&serial, "DeleteEOLItem")->trigger();
+            find<QAction>(&serial, QStringLiteral("TransmitEOLItem%1").arg(TTerminal::kEolLF))
+                ->trigger();
+            find<QAction>(&serial, "DoubleFFItem")->trigger();
+            find<QAction>(form->Panes.menu(PaneTcpServer), "NVTEnableItem")->trigger();
+            find<QAction>(form->Panes.menu(PaneTest), "CRLFEnableItem")->trigger();
             form->close();
         }
         auto form = storingWindow();
@@ -212,14 +224,16 @@ private slots:
         QVERIFY(form->Panes[PaneUdp]->NVTEnable);
         PaneMenu& menu = *form->Panes.menu(PaneSerial);
         menu.PopupMenuPopup(nullptr);
-        QVERIFY(menu.HexEnableItem->isEnabled());
-        QVERIFY(menu.HexEnableItem->isChecked());
-        QVERIFY(!menu.CRLFEnableItem->isEnabled());
-        QVERIFY(menu.SpecialCharsItems[TTerminal::kDecimal]->isChecked());
-        QVERIFY(!menu.WordWrapItem->isChecked());
-        QCOMPARE(form->serialTab().SerialRichEdit->lineWrapMode(), QPlainTextEdit::NoWrap);
-        QCOMPARE(menu.SendFileItem->text(), QString("Send File... "));
-        QCOMPARE(menu.LogFileItem->text(), QString("Log to File... "));
+        QVERIFY(find<QAction>(&menu, "HexEnableItem")->isEnabled());
+        QVERIFY(find<QAction>(&menu, "HexEnableItem")->isChecked());
+        QVERIFY(!find<QAction>(&menu, "CRLFEnableItem")->isEnabled());
+        QVERIFY(find<QAction>(&menu, QStringLiteral("SpecialCharsItem%1").arg(TTerminal::kDecimal))
+                    ->isChecked());
+        QVERIFY(!find<QAction>(&menu, "WordWrapItem")->isChecked());
+        QCOMPARE(find<QPlainTextEdit>(form->serialTab(), "SerialRichEdit")->lineWrapMode(),
+                 QPlainTextEdit::NoWrap);
+        QCOMPARE(find<QAction>(&menu, "SendFileItem")->text(), QString("Send File... "));
+        QCOMPARE(find<QAction>(&menu, "LogFileItem")->text(), QString("Log to File... "));
     }
 
     // Logging hides received data and greys the window; showing data again keeps the log.
@@ -233,34 +247,35 @@ private slots:
         const QString path = dir.filePath("a-rather-long-folder-name/and-a-long-file-name.log");
         QVERIFY(QDir().mkpath(QFileInfo(path).path()));
         menu.ChooseLogFile = [&] { return path; };
-        menu.LogFileItem->trigger();
+        find<QAction>(&menu, "LogFileItem")->trigger();
         QCOMPARE(pane.LogFileName, path);
-        QCOMPARE(menu.LogFileItem->text(), "Log to File... ... " + path.right(30));
+        QCOMPARE(find<QAction>(&menu, "LogFileItem")->text(),
+                 "Log to File... ... " + path.right(30));
         QFile old(path);
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write(QByteArray(1234, 'o'));
         old.close();
-        menu.OverwriteLogItem->trigger(); // append
+        find<QAction>(&menu, "OverwriteLogItem")->trigger(); // append
         QVERIFY(!pane.OverwriteLog);
 
-        menu.LogEnableItem->trigger();
+        find<QAction>(&menu, "LogEnableItem")->trigger();
         QVERIFY(pane.LogEnable);
         QVERIFY(pane.HideReceived);
         QVERIFY(!pane.Config().LogPanel->isHidden());
         QCOMPARE(pane.Config().LogBytesLabel->text(), QString("1234 bytes"));
         QVERIFY(received->palette().color(QPalette::Base) != normal);
         menu.PopupMenuPopup(received);
-        QVERIFY(!menu.OverwriteLogItem->isEnabled());
-        QVERIFY(!menu.LogFileItem->isEnabled());
+        QVERIFY(!find<QAction>(&menu, "OverwriteLogItem")->isEnabled());
+        QVERIFY(!find<QAction>(&menu, "LogFileItem")->isEnabled());
         pane.ShowReceived("hidden");
         QCOMPARE(network_test::text(received), QString());
 
-        menu.HideReceivedItem->trigger();
+        find<QAction>(&menu, "HideReceivedItem")->trigger();
         QCOMPARE(received->palette().color(QPalette::Base), normal);
         pane.ShowReceived("shown");
         QCOMPARE(network_test::text(received), QString("shown"));
 
-        menu.LogEnableItem->trigger();
+        find<QAction>(&menu, "LogEnableItem")->trigger();
         QVERIFY(!pane.LogEnable);
         QVERIFY(pane.Config().LogPanel->isHidden());
         QVERIFY(old.open(QIODevice::ReadOnly));
@@ -268,7 +283,7 @@ private slots:
 
         // A log that cannot be opened.
         pane.LogFileName = dir.filePath("missing/folder/x.log");
-        menu.LogEnableItem->trigger();
+        find<QAction>(&menu, "LogEnableItem")->trigger();
         QVERIFY(!pane.LogEnable);
         QCOMPARE(box_test::last().text, QString("Log file can not open"));
         QCOMPARE(box_test::last().kind, platform::BoxKind::Error);
@@ -279,7 +294,7 @@ private slots:
         auto form = network_test::startedWindow();
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        form->PageControl->setCurrentIndex(PageTcpServer);
+        find<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(PageTcpServer);
         TTerminal& pane = *form->Panes[PaneTcpServer];
         PaneMenu& menu = *form->Panes.menu(PaneTcpServer);
         QPlainTextEdit* received = form->paneWindow(PaneTcpServer, false);
@@ -306,14 +321,15 @@ private slots:
         QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5),
                                 sentWindow->viewport()->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(sentWindow->viewport(), &click);
-        QTRY_VERIFY(menu.PopupMenu->isVisible());
-        QVERIFY(menu.HideReceivedItem->isChecked());
-        menu.PopupMenu->hide();
-        menu.ClearWindowItem->trigger();
+        QMenu* popup = control_test::paneMenu(*form->Panes[PaneTcpServer]);
+        QTRY_VERIFY(popup->isVisible());
+        QVERIFY(find<QAction>(&menu, "HideReceivedItem")->isChecked());
+        popup->hide();
+        find<QAction>(&menu, "ClearWindowItem")->trigger();
         QCOMPARE(sentWindow->toPlainText(), QString());
         QCOMPARE(received->toPlainText(), QString("received text"));
         menu.PopupMenuPopup(received);
-        menu.ClearWindowItem->trigger();
+        find<QAction>(&menu, "ClearWindowItem")->trigger();
         QCOMPARE(received->toPlainText(), QString());
     }
 
@@ -325,35 +341,39 @@ private slots:
         auto form = network_test::startedWindow();
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        form->PageControl->setCurrentIndex(PageTcpClient);
+        find<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(PageTcpClient);
         TcpClientTab& tab = form->tcpClientTab();
-        tab.TCPClientIPAddressEdit->setText("127.0.0.1");
-        tab.TCPClientPortEdit->setText(device.port());
-        tab.TCPClientConnectDisconnectBitBtn->click();
+        find<QLineEdit>(tab, "TCPClientIPAddressEdit")->setText("127.0.0.1");
+        find<QLineEdit>(tab, "TCPClientPortEdit")->setText(device.port());
+        find<QPushButton>(tab, "TCPClientConnectDisconnectBitBtn")->click();
         QVERIFY(device.accept());
         QVERIFY(QTest::qWaitFor([&] { return tab.Link->isConnected(); }, network_test::kWaitMs));
         TTerminal& pane = *form->Panes[PaneTcpClient];
         pane.LocalEchoEnable = true;
-        tab.TCPClientRichEdit->clear();
+        find<QPlainTextEdit>(tab, "TCPClientRichEdit")->clear();
 
         const QString text = QString(1000, 'a') + QChar(0xE9) + QString(100, 'b');
         QApplication::clipboard()->setText(text);
-        tab.TCPClientRichEdit->setFocus();
-        QTRY_VERIFY(tab.TCPClientRichEdit->hasFocus());
-        QTest::keyClick(tab.TCPClientRichEdit, Qt::Key_V, Qt::ControlModifier);
+        find<QPlainTextEdit>(tab, "TCPClientRichEdit")->setFocus();
+        QTRY_VERIFY(find<QPlainTextEdit>(tab, "TCPClientRichEdit")->hasFocus());
+        QTest::keyClick(find<QPlainTextEdit>(tab, "TCPClientRichEdit"), Qt::Key_V,
+                        Qt::ControlModifier);
         const QByteArray expected = QByteArray(1000, 'a') + "\xe9" + QByteArray(23, 'b');
         QCOMPARE(device.take(1024), expected);
-        QCOMPARE(network_test::text(tab.TCPClientRichEdit), text.left(1024));
+        QCOMPARE(network_test::text(find<QPlainTextEdit>(tab, "TCPClientRichEdit")),
+                 text.left(1024));
         // The key of a disabled item (no log file chosen) is typed as usual.
-        QTest::keyClick(tab.TCPClientRichEdit, Qt::Key_L, Qt::ControlModifier);
+        QTest::keyClick(find<QPlainTextEdit>(tab, "TCPClientRichEdit"), Qt::Key_L,
+                        Qt::ControlModifier);
         QCOMPARE(device.take(1), QByteArray("\x0c"));
         QVERIFY(!pane.LogEnable);
 
         PaneMenu& menu = *form->Panes.menu(PaneTcpClient);
-        tab.TCPClientSend.edits[0]->setFocus(); // the address boxes are off while connected
-        QTRY_VERIFY(!tab.TCPClientRichEdit->hasFocus());
-        menu.PopupMenuPopup(tab.TCPClientRichEdit);
-        menu.SendClipboardItem->trigger();
+        find<QLineEdit>(tab, "TCPClientSendEdit1")
+            ->setFocus(); // the address boxes are off while connected
+        QTRY_VERIFY(!find<QPlainTextEdit>(tab, "TCPClientRichEdit")->hasFocus());
+        menu.PopupMenuPopup(find<QPlainTextEdit>(tab, "TCPClientRichEdit"));
+        find<QAction>(&menu, "SendClipboardItem")->trigger();
         QCOMPARE(device.drain(300), QByteArray());
 
         // "Send File..." sends the chosen file on the connection and shows it in its caption.
@@ -363,10 +383,10 @@ private slots:
         file.write("file\xff");
         file.close();
         tab.ChooseSendFile = [&] { return file.fileName(); };
-        menu.DoubleFFItem->trigger();
-        menu.SendFileItem->trigger();
+        find<QAction>(&menu, "DoubleFFItem")->trigger();
+        find<QAction>(&menu, "SendFileItem")->trigger();
         QCOMPARE(device.take(6), QByteArray("file\xff\xff"));
-        QCOMPARE(menu.SendFileItem->text(), "Send File... " + file.fileName());
+        QCOMPARE(find<QAction>(&menu, "SendFileItem")->text(), "Send File... " + file.fileName());
     }
 
     void propertiesApplyToOnePageOrAll_data() {
@@ -395,24 +415,24 @@ private slots:
             auto& properties = static_cast<TPropertiesForm&>(dialog);
             properties.FormShow();
             // The chosen pane's limits are shown; "All pages" keeps them.
-            if (properties.NVTMaxLengthCSpinEdit->value() != 33)
+            if (find<QSpinBox>(&properties, "NVTMaxLengthCSpinEdit")->value() != 33)
                 return -1;
-            properties.PagesComboBox->setCurrentIndex(page);
+            find<QComboBox>(&properties, "PagesComboBox")->setCurrentIndex(page);
             if (page != TPropertiesForm::kAllPages &&
-                properties.NVTMaxLengthCSpinEdit->value() != 20)
+                find<QSpinBox>(&properties, "NVTMaxLengthCSpinEdit")->value() != 20)
                 return -1;
-            properties.NVTMaxLengthCSpinEdit->setValue(values[0]);
-            properties.NVTErrorTimeoutCSpinEdit->setValue(values[1]);
-            properties.WindowMaxLengthCSpinEdit->setValue(values[2]);
+            find<QSpinBox>(&properties, "NVTMaxLengthCSpinEdit")->setValue(values[0]);
+            find<QSpinBox>(&properties, "NVTErrorTimeoutCSpinEdit")->setValue(values[1]);
+            find<QSpinBox>(&properties, "WindowMaxLengthCSpinEdit")->setValue(values[2]);
             if (closeBy == "cancel") {
-                properties.CancelBitBtn->click();
+                find<QPushButton>(&properties, "CancelBitBtn")->click();
                 return int(properties.result());
             }
             if (closeBy == "close")
                 return int(QDialog::Rejected);
             return int(QDialog::Accepted);
         };
-        form->PropertiesItem->trigger();
+        find<QAction>(form.get(), "PropertiesItem")->trigger();
         for (int pane = 0; pane < PaneCount; ++pane) {
             const TTerminal& t = *form->Panes[pane];
             const QList<int> holds{t.NVTMaxLength, t.TimeoutTime, t.WindowMaxLength};

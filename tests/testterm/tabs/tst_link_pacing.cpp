@@ -2,6 +2,7 @@
 // clients at once. What the window shows and forwards stays whole and in order while the
 // reading is spread over many loop turns, and what waits for a slow peer stays bounded.
 #include "tests/support/wayfold_test.h"
+#include "tests/testterm/controls.h"
 #include "tests/testterm/tabs/network_fixture.h"
 
 #include "platform/stream_socket.h"
@@ -31,6 +32,7 @@
 
 using namespace kestrum;
 using namespace network_test;
+using control_test::find;
 
 namespace {
 
@@ -86,8 +88,8 @@ class LinkPacingTest : public QObject {
 
     quint16 listen() {
         TcpServerTab& tab = form->tcpServerTab();
-        tab.TCPServerPortEdit->setText("0");
-        tab.TCPServerListenCloseBitBtn->click();
+        find<QLineEdit>(tab, "TCPServerPortEdit")->setText("0");
+        find<QPushButton>(tab, "TCPServerListenCloseBitBtn")->click();
         return tab.Link->ServerSocket1.serverPort();
     }
     // Logs the pane's received bytes, so that everything it was given can be compared.
@@ -113,7 +115,7 @@ private slots:
     // back in order.
     void echoToAClientThatDoesNotReadIsBounded() {
         TcpServerTab& tab = form->tcpServerTab();
-        tab.TCPServerEchoCheckBox->setChecked(true);
+        find<QCheckBox>(tab, "TCPServerEchoCheckBox")->setChecked(true);
         RawClient client(listen());
         QVERIFY(client.ok);
         QTRY_COMPARE_WITH_TIMEOUT(tab.Link->clientsCount(), 1, kWaitMs);
@@ -169,12 +171,13 @@ private slots:
         QVERIFY(probe.bind(QHostAddress::AnyIPv4, 0));
         const quint16 local = probe.localPort();
         probe.close();
-        tab.UDPServerLocalPortEdit->setText(QString::number(local));
-        tab.UDPServerIPAddressEdit->setText("127.0.0.1");
-        tab.UDPServerModulePortEdit->setText(QString::number(module.localPort()));
-        tab.UDPServerOpenCloseBitBtn->click();
+        find<QLineEdit>(tab, "UDPServerLocalPortEdit")->setText(QString::number(local));
+        find<QLineEdit>(tab, "UDPServerIPAddressEdit")->setText("127.0.0.1");
+        find<QLineEdit>(tab, "UDPServerModulePortEdit")
+            ->setText(QString::number(module.localPort()));
+        find<QPushButton>(tab, "UDPServerOpenCloseBitBtn")->click();
         QVERIFY(tab.Link->isOpen());
-        tab.UDPServerEchoCheckBox->setChecked(true);
+        find<QCheckBox>(tab, "UDPServerEchoCheckBox")->setChecked(true);
         const QString log = startLog(PaneUdp);
         QVERIFY(!log.isEmpty());
 
@@ -218,7 +221,7 @@ private slots:
     void manyClientsAreReadInTurns() {
         platform::TurnBudget::instance().setBudgetMs(0);
         TcpServerTab& tab = form->tcpServerTab();
-        tab.TCPServerEchoCheckBox->setChecked(true);
+        find<QCheckBox>(tab, "TCPServerEchoCheckBox")->setChecked(true);
         const quint16 port = listen();
         const QString log = startLog(PaneTcpServer);
         QVERIFY(!log.isEmpty());

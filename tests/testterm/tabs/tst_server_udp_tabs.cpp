@@ -1,4 +1,5 @@
 #include "tests/support/wayfold_test.h"
+#include "tests/testterm/controls.h"
 #include "tests/testterm/tabs/network_fixture.h"
 
 #include "platform/message_box.h"
@@ -23,6 +24,7 @@
 
 using namespace kestrum;
 using namespace network_test;
+using control_test::find;
 namespace box_test = platform::box_test;
 
 namespace {
@@ -85,11 +87,11 @@ class TcpServerTabTest : public QObject {
     TcpServerTab* tab = nullptr;
     TcpServerLink* link = nullptr;
 
-    QString count() const { return link->TCPServerClientsCountLabel->text(); }
-    QString status() const { return text(tab->TCPServerStatusRichEdit); }
+    QString count() const { return find<QLabel>(*tab, "TCPServerClientsCountLabel")->text(); }
+    QString status() const { return text(find<QPlainTextEdit>(*tab, "TCPServerStatusRichEdit")); }
     quint16 listen() {
-        tab->TCPServerPortEdit->setText("0");
-        tab->TCPServerListenCloseBitBtn->click();
+        find<QLineEdit>(*tab, "TCPServerPortEdit")->setText("0");
+        find<QPushButton>(*tab, "TCPServerListenCloseBitBtn")->click();
         return link->ServerSocket1.serverPort();
     }
 
@@ -105,8 +107,8 @@ private slots:
     void clientsComeAndGo() {
         const quint16 port = listen();
         QVERIFY(link->isListening());
-        QCOMPARE(tab->TCPServerListenCloseBitBtn->text(), QString("Close"));
-        QVERIFY(!tab->TCPServerPortEdit->isEnabled());
+        QCOMPARE(find<QPushButton>(*tab, "TCPServerListenCloseBitBtn")->text(), QString("Close"));
+        QVERIFY(!find<QLineEdit>(*tab, "TCPServerPortEdit")->isEnabled());
         Client a(port);
         QVERIFY(a.connected());
         QTRY_COMPARE_WITH_TIMEOUT(count(), QString("1"), kWaitMs);
@@ -116,7 +118,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(count(), QString("2"), kWaitMs);
 
         // Sends reach every client.
-        tab->TCPServerSend.edits[0]->setText("all");
+        find<QLineEdit>(*tab, "TCPServerSendEdit1")->setText("all");
         form->pressSend(PageTcpServer, 0);
         QCOMPARE(a.take(3), QByteArray("all"));
         QCOMPARE(b.take(3), QByteArray("all"));
@@ -151,13 +153,13 @@ private slots:
         Client a(port), b(port);
         QVERIFY(a.connected() && b.connected());
         QTRY_COMPARE_WITH_TIMEOUT(count(), QString("2"), kWaitMs);
-        tab->TCPServerListenCloseBitBtn->click();
+        find<QPushButton>(*tab, "TCPServerListenCloseBitBtn")->click();
         QCOMPARE(count(), QString("0"));
         QCOMPARE(status().count("All connections closed"), 1);
         QVERIFY(a.closedByServer() && b.closedByServer());
         QCOMPARE(count(), QString("0"));
-        QCOMPARE(tab->TCPServerListenCloseBitBtn->text(), QString("Listen"));
-        QVERIFY(tab->TCPServerPortEdit->isEnabled());
+        QCOMPARE(find<QPushButton>(*tab, "TCPServerListenCloseBitBtn")->text(), QString("Listen"));
+        QVERIFY(find<QLineEdit>(*tab, "TCPServerPortEdit")->isEnabled());
     }
 
     void statusWindowKeepsTheLastLines() {
@@ -169,30 +171,33 @@ private slots:
             c.socket.disconnectFromHost();
             QTRY_COMPARE_WITH_TIMEOUT(count(), QString("0"), kWaitMs);
         }
-        QCOMPARE(tab->TCPServerStatusRichEdit->document()->blockCount(), 21);
+        QCOMPARE(find<QPlainTextEdit>(*tab, "TCPServerStatusRichEdit")->document()->blockCount(),
+                 21);
         QCOMPARE(status().count("Client connected"), 21);
     }
 
     void echoesToTheSender() {
         const quint16 port = listen();
-        tab->TCPServerEchoCheckBox->setChecked(true);
+        find<QCheckBox>(*tab, "TCPServerEchoCheckBox")->setChecked(true);
         Client a(port), b(port);
         QVERIFY(a.connected() && b.connected());
         QTRY_COMPARE_WITH_TIMEOUT(count(), QString("2"), kWaitMs);
         a.write("echo me");
         QCOMPARE(a.take(7), QByteArray("echo me"));
         QVERIFY(b.drain(200).isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(text(tab->TCPServerRecievedRichEdit).contains("echo me"), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            text(find<QPlainTextEdit>(*tab, "TCPServerRecievedRichEdit")).contains("echo me"),
+            kWaitMs);
     }
 
     void portInUseFails() {
         QTcpServer holder;
         QVERIFY(holder.listen(QHostAddress::AnyIPv4, 0));
-        tab->TCPServerPortEdit->setText(QString::number(holder.serverPort()));
-        tab->TCPServerListenCloseBitBtn->click();
+        find<QLineEdit>(*tab, "TCPServerPortEdit")->setText(QString::number(holder.serverPort()));
+        find<QPushButton>(*tab, "TCPServerListenCloseBitBtn")->click();
         QVERIFY(!link->isListening());
         QVERIFY(box_test::last().text.startsWith("TCP Server listen failed!\n\n"));
-        QVERIFY(tab->TCPServerListenCloseBitBtn->isEnabled());
+        QVERIFY(find<QPushButton>(*tab, "TCPServerListenCloseBitBtn")->isEnabled());
     }
 
     void authorization_data() {
@@ -205,17 +210,18 @@ private slots:
     void authorization() {
         QFETCH(QString, answer);
         link->ChallengeTimeoutMs = 500;
-        tab->TCPServerAuthCheckBox->setChecked(true);
-        tab->TCPServerEchoCheckBox->setChecked(true);
+        find<QCheckBox>(*tab, "TCPServerAuthCheckBox")->setChecked(true);
+        find<QCheckBox>(*tab, "TCPServerEchoCheckBox")->setChecked(true);
         const quint16 port = listen();
         Client a(port);
         QVERIFY(a.connected());
         const QByteArray challenge = a.take(12);
         QCOMPARE(challenge.size(), 12);
-        QVERIFY(text(tab->TCPServerSentRichEdit).contains(QString::fromLatin1(challenge)));
+        QVERIFY(text(find<QPlainTextEdit>(*tab, "TCPServerSentRichEdit"))
+                    .contains(QString::fromLatin1(challenge)));
         const QByteArray right = AnswerAuthCode(QByteArrayView(challenge), defaultAuthKey()).answer;
         // Before it answers the client gets no sends.
-        tab->TCPServerSend.edits[0]->setText("secret");
+        find<QLineEdit>(*tab, "TCPServerSendEdit1")->setText("secret");
         form->pressSend(PageTcpServer, 0);
         if (answer == "right") {
             a.write(right + "after");
@@ -247,24 +253,27 @@ private slots:
         Client a(port);
         QVERIFY(a.connected());
         a.write("x\xe9");
-        QTRY_VERIFY_WITH_TIMEOUT(text(tab->TCPServerRecievedRichEdit).contains(QChar(0xE9)),
-                                 kWaitMs);
-        QTextCursor cursor = tab->TCPServerRecievedRichEdit->textCursor();
-        cursor.setPosition(int(text(tab->TCPServerRecievedRichEdit).indexOf(QChar(0xE9))) + 1);
-        tab->TCPServerRecievedRichEdit->setTextCursor(cursor);
-        QCOMPARE(link->TCPServerDecodeHexEdit->text(), QString("E9"));
-        QCOMPARE(link->TCPServerDecodeDecimalEdit->text(), QString("233"));
-        link->TCPServerDecodeDecInputEdit->setText("A");
-        QTest::keyClick(link->TCPServerDecodeDecInputEdit, Qt::Key_B);
-        QCOMPARE(link->TCPServerDecodeHexEdit->text(), QString("41"));
-        QCOMPARE(link->TCPServerDecodeDecimalEdit->text(), QString("65"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            text(find<QPlainTextEdit>(*tab, "TCPServerRecievedRichEdit")).contains(QChar(0xE9)),
+            kWaitMs);
+        QTextCursor cursor = find<QPlainTextEdit>(*tab, "TCPServerRecievedRichEdit")->textCursor();
+        cursor.setPosition(int(text(find<QPlainTextEdit>(*tab, "TCPServerRecievedRichEdit"))
+                                   .indexOf(QChar(0xE9))) +
+                           1);
+        find<QPlainTextEdit>(*tab, "TCPServerRecievedRichEdit")->setTextCursor(cursor);
+        QCOMPARE(find<QLineEdit>(*tab, "TCPServerDecodeHexEdit")->text(), QString("E9"));
+        QCOMPARE(find<QLineEdit>(*tab, "TCPServerDecodeDecimalEdit")->text(), QString("233"));
+        find<QLineEdit>(*tab, "TCPServerDecodeDecInputEdit")->setText("A");
+        QTest::keyClick(find<QLineEdit>(*tab, "TCPServerDecodeDecInputEdit"), Qt::Key_B);
+        QCOMPARE(find<QLineEdit>(*tab, "TCPServerDecodeHexEdit")->text(), QString("41"));
+        QCOMPARE(find<QLineEdit>(*tab, "TCPServerDecodeDecimalEdit")->text(), QString("65"));
     }
 
     void sendWithoutClientsShowsNothing() {
         listen();
-        tab->TCPServerSend.edits[0]->setText("nobody");
+        find<QLineEdit>(*tab, "TCPServerSendEdit1")->setText("nobody");
         form->pressSend(PageTcpServer, 0);
-        QVERIFY(!text(tab->TCPServerSentRichEdit).contains("nobody"));
+        QVERIFY(!text(find<QPlainTextEdit>(*tab, "TCPServerSentRichEdit")).contains("nobody"));
     }
 };
 WAYFOLD_TEST(TcpServerTabTest)
@@ -279,10 +288,11 @@ class UdpTabTest : public QObject {
 
     quint16 open() {
         const quint16 local = freeUdpPort();
-        tab->UDPServerLocalPortEdit->setText(QString::number(local));
-        tab->UDPServerIPAddressEdit->setText("127.0.0.1");
-        tab->UDPServerModulePortEdit->setText(QString::number(module->localPort()));
-        tab->UDPServerOpenCloseBitBtn->click();
+        find<QLineEdit>(*tab, "UDPServerLocalPortEdit")->setText(QString::number(local));
+        find<QLineEdit>(*tab, "UDPServerIPAddressEdit")->setText("127.0.0.1");
+        find<QLineEdit>(*tab, "UDPServerModulePortEdit")
+            ->setText(QString::number(module->localPort()));
+        find<QPushButton>(*tab, "UDPServerOpenCloseBitBtn")->click();
         return local;
     }
     QByteArray moduleReceives() {
@@ -313,44 +323,48 @@ private slots:
     }
 
     void openSendReceiveClose() {
-        tab->UDPServerSend.edits[0]->setText("before");
+        find<QLineEdit>(*tab, "UDPServerSendEdit1")->setText("before");
         form->pressSend(PageUdp, 0); // closed: nothing
         const quint16 local = open();
         QVERIFY(link->isOpen());
-        QVERIFY(text(tab->UDPServerRecievedRichEdit).contains("UDP socket created"));
-        QCOMPARE(tab->UDPServerOpenCloseBitBtn->text(), QString("Close"));
-        QVERIFY(!tab->UDPServerLocalPortEdit->isEnabled());
-        tab->UDPServerSend.edits[0]->setText("hello");
+        QVERIFY(text(find<QPlainTextEdit>(*tab, "UDPServerRecievedRichEdit"))
+                    .contains("UDP socket created"));
+        QCOMPARE(find<QPushButton>(*tab, "UDPServerOpenCloseBitBtn")->text(), QString("Close"));
+        QVERIFY(!find<QLineEdit>(*tab, "UDPServerLocalPortEdit")->isEnabled());
+        find<QLineEdit>(*tab, "UDPServerSendEdit1")->setText("hello");
         form->pressSend(PageUdp, 0);
         QCOMPARE(moduleReceives(), QByteArray("hello"));
         QVERIFY(!module->hasPendingDatagrams()); // "before" was never sent
-        QVERIFY(text(tab->UDPServerSentRichEdit).contains("hello"));
+        QVERIFY(text(find<QPlainTextEdit>(*tab, "UDPServerSentRichEdit")).contains("hello"));
 
         for (const QByteArray& d : {QByteArray("one"), QByteArray("two"), QByteArray("three")})
             module->writeDatagram(d, QHostAddress::LocalHost, local);
-        QTRY_VERIFY_WITH_TIMEOUT(text(tab->UDPServerRecievedRichEdit).contains("onetwothree"),
-                                 kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            text(find<QPlainTextEdit>(*tab, "UDPServerRecievedRichEdit")).contains("onetwothree"),
+            kWaitMs);
 
-        tab->UDPServerOpenCloseBitBtn->click();
+        find<QPushButton>(*tab, "UDPServerOpenCloseBitBtn")->click();
         QVERIFY(!link->isOpen());
-        QVERIFY(text(tab->UDPServerRecievedRichEdit).contains("UDP socket deleted"));
-        QVERIFY(tab->UDPServerLocalPortEdit->isEnabled());
+        QVERIFY(text(find<QPlainTextEdit>(*tab, "UDPServerRecievedRichEdit"))
+                    .contains("UDP socket deleted"));
+        QVERIFY(find<QLineEdit>(*tab, "UDPServerLocalPortEdit")->isEnabled());
     }
 
     void portInUseFailsToOpen() {
         QUdpSocket holder;
         QVERIFY(holder.bind(QHostAddress::AnyIPv4, 0));
-        tab->UDPServerLocalPortEdit->setText(QString::number(holder.localPort()));
-        tab->UDPServerOpenCloseBitBtn->click();
+        find<QLineEdit>(*tab, "UDPServerLocalPortEdit")
+            ->setText(QString::number(holder.localPort()));
+        find<QPushButton>(*tab, "UDPServerOpenCloseBitBtn")->click();
         QVERIFY(!link->isOpen());
         QCOMPARE(box_test::records().size(), 1);
-        QCOMPARE(tab->UDPServerOpenCloseBitBtn->text(), QString("Listen"));
-        QVERIFY(tab->UDPServerLocalPortEdit->isEnabled());
+        QCOMPARE(find<QPushButton>(*tab, "UDPServerOpenCloseBitBtn")->text(), QString("Listen"));
+        QVERIFY(find<QLineEdit>(*tab, "UDPServerLocalPortEdit")->isEnabled());
     }
 
     void echoGoesToTheModuleNotTheSender() {
         const quint16 local = open();
-        tab->UDPServerEchoCheckBox->setChecked(true);
+        find<QCheckBox>(*tab, "UDPServerEchoCheckBox")->setChecked(true);
         QUdpSocket other;
         QVERIFY(other.bind(QHostAddress::LocalHost, 0));
         other.writeDatagram("ping", QHostAddress::LocalHost, local);
@@ -360,34 +374,35 @@ private slots:
 
     void redirectsToBothTcpTabs() {
         open();
-        const quint16 local = quint16(tab->UDPServerLocalPortEdit->text().toUInt());
+        const quint16 local =
+            quint16(find<QLineEdit>(*tab, "UDPServerLocalPortEdit")->text().toUInt());
         // The TCP server with one client.
         TcpServerTab& server = form->tcpServerTab();
-        server.TCPServerPortEdit->setText("0");
-        server.TCPServerListenCloseBitBtn->click();
+        find<QLineEdit>(server, "TCPServerPortEdit")->setText("0");
+        find<QPushButton>(server, "TCPServerListenCloseBitBtn")->click();
         Client serverClient(server.Link->ServerSocket1.serverPort());
         QVERIFY(serverClient.connected());
         QTRY_COMPARE_WITH_TIMEOUT(server.Link->clientsCount(), 1, kWaitMs);
         // The TCP client connected to a device.
         LoopbackDevice device;
         TcpClientTab& client = form->tcpClientTab();
-        client.TCPClientIPAddressEdit->setText("127.0.0.1");
-        client.TCPClientPortEdit->setText(device.port());
-        client.TCPClientConnectDisconnectBitBtn->click();
+        find<QLineEdit>(client, "TCPClientIPAddressEdit")->setText("127.0.0.1");
+        find<QLineEdit>(client, "TCPClientPortEdit")->setText(device.port());
+        find<QPushButton>(client, "TCPClientConnectDisconnectBitBtn")->click();
         QVERIFY(device.accept());
         QTRY_VERIFY_WITH_TIMEOUT(client.Link->isConnected(), kWaitMs);
 
-        tab->TCPServerRedirectCheckBox->setChecked(true);
-        tab->TCPClientRedirectCheckBox->setChecked(true);
+        find<QCheckBox>(*tab, "TCPServerRedirectCheckBox")->setChecked(true);
+        find<QCheckBox>(*tab, "TCPClientRedirectCheckBox")->setChecked(true);
         module->writeDatagram("fan-out", QHostAddress::LocalHost, local);
         QCOMPARE(device.take(7), QByteArray("fan-out"));
         QCOMPARE(serverClient.take(7), QByteArray("fan-out"));
 
         // And back: the server's client and the device redirect to UDP.
-        server.RedirectS2UDPCheckBox->setChecked(true);
+        find<QCheckBox>(server, "RedirectS2UDPCheckBox")->setChecked(true);
         serverClient.write("from server client");
         QCOMPARE(moduleReceives(), QByteArray("from server client"));
-        client.RedirectC2UDPCheckBox->setChecked(true);
+        find<QCheckBox>(client, "RedirectC2UDPCheckBox")->setChecked(true);
         device.write("from device");
         QCOMPARE(moduleReceives(), QByteArray("from device"));
     }
@@ -397,15 +412,16 @@ private slots:
     // follow in their order.
     void redirectToTcpServerHoldsBackForAClientThatDoesNotRead() {
         open();
-        const quint16 local = quint16(tab->UDPServerLocalPortEdit->text().toUInt());
+        const quint16 local =
+            quint16(find<QLineEdit>(*tab, "UDPServerLocalPortEdit")->text().toUInt());
         TcpServerTab& server = form->tcpServerTab();
-        server.TCPServerPortEdit->setText("0");
-        server.TCPServerListenCloseBitBtn->click();
+        find<QLineEdit>(server, "TCPServerPortEdit")->setText("0");
+        find<QPushButton>(server, "TCPServerListenCloseBitBtn")->click();
         Client reader(server.Link->ServerSocket1.serverPort());
         reader.socket.setReadBufferSize(4096); // takes nothing more from the system
         QVERIFY(reader.connected());
         QTRY_COMPARE_WITH_TIMEOUT(server.Link->clientsCount(), 1, kWaitMs);
-        tab->TCPServerRedirectCheckBox->setChecked(true);
+        find<QCheckBox>(*tab, "TCPServerRedirectCheckBox")->setChecked(true);
 
         const QByteArray datagram(8192, 'd');
         QElapsedTimer timer;
@@ -442,12 +458,12 @@ private slots:
             filter = f;
             return path;
         };
-        QVERIFY(!link->UDPBroadcastSendButton->isEnabled());
-        link->UDPBroadcastLoadFileButton->click();
+        QVERIFY(!find<QPushButton>(*tab, "UDPBroadcastSendButton")->isEnabled());
+        find<QPushButton>(*tab, "UDPBroadcastLoadFileButton")->click();
         QVERIFY(filter.startsWith("Broadcast file (*.brf)"));
-        QVERIFY(link->UDPBroadcastSendButton->isEnabled());
+        QVERIFY(find<QPushButton>(*tab, "UDPBroadcastSendButton")->isEnabled());
         QCOMPARE(tab->BroadcastFilePath, path);
-        link->UDPBroadcastSendButton->click();
+        find<QPushButton>(*tab, "UDPBroadcastSendButton")->click();
         QTRY_VERIFY_WITH_TIMEOUT(module->hasPendingDatagrams(), kWaitMs);
         const QNetworkDatagram d = module->receiveDatagram();
         QCOMPARE(d.data(), QByteArray("<//broadcast/pellor/ttyS0>set a\r\nset b\r\n"));
@@ -473,8 +489,8 @@ private slots:
         QFETCH(QString, box);
         const QString path = writeFile(content);
         link->ChooseBroadcastFile = [&](const QString&) { return path; };
-        link->UDPBroadcastLoadFileButton->click();
-        link->UDPBroadcastSendButton->click();
+        find<QPushButton>(*tab, "UDPBroadcastLoadFileButton")->click();
+        find<QPushButton>(*tab, "UDPBroadcastSendButton")->click();
         QCOMPARE(box_test::records().size(), 1);
         QCOMPARE(box_test::last().text, box);
         QVERIFY(!module->waitForReadyRead(200));
@@ -483,9 +499,9 @@ private slots:
     void broadcastFileGone() {
         const QString path = writeFile("whatever");
         link->ChooseBroadcastFile = [&](const QString&) { return path; };
-        link->UDPBroadcastLoadFileButton->click();
+        find<QPushButton>(*tab, "UDPBroadcastLoadFileButton")->click();
         QFile::remove(path);
-        link->UDPBroadcastSendButton->click();
+        find<QPushButton>(*tab, "UDPBroadcastSendButton")->click();
         QCOMPARE(box_test::last().text, QString("Can't open file"));
         QCOMPARE(box_test::last().caption, QString("UDP Broadcast"));
     }
@@ -496,8 +512,8 @@ private slots:
         const QString path = writeFile("IP=127.0.0.1\nMASK=255.255.255.255\nLOCALPORT=" +
                                        QByteArray::number(holder.localPort()) + "\nPORT=9\nDATA=x");
         link->ChooseBroadcastFile = [&](const QString&) { return path; };
-        link->UDPBroadcastLoadFileButton->click();
-        link->UDPBroadcastSendButton->click();
+        find<QPushButton>(*tab, "UDPBroadcastLoadFileButton")->click();
+        find<QPushButton>(*tab, "UDPBroadcastSendButton")->click();
         QCOMPARE(box_test::last().text, QString("Error bind socket"));
     }
 };

@@ -1,4 +1,5 @@
 #include "tests/support/wayfold_test.h"
+#include "tests/testterm/controls.h"
 #include "tests/testterm/tabs/network_fixture.h"
 
 #include "platform/icmp_socket.h"
@@ -27,6 +28,7 @@
 
 using namespace kestrum;
 using namespace network_test;
+using control_test::find;
 namespace box_test = platform::box_test;
 
 // The TCP Client tab in the started program, against a device on 127.0.0.1.
@@ -36,11 +38,11 @@ class TcpClientTabTest : public QObject {
     TcpClientTab* tab = nullptr;
     TcpClientLink* link = nullptr;
 
-    QString paneText() const { return text(tab->TCPClientRichEdit); }
+    QString paneText() const { return text(find<QPlainTextEdit>(*tab, "TCPClientRichEdit")); }
     void connectTo(const QString& port) {
-        tab->TCPClientIPAddressEdit->setText("127.0.0.1");
-        tab->TCPClientPortEdit->setText(port);
-        tab->TCPClientConnectDisconnectBitBtn->click();
+        find<QLineEdit>(*tab, "TCPClientIPAddressEdit")->setText("127.0.0.1");
+        find<QLineEdit>(*tab, "TCPClientPortEdit")->setText(port);
+        find<QPushButton>(*tab, "TCPClientConnectDisconnectBitBtn")->click();
     }
     bool connectToDevice(LoopbackDevice& device) {
         connectTo(device.port());
@@ -60,7 +62,7 @@ class TcpClientTabTest : public QObject {
             return {};
         return path;
     }
-    QString sendCount() const { return tab->TCPSendFilePanel.count->text(); }
+    QString sendCount() const { return find<QLabel>(*tab, "TCPSendFilePanelCount")->text(); }
 
 private slots:
     void init() {
@@ -75,19 +77,20 @@ private slots:
         LoopbackDevice device;
         connectTo(device.port());
         QVERIFY(paneText().contains("Connecting to 127.0.0.1 ..."));
-        QVERIFY(!tab->TCPClientConnectDisconnectBitBtn->isEnabled());
-        QVERIFY(!tab->TCPClientIPAddressEdit->isEnabled());
+        QVERIFY(!find<QPushButton>(*tab, "TCPClientConnectDisconnectBitBtn")->isEnabled());
+        QVERIFY(!find<QLineEdit>(*tab, "TCPClientIPAddressEdit")->isEnabled());
         QVERIFY(device.accept());
         QTRY_VERIFY_WITH_TIMEOUT(paneText().contains("Connected to 127.0.0.1"), kWaitMs);
-        QCOMPARE(tab->TCPClientConnectDisconnectBitBtn->text(), QString("Disconnect"));
-        QVERIFY(tab->TCPClientSend.buttons[0]->isEnabled());
-        QVERIFY(link->TCPClientTEAStartBitBtn->isEnabled());
+        QCOMPARE(find<QPushButton>(*tab, "TCPClientConnectDisconnectBitBtn")->text(),
+                 QString("Disconnect"));
+        QVERIFY(find<QPushButton>(*tab, "TCPClientSendButton1")->isEnabled());
+        QVERIFY(find<QPushButton>(*tab, "TCPClientTEAStartBitBtn")->isEnabled());
 
-        tab->TCPClientSend.edits[0]->setText("hello<CR>");
-        tab->TCPClientSend.buttons[0]->click();
+        find<QLineEdit>(*tab, "TCPClientSendEdit1")->setText("hello<CR>");
+        find<QPushButton>(*tab, "TCPClientSendButton1")->click();
         QCOMPARE(device.take(6), QByteArray("hello\r"));
-        tab->TCPClientSend.edits[1]->setText("41 42");
-        tab->TCPClientSend.hexBoxes[1]->setChecked(true);
+        find<QLineEdit>(*tab, "TCPClientSendEdit2")->setText("41 42");
+        find<QCheckBox>(*tab, "TCPClientSendCheckBox2")->setChecked(true);
         form->pressSend(PageTcpClient, 1); // F2
         QCOMPARE(device.take(2), QByteArray("AB"));
 
@@ -96,10 +99,11 @@ private slots:
 
         device.peer->disconnectFromHost();
         QTRY_VERIFY_WITH_TIMEOUT(paneText().contains("Connection closed"), kWaitMs);
-        QCOMPARE(tab->TCPClientConnectDisconnectBitBtn->text(), QString("Connect"));
-        QVERIFY(tab->TCPClientIPAddressEdit->isEnabled());
-        QVERIFY(!tab->TCPClientSend.buttons[0]->isEnabled());
-        QVERIFY(!link->TCPClientTEAStartBitBtn->isEnabled());
+        QCOMPARE(find<QPushButton>(*tab, "TCPClientConnectDisconnectBitBtn")->text(),
+                 QString("Connect"));
+        QVERIFY(find<QLineEdit>(*tab, "TCPClientIPAddressEdit")->isEnabled());
+        QVERIFY(!find<QPushButton>(*tab, "TCPClientSendButton1")->isEnabled());
+        QVERIFY(!find<QPushButton>(*tab, "TCPClientTEAStartBitBtn")->isEnabled());
     }
 
     // A stream of counted lines far larger than the window: the window ends with the
@@ -121,8 +125,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(paneText().contains("Connection closed"), 60000);
 
         QCOMPARE(pane.LogBytes, qint64(stream.size()));
-        form->CountersTimerTimer();
-        QCOMPARE(pane.Config().LogBytesLabel->text(), QString::number(stream.size()) + " bytes");
+        // The window's counters show it at their next tick.
+        QTRY_COMPARE_WITH_TIMEOUT(pane.Config().LogBytesLabel->text(),
+                                  QString::number(stream.size()) + " bytes", kWaitMs);
         StopLog(pane);
         QFile log(pane.LogFileName);
         QVERIFY(log.open(QIODevice::ReadOnly));
@@ -144,7 +149,7 @@ private slots:
     void disconnectButtonCloses() {
         LoopbackDevice device;
         QVERIFY(connectToDevice(device));
-        tab->TCPClientConnectDisconnectBitBtn->click();
+        find<QPushButton>(*tab, "TCPClientConnectDisconnectBitBtn")->click();
         QVERIFY(paneText().contains("Connection closed"));
         QVERIFY(!link->isActive());
         QVERIFY(device.peer->waitForDisconnected(kWaitMs) ||
@@ -158,9 +163,10 @@ private slots:
         probe.close();
         connectTo(port);
         QTRY_VERIFY_WITH_TIMEOUT(paneText().contains("TCP connection error :10061"), kWaitMs);
-        QVERIFY(tab->TCPClientConnectDisconnectBitBtn->isEnabled());
-        QCOMPARE(tab->TCPClientConnectDisconnectBitBtn->text(), QString("Connect"));
-        QVERIFY(tab->TCPClientIPAddressEdit->isEnabled());
+        QVERIFY(find<QPushButton>(*tab, "TCPClientConnectDisconnectBitBtn")->isEnabled());
+        QCOMPARE(find<QPushButton>(*tab, "TCPClientConnectDisconnectBitBtn")->text(),
+                 QString("Connect"));
+        QVERIFY(find<QLineEdit>(*tab, "TCPClientIPAddressEdit")->isEnabled());
         QVERIFY(box_test::records().isEmpty()); // no box for connection errors
     }
 
@@ -175,12 +181,12 @@ private slots:
         QCOMPARE(box_test::records().size(), 1);
         QCOMPARE(box_test::last().kind, platform::BoxKind::Error);
         QVERIFY(!link->isActive());
-        QVERIFY(tab->TCPClientConnectDisconnectBitBtn->isEnabled());
+        QVERIFY(find<QPushButton>(*tab, "TCPClientConnectDisconnectBitBtn")->isEnabled());
         QVERIFY(!paneText().contains("Connecting to"));
     }
 
     void f1WhileClosedSendsNothing() {
-        tab->TCPClientSend.edits[0]->setText("data");
+        find<QLineEdit>(*tab, "TCPClientSendEdit1")->setText("data");
         form->pressSend(PageTcpClient, 0);
         QVERIFY(!paneText().contains("data"));
         QVERIFY(box_test::records().isEmpty());
@@ -192,8 +198,8 @@ private slots:
         const QByteArray challenge = MakeChallenge({1, 2, 3, 4, 5, 6, 7, 8});
         device.write(challenge);
         QTRY_VERIFY_WITH_TIMEOUT(paneText().endsWith(QString::fromLatin1(challenge)), kWaitMs);
-        link->TCPClientTEAStartBitBtn->click();
-        QCOMPARE(link->TCPClientAutEdit->text(), QString::fromLatin1(challenge));
+        find<QPushButton>(*tab, "TCPClientTEAStartBitBtn")->click();
+        QCOMPARE(find<QLineEdit>(*tab, "TCPClientAutEdit")->text(), QString::fromLatin1(challenge));
         const QByteArray expected =
             AnswerAuthCode(QByteArrayView(challenge), defaultAuthKey()).answer;
         QCOMPARE(device.take(12), expected);
@@ -205,16 +211,16 @@ private slots:
         QVERIFY(connectToDevice(device));
         // A code box of 20 characters: only the first 12 count, and a bad checksum sends
         // nothing.
-        link->TCPClientAutEdit->setText("AAAAAAAAAAAB12345678");
-        link->TCPClientTEAStartBitBtn->click();
+        find<QLineEdit>(*tab, "TCPClientAutEdit")->setText("AAAAAAAAAAAB12345678");
+        find<QPushButton>(*tab, "TCPClientTEAStartBitBtn")->click();
         QCOMPARE(box_test::last().text, QString("Input string CRC error"));
         QCOMPARE(box_test::last().caption, QString("TEA authorization"));
-        link->TCPClientAutEdit->setText("AAAAAAAAAAAA12345678");
-        link->TCPClientKeyEdit[2]->setText("xyz");
-        link->TCPClientTEAStartBitBtn->click();
+        find<QLineEdit>(*tab, "TCPClientAutEdit")->setText("AAAAAAAAAAAA12345678");
+        find<QLineEdit>(*tab, "TCPClientKeyEdit3")->setText("xyz");
+        find<QPushButton>(*tab, "TCPClientTEAStartBitBtn")->click();
         QCOMPARE(box_test::records().size(), 2); // the key's conversion error
-        link->TCPClientKeyEdit[2]->setText(authKeyTexts(defaultAuthKey())[2]);
-        link->TCPClientTEAStartBitBtn->click();
+        find<QLineEdit>(*tab, "TCPClientKeyEdit3")->setText(authKeyTexts(defaultAuthKey())[2]);
+        find<QPushButton>(*tab, "TCPClientTEAStartBitBtn")->click();
         QCOMPARE(device.take(12),
                  AnswerAuthCode(QByteArrayView("AAAAAAAAAAAA"), defaultAuthKey()).answer);
         QCOMPARE(box_test::records().size(), 2);
@@ -223,11 +229,11 @@ private slots:
     void shortPaneTextIsNotTaken() {
         LoopbackDevice device;
         QVERIFY(connectToDevice(device));
-        tab->TCPClientRichEdit->clear();
+        find<QPlainTextEdit>(*tab, "TCPClientRichEdit")->clear();
         device.write("ABCDEFGHIJK"); // 11 characters
         QTRY_COMPARE_WITH_TIMEOUT(paneText(), QString("ABCDEFGHIJK"), kWaitMs);
-        link->TCPClientTEAStartBitBtn->click();
-        QVERIFY(link->TCPClientAutEdit->text().isEmpty());
+        find<QPushButton>(*tab, "TCPClientTEAStartBitBtn")->click();
+        QVERIFY(find<QLineEdit>(*tab, "TCPClientAutEdit")->text().isEmpty());
         // An empty code decodes to nine zero bytes, which pass the checksum: the answer to
         // the zero code goes out.
         QCOMPARE(device.take(12), AnswerAuthCode(QByteArrayView(""), defaultAuthKey()).answer);
@@ -247,15 +253,16 @@ private slots:
         QUdpSocket module;
         QVERIFY(module.bind(QHostAddress::LocalHost, 0));
         UdpTab& udp = form->udpTab();
-        udp.UDPServerLocalPortEdit->setText("0");
-        udp.UDPServerIPAddressEdit->setText("127.0.0.1");
-        udp.UDPServerModulePortEdit->setText(QString::number(module.localPort()));
-        udp.UDPServerOpenCloseBitBtn->click();
+        find<QLineEdit>(udp, "UDPServerLocalPortEdit")->setText("0");
+        find<QLineEdit>(udp, "UDPServerIPAddressEdit")->setText("127.0.0.1");
+        find<QLineEdit>(udp, "UDPServerModulePortEdit")
+            ->setText(QString::number(module.localPort()));
+        find<QPushButton>(udp, "UDPServerOpenCloseBitBtn")->click();
         QVERIFY(udp.Link->isOpen());
 
         LoopbackDevice device;
         QVERIFY(connectToDevice(device));
-        tab->RedirectC2UDPCheckBox->setChecked(true);
+        find<QCheckBox>(*tab, "RedirectC2UDPCheckBox")->setChecked(true);
         device.write("to udp");
         QTRY_VERIFY_WITH_TIMEOUT(module.hasPendingDatagrams(), kWaitMs);
         QCOMPARE(module.receiveDatagram().data(), QByteArray("to udp"));
@@ -267,40 +274,42 @@ private slots:
         file.open(QIODevice::WriteOnly);
         QVERIFY(WriteTestFile(file, 99));
         LoopbackDevice device;
-        tab->TCPClientIPAddressEdit->setText("127.0.0.1");
-        tab->TCPClientPortEdit->setText(device.port());
-        link->TestWithNVTCheckBox->setChecked(true); // the file is sent without FF doubling
-        link->ReceivedTestDataButton->click();
-        QVERIFY(!link->TestDataPanel->isHidden());
-        QVERIFY(!link->ReceivedTestDataButton->isEnabled());
+        find<QLineEdit>(*tab, "TCPClientIPAddressEdit")->setText("127.0.0.1");
+        find<QLineEdit>(*tab, "TCPClientPortEdit")->setText(device.port());
+        find<QCheckBox>(*tab, "TestWithNVTCheckBox")
+            ->setChecked(true); // the file is sent without FF doubling
+        find<QPushButton>(*tab, "ReceivedTestDataButton")->click();
+        QVERIFY(!find<QWidget>(*tab, "TestDataPanel")->isHidden());
+        QVERIFY(!find<QPushButton>(*tab, "ReceivedTestDataButton")->isEnabled());
         QVERIFY(device.accept());
         QTRY_VERIFY_WITH_TIMEOUT(link->isConnected(), kWaitMs);
-        QVERIFY(!tab->TCPClientConnectDisconnectBitBtn->isEnabled());
+        QVERIFY(!find<QPushButton>(*tab, "TCPClientConnectDisconnectBitBtn")->isEnabled());
         // 100 records, a stray byte, and one record cut by the panel's Close.
         QByteArray stream = file.data().left(100 * kTestRecordSize) + "x";
         device.write(stream + file.data().mid(16 * 200, 9));
-        QTRY_COMPARE_WITH_TIMEOUT(link->TotalBytesLabel->text(), QString::number(stream.size() + 9),
-                                  kWaitMs);
-        QCOMPARE(link->PatternsLabel->text(), QString("100"));
-        QCOMPARE(link->SearchPatternsLabel->text(), QString("1"));
-        QCOMPARE(link->FailedCrcLabel->text(), QString("0"));
+        QTRY_COMPARE_WITH_TIMEOUT(find<QLabel>(*tab, "TotalBytesLabel")->text(),
+                                  QString::number(stream.size() + 9), kWaitMs);
+        QCOMPARE(find<QLabel>(*tab, "PatternsLabel")->text(), QString("100"));
+        QCOMPARE(find<QLabel>(*tab, "SearchPatternsLabel")->text(), QString("1"));
+        QCOMPARE(find<QLabel>(*tab, "FailedCrcLabel")->text(), QString("0"));
         QVERIFY(!paneText().contains("#")); // the data went only to the checker
 
-        link->TestDataCloseButton->click();
-        QVERIFY(link->TestDataPanel->isHidden());
+        find<QPushButton>(*tab, "TestDataCloseButton")->click();
+        QVERIFY(find<QWidget>(*tab, "TestDataPanel")->isHidden());
         QVERIFY(!link->isActive());
-        QVERIFY(tab->TCPClientConnectDisconnectBitBtn->isEnabled());
-        QVERIFY(link->ReceivedTestDataButton->isEnabled());
+        QVERIFY(find<QPushButton>(*tab, "TCPClientConnectDisconnectBitBtn")->isEnabled());
+        QVERIFY(find<QPushButton>(*tab, "ReceivedTestDataButton")->isEnabled());
 
         // Started again, the checker searches for "#" first.
-        link->ReceivedTestDataButton->click();
+        find<QPushButton>(*tab, "ReceivedTestDataButton")->click();
         QVERIFY(device.accept());
         QTRY_VERIFY_WITH_TIMEOUT(link->isConnected(), kWaitMs);
-        QCOMPARE(link->PatternsLabel->text(), QString("0"));
+        QCOMPARE(find<QLabel>(*tab, "PatternsLabel")->text(), QString("0"));
         device.write(file.data().mid(16 * 300 + 9, 7) + file.data().mid(16 * 301, 16));
-        QTRY_COMPARE_WITH_TIMEOUT(link->PatternsLabel->text(), QString("1"), kWaitMs);
-        QCOMPARE(link->SearchPatternsLabel->text(), QString("7"));
-        link->TestDataCloseButton->click();
+        QTRY_COMPARE_WITH_TIMEOUT(find<QLabel>(*tab, "PatternsLabel")->text(), QString("1"),
+                                  kWaitMs);
+        QCOMPARE(find<QLabel>(*tab, "SearchPatternsLabel")->text(), QString("7"));
+        find<QPushButton>(*tab, "TestDataCloseButton")->click();
     }
 
     void generatesTheTestFile() {
@@ -312,7 +321,7 @@ private slots:
             name = n;
             return path;
         };
-        link->TestFileGeneratorClick();
+        link->generateTestFile();
         QVERIFY(filter.startsWith("Test file (*.tst)"));
         QCOMPARE(name, QString("TestData"));
         QFile file(path);
@@ -327,7 +336,7 @@ private slots:
         link->ChooseTestFile = [](const QString&, const QString&, const QString&) {
             return QString("/nonexistent-folder/x.tst");
         };
-        link->TestFileGeneratorClick();
+        link->generateTestFile();
         QCOMPARE(box_test::last().text, QString("Can't create file '/nonexistent-folder/x.tst'."));
         QCOMPARE(box_test::last().caption, QString("Test file"));
     }
@@ -338,7 +347,7 @@ private slots:
         QVERIFY(disk.fill(16 * 1024));
         const QString path = disk.filePath("TestData.tst");
         link->ChooseTestFile = [&](const QString&, const QString&, const QString&) { return path; };
-        link->TestFileGeneratorClick();
+        link->generateTestFile();
         QCOMPARE(box_test::last().text,
                  "Can't write file '" + path + "'. " + platform::systemErrorText(ENOSPC) + ".");
         QFile file(path);
@@ -360,20 +369,20 @@ private slots:
         form->Panes[PaneTcpClient]->DoubleEnable = true;
         tab->ChooseSendFile = [&] { return path; };
         tab->FileCommands[0](); // Send File...
-        QVERIFY(!tab->TCPSendFilePanel.panel->isHidden());
-        QCOMPARE(tab->TCPSendFileNameLabel->text(), path);
+        QVERIFY(!find<QWidget>(*tab, "TCPSendFilePanel")->isHidden());
+        QCOMPARE(find<QLabel>(*tab, "TCPSendFileNameLabel")->text(), path);
         QByteArray doubled = content;
         doubled.replace("\xFF", "\xFF\xFF");
         QVERIFY(doubled.size() > content.size());
         QVERIFY(device.take(doubled.size()) == doubled);
-        QTRY_VERIFY_WITH_TIMEOUT(tab->TCPSendFilePanel.panel->isHidden(), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(find<QWidget>(*tab, "TCPSendFilePanel")->isHidden(), kWaitMs);
         QCOMPARE(sendCount(), QString("%1/%2").arg(doubled.size()).arg(content.size()));
         QVERIFY(!tab->TcpSendFileThread);
 
         form->Panes[PaneTcpClient]->DoubleEnable = false;
         QVERIFY(tab->sendFile(path));
         QVERIFY(device.take(content.size()) == content);
-        QTRY_VERIFY_WITH_TIMEOUT(tab->TCPSendFilePanel.panel->isHidden(), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(find<QWidget>(*tab, "TCPSendFilePanel")->isHidden(), kWaitMs);
         QCOMPARE(sendCount(), QString("%1/%1").arg(content.size()));
         QCOMPARE(form->Panes[PaneTcpClient]->SendFileName, path);
         QVERIFY(box_test::records().isEmpty());
@@ -401,9 +410,9 @@ private slots:
             device.peer->abort();
         else
             tab->FileCommands[2](); // Abort
-        QTRY_VERIFY_WITH_TIMEOUT(tab->TCPSendFilePanel.panel->isHidden(), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(find<QWidget>(*tab, "TCPSendFilePanel")->isHidden(), kWaitMs);
         QVERIFY(!tab->TcpSendFileThread);
-        QVERIFY(tab->TCPSendFilePanel.bar->value() < content.size());
+        QVERIFY(find<QProgressBar>(*tab, "TCPSendFilePanelBar")->value() < content.size());
         if (drop) {
             QCOMPARE(box_test::records().size(), 1);
             QCOMPARE(box_test::last().text, QString("TCP Conection was closed. File not send"));
@@ -438,15 +447,15 @@ private slots:
     void pingsLoopback() {
         if (!platform::IcmpSocket::open(255))
             QSKIP("this machine allows neither ping sockets nor raw sockets");
-        tab->TCPClientIPAddressEdit->setText("127.0.0.1");
-        link->TCPClientPingButton->click();
+        find<QLineEdit>(*tab, "TCPClientIPAddressEdit")->setText("127.0.0.1");
+        find<QPushButton>(*tab, "TCPClientPingButton")->click();
         QVERIFY(paneText().contains("Sending ICMP ECHO REQUEST to module"));
         QVERIFY(paneText().contains("Received ICMP ECHO REPLY"));
     }
 
     void pingOfABadAddressTimesOutAtOnce() {
-        tab->TCPClientIPAddressEdit->setText("192.168.1.600");
-        link->TCPClientPingButton->click();
+        find<QLineEdit>(*tab, "TCPClientIPAddressEdit")->setText("192.168.1.600");
+        find<QPushButton>(*tab, "TCPClientPingButton")->click();
         QVERIFY(paneText().contains("Ping timeout"));
     }
 };

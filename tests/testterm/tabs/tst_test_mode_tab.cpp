@@ -1,4 +1,5 @@
 #include "tests/support/wayfold_test.h"
+#include "tests/testterm/controls.h"
 #include "tests/testterm/tabs/network_fixture.h"
 
 #include "platform/message_box.h"
@@ -15,6 +16,7 @@
 
 using namespace kestrum;
 using namespace network_test;
+using control_test::find;
 namespace box_test = platform::box_test;
 
 namespace {
@@ -28,26 +30,27 @@ class TestModeTabTest : public QObject {
     TestModeTab* tab = nullptr;
     TestModeLink* link = nullptr;
 
-    QString received() const { return text(tab->TestRecievedRichEdit); }
-    QString sent() const { return text(tab->TestSentRichEdit); }
+    QString received() const { return text(find<QPlainTextEdit>(*tab, "TestRecievedRichEdit")); }
+    QString sent() const { return text(find<QPlainTextEdit>(*tab, "TestSentRichEdit")); }
     bool connectToDevice(LoopbackDevice& device) {
-        tab->TestIPAddressEdit->setText("127.0.0.1");
-        tab->TestPortEdit->setText(device.port());
-        tab->TestConnectDisconnectBitBtn->click();
+        find<QLineEdit>(*tab, "TestIPAddressEdit")->setText("127.0.0.1");
+        find<QLineEdit>(*tab, "TestPortEdit")->setText(device.port());
+        find<QPushButton>(*tab, "TestConnectDisconnectBitBtn")->click();
         if (!device.accept())
             return false;
         return QTest::qWaitFor([&] { return link->isConnected(); }, kWaitMs);
     }
     QString pinBoxes() const {
         QString out;
-        for (QCheckBox* box : link->PinBoxes)
-            out += box->isChecked() ? '1' : '0';
+        for (int i = 1; i <= 8; ++i)
+            out +=
+                find<QCheckBox>(*tab, QStringLiteral("CheckBox%1").arg(i))->isChecked() ? '1' : '0';
         return out;
     }
     QString litLeds() const {
         QString out;
-        for (QLabel* led : link->LitLeds)
-            out += led->isHidden() ? '0' : '1';
+        for (int i = 20; i < 28; ++i)
+            out += find<QLabel>(*tab, QStringLiteral("Image%1").arg(i))->isHidden() ? '0' : '1';
         return out;
     }
 
@@ -67,40 +70,41 @@ private slots:
         QVERIFY(received().contains("Connecting to 127.0.0.1 ..."));
         QVERIFY(received().contains("Connected to 127.0.0.1"));
         QVERIFY(sent().contains("NVT: FF FA 2C 32 00 FF F0"));
-        QCOMPARE(tab->TestConnectDisconnectBitBtn->text(), QString("Disconnect"));
-        QVERIFY(link->ReadValueBtn->isEnabled());
-        QVERIFY(!link->WriteValueBtn->isEnabled());
-        QVERIFY(link->PinLabels[0]->isEnabled());
+        QCOMPARE(find<QPushButton>(*tab, "TestConnectDisconnectBitBtn")->text(),
+                 QString("Disconnect"));
+        QVERIFY(find<QPushButton>(*tab, "ReadValueBtn")->isEnabled());
+        QVERIFY(!find<QPushButton>(*tab, "WriteValueBtn")->isEnabled());
+        QVERIFY(find<QLabel>(*tab, "PinLabel1")->isEnabled());
 
-        tab->TestConnectDisconnectBitBtn->click();
+        find<QPushButton>(*tab, "TestConnectDisconnectBitBtn")->click();
         QVERIFY(received().contains("Connection closed"));
-        QVERIFY(!link->ReadValueBtn->isEnabled());
-        QVERIFY(!link->PinBoxes[0]->isEnabled());
-        QVERIFY(tab->TestIPAddressEdit->isEnabled());
+        QVERIFY(!find<QPushButton>(*tab, "ReadValueBtn")->isEnabled());
+        QVERIFY(!find<QCheckBox>(*tab, "CheckBox1")->isEnabled());
+        QVERIFY(find<QLineEdit>(*tab, "TestIPAddressEdit")->isEnabled());
     }
 
     void pinCommands() {
         LoopbackDevice device;
         QVERIFY(connectToDevice(device));
         device.take(14);
-        link->PinBoxes[3]->click(); // checked
+        find<QCheckBox>(*tab, "CheckBox4")->click(); // checked
         QCOMPARE(device.take(7), QByteArray::fromHex("FFFA2C3223FFF0"));
-        link->PinBoxes[3]->click(); // unchecked
+        find<QCheckBox>(*tab, "CheckBox4")->click(); // unchecked
         QCOMPARE(device.take(7), QByteArray::fromHex("FFFA2C3213FFF0"));
         QCOMPARE(tab->IOFrame, QByteArray::fromHex("FFFA2C3213FFF0"));
 
-        link->CheckBox13->setChecked(false); // commands no longer shown
+        find<QCheckBox>(*tab, "CheckBox13")->setChecked(false); // commands no longer shown
         const QString before = sent();
-        link->WriteModeChBox->click();
-        QVERIFY(link->WriteValueBtn->isEnabled());
-        link->PinBoxes[0]->click();
-        link->PinBoxes[7]->click(); // nothing sent while writing together
-        link->WriteValueBtn->click();
+        find<QCheckBox>(*tab, "WriteModeChBox")->click();
+        QVERIFY(find<QPushButton>(*tab, "WriteValueBtn")->isEnabled());
+        find<QCheckBox>(*tab, "CheckBox1")->click();
+        find<QCheckBox>(*tab, "CheckBox8")->click(); // nothing sent while writing together
+        find<QPushButton>(*tab, "WriteValueBtn")->click();
         QCOMPARE(device.take(7), QByteArray::fromHex("FFFA2C337EFFF0"));
         QCOMPARE(sent(), before);
-        link->WriteModeChBox->click(); // unchecked: read again
+        find<QCheckBox>(*tab, "WriteModeChBox")->click(); // unchecked: read again
         QCOMPARE(device.take(14), kReadFrames);
-        QVERIFY(!link->WriteValueBtn->isEnabled());
+        QVERIFY(!find<QPushButton>(*tab, "WriteValueBtn")->isEnabled());
     }
 
     void repliesSetBoxesAndLeds() {
@@ -116,7 +120,7 @@ private slots:
         QCOMPARE(pinBoxes(), QString("01111111")); // inputs never change the boxes
         QVERIFY(device.drain(300).isEmpty());      // replies are answered with nothing
 
-        link->DirectLEDChBox->click(); // reads again, LEDs lit for 1
+        find<QCheckBox>(*tab, "DirectLEDChBox")->click(); // reads again, LEDs lit for 1
         QCOMPARE(device.take(14), kReadFrames);
         device.write(QByteArray::fromHex("FFFA2C9603FFF0"));
         QTRY_COMPARE_WITH_TIMEOUT(litLeds(), QString("11000000"), kWaitMs);
@@ -124,18 +128,18 @@ private slots:
 
     void keepAlive() {
         LoopbackDevice device;
-        tab->TestKeepConCheckBox->setChecked(true);
-        link->KeepConTimer->setInterval(100);
+        find<QCheckBox>(*tab, "TestKeepConCheckBox")->setChecked(true);
+        find<QTimer>(link, "KeepConTimer")->setInterval(100);
         QVERIFY(connectToDevice(device));
-        QVERIFY(link->KeepConTimer->isActive());
+        QVERIFY(find<QTimer>(link, "KeepConTimer")->isActive());
         QCOMPARE(device.take(14), kReadFrames);
         QCOMPARE(device.take(4), QByteArray::fromHex("FFF1FFF1"));
         QVERIFY(!sent().contains("FF F1"));
-        tab->TestKeepConCheckBox->click(); // off
-        QVERIFY(!link->KeepConTimer->isActive());
+        find<QCheckBox>(*tab, "TestKeepConCheckBox")->click(); // off
+        QVERIFY(!find<QTimer>(link, "KeepConTimer")->isActive());
         device.peer->disconnectFromHost();
         QTRY_VERIFY_WITH_TIMEOUT(received().contains("Connection closed"), kWaitMs);
-        QVERIFY(!link->KeepConTimer->isActive());
+        QVERIFY(!find<QTimer>(link, "KeepConTimer")->isActive());
     }
 
     void answersAChallengeFollowedByAnIoReply() {
@@ -145,8 +149,8 @@ private slots:
         const QByteArray challenge = MakeChallenge({9, 8, 7, 6, 5, 4, 3, 2});
         device.write(challenge + QByteArray::fromHex("FFFA2C9600FFF0"));
         QTRY_VERIFY_WITH_TIMEOUT(received().contains("NVT: FF FA 2C 96 00 FF F0"), kWaitMs);
-        link->TestTEAStartSpeedButton->click();
-        QCOMPARE(link->TestAutEdit->text(), QString::fromLatin1(challenge));
+        find<QPushButton>(*tab, "TestTEAStartSpeedButton")->click();
+        QCOMPARE(find<QLineEdit>(*tab, "TestAutEdit")->text(), QString::fromLatin1(challenge));
         const QByteArray answer =
             AnswerAuthCode(QByteArrayView(challenge), defaultAuthKey()).answer;
         QCOMPARE(device.take(12), answer);
@@ -154,11 +158,16 @@ private slots:
     }
 
     void ioActionsWhileDisconnected() {
-        link->ReadValueBtnClick();
+        // Read and Write are disabled while disconnected; pressed all the same, they say so.
+        auto* read = find<QPushButton>(*tab, "ReadValueBtn");
+        auto* write = find<QPushButton>(*tab, "WriteValueBtn");
+        read->setEnabled(true);
+        write->setEnabled(true);
+        read->click();
         QCOMPARE(received().count("Not connected"), 2);
-        link->WritePin(2, true);
+        find<QCheckBox>(*tab, "CheckBox3")->click(); // D2 checked
         QCOMPARE(received().count("Not connected"), 3);
-        link->WriteValueBtnClick();
+        write->click();
         QCOMPARE(received().count("Not connected"), 4);
     }
 
@@ -167,12 +176,13 @@ private slots:
         probe.listen(QHostAddress::LocalHost, 0);
         const QString port = QString::number(probe.serverPort());
         probe.close();
-        tab->TestIPAddressEdit->setText("127.0.0.1");
-        tab->TestPortEdit->setText(port);
-        tab->TestConnectDisconnectBitBtn->click();
+        find<QLineEdit>(*tab, "TestIPAddressEdit")->setText("127.0.0.1");
+        find<QLineEdit>(*tab, "TestPortEdit")->setText(port);
+        find<QPushButton>(*tab, "TestConnectDisconnectBitBtn")->click();
         QTRY_VERIFY_WITH_TIMEOUT(received().contains("TCP connection error :10061"), kWaitMs);
-        QVERIFY(tab->TestConnectDisconnectBitBtn->isEnabled());
-        QCOMPARE(tab->TestConnectDisconnectBitBtn->text(), QString("Connect"));
+        QVERIFY(find<QPushButton>(*tab, "TestConnectDisconnectBitBtn")->isEnabled());
+        QCOMPARE(find<QPushButton>(*tab, "TestConnectDisconnectBitBtn")->text(),
+                 QString("Connect"));
     }
 };
 WAYFOLD_TEST(TestModeTabTest)

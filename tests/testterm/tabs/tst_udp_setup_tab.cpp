@@ -1,4 +1,5 @@
 #include "tests/support/wayfold_test.h"
+#include "tests/testterm/controls.h"
 
 #include "network_fixture.h"
 #include "tests/testterm/discovery/sim_device.h"
@@ -23,6 +24,7 @@
 #include <cstring>
 
 using namespace kestrum;
+using control_test::find;
 namespace box_test = platform::box_test;
 
 namespace {
@@ -93,33 +95,34 @@ class UdpSetupTabTest : public QObject {
 
     // Waits until a search that followed the start has listed `count` devices.
     void waitForList(int count) {
-        QTRY_VERIFY_WITH_TIMEOUT(!tab->InitSearchTimer->isActive() &&
-                                     !tab->SearchTimer->isActive() &&
-                                     tab->MACListBox->count() == count,
+        QTRY_VERIFY_WITH_TIMEOUT(!find<QTimer>(*tab, "InitSearchTimer")->isActive() &&
+                                     !find<QTimer>(*tab, "SearchTimer")->isActive() &&
+                                     find<QListWidget>(*tab, "MACListBox")->count() == count,
                                  kWaitMs);
-        QCOMPARE(tab->StatusLabel->text(), QString::number(count) + " devices were found:");
+        QCOMPARE(find<QLabel>(*tab, "StatusLabel")->text(),
+                 QString::number(count) + " devices were found:");
     }
 
     QListWidgetItem* itemFor(const QString& mac) {
-        for (int i = 0; i < tab->MACListBox->count(); ++i)
-            if (tab->MACListBox->item(i)->text().startsWith(mac))
-                return tab->MACListBox->item(i);
+        for (int i = 0; i < find<QListWidget>(*tab, "MACListBox")->count(); ++i)
+            if (find<QListWidget>(*tab, "MACListBox")->item(i)->text().startsWith(mac))
+                return find<QListWidget>(*tab, "MACListBox")->item(i);
         return nullptr;
     }
 
     void select(const QString& mac) {
         QListWidgetItem* item = itemFor(mac);
         QVERIFY(item);
-        tab->MACListBox->setCurrentItem(item);
+        find<QListWidget>(*tab, "MACListBox")->setCurrentItem(item);
     }
 
     nvudps_module& selectedRecord() {
         return *tab->DeviceRecords[size_t(
-            tab->MACListBox->currentItem()->data(Qt::UserRole).toInt())];
+            find<QListWidget>(*tab, "MACListBox")->currentItem()->data(Qt::UserRole).toInt())];
     }
 
     void waitForSetupEnd() {
-        QTRY_VERIFY_WITH_TIMEOUT(!tab->SetupTimer->isActive(), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!find<QTimer>(*tab, "SetupTimer")->isActive(), kWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(nvudps_setup_finish() == 0, kWaitMs);
     }
 
@@ -145,55 +148,65 @@ private slots:
 
     void findListAndSelect() {
         start();
-        QCOMPARE(tab->StatusLabel->text(), QString("0 devices were found:"));
+        QCOMPARE(find<QLabel>(*tab, "StatusLabel")->text(), QString("0 devices were found:"));
         waitForList(2);
-        QCOMPARE(tab->MACListBox->item(0)->text(), QString("00:20:4A:10:20:01 (127.0.0.1)"));
-        QCOMPARE(tab->MACListBox->item(1)->text(), QString("00:20:4A:10:20:02 (127.0.0.1)"));
-        QVERIFY(tab->MACListBox->item(0)->data(Qt::UserRole + 1).toBool()); // new
-        QVERIFY(tab->FindDevicesButton->isEnabled());
-        QVERIFY(!tab->ApplyBitBtn->isEnabled());
+        QCOMPARE(find<QListWidget>(*tab, "MACListBox")->item(0)->text(),
+                 QString("00:20:4A:10:20:01 (127.0.0.1)"));
+        QCOMPARE(find<QListWidget>(*tab, "MACListBox")->item(1)->text(),
+                 QString("00:20:4A:10:20:02 (127.0.0.1)"));
+        QVERIFY(
+            find<QListWidget>(*tab, "MACListBox")->item(0)->data(Qt::UserRole + 1).toBool()); // new
+        QVERIFY(find<QPushButton>(*tab, "BitBtn1")->isEnabled());
+        QVERIFY(!find<QPushButton>(*tab, "ApplyBitBtn")->isEnabled());
 
         select("00:20:4A:10:20:01");
-        QCOMPARE(tab->IPEdit->text(), QString("127.0.0.1"));
-        QCOMPARE(tab->PortEdit->text(), QString::number(device->tcpPort()));
-        QCOMPARE(tab->NameEdit->text(), QString("Lab bench 7")); // read over HTTP
-        QVERIFY(tab->NameEdit->isEnabled());
-        QCOMPARE(tab->MaskEdit->text(), QString("255.0.0.0"));
-        QCOMPARE(tab->GatewayEdit->text(), QString("127.0.0.254"));
-        QCOMPARE(tab->FirmwareLabel->text(), QString("1.2.1"));
-        QVERIFY(tab->DeviceTypeLabel->text().endsWith(" (2)"));
-        QVERIFY(tab->NvtCheckBox->isChecked());
-        QVERIFY(!tab->NvtCheckBox->isEnabled()); // type 2 does not let NVT change
-        QVERIFY(tab->IPEdit->isEnabled());
-        QVERIFY(tab->ApplyBitBtn->isEnabled());
-        QVERIFY(tab->RestoreBitBtn->isEnabled());
-        QVERIFY(tab->OpenInWebBitBtn->isEnabled());
-        QVERIFY(tab->TCPConnectionBitBtn->isEnabled());
-        QVERIFY(!tab->TCPSetupBitBtn->isEnabled()); // TCP setup is off on this device
+        QCOMPARE(find<QLineEdit>(*tab, "IPEdit")->text(), QString("127.0.0.1"));
+        QCOMPARE(find<QLineEdit>(*tab, "PortEdit")->text(), QString::number(device->tcpPort()));
+        QCOMPARE(find<QLineEdit>(*tab, "NameEdit")->text(),
+                 QString("Lab bench 7")); // read over HTTP
+        QVERIFY(find<QLineEdit>(*tab, "NameEdit")->isEnabled());
+        QCOMPARE(find<QLineEdit>(*tab, "MaskEdit")->text(), QString("255.0.0.0"));
+        QCOMPARE(find<QLineEdit>(*tab, "User1Edit")->text(), QString("127.0.0.254"));
+        QCOMPARE(find<QLabel>(*tab, "Label36")->text(), QString("1.2.1"));
+        QVERIFY(find<QLabel>(*tab, "Label34")->text().endsWith(" (2)"));
+        QVERIFY(find<QCheckBox>(*tab, "CheckBox15")->isChecked());
+        QVERIFY(
+            !find<QCheckBox>(*tab, "CheckBox15")->isEnabled()); // type 2 does not let NVT change
+        QVERIFY(find<QLineEdit>(*tab, "IPEdit")->isEnabled());
+        QVERIFY(find<QPushButton>(*tab, "ApplyBitBtn")->isEnabled());
+        QVERIFY(find<QPushButton>(*tab, "RestoreBitBtn")->isEnabled());
+        QVERIFY(find<QPushButton>(*tab, "OpenInWebBitBtn")->isEnabled());
+        QVERIFY(find<QPushButton>(*tab, "TCPConnectionBitBtn")->isEnabled());
+        QVERIFY(!find<QPushButton>(*tab, "TCPSetupBitBtn")
+                     ->isEnabled()); // TCP setup is off on this device
         // The other tabs take the device's address and data port.
-        QCOMPARE(form->tcpClientTab().TCPClientIPAddressEdit->text(), QString("127.0.0.1"));
-        QCOMPARE(form->tcpClientTab().TCPClientPortEdit->text(), tab->PortEdit->text());
-        QCOMPARE(form->udpTab().UDPServerIPAddressEdit->text(), QString("127.0.0.1"));
-        QCOMPARE(form->testModeTab().TestPortEdit->text(), tab->PortEdit->text());
+        QCOMPARE(find<QLineEdit>(form->tcpClientTab(), "TCPClientIPAddressEdit")->text(),
+                 QString("127.0.0.1"));
+        QCOMPARE(find<QLineEdit>(form->tcpClientTab(), "TCPClientPortEdit")->text(),
+                 find<QLineEdit>(*tab, "PortEdit")->text());
+        QCOMPARE(find<QLineEdit>(form->udpTab(), "UDPServerIPAddressEdit")->text(),
+                 QString("127.0.0.1"));
+        QCOMPARE(find<QLineEdit>(form->testModeTab(), "TestPortEdit")->text(),
+                 find<QLineEdit>(*tab, "PortEdit")->text());
 
         // A device with DHCP on has its address edits disabled.
         select("00:20:4A:10:20:02");
-        QVERIFY(tab->DhcpCheckBox->isChecked());
-        QVERIFY(!tab->IPEdit->isEnabled());
-        QVERIFY(!tab->MaskEdit->isEnabled());
-        QVERIFY(!tab->GatewayEdit->isEnabled());
+        QVERIFY(find<QCheckBox>(*tab, "CheckBox9")->isChecked());
+        QVERIFY(!find<QLineEdit>(*tab, "IPEdit")->isEnabled());
+        QVERIFY(!find<QLineEdit>(*tab, "MaskEdit")->isEnabled());
+        QVERIFY(!find<QLineEdit>(*tab, "User1Edit")->isEnabled());
 
         // The next search shades only the devices it sees for the first time.
         DeviceBlock third = deviceBlock(3, device->tcpPort());
         device->setReplies({makeReply(deviceBlock(1, device->tcpPort()), udps_default_key),
                             makeReply(third, udps_default_key)});
-        tab->FindDevicesButton->click();
-        QCOMPARE(tab->StatusLabel->text(), QString("Searching..."));
-        QVERIFY(!tab->FindDevicesButton->isEnabled());
-        QVERIFY(tab->IPEdit->text().isEmpty());
-        QVERIFY(!tab->DhcpCheckBox->isChecked());
-        QVERIFY(tab->DhcpCheckBox->isEnabled());
-        QVERIFY(tab->IPEdit->isEnabled());
+        find<QPushButton>(*tab, "BitBtn1")->click();
+        QCOMPARE(find<QLabel>(*tab, "StatusLabel")->text(), QString("Searching..."));
+        QVERIFY(!find<QPushButton>(*tab, "BitBtn1")->isEnabled());
+        QVERIFY(find<QLineEdit>(*tab, "IPEdit")->text().isEmpty());
+        QVERIFY(!find<QCheckBox>(*tab, "CheckBox9")->isChecked());
+        QVERIFY(find<QCheckBox>(*tab, "CheckBox9")->isEnabled());
+        QVERIFY(find<QLineEdit>(*tab, "IPEdit")->isEnabled());
         QCOMPARE(tab->PreviousItems.size(), 2);
         waitForList(2);
         QVERIFY(!itemFor("00:20:4A:10:20:01")->data(Qt::UserRole + 1).toBool());
@@ -207,38 +220,39 @@ private slots:
         tab->ResearchDelayMs = 1;
         waitForList(2);
         select("00:20:4A:10:20:01");
-        tab->NameEdit->setText(QString(49, 'b') + QString("é")); // cut before the é
-        tab->PortEdit->setText("4001");
-        tab->TcpSetupCheckBox->setChecked(true);
-        QVERIFY(tab->TCPSetupBitBtn->isEnabled());
+        find<QLineEdit>(*tab, "NameEdit")
+            ->setText(QString(49, 'b') + QString("é")); // cut before the é
+        find<QLineEdit>(*tab, "PortEdit")->setText("4001");
+        find<QCheckBox>(*tab, "CheckBox26")->setChecked(true);
+        QVERIFY(find<QPushButton>(*tab, "TCPSetupBitBtn")->isEnabled());
 
         // A field in error sends nothing and leaves the record as it was.
-        tab->MaskEdit->setText("255.255.0");
-        tab->ApplyBitBtn->click();
+        find<QLineEdit>(*tab, "MaskEdit")->setText("255.255.0");
+        find<QPushButton>(*tab, "ApplyBitBtn")->click();
         QCOMPARE(box_test::last().text,
                  QString("\"255.255.0\" is not a valid IP address for Module IP mask."));
-        QVERIFY(!tab->SetupTimer->isActive());
+        QVERIFY(!find<QTimer>(*tab, "SetupTimer")->isActive());
         QCOMPARE(QString(selectedRecord().name), QString("Lab bench 7"));
-        tab->MaskEdit->setText("255.255.255.0");
-        tab->PortEdit->setText("70000");
-        tab->ApplyBitBtn->click();
+        find<QLineEdit>(*tab, "MaskEdit")->setText("255.255.255.0");
+        find<QLineEdit>(*tab, "PortEdit")->setText("70000");
+        find<QPushButton>(*tab, "ApplyBitBtn")->click();
         QVERIFY(box_test::last().text.startsWith("\"70000\" is not a valid port"));
-        QVERIFY(!tab->SetupTimer->isActive());
+        QVERIFY(!find<QTimer>(*tab, "SetupTimer")->isActive());
         QCOMPARE(int(selectedRecord().port), int(device->tcpPort()));
 
         // Port 99 asks first; No sends nothing.
-        tab->PortEdit->setText("99");
+        find<QLineEdit>(*tab, "PortEdit")->setText("99");
         box_test::answer(platform::BoxResult::No);
-        tab->ApplyBitBtn->click();
+        find<QPushButton>(*tab, "ApplyBitBtn")->click();
         QVERIFY(box_test::last().text.startsWith("Port 99 is reserved for UDP Setup"));
         QCOMPARE(box_test::last().buttons, platform::BoxButtons::YesNo);
-        QVERIFY(!tab->SetupTimer->isActive());
+        QVERIFY(!find<QTimer>(*tab, "SetupTimer")->isActive());
 
-        tab->PortEdit->setText(QString::number(device->tcpPort()));
-        tab->ApplyBitBtn->click();
-        QCOMPARE(tab->StatusLabel->text(), QString("Sending settings..."));
-        QVERIFY(!tab->FindDevicesButton->isEnabled());
-        QVERIFY(!tab->ApplyBitBtn->isEnabled());
+        find<QLineEdit>(*tab, "PortEdit")->setText(QString::number(device->tcpPort()));
+        find<QPushButton>(*tab, "ApplyBitBtn")->click();
+        QCOMPARE(find<QLabel>(*tab, "StatusLabel")->text(), QString("Sending settings..."));
+        QVERIFY(!find<QPushButton>(*tab, "BitBtn1")->isEnabled());
+        QVERIFY(!find<QPushButton>(*tab, "ApplyBitBtn")->isEnabled());
         QTRY_COMPARE_WITH_TIMEOUT(setupPackets(*device).size(), size_t(1), kWaitMs);
         const Bytes packet = setupPackets(*device)[0];
         QCOMPARE(packet.size(), size_t(48));
@@ -255,7 +269,7 @@ private slots:
         waitForList(2);
         // The setup's last poll may start the follow-up again if it comes after the
         // search: wait for the timer to settle rather than for a pace.
-        QTRY_VERIFY_WITH_TIMEOUT(!tab->ResearchTimer->isActive(), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!find<QTimer>(*tab, "ResearchTimer")->isActive(), kWaitMs);
         for (const platform::BoxRecord& box : box_test::records())
             QVERIFY(box.text != "Search failed");
         QVERIFY(nvudps_setup_finish() == 0);
@@ -272,15 +286,15 @@ private slots:
         nvudps_module other{};
         std::strcpy(other.mac, "00:11:22:33:44:55");
         QCOMPARE(nvudps_setup(&other, 0, nullptr), 0);
-        tab->RestoreBitBtn->click();
+        find<QPushButton>(*tab, "RestoreBitBtn")->click();
         nvudps_internal::unlock();
         QCOMPARE(box_test::last().text, QString("Sending new settings failed"));
         QCOMPARE(int(selectedRecord().restore_defaults), 0);
-        QVERIFY(!tab->ResearchTimer->isActive());
+        QVERIFY(!find<QTimer>(*tab, "ResearchTimer")->isActive());
         waitForSetupEnd();
 
         // Apply after the refused Restore sends settings, not a reset.
-        tab->ApplyBitBtn->click();
+        find<QPushButton>(*tab, "ApplyBitBtn")->click();
         QTRY_COMPARE_WITH_TIMEOUT(setupPackets(*device).size(), size_t(1), kWaitMs);
         QCOMPARE(setupPackets(*device)[0][28] & 0x20, 0);
         waitForSetupEnd();
@@ -289,11 +303,11 @@ private slots:
         // (Choosing a device enables the buttons that the Apply disabled.)
         select("00:20:4A:10:20:02");
         select("00:20:4A:10:20:01");
-        tab->RestoreBitBtn->click();
+        find<QPushButton>(*tab, "RestoreBitBtn")->click();
         QCOMPARE(int(selectedRecord().restore_defaults), 0);
-        QVERIFY(!tab->RestoreBitBtn->isEnabled());
-        QVERIFY(!tab->FindDevicesButton->isEnabled());
-        QVERIFY(tab->ResearchTimer->isActive());
+        QVERIFY(!find<QPushButton>(*tab, "RestoreBitBtn")->isEnabled());
+        QVERIFY(!find<QPushButton>(*tab, "BitBtn1")->isEnabled());
+        QVERIFY(find<QTimer>(*tab, "ResearchTimer")->isActive());
         QTRY_COMPARE_WITH_TIMEOUT(setupPackets(*device).size(), size_t(2), kWaitMs);
         QCOMPARE(setupPackets(*device)[1][28] & 0x20, 0x20);
         waitForSetupEnd();
@@ -302,24 +316,25 @@ private slots:
     void refusedAndUnselectedRequests() {
         start();
         waitForList(2);
-        tab->MACListBox->setCurrentItem(nullptr);
-        tab->ApplyBitBtn->setEnabled(true);
-        tab->ApplyBitBtn->click();
+        find<QListWidget>(*tab, "MACListBox")->setCurrentItem(nullptr);
+        find<QPushButton>(*tab, "ApplyBitBtn")->setEnabled(true);
+        find<QPushButton>(*tab, "ApplyBitBtn")->click();
         QCOMPARE(box_test::last().text, QString("Module not selected"));
         QCOMPARE(box_test::last().caption, QString("Error"));
-        tab->RestoreBitBtn->setEnabled(true);
-        tab->RestoreBitBtn->click();
+        find<QPushButton>(*tab, "RestoreBitBtn")->setEnabled(true);
+        find<QPushButton>(*tab, "RestoreBitBtn")->click();
         QCOMPARE(box_test::last().text, QString("Module not selected"));
-        QVERIFY(tab->ResearchTimer->isActive());
-        tab->ResearchTimer->stop();
+        QVERIFY(find<QTimer>(*tab, "ResearchTimer")->isActive());
+        find<QTimer>(*tab, "ResearchTimer")->stop();
 
         nvudps_internal::lock();
         QCOMPARE(nvudps_search(0, nullptr), 0);
-        tab->FindDevicesButton->click();
+        find<QPushButton>(*tab, "BitBtn1")->click();
         nvudps_internal::unlock();
         QCOMPARE(box_test::last().text, QString("Search failed"));
-        QCOMPARE(tab->MACListBox->count(), 0); // cleared before the search was refused
-        QVERIFY(tab->FindDevicesButton->isEnabled());
+        QCOMPARE(find<QListWidget>(*tab, "MACListBox")->count(),
+                 0); // cleared before the search was refused
+        QVERIFY(find<QPushButton>(*tab, "BitBtn1")->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(nvudps_search_finish() == 0, kWaitMs);
     }
 
@@ -329,7 +344,8 @@ private slots:
         device->setProxy(true);
         device->setAccomplice(&elsewhere);
         start(true);
-        QTRY_COMPARE(form->PageControl->tabText(PageUdpSetup), QString("UDP Setup (proxy mode)"));
+        QTRY_COMPARE(find<QTabWidget>(form.get(), "PageControl1")->tabText(PageUdpSetup),
+                     QString("UDP Setup (proxy mode)"));
         waitForList(2);
         QVERIFY(!itemFor("00:20:4A:10:20:09"));
         const Bytes request = device->datagrams()[0];
@@ -345,31 +361,34 @@ private slots:
         waitForList(2);
         select("00:20:4A:10:20:01");
         TcpClientTab& client = form->tcpClientTab();
-        tab->TCPConnectionBitBtn->click();
-        QCOMPARE(form->PageControl->currentIndex(), int(PageTcpClient));
-        QVERIFY(
-            network_test::text(client.TCPClientRichEdit).contains("Connecting to 127.0.0.1 ..."));
-        QVERIFY(!tab->TCPConnectionBitBtn->isEnabled());
+        find<QPushButton>(*tab, "TCPConnectionBitBtn")->click();
+        QCOMPARE(find<QTabWidget>(form.get(), "PageControl1")->currentIndex(), int(PageTcpClient));
+        QVERIFY(network_test::text(find<QPlainTextEdit>(client, "TCPClientRichEdit"))
+                    .contains("Connecting to 127.0.0.1 ..."));
+        QVERIFY(!find<QPushButton>(*tab, "TCPConnectionBitBtn")->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(
-            network_test::text(client.TCPClientRichEdit).contains("Connection closed"), kWaitMs);
-        QVERIFY(tab->TCPConnectionBitBtn->isEnabled());
+            network_test::text(find<QPlainTextEdit>(client, "TCPClientRichEdit"))
+                .contains("Connection closed"),
+            kWaitMs);
+        QVERIFY(find<QPushButton>(*tab, "TCPConnectionBitBtn")->isEnabled());
 
         // "TCP Setup configuration" connects to port 99, where nothing listens here.
-        tab->TcpSetupCheckBox->setChecked(true);
-        QVERIFY(tab->TCPSetupBitBtn->isEnabled());
-        tab->TCPSetupBitBtn->click();
-        QCOMPARE(client.TCPClientPortEdit->text(), QString("99"));
-        QVERIFY(!tab->TCPSetupBitBtn->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(tab->TCPSetupBitBtn->isEnabled(), kWaitMs);
-        QVERIFY(tab->TCPConnectionBitBtn->isEnabled());
+        find<QCheckBox>(*tab, "CheckBox26")->setChecked(true);
+        QVERIFY(find<QPushButton>(*tab, "TCPSetupBitBtn")->isEnabled());
+        find<QPushButton>(*tab, "TCPSetupBitBtn")->click();
+        QCOMPARE(find<QLineEdit>(client, "TCPClientPortEdit")->text(), QString("99"));
+        QVERIFY(!find<QPushButton>(*tab, "TCPSetupBitBtn")->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(find<QPushButton>(*tab, "TCPSetupBitBtn")->isEnabled(), kWaitMs);
+        QVERIFY(find<QPushButton>(*tab, "TCPConnectionBitBtn")->isEnabled());
     }
 
     void localNetworkCheckAndWebPages() {
         start();
         waitForList(2);
         select("00:20:4A:10:20:01");
-        tab->OpenInWebBitBtn->click();
-        QCOMPARE(opened, QList<QUrl>{QUrl("http://127.0.0.1:" + tab->PortEdit->text())});
+        find<QPushButton>(*tab, "OpenInWebBitBtn")->click();
+        QCOMPARE(opened, QList<QUrl>{QUrl("http://127.0.0.1:" +
+                                          find<QLineEdit>(*tab, "PortEdit")->text())});
 
         // A PC in 192.168.1.0/24 asks before a device of another 192.168 network.
         tab->Local = {"192.168.1.20", "255.255.255.0", "192.168.1.1", 0xC0A80114, 0xFFFFFF00};
@@ -395,23 +414,24 @@ private slots:
             return answer;
         };
         TcpClientTab& client = form->tcpClientTab();
-        client.TCPClientIPAddressEdit->setText("192.168.2.7");
-        client.TCPClientConnectDisconnectBitBtn->click();
+        find<QLineEdit>(client, "TCPClientIPAddressEdit")->setText("192.168.2.7");
+        find<QPushButton>(client, "TCPClientConnectDisconnectBitBtn")->click();
         QVERIFY(asked.startsWith("IP address 192.168.2.7 is out of your local network range "
                                  "192.168.1.X !"));
         QCOMPARE(lastNumbers, QColor(Qt::red));
         QVERIFY(deviceBold);
-        QVERIFY(!network_test::text(client.TCPClientRichEdit).contains("Connecting"));
+        QVERIFY(!network_test::text(find<QPlainTextEdit>(client, "TCPClientRichEdit"))
+                     .contains("Connecting"));
         QCOMPARE(pings, 1);
 
         // Yes goes on: the page opens on the typed address and port.
-        tab->MACListBox->setCurrentItem(nullptr);
-        tab->IPEdit->setText("192.168.2.7");
-        tab->PortEdit->setText("8080");
+        find<QListWidget>(*tab, "MACListBox")->setCurrentItem(nullptr);
+        find<QLineEdit>(*tab, "IPEdit")->setText("192.168.2.7");
+        find<QLineEdit>(*tab, "PortEdit")->setText("8080");
         answer = QDialog::Accepted;
         opened.clear();
-        tab->OpenInWebBitBtn->setEnabled(true);
-        tab->OpenInWebBitBtn->click();
+        find<QPushButton>(*tab, "OpenInWebBitBtn")->setEnabled(true);
+        find<QPushButton>(*tab, "OpenInWebBitBtn")->click();
         QCOMPARE(opened, QList<QUrl>{QUrl("http://192.168.2.7:8080")});
 
         // A device of the PC's network or one that answers goes on without a question.

@@ -1,4 +1,5 @@
 #include "tests/support/wayfold_test.h"
+#include "tests/testterm/controls.h"
 #include "tests/testterm/links/socat_pair.h"
 
 #include "testterm/main_form.h"
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 
 using namespace kestrum;
+using control_test::find;
 
 namespace {
 
@@ -138,12 +140,14 @@ private slots:
         form->show();
         SerialTab& tab = form->serialTab();
         QVERIFY(tab.Firmware->StartFirmwareUpdate(path, pair.first()));
-        QVERIFY(!tab.SerialOpenCloseBitBtn->isEnabled());
+        QVERIFY(!find<QPushButton>(tab, "SerialOpenCloseBitBtn")->isEnabled());
         // The receiver starts once the upload waits for it, so its first "C" is heard.
         QTRY_VERIFY_WITH_TIMEOUT(tab.UploadThread != nullptr, kWaitMs);
-        QVERIFY(!tab.FirmwarePanel.panel->isHidden());
-        QVERIFY(tab.Firmware->NVKFWUpdateMemo->text().startsWith(
-            "- Connect device's Port 0 (USART0) to your selected serial port " + pair.first()));
+        QVERIFY(!find<QWidget>(tab, "NVKFWUpdatePanel")->isHidden());
+        QVERIFY(find<QLabel>(tab, "NVKFWUpdateMemo")
+                    ->text()
+                    .startsWith("- Connect device's Port 0 (USART0) to your selected serial port " +
+                                pair.first()));
 
         // rx talks through pipes that socat joins to the far end: rx flushes its terminal
         // when it ends, and on a pseudo-terminal that would drop its last ACK before it
@@ -161,13 +165,13 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!tab.SerialThread, kWaitMs); // the end closes the port
         QVERIFY2(platform::box_test::records().isEmpty(),
                  qPrintable(platform::box_test::last().text));
-        QVERIFY(tab.FirmwarePanel.panel->isHidden());
-        QVERIFY(tab.SerialOpenCloseBitBtn->isEnabled());
-        QCOMPARE(tab.FirmwarePanel.count->text(), QString("%1/%1").arg(size));
+        QVERIFY(find<QWidget>(tab, "NVKFWUpdatePanel")->isHidden());
+        QVERIFY(find<QPushButton>(tab, "SerialOpenCloseBitBtn")->isEnabled());
+        QCOMPARE(find<QLabel>(tab, "NVKFWUpdateCountLabel")->text(), QString("%1/%1").arg(size));
         // The success has its line in the pane, before the port's closing line.
         const QString closed = "Serial port " + pair.first() + " closed";
-        QTRY_VERIFY(tab.SerialRichEdit->toPlainText().contains(closed));
-        const QString pane = tab.SerialRichEdit->toPlainText();
+        QTRY_VERIFY(find<QPlainTextEdit>(tab, "SerialRichEdit")->toPlainText().contains(closed));
+        const QString pane = find<QPlainTextEdit>(tab, "SerialRichEdit")->toPlainText();
         const qsizetype doneAt = pane.indexOf(uploadDoneText(size));
         QVERIFY2(doneAt >= 0, qPrintable(pane));
         QVERIFY(doneAt < pane.indexOf(closed));
@@ -222,10 +226,10 @@ private slots:
             heard.remove(0, xmodem::kBlockSize);
             device.write(QByteArray(1, xmodem::kAck));
             device.waitForBytesWritten(5000);
-            tab.Firmware->NVKFWUpdateCancelBitBtn->click();
+            find<QPushButton>(tab, "NVKFWUpdateCancelBitBtn")->click();
             QTRY_VERIFY_WITH_TIMEOUT(!tab.SerialThread, kWaitMs);
-            QVERIFY(tab.SerialOpenCloseBitBtn->isEnabled());
-            QVERIFY(tab.FirmwarePanel.panel->isHidden());
+            QVERIFY(find<QPushButton>(tab, "SerialOpenCloseBitBtn")->isEnabled());
+            QVERIFY(find<QWidget>(tab, "NVKFWUpdatePanel")->isHidden());
             // What follows the first block: the second one when the ACK came first, then
             // the cancel.
             const auto complete = [&] {
@@ -266,36 +270,38 @@ private slots:
         form->SaveSettingsOnClose = false;
         form->show();
         SerialTab& tab = form->serialTab();
-        form->PageControl->setCurrentIndex(PageSerial);
+        find<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(PageSerial);
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         const int width = form->width();
         QCOMPARE(width, 637);
-        QPushButton* send = tab.SerialSend.buttons[2];
+        QPushButton* send = find<QPushButton>(tab, "SerialSendButton3");
         const QPoint sendAt = send->mapTo(form.get(), QPoint());
 
         QVERIFY(tab.Firmware->StartFirmwareUpdate(longPath, pair.first()));
         QTRY_VERIFY_WITH_TIMEOUT(tab.UploadThread != nullptr, kWaitMs);
-        QTRY_VERIFY(tab.FirmwarePanel.panel->isVisible());
+        QTRY_VERIFY(find<QWidget>(tab, "NVKFWUpdatePanel")->isVisible());
         QCoreApplication::processEvents();
         QCOMPARE(form->width(), width);
         QVERIFY(form->minimumSizeHint().width() <= width);
-        QLabel* memo = tab.Firmware->NVKFWUpdateMemo;
+        QLabel* memo = find<QLabel>(tab, "NVKFWUpdateMemo");
         QVERIFY(memo->text().contains(pair.first()));
         QVERIFY(memo->height() >= memo->heightForWidth(memo->width()));
         // Where the window has room for the page with the panel, the Send buttons stay
         // where they were; in a smaller window (a small test screen) the page scrolls.
-        const auto* scroller = qobject_cast<QScrollArea*>(form->PageControl->currentWidget());
+        const auto* scroller = qobject_cast<QScrollArea*>(
+            find<QTabWidget>(form.get(), "PageControl1")->currentWidget());
         QVERIFY(scroller);
         if (!scroller->verticalScrollBar()->isVisible())
             QCOMPARE(send->mapTo(form.get(), QPoint()), sendAt);
         const QRect page = tab.page()->rect();
-        for (QWidget* button : {static_cast<QWidget*>(tab.Firmware->NVKFWUpdateCancelBitBtn),
-                                static_cast<QWidget*>(tab.NVKFWUpdateTryAgainBitBtn)}) {
+        for (QWidget* button :
+             {static_cast<QWidget*>(find<QPushButton>(tab, "NVKFWUpdateCancelBitBtn")),
+              static_cast<QWidget*>(find<QPushButton>(tab, "NVKFWUpdateTryAgainBitBtn"))}) {
             const QRect at(button->mapTo(tab.page(), QPoint()), button->size());
             QVERIFY(page.contains(at));
         }
-        QCOMPARE(tab.Firmware->NVKFWUpdateFileLabel->text(), longPath);
-        tab.Firmware->NVKFWUpdateCancelBitBtn->click();
+        QCOMPARE(find<PathLabel>(tab, "NVKFWUpdateFileLabel")->text(), longPath);
+        find<QPushButton>(tab, "NVKFWUpdateCancelBitBtn")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!tab.SerialThread, kWaitMs);
         QCOMPARE(form->width(), width);
     }
@@ -311,7 +317,7 @@ private slots:
         QCOMPARE(platform::box_test::last().text, "Can't open file '" + path + "'.");
         QCOMPARE(platform::box_test::last().caption, QString("NVK FW update"));
         QVERIFY(!form->serialTab().SerialThread);
-        QVERIFY(form->serialTab().SerialOpenCloseBitBtn->isEnabled());
+        QVERIFY(find<QPushButton>(form->serialTab(), "SerialOpenCloseBitBtn")->isEnabled());
     }
 
     // "fw.nvk -cCOM7 -q" uploads over COM7 (mapped to a pseudo-terminal) and ends the
