@@ -189,8 +189,8 @@ QByteArray keepCopy(const QByteArray& target, const QByteArray& bytes, int& erro
     }
     ::chmod(QFile::encodeName(folder).constData(), 0700);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray path = QFile::encodeName(folder) + '/' + baseNameOf(target) + '.' +
-                                randomSuffix() + QByteArrayLiteral(".old");
+        QByteArray path = QFile::encodeName(folder) + '/' + baseNameOf(target) + '.' +
+                          randomSuffix() + QByteArrayLiteral(".old");
         const int fd =
             ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0 && (errno == EEXIST || errno == EINTR))

@@ -209,7 +209,7 @@ QString FileCommands::choose(DialogKind kind, const QString& initialFile) {
     const QString start =
         organizer::DialogStartFolder(current.isEmpty() ? QString() : organizer::nativePath(current),
                                      lastFolder_, QDir::homePath());
-    const QString chosen = chooseFile(DialogRequest{kind, initialFile, start});
+    QString chosen = chooseFile(DialogRequest{kind, initialFile, start});
     form_.takeBackActivation();
 
     if (!chosen.isEmpty())

@@ -151,7 +151,7 @@ void SchedulePage::setOverwrite(std::function<bool()> overwrite) {
 }
 
 organizer::ScheduleCheck SchedulePage::verify(bool report) {
-    const organizer::ScheduleCheck check = organizer::CheckScheduleFields(fields());
+    organizer::ScheduleCheck check = organizer::CheckScheduleFields(fields());
     setFields(check.after);
     if (report) {
         organizer::showMessage(window(), platform::BoxKind::Information,
