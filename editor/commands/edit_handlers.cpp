@@ -30,7 +30,7 @@ void SetEditHandlers(EditorCommands& commands, QsciScintilla* memo, EditorSearch
     });
 
     // Find and Replace open the dialog; the other two repeat the stored search.
-    const auto find = [&](const char* name, std::function<void()> run) {
+    const auto find = [&](const char* name, const std::function<void()>& run) {
         commands.setHandler(name, [=] {
             run();
             refresh();

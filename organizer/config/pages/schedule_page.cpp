@@ -145,7 +145,7 @@ bool SchedulePage::scheduleShown() const {
     return group_->property("scheduleShown").toBool();
 }
 
-void SchedulePage::setOverwrite(std::function<bool()> overwrite) {
+void SchedulePage::setOverwrite(const std::function<bool()>& overwrite) {
     for (ScheduleFieldEdit* edit : edits_)
         edit->setOverwrite(overwrite);
 }
