@@ -378,7 +378,7 @@ void FileCommands::mnMRUClick(int index) {
     QList<QByteArray> files = organizer::RecentFilesFromSetting(organizer::organizerSettings().MRU);
     if (index < 0 || index >= files.size())
         return;
-    const QByteArray fileName = files.at(index);
+    const QByteArray& fileName = files.at(index);
     form_.processPendingMessages();
     if (!QFileInfo(organizer::nativePath(fileName)).isFile()) {
         organizer::showMessage(&form_, BoxKind::Warning,
