@@ -424,7 +424,7 @@ QString folderWriteProblem(const QString& folder, qint64 bytes) {
     SafeFile probe(folder + QStringLiteral("/probe"), SafeFileMode::Private);
     if (!probe.open())
         return probe.errorString();
-    const QByteArray block(64 * 1024, '\0');
+    const QByteArray block(qsizetype(64) * 1024, '\0');
     for (qint64 left = qMax<qint64>(bytes, 1); left > 0; left -= block.size()) {
         if (!probe.write(QByteArrayView(block).first(qMin<qint64>(left, block.size()))))
             return probe.errorString();

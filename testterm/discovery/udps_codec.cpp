@@ -157,7 +157,7 @@ void udps_cbc_mac(const uint8_t* block40, const nvudps_tea_key& key, uint8_t mac
     const uint32_t k[4] = {key.k0, key.k1, key.k2, key.k3};
     uint32_t y = 0, z = 0;
     for (int group = 0; group < 5; ++group)
-        tea::xorEncipher(y, z, block40 + 8 * group, k, key.delta);
+        tea::xorEncipher(y, z, block40 + ptrdiff_t(8) * group, k, key.delta);
     tea::writeBE32(mac, y);
     tea::writeBE32(mac + 4, z);
 }
