@@ -447,6 +447,7 @@ void TSynZYMacroSyn::styleText(int start, int end) {
     // Asked for from that line on, the control moves its gap only out of this range (the
     // text between the line and the last edit), not past the whole rest of the document.
     const long firstStart = lineStart;
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the control answers with the address
     const char* fromFirst = reinterpret_cast<const char*>(
         ed->SendScintilla(Sci::SCI_GETRANGEPOINTER, firstStart, docLength - firstStart));
     // The style runs of every line go to the control in one message at the end: each
