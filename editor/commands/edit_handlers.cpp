@@ -9,6 +9,8 @@
 
 namespace zysedit {
 
+using organizer::EditorSearchCommands;
+
 void SetEditHandlers(EditorCommands& commands, QsciScintilla* memo, EditorSearchCommands& search,
                      std::function<void()> changed, std::function<void()> refresh) {
     const auto edit = [&](const char* name, void (QsciScintilla::*operation)(), bool marks) {

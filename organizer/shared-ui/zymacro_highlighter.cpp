@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cstring>
 
-using zymacro::TokenKind;
+namespace zymacro {
 
 namespace {
 
@@ -537,3 +537,5 @@ void TSynZYMacroSyn::styleText(int start, int end) {
     tokenizer_.SetLine(QByteArray(), 0);
     flush();
 }
+
+} // namespace zymacro

@@ -34,6 +34,8 @@
 
 #include <Qsci/qsciscintilla.h>
 
+using organizer::MacroPrinter;
+
 using namespace zysedit;
 
 namespace {

@@ -42,6 +42,8 @@
 
 #include <Qsci/qsciscintilla.h>
 
+using zymacro::TSynZYMacroSyn;
+
 using namespace config;
 using organizer::Message;
 using platform::BoxResult;
