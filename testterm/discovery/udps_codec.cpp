@@ -273,13 +273,13 @@ size_t udps_build_setup(const nvudps_module& s, nvudps_module& t, const uint8_t 
 }
 
 bool udps_xml_name(std::string_view reply, char name[100]) {
-    static constexpr std::string_view open = "<DeviceName>", close = "</DeviceName>";
-    const size_t start = reply.find(open);
-    const size_t end = reply.find(close);
+    static constexpr std::string_view kOpen = "<DeviceName>", kClose = "</DeviceName>";
+    const size_t start = reply.find(kOpen);
+    const size_t end = reply.find(kClose);
     if (start == std::string_view::npos || end == std::string_view::npos ||
-        end < start + open.size())
+        end < start + kOpen.size())
         return false;
-    const std::string_view text = reply.substr(start + open.size(), end - start - open.size());
+    const std::string_view text = reply.substr(start + kOpen.size(), end - start - kOpen.size());
     copyText(name, 100, reinterpret_cast<const uint8_t*>(text.data()), text.size());
     return true;
 }
