@@ -684,7 +684,7 @@ private slots:
         const QString folder = wayfold_test::sandboxFolder() + QStringLiteral("/paths");
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
-        const QString templates = folder + QStringLiteral("/mine.tpl");
+        QString templates = folder + QStringLiteral("/mine.tpl");
         QFile file(templates);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
