@@ -44,6 +44,9 @@
 
 namespace zysedit {
 
+using organizer::EditorSearchCommands;
+using zymacro::TSynZYMacroSyn;
+
 TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("ZYSEditor"));

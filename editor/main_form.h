@@ -12,8 +12,12 @@
 #include <memory>
 
 class QsciScintilla;
+namespace zymacro {
 class TSynZYMacroSyn;
+} // namespace zymacro
+namespace organizer {
 class EditorSearchCommands;
+} // namespace organizer
 
 namespace platform {
 class RegistrySnapshot;
@@ -64,7 +68,7 @@ public:
     bool startupComplete() const { return startupComplete_; }
 
     QsciScintilla* Memo1() const { return memo1_; }
-    TSynZYMacroSyn* ZYM() const { return zym_; }
+    zymacro::TSynZYMacroSyn* ZYM() const { return zym_; }
     RibbonBar* Ribbon() const { return ribbon_; }
     StatusPanels* dxSBar() const { return status_; }
     EditorCommands& commands() const { return *commands_; }
@@ -72,7 +76,7 @@ public:
     DocumentCommands& documentCommands() const { return *documentCommands_; }
     EditorOptions& options() const { return *options_; }
     MemoEvents& memoEvents() const { return *memoEvents_; }
-    EditorSearchCommands& search() const { return *search_; }
+    organizer::EditorSearchCommands& search() const { return *search_; }
     // The back-stage view, made when first opened.
     BackstageView* backstage();
     const RibbonParts& ribbonParts() const { return *parts_; }
@@ -108,7 +112,7 @@ private:
 
     QsciScintilla* memo1_;
     MemoChanges* memoChanges_;
-    TSynZYMacroSyn* zym_;
+    zymacro::TSynZYMacroSyn* zym_;
     EditorCommands* commands_;
     StatusPanels* status_;
     RibbonBar* ribbon_;
@@ -117,7 +121,7 @@ private:
     EditorOptions* options_;
     EditorPrinting* printing_ = nullptr;
     MemoEvents* memoEvents_;
-    EditorSearchCommands* search_;
+    organizer::EditorSearchCommands* search_;
     ProgramInfo* info_ = nullptr;
     TfrmSettings* frmSettings_ = nullptr;
     MacroRunner* runner_ = nullptr;

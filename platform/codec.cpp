@@ -18,7 +18,7 @@ struct CodePageTable {
 // Decodes every byte once through iconv; conversions are then table look-ups.
 bool buildTable(const QByteArray& name, CodePageTable& table) {
     iconv_t cd = iconv_open("UTF-16LE", name.constData());
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    if (cd == reinterpret_cast<iconv_t>(-1)) // NOLINT(performance-no-int-to-ptr): iconv fails
         return false;
     table.name = name;
     table.fromUnicode.clear();

@@ -12,10 +12,10 @@ QString installedDataFolder() {
 }
 
 QString dataFileFolder(const QString& name) {
-    const QString beside = programFolder();
+    QString beside = programFolder();
     if (fileExistsNoCase(beside, name))
         return beside;
-    const QString installed = installedDataFolder();
+    QString installed = installedDataFolder();
     if (fileExistsNoCase(installed, name))
         return installed;
     return beside;

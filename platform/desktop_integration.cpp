@@ -76,7 +76,7 @@ DesktopResult RemoveFileIfThere(const QString& path) {
 }
 
 QString EnvFolder(const char* variable, const QString& homeFallback) {
-    const QString value = qEnvironmentVariable(variable);
+    QString value = qEnvironmentVariable(variable);
     if (!value.isEmpty() && QDir::isAbsolutePath(value))
         return value;
     return homeFolder() + QLatin1Char('/') + homeFallback;

@@ -88,7 +88,7 @@ bool runs(qint64 pid, const QString& program) {
     QFile cmdline(dir + QStringLiteral("/cmdline"));
     if (!cmdline.open(QIODevice::ReadOnly))
         return false;
-    const QList<QByteArray> args = cmdline.read(64 * 1024).split('\0');
+    const QList<QByteArray> args = cmdline.read(qint64(64) * 1024).split('\0');
     for (int i = 0; i < qMin(2, int(args.size())); ++i)
         if (!args[i].isEmpty() &&
             QFileInfo(QFile::decodeName(args[i])).canonicalFilePath() == program)

@@ -25,7 +25,7 @@ namespace {
 // icon themes give them.
 QString bundledPath(const QString& name) {
     for (const char* folder : {"", "apps/", "mimetypes/"}) {
-        const QString path =
+        QString path =
             QStringLiteral(":/icons/") + QLatin1String(folder) + name + QStringLiteral(".svg");
         if (QFile::exists(path))
             return path;

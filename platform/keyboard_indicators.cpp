@@ -7,7 +7,7 @@
 
 #include <xcb/xcb.h>
 // The XKB header names a field "explicit", a C++ keyword.
-#define explicit explicit_
+#define explicit explicit_ // NOLINT(readability-identifier-naming): the keyword itself
 #include <xcb/xkb.h>
 #undef explicit
 

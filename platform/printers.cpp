@@ -22,7 +22,7 @@ QStringList QueuePrinters::printerNames() const {
 
 QString QueuePrinters::selectedPrinter() const {
     const QStringList queues = queues_.names ? queues_.names() : QStringList();
-    const QString chosen = queues_.defaultName ? queues_.defaultName() : QString();
+    QString chosen = queues_.defaultName ? queues_.defaultName() : QString();
     if (!chosen.isEmpty() && queues.contains(chosen))
         return chosen;
     // Without a default the first queue is the one a job goes to; without a queue the PDF

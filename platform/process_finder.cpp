@@ -38,7 +38,7 @@ QByteArray readSmallFile(const QByteArray& path) {
     QByteArray bytes;
     char chunk[4096];
     ssize_t n = 0;
-    while (bytes.size() < 64 * 1024 && (n = ::read(fd, chunk, sizeof chunk)) > 0)
+    while (bytes.size() < qsizetype(64) * 1024 && (n = ::read(fd, chunk, sizeof chunk)) > 0)
         bytes.append(chunk, n);
     ::close(fd);
     return bytes;

@@ -30,7 +30,7 @@ ExecutableKind executableKind(const QString& path) {
 
 QString wineProgram() {
     for (const char* name : {"wine", "wine64"}) {
-        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
         if (!found.isEmpty())
             return found;
     }

@@ -17,7 +17,7 @@ QString findProgramModule(const QString& fileName) {
     for (const QString& folder : {named, programFolder(), installedModuleFolder()}) {
         if (folder.isEmpty())
             continue;
-        const QString path = QDir(folder).filePath(fileName);
+        QString path = QDir(folder).filePath(fileName);
         if (QFileInfo(path).isFile())
             return path;
     }

@@ -55,7 +55,7 @@ QString normalisePath(const QString& path) {
 }
 
 QString joinPath(const QString& base, const QString& sub) {
-    const QString tail = normalisePath(sub);
+    QString tail = normalisePath(sub);
     if (base.isEmpty())
         return tail;
     if (tail.isEmpty())

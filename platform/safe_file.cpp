@@ -189,8 +189,8 @@ QByteArray keepCopy(const QByteArray& target, const QByteArray& bytes, int& erro
     }
     ::chmod(QFile::encodeName(folder).constData(), 0700);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray path = QFile::encodeName(folder) + '/' + baseNameOf(target) + '.' +
-                                randomSuffix() + QByteArrayLiteral(".old");
+        QByteArray path = QFile::encodeName(folder) + '/' + baseNameOf(target) + '.' +
+                          randomSuffix() + QByteArrayLiteral(".old");
         const int fd =
             ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0 && (errno == EEXIST || errno == EINTR))
@@ -424,7 +424,7 @@ QString folderWriteProblem(const QString& folder, qint64 bytes) {
     SafeFile probe(folder + QStringLiteral("/probe"), SafeFileMode::Private);
     if (!probe.open())
         return probe.errorString();
-    const QByteArray block(64 * 1024, '\0');
+    const QByteArray block(qsizetype(64) * 1024, '\0');
     for (qint64 left = qMax<qint64>(bytes, 1); left > 0; left -= block.size()) {
         if (!probe.write(QByteArrayView(block).first(qMin<qint64>(left, block.size()))))
             return probe.errorString();

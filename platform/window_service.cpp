@@ -182,7 +182,7 @@ private:
         const QList<quint32> desktop =
             cardinals(root_, atom("_NET_CURRENT_DESKTOP"), XCB_ATOM_CARDINAL);
         const QList<quint32> areas = cardinals(root_, atom("_NET_WORKAREA"), XCB_ATOM_CARDINAL);
-        const qsizetype at = 4 * (desktop.isEmpty() ? 0 : desktop.first());
+        const qsizetype at = qsizetype(4) * (desktop.isEmpty() ? 0 : desktop.first());
         if (at + 4 <= areas.size())
             return QRect(int(areas[at]), int(areas[at + 1]), int(areas[at + 2]),
                          int(areas[at + 3]));

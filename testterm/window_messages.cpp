@@ -13,9 +13,9 @@ void postWindowMessage(QObject* target, int number, std::uintptr_t wParam) {
     QCoreApplication::postEvent(target, new WindowMessage(number, wParam));
 }
 
-void MessageDispatcher::setHandler(int number, Handler handler) {
+void MessageDispatcher::setHandler(int number, const Handler& handler) {
     if (handler)
-        m_handlers.insert(number, std::move(handler));
+        m_handlers.insert(number, handler);
     else
         m_handlers.remove(number);
 }

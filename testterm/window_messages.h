@@ -92,7 +92,7 @@ class MessageDispatcher {
 public:
     using Handler = std::function<void(std::uintptr_t wParam)>;
 
-    void setHandler(int number, Handler handler);
+    void setHandler(int number, const Handler& handler);
     // Runs the handler of the message; false when there is none.
     bool dispatch(int number, std::uintptr_t wParam) const;
     // Handles `event` when it is a window message with a handler.

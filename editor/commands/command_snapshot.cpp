@@ -19,6 +19,8 @@
 
 namespace zysedit {
 
+using organizer::EditorSearchCommands;
+
 namespace {
 
 // Whether the editor holds only white space, line by line from the top: a macro's first

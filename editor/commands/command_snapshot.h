@@ -6,7 +6,9 @@
 #include <QString>
 
 class QsciScintilla;
+namespace organizer {
 class EditorSearchCommands;
+} // namespace organizer
 
 namespace zysedit {
 
@@ -26,7 +28,7 @@ struct PrinterState {
 
 // The snapshot of the editor's state. The clipboard is read only when clipboardReady.
 CommandSnapshot ReadCommandSnapshot(QsciScintilla* memo, const Document& document,
-                                    EditorOptions& options, EditorSearchCommands& search,
+                                    EditorOptions& options, organizer::EditorSearchCommands& search,
                                     EditorCommands& commands, const PrinterState& printers,
                                     bool clipboardReady);
 

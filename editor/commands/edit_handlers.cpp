@@ -9,6 +9,8 @@
 
 namespace zysedit {
 
+using organizer::EditorSearchCommands;
+
 void SetEditHandlers(EditorCommands& commands, QsciScintilla* memo, EditorSearchCommands& search,
                      std::function<void()> changed, std::function<void()> refresh) {
     const auto edit = [&](const char* name, void (QsciScintilla::*operation)(), bool marks) {
@@ -30,7 +32,7 @@ void SetEditHandlers(EditorCommands& commands, QsciScintilla* memo, EditorSearch
     });
 
     // Find and Replace open the dialog; the other two repeat the stored search.
-    const auto find = [&](const char* name, std::function<void()> run) {
+    const auto find = [&](const char* name, const std::function<void()>& run) {
         commands.setHandler(name, [=] {
             run();
             refresh();

@@ -3,7 +3,9 @@
 // all, and find, replace and their repetitions through the shared search commands.
 #include <functional>
 
+namespace organizer {
 class EditorSearchCommands;
+} // namespace organizer
 class QsciScintilla;
 
 namespace zysedit {
@@ -12,7 +14,8 @@ class EditorCommands;
 
 // `changed` runs after a command that changes the text (the title's modified mark);
 // `refresh` after every command (the command states).
-void SetEditHandlers(EditorCommands& commands, QsciScintilla* memo, EditorSearchCommands& search,
-                     std::function<void()> changed, std::function<void()> refresh);
+void SetEditHandlers(EditorCommands& commands, QsciScintilla* memo,
+                     organizer::EditorSearchCommands& search, std::function<void()> changed,
+                     std::function<void()> refresh);
 
 } // namespace zysedit

@@ -137,8 +137,8 @@ QStringList EditorCommands::names() const {
     return list;
 }
 
-void EditorCommands::setHandler(const QString& name, std::function<void()> handler) {
-    handlers_.insert(name, std::move(handler));
+void EditorCommands::setHandler(const QString& name, const std::function<void()>& handler) {
+    handlers_.insert(name, handler);
     if (QAction* each = action(name); each && !ruledByRefresh(name))
         each->setEnabled(true);
 }

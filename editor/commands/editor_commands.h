@@ -30,7 +30,7 @@ public:
     QStringList names() const;
 
     // The command's work; until a handler is set the command stays disabled.
-    void setHandler(const QString& name, std::function<void()> handler);
+    void setHandler(const QString& name, const std::function<void()>& handler);
     bool hasHandler(const QString& name) const { return handlers_.contains(name); }
 
     // Applies the states; an enabled state or hint is written only when it differs.

@@ -9,6 +9,8 @@
 
 namespace zysedit {
 
+using zymacro::TSynZYMacroSyn;
+
 void SetUpMemo(QsciScintilla* memo, TSynZYMacroSyn* highlighter) {
     memo->setUtf8(true);
     memo->setEolMode(QsciScintilla::EolWindows);

@@ -18,7 +18,7 @@ constexpr char16_t kByteOrderMark = u'\uFEFF';
 // UTF-16LE output; the converter is only used between UTF-16LE and UTF-7.
 QByteArray iconvConvert(const char* to, const char* from, const QByteArray& input) {
     iconv_t cd = iconv_open(to, from);
-    if (cd == iconv_t(-1))
+    if (cd == iconv_t(-1)) // NOLINT(performance-no-int-to-ptr): iconv_open's failure value
         return {};
     QByteArray output;
     char buffer[4096];

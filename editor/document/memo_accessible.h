@@ -39,6 +39,8 @@ public:
 
     QAccessible::State state() const override;
     void* interface_cast(QAccessible::InterfaceType type) override;
+    // The widget's text(QAccessible::Text) stays callable beside the text interface's.
+    using QAccessibleWidget::text;
 
     // QAccessibleTextInterface
     void selection(int selectionIndex, int* startOffset, int* endOffset) const override;

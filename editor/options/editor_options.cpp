@@ -22,6 +22,8 @@
 
 namespace zysedit {
 
+using zymacro::TSynZYMacroSyn;
+
 namespace {
 
 QColor colourOf(std::uint32_t stored) {

@@ -11,7 +11,9 @@
 #include <QStringList>
 
 class QsciScintilla;
+namespace zymacro {
 class TSynZYMacroSyn;
+} // namespace zymacro
 
 namespace zysedit {
 
@@ -22,7 +24,7 @@ class RibbonBar;
 class EditorOptions : public QObject {
     Q_OBJECT
 public:
-    EditorOptions(QsciScintilla* memo, TSynZYMacroSyn* highlighter, RibbonBar* ribbon,
+    EditorOptions(QsciScintilla* memo, zymacro::TSynZYMacroSyn* highlighter, RibbonBar* ribbon,
                   EditorCommands& commands, Document& document, QObject* parent);
     ~EditorOptions() override;
 
@@ -68,7 +70,7 @@ private:
     void notify();
 
     QsciScintilla* memo_;
-    TSynZYMacroSyn* highlighter_;
+    zymacro::TSynZYMacroSyn* highlighter_;
     RibbonBar* ribbon_;
     EditorCommands& commands_;
     Document& document_;

@@ -37,6 +37,8 @@
 
 namespace zysedit {
 
+using zymacro::TSynZYMacroSyn;
+
 namespace {
 
 using Syn = TSynZYMacroSyn;

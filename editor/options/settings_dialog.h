@@ -23,7 +23,9 @@ class QRadioButton;
 class QStackedWidget;
 class QTreeWidget;
 class QsciScintilla;
+namespace zymacro {
 class TSynZYMacroSyn;
+} // namespace zymacro
 
 namespace zysedit {
 
@@ -33,7 +35,7 @@ class EditorOptions;
 class TfrmSettings : public QDialog {
     Q_OBJECT
 public:
-    TfrmSettings(EditorOptions& options, QsciScintilla* memo, TSynZYMacroSyn* highlighter,
+    TfrmSettings(EditorOptions& options, QsciScintilla* memo, zymacro::TSynZYMacroSyn* highlighter,
                  EditorCommands& commands, QWidget* parent);
 
     // The editor's executable as the association names it (empty: "ZYSEdit" beside the
@@ -62,7 +64,7 @@ public:
     bool applyEnabled() const;
     bool associationChanged() const { return associationChanged_; }
     QsciScintilla* preview() const { return memSettings_; }
-    TSynZYMacroSyn* previewHighlighter() const { return ZYM_; }
+    zymacro::TSynZYMacroSyn* previewHighlighter() const { return ZYM_; }
     // Shows the page of a panel number (1 General ... 5 Zentyr, 21 Highlighter).
     void showPanel(int panel);
 
@@ -101,7 +103,7 @@ private:
 
     EditorOptions& options_;
     QsciScintilla* memo_;
-    TSynZYMacroSyn* highlighter_;
+    zymacro::TSynZYMacroSyn* highlighter_;
     EditorCommands& commands_;
     QString editorPath_;
     bool associationChanged_ = false;
@@ -129,7 +131,7 @@ private:
     QCheckBox* cbElemUnderline_;
     QPushButton* btnChangeZYMColors_;
     QsciScintilla* memSettings_;
-    TSynZYMacroSyn* ZYM_;
+    zymacro::TSynZYMacroSyn* ZYM_;
     QRadioButton* rbParamFromFile_;
     QRadioButton* rbParamFromRegistry_;
     QRadioButton* rbParamDontLoad_;

@@ -25,6 +25,13 @@
 
 namespace zysedit {
 
+using organizer::AskPdfFileName;
+using organizer::MacroPrinter;
+using organizer::PdfFailureText;
+using organizer::PdfOutcome;
+using organizer::PrintToPdfFile;
+using organizer::SuggestedPdfName;
+
 namespace {
 
 const QString kPreviewTab = QStringLiteral("tabPrintPreview");

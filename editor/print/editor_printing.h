@@ -35,7 +35,7 @@ public:
 
     // The job's printer and the preview control are made when first needed: making a
     // printer loads the print system, which the window's start does not wait for.
-    MacroPrinter& printer();
+    organizer::MacroPrinter& printer();
     // The preview control, hidden until the preview opens; `previewCreated` lays it out
     // in the editor's place when it is made. It lays the pages out while the window goes
     // on answering, and shows the first as soon as it is found.
@@ -82,7 +82,7 @@ private:
     Document& document_;
     EditorOptions& options_;
     QComboBox* zoom_;
-    std::unique_ptr<MacroPrinter> printer_;
+    std::unique_ptr<organizer::MacroPrinter> printer_;
     QPointer<PagedPreview> preview_;
     bool shown_ = false;
     QString returnTab_;

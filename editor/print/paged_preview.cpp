@@ -18,6 +18,8 @@
 
 namespace zysedit {
 
+using organizer::MacroPrinter;
+
 namespace {
 
 using Sci = QsciScintillaBase;

@@ -12,7 +12,9 @@
 
 #include <memory>
 
+namespace organizer {
 class MacroPrinter;
+} // namespace organizer
 class QGraphicsScene;
 class QGraphicsView;
 class QPainter;
@@ -24,7 +26,7 @@ namespace zysedit {
 class PagedPreview : public QWidget {
     Q_OBJECT
 public:
-    PagedPreview(MacroPrinter* printer, QsciScintillaBase* editor, QWidget* parent);
+    PagedPreview(organizer::MacroPrinter* printer, QsciScintillaBase* editor, QWidget* parent);
     ~PagedPreview() override;
 
     // Lays the document out again from its first page.
@@ -72,7 +74,7 @@ private:
     // Makes the editor's print settings those of the job.
     void preparePrinting() const;
 
-    MacroPrinter* printer_;
+    organizer::MacroPrinter* printer_;
     QsciScintillaBase* editor_;
     QGraphicsView* view_;
     QGraphicsScene* scene_;

@@ -449,8 +449,9 @@ RibbonPage* RibbonBar::addTab(const QString& objectName, const QString& title,
     return page;
 }
 
-void RibbonBar::fillWhenShown(const QString& objectName, std::function<void(RibbonPage*)> fill) {
-    unfilled_.insert(objectName, std::move(fill));
+void RibbonBar::fillWhenShown(const QString& objectName,
+                              const std::function<void(RibbonPage*)>& fill) {
+    unfilled_.insert(objectName, fill);
     if (currentTab() == objectName)
         fillPage(objectName);
 }

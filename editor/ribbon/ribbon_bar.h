@@ -86,7 +86,7 @@ public:
     RibbonPage* addTab(const QString& objectName, const QString& title, const QString& keyTip);
     // The page gets its groups from `fill` when it is first shown (or asked for by
     // page()): the start builds only the page it shows.
-    void fillWhenShown(const QString& objectName, std::function<void(RibbonPage*)> fill);
+    void fillWhenShown(const QString& objectName, const std::function<void(RibbonPage*)>& fill);
     // The page under a tab, filled.
     RibbonPage* page(const QString& objectName);
     void setTabVisible(const QString& objectName, bool visible);

@@ -115,7 +115,7 @@ bool BackstageView::eventFilter(QObject* watched, QEvent* event) {
         const int count = int(commands_.size());
         for (int i = 1; i < count; ++i) {
             QToolButton* next =
-                commands_.at((commands_.indexOf(button) + step * i + count) % count);
+                commands_.at((commands_.indexOf(button) + qsizetype(step) * i + count) % count);
             if (next->isEnabled()) {
                 next->setFocus(Qt::TabFocusReason);
                 break;

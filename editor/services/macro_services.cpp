@@ -26,6 +26,8 @@
 
 namespace zysedit {
 
+using zymacro::TSynZYMacroSyn;
+
 namespace {
 
 constexpr char kCompletionMissing[] =

@@ -14,7 +14,9 @@
 class QMenu;
 class QsciScintilla;
 class QWidget;
+namespace zymacro {
 class TSynZYMacroSyn;
+} // namespace zymacro
 
 namespace zymacro {
 class CompletionPopup;
@@ -28,7 +30,7 @@ class EditorCommands;
 class MacroServices : public QObject {
     Q_OBJECT
 public:
-    MacroServices(QWidget* window, QsciScintilla* memo, TSynZYMacroSyn* highlighter,
+    MacroServices(QWidget* window, QsciScintilla* memo, zymacro::TSynZYMacroSyn* highlighter,
                   EditorCommands& commands, Document& document);
 
     // The settings the services read: the template file, the interpreter path, the
@@ -59,7 +61,7 @@ public:
     // The same key words for the settings preview when its dialog is made: where the
     // editor has none (or the preview refuses the file), the preview has no highlighter
     // either.
-    void LoadPreviewKeyFile(QsciScintilla* preview, TSynZYMacroSyn* previewHighlighter);
+    void LoadPreviewKeyFile(QsciScintilla* preview, zymacro::TSynZYMacroSyn* previewHighlighter);
     // The warning that highlighting and keyword help are off.
     void KeyFileWarning();
     int HelpContextOf(const QString& word) const;
@@ -78,7 +80,7 @@ private:
 
     QWidget* window_;
     QsciScintilla* memo_;
-    TSynZYMacroSyn* highlighter_;
+    zymacro::TSynZYMacroSyn* highlighter_;
     EditorCommands& commands_;
     Document& document_;
     QMenu* templatesMenu_;

@@ -28,6 +28,8 @@
 
 namespace config {
 
+using zymacro::TSynZYMacroSyn;
+
 TMainForm::TMainForm(organizer::OrganizerMessages* messages, MainFormServices services,
                      QWidget* parent)
     : QMainWindow(parent), messages_(messages), services_(std::move(services)) {

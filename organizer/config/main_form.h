@@ -37,7 +37,9 @@ class QTabWidget;
 class QToolBar;
 class QTreeView;
 class QsciScintilla;
+namespace zymacro {
 class TSynZYMacroSyn;
+} // namespace zymacro
 
 namespace config {
 
@@ -109,7 +111,7 @@ public:
     QLabel* statusPanel(int index) const { return layout_.panels.at(index); }
     QAction* restoreConfigItem() const { return layout_.restoreConfigItem; }
     // The macro editor's highlighter.
-    TSynZYMacroSyn* macroHighlighter() const { return macroHighlighter_; }
+    zymacro::TSynZYMacroSyn* macroHighlighter() const { return macroHighlighter_; }
     // Every command's action, by command.
     CommandTable& commands() { return commands_; }
     const CommandTable& commands() const { return commands_; }
@@ -263,7 +265,7 @@ private:
     QPointer<TSettingsForm> settingsForm_;
     QPointer<TSplashScreen> splash_;
 
-    TSynZYMacroSyn* macroHighlighter_ = nullptr;
+    zymacro::TSynZYMacroSyn* macroHighlighter_ = nullptr;
     TreePane* treePane_ = nullptr;
     NodePagesPanel* nodePages_ = nullptr;
     FileCommands* fileCommands_ = nullptr;

@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+namespace organizer {
+
 namespace {
 
 using Sci = QsciScintillaBase;
@@ -356,3 +358,5 @@ ReplaceAction EditorSearchCommands::Memo1ReplaceText(const QString& found,
     }
     return ReplaceAction::Cancel;
 }
+
+} // namespace organizer

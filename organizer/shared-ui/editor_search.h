@@ -14,6 +14,8 @@
 
 class QsciScintilla;
 
+namespace organizer {
+
 enum class ReplaceAction { Replace, Skip, ReplaceAll, Cancel };
 
 struct SearchRequest {
@@ -81,3 +83,5 @@ private:
     std::function<int(TTextSearchDialog&)> runDialog_;
     QPointer<TConfirmReplaceDialog> confirmDialog_;
 };
+
+} // namespace organizer

@@ -5,6 +5,8 @@
 
 namespace organizer {
 
+using zymacro::TSynZYMacroSyn;
+
 void SetElementStyle(TSynZYMacroSyn& highlighter, int elementPosition, bool on, int styleBit) {
     const int attribute = AttributeOfElement(elementPosition);
     if (attribute < 0 || styleBit < 0 || styleBit > 2)

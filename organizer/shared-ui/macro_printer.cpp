@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+namespace organizer {
+
 namespace {
 
 // Millimetres between the header (footer) text and the printed text.
@@ -151,3 +153,5 @@ int MacroPrinter::drawLines(QPainter& painter, bool drawing, const QRect& area,
     painter.restore();
     return height;
 }
+
+} // namespace organizer

@@ -11,6 +11,8 @@
 class QPrintPreviewWidget;
 class QsciScintillaBase;
 
+namespace organizer {
+
 // Shows the preview at an entry of the zoom list ("Whole Page", "Page Width", "25%" ...
 // "400%"); an index out of range is 100%.
 void ApplyPreviewZoom(QPrintPreviewWidget* preview, int zoomIndex);
@@ -60,3 +62,5 @@ private:
     int pagesSeen_ = 0;
     QStringList drawn_;
 };
+
+} // namespace organizer

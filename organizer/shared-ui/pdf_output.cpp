@@ -8,6 +8,8 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
+namespace organizer {
+
 namespace {
 
 // A whole PDF ends with its "%%EOF" marker, followed at most by line ends.
@@ -81,3 +83,5 @@ QString PdfFailureText(const QString& fileName, const QString& error) {
     return QStringLiteral("The PDF file \"%1\" could not be written: %2.")
         .arg(QDir::toNativeSeparators(fileName), error);
 }
+
+} // namespace organizer

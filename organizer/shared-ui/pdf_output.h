@@ -9,6 +9,8 @@
 class QPrinter;
 class QWidget;
 
+namespace organizer {
+
 // The title of the dialog that names the PDF file.
 inline constexpr char kPdfDialogTitle[] = "Print to PDF file";
 
@@ -32,3 +34,5 @@ PdfOutcome PrintToPdfFile(QPrinter& printer, const QString& fileName,
 
 // The message that tells the user the PDF was not written.
 QString PdfFailureText(const QString& fileName, const QString& error);
+
+} // namespace organizer

@@ -18,6 +18,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+namespace organizer {
+
 namespace {
 
 QComboBox* historyCombo(QWidget* parent) {
@@ -312,3 +314,5 @@ void clear() {
     confirmTest() = ConfirmTestState{};
 }
 } // namespace confirm_replace_test
+
+} // namespace organizer

@@ -13,6 +13,8 @@ class QRadioButton;
 class QGroupBox;
 class QPushButton;
 
+namespace organizer {
+
 class TTextSearchDialog : public QDialog {
     Q_OBJECT
 public:
@@ -117,3 +119,5 @@ QStringList questions(); // the label texts asked so far
 QList<QRect> placements();
 void clear();
 } // namespace confirm_replace_test
+
+} // namespace organizer

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+namespace organizer {
+
 namespace search_history {
 
 QStringList pushToTop(QStringList items, const QString& text) {
@@ -23,3 +25,5 @@ QStringList fromText(const QString& text) {
 }
 
 } // namespace search_history
+
+} // namespace organizer

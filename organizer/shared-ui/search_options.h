@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace organizer {
+
 struct SearchOptions {
     bool backward = false;
     bool matchCase = false;
@@ -29,3 +31,5 @@ QString toText(const QStringList& items);
 QStringList fromText(const QString& text);
 
 } // namespace search_history
+
+} // namespace organizer

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <functional>
 
-using zymacro::TokenKind;
+namespace zymacro {
 
 namespace {
 
@@ -471,6 +471,7 @@ void TSynZYMacroSyn::styleText(int start, int end) {
     // Asked for from that line on, the control moves its gap only out of this range (the
     // text between the line and the last edit), not past the whole rest of the document.
     const long firstStart = lineStart;
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the control answers with the address
     const char* fromFirst = reinterpret_cast<const char*>(
         ed->SendScintilla(Sci::SCI_GETRANGEPOINTER, firstStart, docLength - firstStart));
     // Far into a long line its tokens are read from shortly before the edit, in the
@@ -567,3 +568,5 @@ void TSynZYMacroSyn::styleText(int start, int end) {
     tokenizer_.SetLine(QByteArray(), 0);
     flush();
 }
+
+} // namespace zymacro

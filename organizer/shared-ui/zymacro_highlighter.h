@@ -16,6 +16,8 @@
 
 class QsciScintilla;
 
+namespace zymacro {
+
 // Where attributes are saved and loaded: one sub-key per attribute (its storage name),
 // each with the 32-bit values "Foreground", "Background" and "Style".
 class HighlighterAttributeStore {
@@ -146,3 +148,5 @@ private:
     QString filter_;
     bool fullPass_ = false; // restyle(): every style again, none kept
 };
+
+} // namespace zymacro

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 
+using zymacro::TSynZYMacroSyn;
+
 namespace {
 
 class OneStyleLexer : public QsciLexerCustom {

@@ -169,7 +169,8 @@ int main(int argc, char** argv) {
         while (int(fds.size()) < clients && wait.elapsed() < 60000) {
             for (int c = 0; c < 20 && int(fds.size()) < clients; ++c) {
                 const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-                ::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+                // Non-blocking: the connection completes later, as the backlog takes it.
+                (void)::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to);
                 fds.push_back(fd);
             }
             while (tab.Link->clientsCount() < int(fds.size()) && wait.elapsed() < 60000)

@@ -210,7 +210,7 @@ inline const char* shapeName(Shape s) {
 // empty one when it cannot be written.
 inline QString generateFile(const QTemporaryDir& dir, const GeneratedFile& input,
                             const QString& name = QStringLiteral("bench.wfx")) {
-    const QString path = dir.filePath(name);
+    QString path = dir.filePath(name);
     const QByteArray bytes = connectionFileBytes(input);
     if (!writeBytes(path, bytes))
         return {};

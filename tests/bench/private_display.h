@@ -119,6 +119,7 @@ private:
     // process, however this one ends.
     static pid_t spawn(const std::vector<std::string>& command, int toFd3 = -1, int toStdout = -1) {
         std::vector<char*> argv;
+        argv.reserve(command.size() + 1);
         for (const std::string& word : command)
             argv.push_back(const_cast<char*>(word.c_str()));
         argv.push_back(nullptr);

@@ -34,6 +34,8 @@
 
 #include <Qsci/qsciscintilla.h>
 
+using organizer::MacroPrinter;
+
 using namespace zysedit;
 
 namespace {
@@ -134,7 +136,7 @@ class TestEditorPrinting : public QObject {
         form_->UpdateCommands();
     }
     QString printToPdf() {
-        const QString pdf = dir_.filePath("out.pdf");
+        QString pdf = dir_.filePath("out.pdf");
         QFile::remove(pdf);
         printing().printer().setOutputFormat(QPrinter::PdfFormat);
         printing().printer().setOutputFileName(pdf);

@@ -43,7 +43,8 @@ private slots:
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<QVariant>("expected");
         QTest::addColumn<bool>("unusable");
-        const auto row = [](const char* tag, const char* name, QVariant in, QVariant out,
+        const auto row = [](const char* tag, const char* name, const QVariant& in,
+                            const QVariant& out,
                             bool bad) { QTest::newRow(tag) << QString(name) << in << out << bad; };
         row("tab index 30", "SpacePerTAB", 30, 30, false);
         row("tab index 31 is out of the list", "SpacePerTAB", 31, 2, true);

@@ -50,7 +50,7 @@ class TestMacroRunWindow : public QObject {
     }
     void start(const QStringList& arguments = {}) { editor_test::startWindow(form_, arguments); }
     QString writeMacro(const QString& name, const QByteArray& bytes) {
-        const QString path = dir_.filePath(name);
+        QString path = dir_.filePath(name);
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             return {};

@@ -30,6 +30,8 @@
 
 #include <Qsci/qsciscintilla.h>
 
+using zymacro::TSynZYMacroSyn;
+
 using namespace zysedit;
 using platform::RegistryKey;
 namespace box_test = platform::box_test;

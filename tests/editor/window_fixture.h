@@ -20,7 +20,8 @@ inline void startWindow(std::unique_ptr<zysedit::TfrmMain>& form, const QStringL
     form = std::make_unique<zysedit::TfrmMain>();
     form->documentCommands().openDialog = [](const QString&) { return QString(); };
     form->documentCommands().saveDialog = [](const QString&) { return QString(); };
-    form->search().setDialogRunner([](TTextSearchDialog&) { return int(QDialog::Rejected); });
+    form->search().setDialogRunner(
+        [](organizer::TTextSearchDialog&) { return int(QDialog::Rejected); });
     form->Start(arguments);
     // The rest of the start follows the first paint.
     QTRY_VERIFY(form->startupComplete());

@@ -146,7 +146,7 @@ private slots:
             real.addPixmap(blue);
             return real;
         });
-        const QIcon copy = icon;
+        const QIcon copy = icon; // NOLINT(performance-unnecessary-copy-initialization): tested
         QVERIFY(!icon.isNull());
         QCOMPARE(made, 0);
         QCOMPARE(icon.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(32, 32)}));

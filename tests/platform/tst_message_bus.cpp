@@ -38,15 +38,16 @@ bool startPeer(Child& child, const QStringList& names) {
 
 // Leaves a socket file behind that nobody listens on, as a crashed program does.
 QString leaveDeadSocket(const QString& folder) {
-    const QString path = folder + "/bus-99999-deadbeef.sock";
+    QString path = folder + "/bus-99999-deadbeef.sock";
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const QByteArray native = QFile::encodeName(path);
     memcpy(address.sun_path, native.constData(), size_t(native.size()));
     const int fd = socket(AF_UNIX, SOCK_DGRAM, 0);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    // Without the socket file there is nothing stale to find: "" makes the caller's check fail.
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     ::close(fd);
-    return path;
+    return bound ? path : QString();
 }
 
 } // namespace

@@ -51,9 +51,12 @@ private:
 } // namespace wayfold_test
 
 // Declares `disk`, a SmallDisk of `kib` KiB, or skips the test when the process may not
-// mount one (neither root nor able to make a user namespace).
+// mount one (neither root nor able to make a user namespace). `disk` is the name it declares,
+// so it takes no parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define WAYFOLD_SMALL_DISK(disk, kib)                                                              \
     ::wayfold_test::SmallDisk disk(kib);                                                           \
     if (!disk.isValid())                                                                           \
         QSKIP(qPrintable(QStringLiteral("no small file system for this test: ") +                  \
                          disk.errorString()));
+// NOLINTEND(bugprone-macro-parentheses)

@@ -157,7 +157,7 @@ void udps_cbc_mac(const uint8_t* block40, const nvudps_tea_key& key, uint8_t mac
     const uint32_t k[4] = {key.k0, key.k1, key.k2, key.k3};
     uint32_t y = 0, z = 0;
     for (int group = 0; group < 5; ++group)
-        tea::xorEncipher(y, z, block40 + 8 * group, k, key.delta);
+        tea::xorEncipher(y, z, block40 + ptrdiff_t(8) * group, k, key.delta);
     tea::writeBE32(mac, y);
     tea::writeBE32(mac + 4, z);
 }
@@ -273,13 +273,13 @@ size_t udps_build_setup(const nvudps_module& s, nvudps_module& t, const uint8_t 
 }
 
 bool udps_xml_name(std::string_view reply, char name[100]) {
-    static constexpr std::string_view open = "<DeviceName>", close = "</DeviceName>";
-    const size_t start = reply.find(open);
-    const size_t end = reply.find(close);
+    static constexpr std::string_view kOpen = "<DeviceName>", kClose = "</DeviceName>";
+    const size_t start = reply.find(kOpen);
+    const size_t end = reply.find(kClose);
     if (start == std::string_view::npos || end == std::string_view::npos ||
-        end < start + open.size())
+        end < start + kOpen.size())
         return false;
-    const std::string_view text = reply.substr(start + open.size(), end - start - open.size());
+    const std::string_view text = reply.substr(start + kOpen.size(), end - start - kOpen.size());
     copyText(name, 100, reinterpret_cast<const uint8_t*>(text.data()), text.size());
     return true;
 }

@@ -29,12 +29,12 @@ SerialLineSettings lineSettingsFromIndexes(const SerialLineIndexes& indexes) {
 
 QString resolveSerialPortPath(const QString& name,
                               const std::function<QString(const QString&)>& mapping) {
-    const QString trimmed = name.trimmed();
+    QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return {};
     const QString upper = trimmed.toUpper();
     if (mapping) {
-        const QString mapped = mapping(upper);
+        QString mapped = mapping(upper);
         if (!mapped.isEmpty())
             return mapped;
     }

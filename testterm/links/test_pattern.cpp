@@ -29,10 +29,11 @@ bool WriteTestFile(QIODevice& file, uint32_t seed) {
     // Records are gathered into blocks of 64 KiB to keep the writes few.
     constexpr int kRecordsPerBlock = 4096;
     QByteArray block;
-    block.reserve(kRecordsPerBlock * kTestRecordSize);
+    block.reserve(qsizetype(kRecordsPerBlock) * kTestRecordSize);
     for (int i = 0; i < kTestRecordCount; ++i) {
         block += MakeTestRecord(draw);
-        if (block.size() == kRecordsPerBlock * kTestRecordSize || i + 1 == kTestRecordCount) {
+        if (block.size() == qsizetype(kRecordsPerBlock) * kTestRecordSize ||
+            i + 1 == kTestRecordCount) {
             if (file.write(block) != block.size())
                 return false;
             block.clear();

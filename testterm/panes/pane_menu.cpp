@@ -39,7 +39,8 @@ QAction* addToggle(QMenu* menu, const QString& caption, QObject* receiver,
         item->setShortcut(key);
         item->setShortcutContext(Qt::WidgetShortcut); // the pane's key filter runs it
     }
-    QObject::connect(item, &QAction::triggered, receiver, [handler] { handler(); });
+    QObject::connect(item, &QAction::triggered, receiver,
+                     [handler = std::move(handler)] { handler(); });
     return item;
 }
 

@@ -76,7 +76,7 @@ QString PaneSet::load(int pane, const platform::RegistryKey& key) {
     TTerminal* terminal = (*this)[pane];
     if (!terminal)
         return {};
-    const QString error = LoadSettings(*terminal, key);
+    QString error = LoadSettings(*terminal, key);
     if (error.isEmpty() && m_menus[pane])
         m_menus[pane]->SettingsLoaded();
     return error;
@@ -95,7 +95,7 @@ QString PaneSet::loadMade(const platform::RegistryKey& key) {
             m_awaitingLoad[pane] = true;
             continue;
         }
-        const QString error = load(pane, key);
+        QString error = load(pane, key);
         if (!error.isEmpty())
             return error;
     }
@@ -111,7 +111,7 @@ QString PaneSet::loadAwaited(const platform::RegistryKey& key) {
         if (!m_awaitingLoad[pane] || !m_panes[pane])
             continue;
         m_awaitingLoad[pane] = false;
-        const QString error = load(pane, key);
+        QString error = load(pane, key);
         if (!error.isEmpty())
             return error;
     }

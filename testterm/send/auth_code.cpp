@@ -114,7 +114,7 @@ char Base64Char(uint8_t value) {
 
 QByteArray EncodeAuthCode(const uint8_t* bytes, int count) {
     QByteArray text;
-    text.reserve((count + 2) / 3 * 4);
+    text.reserve(qsizetype((count + 2) / 3) * 4);
     for (int i = 0; i < count; i += 3) {
         const int left = count - i;
         const uint32_t group = (uint32_t(bytes[i]) << 16) |

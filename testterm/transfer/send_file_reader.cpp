@@ -69,7 +69,7 @@ QByteArray FileChunkPump::nextChunk() {
             return {};
     }
     const int length = qMin(kChunk, r.len() - r.pos);
-    const QByteArray chunk = r.buffer().mid(r.pos, length);
+    QByteArray chunk = r.buffer().mid(r.pos, length);
     r.pos += length;
     r.total += length;
     return chunk;

@@ -17,6 +17,9 @@
 
 namespace config {
 
+using organizer::ApplyPreviewZoom;
+using organizer::MacroPrinter;
+
 TPrintPreviewDlgForm::TPrintPreviewDlgForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("PrintPreviewDlgForm"));
     setWindowTitle(QStringLiteral("Wayfold Macro Print Preview"));

@@ -10,7 +10,9 @@ class QComboBox;
 class QLabel;
 class QPrintPreviewWidget;
 class QPrinter;
+namespace organizer {
 class MacroPrinter;
+} // namespace organizer
 
 namespace config {
 
@@ -21,7 +23,7 @@ public:
 
     // What the preview shows: the printer the job is laid out for and the drawing of the
     // job onto it.
-    void setJob(MacroPrinter* printer, std::function<void()> paint);
+    void setJob(organizer::MacroPrinter* printer, std::function<void()> paint);
     // What the Print button does; without it the preview prints its pages itself.
     std::function<void()> printRequested;
 
@@ -56,7 +58,7 @@ private:
     QAction* last_ = nullptr;
     QAction* print_ = nullptr;
     QLabel* pagePanel_ = nullptr;
-    MacroPrinter* printer_ = nullptr;
+    organizer::MacroPrinter* printer_ = nullptr;
     std::function<void()> paint_;
 };
 

@@ -209,7 +209,7 @@ QString FileCommands::choose(DialogKind kind, const QString& initialFile) {
     const QString start =
         organizer::DialogStartFolder(current.isEmpty() ? QString() : organizer::nativePath(current),
                                      lastFolder_, QDir::homePath());
-    const QString chosen = chooseFile(DialogRequest{kind, initialFile, start});
+    QString chosen = chooseFile(DialogRequest{kind, initialFile, start});
     form_.takeBackActivation();
 
     if (!chosen.isEmpty())
@@ -378,7 +378,7 @@ void FileCommands::mnMRUClick(int index) {
     QList<QByteArray> files = organizer::RecentFilesFromSetting(organizer::organizerSettings().MRU);
     if (index < 0 || index >= files.size())
         return;
-    const QByteArray fileName = files.at(index);
+    const QByteArray& fileName = files.at(index);
     form_.processPendingMessages();
     if (!QFileInfo(organizer::nativePath(fileName)).isFile()) {
         organizer::showMessage(&form_, BoxKind::Warning,

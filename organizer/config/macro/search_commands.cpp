@@ -11,6 +11,8 @@
 
 namespace config {
 
+using organizer::EditorSearchCommands;
+
 SearchCommands::SearchCommands(TMainForm& form)
     : QObject(&form), form_(form), search_(new EditorSearchCommands(&form, nullptr)) {
     QMenu* menu = form_.menu(organizer::MenuId::Search);

@@ -17,7 +17,7 @@ public:
     // Creates the Search menu's items of `form`, working on its macro editor.
     explicit SearchCommands(TMainForm& form);
 
-    EditorSearchCommands& search() { return *search_; }
+    organizer::EditorSearchCommands& search() { return *search_; }
     QAction* MnFind() const { return mnFind_; }                 // Find (Ctrl+F)
     QAction* MnFindNext() const { return mnFindNext_; }         // Find Next (F3)
     QAction* MnFindPrevious() const { return mnFindPrevious_; } // Find Previous (Shift+F3)
@@ -29,7 +29,7 @@ public:
 
 private:
     TMainForm& form_;
-    EditorSearchCommands* search_;
+    organizer::EditorSearchCommands* search_;
     QAction* mnFind_ = nullptr;
     QAction* mnFindNext_ = nullptr;
     QAction* mnFindPrevious_ = nullptr;

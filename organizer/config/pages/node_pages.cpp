@@ -27,6 +27,7 @@ namespace config {
 
 using organizer::NodeId;
 using organizer::NoNode;
+using zymacro::TSynZYMacroSyn;
 
 namespace {
 

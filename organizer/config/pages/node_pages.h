@@ -12,7 +12,9 @@
 
 class QTabWidget;
 class QsciScintilla;
+namespace zymacro {
 class TSynZYMacroSyn;
+} // namespace zymacro
 
 namespace organizer {
 class TreeWindowSeams;
@@ -41,7 +43,7 @@ struct NodePagesWiring {
 class NodePages : public QObject {
     Q_OBJECT
 public:
-    NodePages(QTabWidget* pages, QsciScintilla* macroEditor, TSynZYMacroSyn* highlighter,
+    NodePages(QTabWidget* pages, QsciScintilla* macroEditor, zymacro::TSynZYMacroSyn* highlighter,
               PopupPage* popup, ColorsPage* colors, SchedulePage* schedule, OptionBoxes* options,
               NodePagesWiring wiring, QObject* parent = nullptr);
 
@@ -72,7 +74,7 @@ private:
 
     QTabWidget* pages_;
     QsciScintilla* memo1_;
-    TSynZYMacroSyn* highlighter_;
+    zymacro::TSynZYMacroSyn* highlighter_;
     PopupPage* popup_;
     ColorsPage* colors_;
     SchedulePage* schedule_;

@@ -17,6 +17,8 @@
 
 namespace config {
 
+using zymacro::TSynZYMacroSyn;
+
 NodePagesPanel::NodePagesPanel(TSynZYMacroSyn* highlighter, QWidget* parent)
     : QWidget(parent), highlighter_(highlighter) {
     setObjectName(QStringLiteral("Panel1"));

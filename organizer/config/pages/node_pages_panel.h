@@ -19,7 +19,9 @@ class QComboBox;
 class QLabel;
 class QTabWidget;
 class QsciScintilla;
+namespace zymacro {
 class TSynZYMacroSyn;
+} // namespace zymacro
 
 namespace config {
 
@@ -32,7 +34,7 @@ class NodePagesPanel : public QWidget {
     Q_OBJECT
 public:
     // `highlighter` (not owned) colours the macro editor.
-    NodePagesPanel(TSynZYMacroSyn* highlighter, QWidget* parent = nullptr);
+    NodePagesPanel(zymacro::TSynZYMacroSyn* highlighter, QWidget* parent = nullptr);
     ~NodePagesPanel() override;
 
     // Gives the pages their window: from the pages' making on, they load, track and
@@ -79,9 +81,9 @@ signals:
     void pagesBuilt();
 
 private:
-    void buildMacroPage(TSynZYMacroSyn* highlighter);
+    void buildMacroPage(zymacro::TSynZYMacroSyn* highlighter);
 
-    TSynZYMacroSyn* highlighter_ = nullptr;
+    zymacro::TSynZYMacroSyn* highlighter_ = nullptr;
     QTabWidget* pages_ = nullptr;
     QWidget* macroPage_ = nullptr;
     QsciScintilla* macroEditor_ = nullptr;

@@ -145,13 +145,13 @@ bool SchedulePage::scheduleShown() const {
     return group_->property("scheduleShown").toBool();
 }
 
-void SchedulePage::setOverwrite(std::function<bool()> overwrite) {
+void SchedulePage::setOverwrite(const std::function<bool()>& overwrite) {
     for (ScheduleFieldEdit* edit : edits_)
         edit->setOverwrite(overwrite);
 }
 
 organizer::ScheduleCheck SchedulePage::verify(bool report) {
-    const organizer::ScheduleCheck check = organizer::CheckScheduleFields(fields());
+    organizer::ScheduleCheck check = organizer::CheckScheduleFields(fields());
     setFields(check.after);
     if (report) {
         organizer::showMessage(window(), platform::BoxKind::Information,

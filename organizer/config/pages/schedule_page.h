@@ -54,7 +54,7 @@ public:
     // The group shows while Scheduled execution is checked; else the "disabled" label.
     void setScheduleShown(bool shown);
     bool scheduleShown() const;
-    void setOverwrite(std::function<bool()> overwrite);
+    void setOverwrite(const std::function<bool()>& overwrite);
 
     // Verify values: checks the five fields and writes them back; with `report` (a user
     // click) tells the result and disables the button.

@@ -24,6 +24,14 @@
 
 namespace config {
 
+using organizer::AskPdfFileName;
+using organizer::MacroPrinter;
+using organizer::PdfFailureText;
+using organizer::PdfOutcome;
+using organizer::PrintToPdfFile;
+using organizer::SuggestedPdfName;
+using zymacro::TSynZYMacroSyn;
+
 PrintCommands::PrintCommands(TMainForm& form, std::function<TPrintPreviewDlgForm&()> preview)
     : QObject(&form), form_(form), preview_(std::move(preview)) {
     QMenu* file = form_.menu(organizer::MenuId::File);

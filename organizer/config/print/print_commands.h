@@ -13,7 +13,9 @@
 class QAction;
 class QPrinter;
 class QsciScintilla;
+namespace zymacro {
 class TSynZYMacroSyn;
+} // namespace zymacro
 
 namespace config {
 
@@ -33,7 +35,7 @@ public:
     QAction* printPreviewItem() const { return mnPrintPreview_; }
     QAction* printerSetupItem() const { return mnPrinterSetup_; }
     // The job's printer, made on the first call.
-    MacroPrinter& printer();
+    organizer::MacroPrinter& printer();
 
     // The print dialog (OK or not) and the printer setup dialog; the system's unless a
     // test says otherwise.
@@ -66,14 +68,14 @@ private:
     TMainForm& form_;
     std::function<TPrintPreviewDlgForm&()> preview_;
     bool previewAttached_ = false;
-    std::unique_ptr<MacroPrinter> printer_;
+    std::unique_ptr<organizer::MacroPrinter> printer_;
     QAction* mnPrint_ = nullptr;
     QAction* mnPrintPreview_ = nullptr;
     QAction* mnPrinterSetup_ = nullptr;
     // The branch's text is printed from an editor of its own, with a copy of the macro
     // highlighter.
     std::unique_ptr<QsciScintilla> branchEditor_;
-    std::unique_ptr<TSynZYMacroSyn> branchHighlighter_;
+    std::unique_ptr<zymacro::TSynZYMacroSyn> branchHighlighter_;
     QsciScintilla* source_ = nullptr;
 };
 

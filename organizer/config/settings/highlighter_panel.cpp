@@ -18,6 +18,8 @@
 
 namespace config {
 
+using zymacro::TSynZYMacroSyn;
+
 namespace {
 
 constexpr int kWhiteSpaceElement = 3;

@@ -14,7 +14,9 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QsciScintilla;
+namespace zymacro {
 class TSynZYMacroSyn;
+} // namespace zymacro
 
 namespace config {
 
@@ -30,7 +32,7 @@ class HighlighterPanel : public QWidget {
     Q_OBJECT
 public:
     // `highlighter` (not owned) is the window's copy "ZYM4".
-    explicit HighlighterPanel(TSynZYMacroSyn* highlighter, QWidget* parent = nullptr);
+    explicit HighlighterPanel(zymacro::TSynZYMacroSyn* highlighter, QWidget* parent = nullptr);
 
     QGroupBox* group() const { return gbHighlighter_; }
     QListWidget* elements() const { return lbElements_; }
@@ -72,7 +74,7 @@ private:
     void applySampleColors();
     void selectFourthLine();
 
-    TSynZYMacroSyn* zym4_;
+    zymacro::TSynZYMacroSyn* zym4_;
     QGroupBox* gbHighlighter_ = nullptr;
     QLabel* disabledCaption_ = nullptr;
     QListWidget* lbElements_ = nullptr;

@@ -37,7 +37,7 @@ ProxyTest::ProxyTest(QObject* parent) : QObject(parent) {}
 
 ProxyTest::~ProxyTest() = default;
 
-bool ProxyTest::start(ProxyTestRequest request, std::function<void(bool)> done) {
+bool ProxyTest::start(ProxyTestRequest request, const std::function<void(bool)>& done) {
     if (running())
         return false;
     if (!probe_) {

@@ -23,7 +23,7 @@ public:
     // Starts the GET; `done` gets whether the page came: an answer below 400 with a body.
     // A module that cannot be loaded is a failed test. One test at a time: false when one
     // is running.
-    bool start(ProxyTestRequest request, std::function<void(bool success)> done);
+    bool start(ProxyTestRequest request, const std::function<void(bool success)>& done);
     bool running() const { return probe_ && probe_->running(); }
 
 private:

@@ -57,6 +57,8 @@
 
 namespace config {
 
+using zymacro::TSynZYMacroSyn;
+
 namespace {
 
 struct PageRow {

@@ -26,7 +26,9 @@ class QPushButton;
 class QStackedWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
+namespace zymacro {
 class TSynZYMacroSyn;
+} // namespace zymacro
 
 namespace config {
 
@@ -70,7 +72,7 @@ public:
     // Whether the panels have been made.
     bool panelsBuilt() const { return tvSettings_ != nullptr; }
     // The sample editor's highlighter.
-    TSynZYMacroSyn* ZYM4() const { return zym4_; }
+    zymacro::TSynZYMacroSyn* ZYM4() const { return zym4_; }
     // The panel shown now (its image index), 0 when none.
     int shownPanel();
     // The panels are made before the window first shows, so that its layout holds them.
@@ -143,7 +145,7 @@ private:
     QPushButton* btnOK_ = nullptr;
     QPushButton* btnCancel_ = nullptr;
     QPushButton* btnApply_ = nullptr;
-    TSynZYMacroSyn* zym4_ = nullptr;
+    zymacro::TSynZYMacroSyn* zym4_ = nullptr;
     ProxyTest* proxyTest_ = nullptr;
     QMenu* popupMenu_ = nullptr;
     QString helpFile_;

@@ -59,7 +59,7 @@ bool InstallationComplete(InstallationVariant variant, const QString& programPat
 QUrl DownloadPage() {
     const QByteArray stored =
         ReadSettingString(QString::fromLatin1(kDownloadPageSetting)).trimmed();
-    const QUrl url = QUrl::fromUserInput(QString::fromUtf8(stored));
+    QUrl url = QUrl::fromUserInput(QString::fromUtf8(stored));
     // Only a web page may be opened from here, whatever the setting holds.
     if (!stored.isEmpty() && url.isValid() &&
         (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http")))

@@ -116,12 +116,12 @@ QString DatedCopyName(const QString& path, const QString& extension, const QDate
 
 QString UnusedDatedCopyName(const QString& path, const QString& extension, const QDateTime& when,
                             const QLocale& locale) {
-    const QString name = DatedCopyName(path, extension, when, locale);
+    QString name = DatedCopyName(path, extension, when, locale);
     if (!QFileInfo::exists(name))
         return name;
     const QString stem = name.left(name.size() - extension.size());
     for (int n = 2;; ++n) {
-        const QString candidate = stem + QLatin1Char('_') + QString::number(n) + extension;
+        QString candidate = stem + QLatin1Char('_') + QString::number(n) + extension;
         if (!QFileInfo::exists(candidate))
             return candidate;
     }

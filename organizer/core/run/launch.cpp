@@ -130,7 +130,7 @@ bool EmulatorLauncher::RunConnectionMacro(bool wholeText, bool branch, NodeId no
     return true;
 }
 
-void EmulatorLauncher::checkFiles(std::shared_ptr<PendingStart> start) {
+void EmulatorLauncher::checkFiles(const std::shared_ptr<PendingStart>& start) {
     const bool iniThere = QFileInfo::exists(nativePath(start->run.iniPath));
     const bool macroThere = QFileInfo::exists(nativePath(start->run.macroPath));
     if (iniThere && macroThere) {

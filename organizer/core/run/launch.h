@@ -141,7 +141,7 @@ private:
     struct RunAll;
 
     RunOptions runOptions() const;
-    void checkFiles(std::shared_ptr<PendingStart> start);
+    void checkFiles(const std::shared_ptr<PendingStart>& start);
     void startEmulator(const PendingStart& start);
     void runNextNode();
     void finishStarts();

@@ -31,7 +31,7 @@ ComposedMacro ComposedMacroOf(const MacroComposition& composition) {
 
 void AddRunToContext(MacroContext& context, const QByteArray& path2Zentyr,
                      const QByteArray& logsFolder) {
-    const QByteArray program = path2Zentyr;
+    const QByteArray& program = path2Zentyr;
     context.logsFolder = logsFolder;
     context.emulatorDir = EmulatorDir(program);
     context.windowsDir = EmulatorWindowsDir(program);

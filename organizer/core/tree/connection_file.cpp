@@ -51,7 +51,7 @@ bool readExactly(QIODevice& device, qint64 size, QByteArray& out) {
         return false;
     if (!device.isSequential() && size > device.bytesAvailable())
         return false;
-    constexpr qint64 block = 64 * 1024;
+    constexpr qint64 block = qint64(64) * 1024;
     while (out.size() < size) {
         const QByteArray chunk = device.read(qMin(block, size - out.size()));
         if (chunk.isEmpty())
@@ -248,7 +248,7 @@ bool WriteConnectionFile(ConnectionTree& tree, const QByteArray& fileName, bool 
     for (NodeId id : nodes) {
         const rVTNodeData& data = tree.data(id);
         buffer.append(encodeRecord(data, EscapeNodeName(data.Name)));
-        if (buffer.size() >= 256 * 1024) {
+        if (buffer.size() >= qsizetype(256) * 1024) {
             ok = ok && write(buffer);
             buffer.clear();
         }

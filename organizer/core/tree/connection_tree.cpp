@@ -168,7 +168,7 @@ NodeId ConnectionTree::nextSibling(NodeId id) const {
     const Node* n = find(id);
     if (!n || !n->parent || n->row + 1 >= static_cast<int>(n->parent->children.size()))
         return NoNode;
-    return n->parent->children[size_t(n->row + 1)]->id;
+    return n->parent->children[size_t(n->row) + 1]->id;
 }
 
 bool ConnectionTree::isAncestor(NodeId ancestor, NodeId node) const {

@@ -135,7 +135,7 @@ QString DialogStartFolder(const QString& currentFile, const QString& lastFolder,
         return !folder.isEmpty() && QFileInfo(folder).isDir();
     };
     if (!currentFile.isEmpty()) {
-        const QString folder = QFileInfo(currentFile).absolutePath();
+        QString folder = QFileInfo(currentFile).absolutePath();
         if (existing(folder))
             return folder;
     }

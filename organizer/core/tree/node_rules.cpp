@@ -28,14 +28,14 @@ QByteArray NewConnectionName(const ConnectionTree& tree) {
     tree.visitSubtree(tree.root(),
                       [&](NodeId, const rVTNodeData& data, int) { joined.append(data.Name); });
     for (int n = 1;; ++n) {
-        const QByteArray candidate = "Unnamed connection #" + QByteArray::number(n);
+        QByteArray candidate = "Unnamed connection #" + QByteArray::number(n);
         if (!joined.contains(candidate))
             return candidate;
     }
 }
 
 QByteArray UniqueSiblingName(const ConnectionTree& tree, NodeId node) {
-    const QByteArray name = tree.data(node).Name;
+    QByteArray name = tree.data(node).Name;
     if (name.startsWith('-'))
         return name;
     const NodeId parent = tree.parent(node);

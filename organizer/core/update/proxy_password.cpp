@@ -69,7 +69,7 @@ void wipeBytes(void* data, std::size_t size) {
 constexpr unsigned char kScrambleOffsets[2] = {7, 13};
 constexpr int kKeyBytes = 32;
 constexpr int kVectorBytes = 16;
-constexpr qsizetype kKeyFileBytes = 2 * (kKeyBytes + kVectorBytes);
+constexpr qsizetype kKeyFileBytes = qsizetype(2) * (kKeyBytes + kVectorBytes);
 
 bool isUpperHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');

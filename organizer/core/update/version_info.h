@@ -62,7 +62,7 @@ qint64 VersionNumber(const QByteArray& text);
 bool IsOlderVersion(const QByteArray& a, const QByteArray& b);
 
 // A reply larger than this is not a version reply.
-inline constexpr qsizetype kMaxVersionReplySize = 256 * 1024;
+inline constexpr qsizetype kMaxVersionReplySize = qsizetype(256) * 1024;
 
 // Every line ended by CR LF; a text without lines stays empty.
 QByteArray JoinLinesCrLf(const QByteArray& text);

@@ -22,7 +22,7 @@ inline organizer::rVTNodeData named(const QByteArray& name) {
 
 // A connection file fixture copied into the sandbox, writable.
 inline QString copyFixture(const QString& name) {
-    const QString target = wayfold_test::sandboxFolder() + QStringLiteral("/") + name;
+    QString target = wayfold_test::sandboxFolder() + QStringLiteral("/") + name;
     QFile::remove(target);
     QFile::copy(wayfold_test::fixturePath(QStringLiteral("wfx/") + name), target);
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);

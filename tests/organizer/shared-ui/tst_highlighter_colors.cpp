@@ -4,6 +4,8 @@
 #include "organizer/shared-ui/zymacro_highlighter.h"
 #include "tests/support/wayfold_test.h"
 
+using zymacro::TSynZYMacroSyn;
+
 using organizer::CopyHighlighterColors;
 using organizer::ResetHighlighterColors;
 using organizer::SetElementStyle;

@@ -12,6 +12,13 @@
 #include <QPushButton>
 #include <memory>
 
+using organizer::EditorSearchCommands;
+using organizer::TConfirmReplaceDialog;
+using organizer::TTextReplaceDialog;
+using organizer::TTextSearchDialog;
+namespace confirm_replace_test = organizer::confirm_replace_test;
+namespace search_history = organizer::search_history;
+
 using platform::box_test::records;
 using Answer = TConfirmReplaceDialog::Answer;
 

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 
+using zymacro::TSynZYMacroSyn;
+
 namespace {
 
 QString shipped(const char* name) {

@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QMap>
 
+using zymacro::HighlighterAttributeStore;
+using zymacro::TSynZYMacroSyn;
+
 namespace {
 
 QByteArray keyFile() {

@@ -176,6 +176,7 @@ private slots:
 
     void tableHoldsAtMostMaxModules() {
         std::vector<Bytes> replies;
+        replies.reserve(1100);
         for (int i = 0; i < 1100; ++i)
             replies.push_back(makeReply(deviceNumber(i, 5, 1), udps_default_key));
         device->setReplies(replies);

@@ -68,7 +68,7 @@ class FakeTimers final : public kestrum::TimerService {
 public:
     TimerId start(int ms, std::function<void()> fired) override {
         const TimerId id = ++next;
-        running.insert(id, std::move(fired));
+        running[id] = std::move(fired);
         lastMs = ms;
         return id;
     }

@@ -244,7 +244,7 @@ private slots:
         TTerminal& pane = *form->Panes[PaneTcpServer];
         QPlainTextEdit* received = form->paneWindow(PaneTcpServer, false);
         const QColor normal = received->palette().color(QPalette::Base);
-        const QString path = dir.filePath("a-rather-long-folder-name/and-a-long-file-name.log");
+        QString path = dir.filePath("a-rather-long-folder-name/and-a-long-file-name.log");
         QVERIFY(QDir().mkpath(QFileInfo(path).path()));
         menu.ChooseLogFile = [&] { return path; };
         find<QAction>(&menu, "LogFileItem")->trigger();

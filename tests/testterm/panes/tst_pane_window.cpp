@@ -23,8 +23,7 @@ QByteArray mixedStream(int pieces) {
                                          "\x01",
                                          "\xff\xfb\x01",
                                          "\xff\xfa\x18\x01\xff\xf0",
-                                         "\xff"
-                                         "A",
+                                         "\xff\x41", // 0xFF, then "A"
                                          "\xff\xf1",
                                          QByteArray(40, 'w'),
                                          "\x80\xe9"};

@@ -46,8 +46,8 @@ private slots:
         const Options hexCodes{TTerminal::kHexadecimal};
         const Options noNvt{TTerminal::kHexadecimal, true, false, false};
         const QByteArrayList none;
-        auto row = [](const char* name, Options o, QByteArrayList chunks, QString expected,
-                      QByteArrayList commands = {}, int beeps = 0) {
+        auto row = [](const char* name, Options o, const QByteArrayList& chunks,
+                      const QString& expected, const QByteArrayList& commands = {}, int beeps = 0) {
             QTest::newRow(name) << o << chunks << expected << commands << beeps;
         };
 
@@ -279,7 +279,7 @@ private slots:
         const Options text;
         const Options crMode{TTerminal::kTextMode, false, true, false};
         const Options hexCodes{TTerminal::kHexadecimal, true, true, true};
-        auto row = [](const char* name, Options o, QByteArray bytes, bool deleteEol = true,
+        auto row = [](const char* name, Options o, const QByteArray& bytes, bool deleteEol = true,
                       bool textInNvtColour = false) {
             QTest::newRow(name) << o << bytes << deleteEol << textInNvtColour;
         };

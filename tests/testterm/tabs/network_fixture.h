@@ -48,7 +48,7 @@ public:
             if (peer->bytesAvailable() || peer->waitForReadyRead(10))
                 received += peer->readAll();
         }
-        const QByteArray bytes = received.left(count);
+        QByteArray bytes = received.left(count);
         received.remove(0, bytes.size());
         return bytes;
     }

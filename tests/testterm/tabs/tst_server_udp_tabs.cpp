@@ -40,7 +40,7 @@ struct Client {
             if (socket.bytesAvailable() || socket.waitForReadyRead(10))
                 buffer += socket.readAll();
         }
-        const QByteArray bytes = buffer.left(count);
+        QByteArray bytes = buffer.left(count);
         buffer.remove(0, bytes.size());
         return bytes;
     }
@@ -301,7 +301,7 @@ class UdpTabTest : public QObject {
         return module->receiveDatagram().data();
     }
     QString writeFile(const QByteArray& content) {
-        const QString path = wayfold_test::sandboxFolder() + "/command.brf";
+        QString path = wayfold_test::sandboxFolder() + "/command.brf";
         QFile file(path);
         file.open(QIODevice::WriteOnly | QIODevice::Truncate);
         file.write(content);
@@ -450,7 +450,7 @@ private slots:
 
     void broadcastFromTheLocalPort() {
         const quint16 localPort = freeUdpPort();
-        const QString path = writeFile(
+        QString path = writeFile(
             "IP=127.0.0.1\r\nMASK=255.255.255.255\r\nLOCALPORT=" + QByteArray::number(localPort) +
             "\r\nPORT=" + QByteArray::number(module->localPort()) + "\r\nDATA=set a\r\nset b\r\n");
         QString filter;
@@ -487,7 +487,7 @@ private slots:
     void broadcastErrors() {
         QFETCH(QByteArray, content);
         QFETCH(QString, box);
-        const QString path = writeFile(content);
+        QString path = writeFile(content);
         link->ChooseBroadcastFile = [&](const QString&) { return path; };
         find<QPushButton>(*tab, "UDPBroadcastLoadFileButton")->click();
         find<QPushButton>(*tab, "UDPBroadcastSendButton")->click();
@@ -497,7 +497,7 @@ private slots:
     }
 
     void broadcastFileGone() {
-        const QString path = writeFile("whatever");
+        QString path = writeFile("whatever");
         link->ChooseBroadcastFile = [&](const QString&) { return path; };
         find<QPushButton>(*tab, "UDPBroadcastLoadFileButton")->click();
         QFile::remove(path);
@@ -509,8 +509,8 @@ private slots:
     void broadcastBindFailure() {
         QUdpSocket holder;
         QVERIFY(holder.bind(QHostAddress::AnyIPv4, 0, QUdpSocket::DontShareAddress));
-        const QString path = writeFile("IP=127.0.0.1\nMASK=255.255.255.255\nLOCALPORT=" +
-                                       QByteArray::number(holder.localPort()) + "\nPORT=9\nDATA=x");
+        QString path = writeFile("IP=127.0.0.1\nMASK=255.255.255.255\nLOCALPORT=" +
+                                 QByteArray::number(holder.localPort()) + "\nPORT=9\nDATA=x");
         link->ChooseBroadcastFile = [&](const QString&) { return path; };
         find<QPushButton>(*tab, "UDPBroadcastLoadFileButton")->click();
         find<QPushButton>(*tab, "UDPBroadcastSendButton")->click();

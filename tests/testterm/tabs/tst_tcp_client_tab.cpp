@@ -56,7 +56,7 @@ class TcpClientTabTest : public QObject {
         QRandomGenerator generator(size);
         for (char& byte : *content)
             byte = char(generator.bounded(256));
-        const QString path = wayfold_test::sandboxFolder() + '/' + name;
+        QString path = wayfold_test::sandboxFolder() + '/' + name;
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(*content) != size)
             return {};
@@ -313,7 +313,7 @@ private slots:
     }
 
     void generatesTheTestFile() {
-        const QString path = wayfold_test::sandboxFolder() + "/TestData.tst";
+        QString path = wayfold_test::sandboxFolder() + "/TestData.tst";
         QString filter, suffix, name;
         link->ChooseTestFile = [&](const QString& f, const QString& s, const QString& n) {
             filter = f;
@@ -345,7 +345,7 @@ private slots:
         WAYFOLD_SMALL_DISK(disk, 64);
         QVERIFY(disk.put("TestData.tst", "an older test file"));
         QVERIFY(disk.fill(16 * 1024));
-        const QString path = disk.filePath("TestData.tst");
+        QString path = disk.filePath("TestData.tst");
         link->ChooseTestFile = [&](const QString&, const QString&, const QString&) { return path; };
         link->generateTestFile();
         QCOMPARE(box_test::last().text,
@@ -360,7 +360,7 @@ private slots:
     // device receives every byte in order, and progress and end arrive.
     void sendsFilesToTheDevice() {
         QByteArray content;
-        const QString path = randomFile("send.bin", 100 * 1024, &content);
+        QString path = randomFile("send.bin", 100 * 1024, &content);
         QVERIFY(!path.isEmpty());
         QVERIFY(!tab->sendFile(path)); // not connected
         LoopbackDevice device;

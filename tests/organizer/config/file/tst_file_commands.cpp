@@ -60,7 +60,7 @@ class FileCommandsTest : public QObject {
     FileCommands& commands() { return form_->fileCommands(); }
     QString path(const QString& name) const { return dir_->filePath(name); }
     QString fixtureCopy(const QString& name, const QString& as = {}) {
-        const QString target = path(as.isEmpty() ? name : as);
+        QString target = path(as.isEmpty() ? name : as);
         QFile::remove(target);
         QFile::copy(wayfold_test::fixturePath(QStringLiteral("wfx/") + name), target);
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);

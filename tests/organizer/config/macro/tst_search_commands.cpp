@@ -16,6 +16,11 @@
 
 #include <Qsci/qsciscintilla.h>
 
+using organizer::TConfirmReplaceDialog;
+using organizer::TTextReplaceDialog;
+using organizer::TTextSearchDialog;
+namespace confirm_replace_test = organizer::confirm_replace_test;
+
 using namespace config;
 namespace box_test = platform::box_test;
 using Answer = TConfirmReplaceDialog::Answer;

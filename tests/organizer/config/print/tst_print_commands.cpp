@@ -289,7 +289,7 @@ private slots:
         PrintCommands commands(form, preview);
         prepare(form, QStringLiteral("sendln 'to paper'"));
         QTemporaryDir dir;
-        const QString file = answer.isEmpty() ? QString() : dir.filePath(answer);
+        QString file = answer.isEmpty() ? QString() : dir.filePath(answer);
         QStringList offered;
         commands.pdfFileDialog = [&](const QString& suggested) {
             offered << suggested;
@@ -309,7 +309,7 @@ private slots:
         PrintCommands commands(form, preview);
         prepare(form, LongText(150));
         QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("preview.pdf"));
+        QString file = dir.filePath(QStringLiteral("preview.pdf"));
         commands.pdfFileDialog = [&](const QString&) { return file; };
         int pages = 0;
         QTimer::singleShot(0, &preview, [&] {

@@ -42,6 +42,8 @@
 
 #include <Qsci/qsciscintilla.h>
 
+using zymacro::TSynZYMacroSyn;
+
 using namespace config;
 using organizer::Message;
 using platform::BoxResult;
@@ -682,7 +684,7 @@ private slots:
         const QString folder = wayfold_test::sandboxFolder() + QStringLiteral("/paths");
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
-        const QString templates = folder + QStringLiteral("/mine.tpl");
+        QString templates = folder + QStringLiteral("/mine.tpl");
         QFile file(templates);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();

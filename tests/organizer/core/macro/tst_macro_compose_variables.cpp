@@ -32,7 +32,7 @@ MacroContext fixedContext() {
 }
 
 // Wine's view of a Linux path, as the emulator launch gives it (no trailing separator).
-QByteArray winePath(QString path) {
+QByteArray winePath(const QString& path) {
     return ("Z:" + QDir::cleanPath(path).replace('/', '\\')).toLatin1();
 }
 

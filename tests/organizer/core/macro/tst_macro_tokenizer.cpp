@@ -87,7 +87,7 @@ private slots:
     void organizerLines_data() {
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QStringList>("expected");
-        const auto row = [](const char* name, QByteArray line, QStringList expected) {
+        const auto row = [](const char* name, const QByteArray& line, QStringList expected) {
             QTest::newRow(name) << line << (expected << "null");
         };
         row("key, string, comment", "sendln 'abc' ; done",
@@ -165,7 +165,7 @@ private slots:
     void editorLines_data() {
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QStringList>("expected");
-        const auto row = [](const char* name, QByteArray line, QStringList expected) {
+        const auto row = [](const char* name, const QByteArray& line, QStringList expected) {
             QTest::newRow(name) << line << (expected << "null");
         };
         row("bracket variable is one word", "$[1]$ x", {"wfvar:$[1]$", "space: ", "ident:x"});

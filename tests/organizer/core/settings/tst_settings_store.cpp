@@ -233,8 +233,8 @@ private slots:
         QTest::addColumn<QVariant>("storedAfter");
         const QVariant missing;
         const QByteArray user = defaults().ProxyUserName;
-        const auto row = [](const char* name, const QString& value, QVariant in, QVariant out,
-                            bool back, QVariant after) {
+        const auto row = [](const char* name, const QString& value, const QVariant& in,
+                            const QVariant& out, bool back, const QVariant& after) {
             QTest::newRow(name) << value << in << out << back << after;
         };
         row("port 0", "ProxyPort", 0, 8080, true, 8080);

@@ -163,7 +163,6 @@ private slots:
     void placementBesideTheIcon_data() {
         QTest::addColumn<QRect>("icon");
         QTest::addColumn<QPoint>("topLeft");
-        const QRect area(0, 0, 1280, 800);
         QTest::newRow("tray at the top right: below, inside the right edge")
             << QRect(1250, 2, 22, 22) << QPoint(1280 - 274, 28);
         QTest::newRow("tray at the top left: below, centred where it fits")
