@@ -30,7 +30,7 @@
 using namespace zysedit;
 using platform::RegistryKey;
 namespace box_test = platform::box_test;
-using Syn = TSynZYMacroSyn;
+using Syn = zymacro::TSynZYMacroSyn;
 
 namespace {
 
