@@ -4,7 +4,7 @@
 #include "organizer/core/tree/connection_file.h"
 #include "organizer/core/tree/connection_tree.h"
 
-#include "platform/message_box.h"
+#include "platform/widgets/message_box.h"
 
 #include <QBuffer>
 #include <QFile>

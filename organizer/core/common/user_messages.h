@@ -1,6 +1,6 @@
 #pragma once
 // The organizer's message boxes: fixed texts with the caption of their kind.
-#include "platform/message_box.h"
+#include "platform/widgets/message_box.h"
 
 #include <QByteArray>
 

@@ -4,7 +4,7 @@
 #include "organizer/core/common/user_messages.h"
 #include "organizer/core/macro/macro_compose.h"
 #include "organizer/core/run/run_preparation.h"
-#include "platform/message_box.h"
+#include "platform/widgets/message_box.h"
 
 namespace launcher {
 

@@ -9,7 +9,7 @@
 #include "organizer/core/tree/text_coding.h"
 #include "organizer/core/tree/tree_window_seams.h"
 
-#include "platform/message_box.h"
+#include "platform/widgets/message_box.h"
 
 #include <QCheckBox>
 #include <QClipboard>

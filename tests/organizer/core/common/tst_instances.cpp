@@ -6,7 +6,7 @@
 #include "organizer/core/common/messages.h"
 #include "organizer/core/settings/settings_store.h"
 #include "platform/folders.h"
-#include "platform/message_box.h"
+#include "platform/widgets/message_box.h"
 #include "tests/support/fakes/fake_message_bus.h"
 #include "tests/support/fakes/fake_process_list.h"
 #include "tests/support/fakes/fake_semaphores.h"

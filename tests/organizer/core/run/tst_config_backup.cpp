@@ -1,9 +1,9 @@
 #include "organizer/core/run/config_backup.h"
 #include "organizer/core/settings/settings_store.h"
 #include "organizer/core/tree/text_coding.h"
-#include "platform/message_box.h"
 #include "platform/registry.h"
 #include "platform/safe_file.h"
+#include "platform/widgets/message_box.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/wayfold_test.h"
 

@@ -6,8 +6,8 @@
 #include "organizer/core/common/service_routines.h"
 #include "organizer/core/tree/connection_file.h"
 
-#include "platform/message_box.h"
 #include "platform/safe_file.h"
+#include "platform/widgets/message_box.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -4,7 +4,7 @@
 
 #include "organizer/core/tree/node_rules.h"
 
-#include "platform/message_box.h"
+#include "platform/widgets/message_box.h"
 
 #include <QLocale>
 

@@ -5,7 +5,7 @@
 #include "organizer/core/common/service_routines.h"
 #include "organizer/core/tree/connection_file.h"
 
-#include "platform/message_box.h"
+#include "platform/widgets/message_box.h"
 
 #include <QBuffer>
 #include <QDir>
