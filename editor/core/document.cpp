@@ -212,7 +212,6 @@ bool Document::ConvertEncoding(Encoding target) {
     if (folder.isEmpty()) {
         organizer::DataFolderOptions options;
         options.familyFolder = "ZYSEdit";
-        options.showErrors = false;
         folder = organizer::nativePath(organizer::DataFolder(organizer::TempFolderName, options));
     }
     // The text goes through a file in the target encoding, so that what the encoding cannot

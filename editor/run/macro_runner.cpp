@@ -43,7 +43,6 @@ QString MacroRunner::folder() const {
         return runFolder();
     organizer::DataFolderOptions options;
     options.familyFolder = kEditorFolderFamily;
-    options.showErrors = false;
     return organizer::nativePath(organizer::DataFolder(organizer::TempFolderName, options));
 }
 

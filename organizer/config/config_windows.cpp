@@ -6,6 +6,7 @@
 #include "organizer/config/settings/settings_form.h"
 
 #include "organizer/core/macro/macro_help.h"
+#include "organizer/shared-ui/box_questions.h"
 #include "platform/help_viewer.h"
 
 #include <QApplication>
@@ -35,7 +36,8 @@ std::unique_ptr<ConfigWindows> CreateConfigWindows(organizer::OrganizerMessages&
     splash->repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
                                     QEventLoop::ExcludeSocketNotifiers);
-    DeleteUtilityRunFiles(nullptr);
+    organizer::BoxQuestions boxes;
+    DeleteUtilityRunFiles(boxes);
 
     auto windows = std::make_unique<ConfigWindows>();
     windows->MainForm = std::make_unique<TMainForm>(&messages, services);

@@ -82,7 +82,7 @@ struct MainFormServices {
 
 // Deletes the utility's temporary run files ("~macroC<n>.zys", "~ZYiniC<n>.ini"), at
 // start and when the main window closes.
-void DeleteUtilityRunFiles(QWidget* messageParent);
+void DeleteUtilityRunFiles(organizer::UserQuestions& messages);
 
 class TMainForm : public QMainWindow, public organizer::TreeWindowSeams {
     Q_OBJECT
@@ -208,7 +208,9 @@ public:
     void takeBackActivation();
 
     // --- TreeWindowSeams ---
-    QWidget* messageParent() override { return this; }
+    // The tree rules' questions and messages: boxes over this window.
+    platform::BoxResult ask(platform::BoxKind kind, const QByteArray& text,
+                            platform::BoxButtons buttons) override;
     void showHourglass() override;
     void restoreCursor() override;
     void setTreeBusy(bool busy) override { TreeBusy = busy; }

@@ -2,10 +2,10 @@
 
 #include "organizer/core/common/instances.h"
 #include "organizer/core/common/service_routines.h"
-#include "organizer/core/common/user_messages.h"
 #include "organizer/core/settings/settings_store.h"
 #include "organizer/core/update/version_info.h"
 #include "organizer/launcher/tray/menu_images.h"
+#include "organizer/shared-ui/user_messages.h"
 #include "platform/global_hot_key.h"
 #include "platform/network_adapters.h"
 #include "platform/process_environment.h"

@@ -2,8 +2,8 @@
 
 #include "organizer/core/common/installation_check.h"
 #include "organizer/core/common/instances.h"
-#include "organizer/core/common/user_messages.h"
 #include "organizer/shared-ui/installation_questions.h"
+#include "organizer/shared-ui/user_messages.h"
 #include "organizer/viewer/version_details.h"
 #include "platform/desktop_actions.h"
 #include "platform/folders.h"

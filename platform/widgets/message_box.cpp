@@ -74,13 +74,6 @@ QMessageBox::Icon icon(BoxKind kind) {
     return QMessageBox::NoIcon;
 }
 
-BoxResult escapeResult(const std::vector<BoxResult>& set) {
-    for (BoxResult r : {BoxResult::Cancel, BoxResult::No})
-        if (std::find(set.begin(), set.end(), r) != set.end())
-            return r;
-    return set.front();
-}
-
 } // namespace
 
 BoxResult boxButtonAt(BoxButtons buttons, int position) {
@@ -109,14 +102,14 @@ BoxResult messageBox(QWidget* parent, const QString& text, const QString& captio
     for (BoxResult r : set)
         box.addButton(standardButton(r));
     box.setDefaultButton(standardButton(boxButtonAt(buttons, defaultButton)));
-    box.setEscapeButton(box.button(standardButton(escapeResult(set))));
+    box.setEscapeButton(box.button(standardButton(closedBoxResult(buttons))));
     // What a box says can be selected and copied (an address, a file name).
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     const int chosen = box.exec();
     for (BoxResult r : set)
         if (chosen == standardButton(r))
             return r;
-    return escapeResult(set);
+    return closedBoxResult(buttons);
 }
 
 namespace box_test {

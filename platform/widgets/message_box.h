@@ -2,17 +2,14 @@
 // The suite's modal message boxes: kinds, buttons and results as the Windows message
 // box has them. A test mode records every box and answers from a script, so that tests
 // of modal flows never block.
+#include "platform/box_kinds.h"
+
 #include <QList>
 #include <QString>
 
 class QWidget;
 
 namespace platform {
-
-enum class BoxKind { Plain, Error, Warning, Information, Confirmation };
-enum class BoxButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
-// Numbered as the Windows message box returns them.
-enum class BoxResult { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
 
 struct BoxRecord {
     BoxKind kind;

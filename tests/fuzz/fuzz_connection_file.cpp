@@ -4,8 +4,6 @@
 #include "organizer/core/tree/connection_file.h"
 #include "organizer/core/tree/connection_tree.h"
 
-#include "platform/widgets/message_box.h"
-
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,16 +14,19 @@
 namespace {
 struct Quiet : organizer::TreeWindowSeams {
     int selected = 3;
+    int messages = 0;
     int selectedNodeIndex() override { return selected; }
+    platform::BoxResult ask(platform::BoxKind, const QByteArray&,
+                            platform::BoxButtons buttons) override {
+        ++messages;
+        return platform::closedBoxResult(buttons);
+    }
 };
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     static QTemporaryDir dir;
-    static const bool ready = [] {
-        platform::box_test::enable();
-        return dir.isValid();
-    }();
+    static const bool ready = dir.isValid();
     if (!ready)
         std::abort();
     const QByteArray input(reinterpret_cast<const char*>(bytes), qsizetype(size));
@@ -36,11 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
             std::abort();
         f.write(input);
     }
-    platform::box_test::clear();
     organizer::ConnectionTree tree;
     Quiet window;
     organizer::ReadConnectionFile(tree, organizer::organizerPath(path), false, window);
-    if (platform::box_test::records().size() > 1)
+    if (window.messages > 1)
         std::abort(); // one read, at most one message
 
     QBuffer buffer;

@@ -197,6 +197,24 @@ private slots:
         QCOMPARE(records[1].defaultButton, 2);
         QCOMPARE(int(BoxResult::Yes), 6);
     }
+
+    // What a box closed without a choice answers: a rule that nobody can ask gets the
+    // same answer, so it never goes ahead with what the user did not choose.
+    void closedBoxAnswersCancelElseNo_data() {
+        QTest::addColumn<BoxButtons>("buttons");
+        QTest::addColumn<BoxResult>("answer");
+        QTest::newRow("OK") << BoxButtons::Ok << BoxResult::Ok;
+        QTest::newRow("OK, Cancel") << BoxButtons::OkCancel << BoxResult::Cancel;
+        QTest::newRow("Yes, No") << BoxButtons::YesNo << BoxResult::No;
+        QTest::newRow("Yes, No, Cancel") << BoxButtons::YesNoCancel << BoxResult::Cancel;
+        QTest::newRow("Retry, Cancel") << BoxButtons::RetryCancel << BoxResult::Cancel;
+        QTest::newRow("Abort, Retry, Ignore") << BoxButtons::AbortRetryIgnore << BoxResult::Abort;
+    }
+    void closedBoxAnswersCancelElseNo() {
+        QFETCH(BoxButtons, buttons);
+        QFETCH(BoxResult, answer);
+        QCOMPARE(closedBoxResult(buttons), answer);
+    }
 };
 
 WAYFOLD_TEST(TestPlatformBasics)

@@ -22,12 +22,12 @@ EmulatorConfigCommands::EmulatorConfigCommands(TMainForm& form) : QObject(&form)
 }
 
 void EmulatorConfigCommands::mnBackupClick() {
-    if (organizer::BackupEmulatorConfig(context(), &form_))
+    if (organizer::BackupEmulatorConfig(context(), form_))
         form_.restoreConfigItem()->setEnabled(true);
 }
 
 void EmulatorConfigCommands::mnRestoreClick() {
-    organizer::RestoreEmulatorConfig(context(), &form_);
+    organizer::RestoreEmulatorConfig(context(), form_);
 }
 
 } // namespace config

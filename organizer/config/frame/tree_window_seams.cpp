@@ -1,11 +1,13 @@
-// The main window's side of the connection file's reads and writes: the hourglass, the
-// splash progress, painting during a long read, the tree's row height, the stored
-// selection, the current file and the selection status panel.
+// The main window's side of the connection file's reads and writes: the boxes of their
+// questions and messages, the hourglass, the splash progress, painting during a long
+// read, the tree's row height, the stored selection, the current file and the
+// selection status panel.
 #include "organizer/config/file/file_commands.h"
 #include "organizer/config/main_form.h"
 #include "organizer/config/tree/tree_pane.h"
 #include "organizer/core/settings/settings_store.h"
 #include "organizer/core/tree/tree_rules.h"
+#include "organizer/shared-ui/user_messages.h"
 #include "platform/codec.h"
 
 #include <QApplication>
@@ -13,6 +15,11 @@
 #include <QTreeView>
 
 namespace config {
+
+platform::BoxResult TMainForm::ask(platform::BoxKind kind, const QByteArray& text,
+                                   platform::BoxButtons buttons) {
+    return organizer::showMessage(this, kind, text, buttons);
+}
 
 void TMainForm::showHourglass() {
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -18,9 +18,9 @@ namespace config {
 
 using organizer::Message;
 
-void DeleteUtilityRunFiles(QWidget* messageParent) {
+void DeleteUtilityRunFiles(organizer::UserQuestions& messages) {
     organizer::DataFolderOptions folders;
-    folders.parent = messageParent;
+    folders.messages = &messages;
     const QByteArray temp = organizer::DataFolder(organizer::TempFolderName, folders);
     if (!temp.isEmpty())
         organizer::DeleteRunFiles(temp, organizer::UtilityRunFiles());
@@ -115,7 +115,7 @@ void TMainForm::FormClose() {
     if (platform::RegistryKey::readFailure().isEmpty())
         organizer::StorePlacement(this, organizer::OrganizerKeyPath);
     hide();
-    DeleteUtilityRunFiles(this);
+    DeleteUtilityRunFiles(*this);
     for (QStringList& list : workLists_)
         list.clear();
     workListsFreed_ = true;

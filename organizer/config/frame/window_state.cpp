@@ -12,9 +12,9 @@
 #include "organizer/config/tree/tree_commands.h"
 #include "organizer/config/tree/tree_pane.h"
 #include "organizer/core/common/service_routines.h"
-#include "organizer/core/common/user_messages.h"
 #include "organizer/core/settings/settings_store.h"
 #include "organizer/core/tree/file_prompt.h"
+#include "organizer/shared-ui/user_messages.h"
 #include "platform/codec.h"
 
 #include <QLabel>

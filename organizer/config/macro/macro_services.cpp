@@ -4,13 +4,13 @@
 #include "organizer/config/main_form.h"
 #include "organizer/config/pages/node_pages_panel.h"
 #include "organizer/core/common/service_routines.h"
-#include "organizer/core/common/user_messages.h"
 #include "organizer/core/run/emulator.h"
 #include "organizer/core/run/run_composer.h"
 #include "organizer/core/run/run_files.h"
 #include "organizer/core/settings/settings_store.h"
 #include "organizer/core/tree/text_coding.h"
 #include "organizer/shared-ui/completion_popup.h"
+#include "organizer/shared-ui/user_messages.h"
 #include "organizer/shared-ui/zymacro_highlighter.h"
 
 #include "platform/codec.h"
@@ -251,11 +251,9 @@ QByteArray MacroServices::wordAt(int position) const {
 
 QByteArray MacroServices::VariableValue(const QByteArray& word) {
     const organizer::OrganizerSettings& settings = organizer::organizerSettings();
-    organizer::DataFolderOptions folders;
-    folders.showErrors = false;
     organizer::TreeRunComposer composer(form_.tree());
     return composer.variableValue(form_.nodePagesPanel().controller().shownNode(), word,
-                                  organizer::DataFolder(organizer::LogsFolderName, folders),
+                                  organizer::DataFolder(organizer::LogsFolderName),
                                   settings.Path2Zentyr);
 }
 

@@ -3,10 +3,10 @@
 #include "organizer/config/main_form.h"
 #include "organizer/config/pages/node_pages_panel.h"
 #include "organizer/core/common/service_routines.h"
-#include "organizer/core/common/user_messages.h"
 #include "organizer/core/macro/macro_compose.h"
 #include "organizer/core/settings/settings_store.h"
 #include "organizer/core/tree/node_rules.h"
+#include "organizer/shared-ui/user_messages.h"
 #include "platform/codec.h"
 
 #include <QAction>
@@ -135,8 +135,9 @@ std::optional<QByteArray> RunCommands::PromptVariableValue(const QByteArray& var
 
 // --- RunHost ---
 
-QWidget* RunCommands::messageParent() {
-    return &form_;
+platform::BoxResult RunCommands::ask(platform::BoxKind kind, const QByteArray& text,
+                                     platform::BoxButtons buttons) {
+    return form_.ask(kind, text, buttons);
 }
 
 bool RunCommands::nodeEditsPending() {

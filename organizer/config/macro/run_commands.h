@@ -66,7 +66,9 @@ public:
     }
 
     // --- RunHost ---
-    QWidget* messageParent() override;
+    // A run's failures: boxes over the main window.
+    platform::BoxResult ask(platform::BoxKind kind, const QByteArray& text,
+                            platform::BoxButtons buttons) override;
     bool nodeEditsPending() override;
     bool logSessionBoxChecked() override;
 

@@ -4,7 +4,6 @@
 #include "organizer/config/pages/option_boxes.h"
 #include "organizer/config/pages/popup_page.h"
 #include "organizer/config/pages/schedule_page.h"
-#include "organizer/core/common/user_messages.h"
 #include "organizer/core/run/colors.h"
 #include "organizer/core/run/emulator.h"
 #include "organizer/core/settings/settings_store.h"
@@ -12,6 +11,7 @@
 #include "organizer/core/tree/text_coding.h"
 #include "organizer/core/tree/tree_window_seams.h"
 #include "organizer/shared-ui/editor_when_shown.h"
+#include "organizer/shared-ui/user_messages.h"
 #include "organizer/shared-ui/zymacro_highlighter.h"
 
 #include "platform/codec.h"

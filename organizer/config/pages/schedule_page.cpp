@@ -1,6 +1,6 @@
 #include "organizer/config/pages/schedule_page.h"
 
-#include "organizer/core/common/user_messages.h"
+#include "organizer/shared-ui/user_messages.h"
 
 #include "platform/codec.h"
 

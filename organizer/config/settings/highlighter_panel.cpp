@@ -1,8 +1,8 @@
 #include "organizer/config/settings/highlighter_panel.h"
 
-#include "organizer/core/common/user_messages.h"
 #include "organizer/core/settings/settings_rules.h"
 #include "organizer/shared-ui/highlighter_colors.h"
+#include "organizer/shared-ui/user_messages.h"
 #include "organizer/shared-ui/zymacro_highlighter.h"
 
 #include <QCheckBox>

@@ -6,12 +6,12 @@
 #include "organizer/config/settings/proxy_test.h"
 #include "organizer/config/settings/settings_form.h"
 #include "organizer/core/common/service_routines.h"
-#include "organizer/core/common/user_messages.h"
 #include "organizer/core/settings/menu_font.h"
 #include "organizer/core/settings/settings_rules.h"
 #include "organizer/core/settings/settings_store.h"
 #include "organizer/core/update/version_info.h"
 #include "organizer/shared-ui/font_lists.h"
+#include "organizer/shared-ui/user_messages.h"
 #include "platform/codec.h"
 
 #include <QAction>

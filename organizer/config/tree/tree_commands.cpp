@@ -5,11 +5,11 @@
 #include "organizer/config/pages/node_pages_panel.h"
 #include "organizer/config/tree/connection_tree_model.h"
 #include "organizer/config/tree/tree_pane.h"
-#include "organizer/core/common/user_messages.h"
 #include "organizer/core/run/colors.h"
 #include "organizer/core/run/emulator.h"
 #include "organizer/core/settings/settings_store.h"
 #include "organizer/core/tree/node_rules.h"
+#include "organizer/shared-ui/user_messages.h"
 #include "platform/codec.h"
 
 #include <QAction>

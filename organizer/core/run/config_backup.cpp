@@ -1,7 +1,7 @@
 #include "organizer/core/run/config_backup.h"
 
 #include "organizer/core/common/service_routines.h"
-#include "organizer/core/common/user_messages.h"
+#include "organizer/core/common/user_questions.h"
 #include "organizer/core/run/emulator.h"
 #include "organizer/core/settings/settings_store.h"
 #include "organizer/core/tree/text_coding.h"
@@ -40,8 +40,8 @@ bool ReadWholeFile(const QString& path, QByteArray& bytes, QString* error) {
     return true;
 }
 
-void ShowFileError(QWidget* parent, const QString& error) {
-    showMessage(parent, BoxKind::Error, ToText(error));
+void ShowFileError(UserQuestions& messages, const QString& error) {
+    messages.tell(BoxKind::Error, ToText(error));
 }
 
 // The hourglass while a restore writes its files.
@@ -158,11 +158,11 @@ ConfigBackupContext DefaultConfigBackupContext(const QByteArray& path2Zentyr) {
             QDateTime::currentDateTime(), QLocale()};
 }
 
-bool BackupEmulatorConfig(const ConfigBackupContext& context, QWidget* parent) {
+bool BackupEmulatorConfig(const ConfigBackupContext& context, UserQuestions& messages) {
     QByteArray bytes;
     QString error;
     if (!ReadWholeFile(context.iniPath, bytes, &error)) {
-        ShowFileError(parent, error);
+        ShowFileError(messages, error);
         return false;
     }
     const QByteArray stamp = BackupTimeStamp(context.now, context.locale);
@@ -170,32 +170,32 @@ bool BackupEmulatorConfig(const ConfigBackupContext& context, QWidget* parent) {
 
     platform::RegistryKey key;
     if (!key.open(OrganizerKeyPath, true)) {
-        showMessage(parent, BoxKind::Error, kBackupFailed);
+        messages.tell(BoxKind::Error, kBackupFailed);
         return false;
     }
     bool stored = key.writeString(QString::fromLatin1(kIniBackupValue), UrlEncodeText(text, true));
     if (stored && QFileInfo(context.shellPortPath).isFile()) {
         QByteArray shellPort;
         if (!ReadWholeFile(context.shellPortPath, shellPort, &error)) {
-            ShowFileError(parent, error);
+            ShowFileError(messages, error);
             return false;
         }
         stored = key.writeString(QString::fromLatin1(kShellPortBackupValue),
                                  UrlEncodeText(shellPort, true));
     }
     if (!stored) {
-        showMessage(parent, BoxKind::Error, kBackupFailed);
+        messages.tell(BoxKind::Error, kBackupFailed);
         return false;
     }
-    showMessage(parent, BoxKind::Information,
-                "Zentyr configuration was backed up successfully.\nBackup time - " + stamp);
+    messages.tell(BoxKind::Information,
+                  "Zentyr configuration was backed up successfully.\nBackup time - " + stamp);
     return true;
 }
 
-bool RestoreEmulatorConfig(const ConfigBackupContext& context, QWidget* parent) {
+bool RestoreEmulatorConfig(const ConfigBackupContext& context, UserQuestions& messages) {
     const std::optional<StoredConfigBackup> backup = ReadEmulatorConfigBackup();
     if (!backup) {
-        showMessage(parent, BoxKind::Error, kRestoreFailed);
+        messages.tell(BoxKind::Error, kRestoreFailed);
         return false;
     }
     const QByteArray stamp = backup->lines.value(0);
@@ -203,7 +203,7 @@ bool RestoreEmulatorConfig(const ConfigBackupContext& context, QWidget* parent) 
         "Do you want to restore Zentyr configuration backed up on " + stamp +
         " ?\rCopy of current configuration file Zentyr.ini will be created prior applying "
         "changes to it.";
-    if (showMessage(parent, BoxKind::Confirmation, question, BoxButtons::YesNo) != BoxResult::Yes)
+    if (messages.ask(BoxKind::Confirmation, question, BoxButtons::YesNo) != BoxResult::Yes)
         return false;
 
     BusyCursor busy;
@@ -211,17 +211,17 @@ bool RestoreEmulatorConfig(const ConfigBackupContext& context, QWidget* parent) 
     const QString iniCopy =
         UnusedDatedCopyName(context.iniPath, QStringLiteral(".ini"), context.now, context.locale);
     if (!CopyFileContents(context.iniPath, iniCopy, &error)) {
-        ShowFileError(parent, error);
+        ShowFileError(messages, error);
         return false;
     }
     IniText ini;
     if (!ReadIniFile(context.iniPath, ini, &error)) {
-        ShowFileError(parent, error);
+        ShowFileError(messages, error);
         return false;
     }
     MergeBackupIntoIni(ini, backup->lines);
     if (!WriteTextFile(context.iniPath, ini.toBytes(), false, &error)) {
-        ShowFileError(parent, error);
+        ShowFileError(messages, error);
         return false;
     }
     // A backup made without the companion's file leaves the current one alone.
@@ -230,18 +230,18 @@ bool RestoreEmulatorConfig(const ConfigBackupContext& context, QWidget* parent) 
             const QString cfgCopy = UnusedDatedCopyName(
                 context.shellPortPath, QStringLiteral(".cfg"), context.now, context.locale);
             if (!CopyFileContents(context.shellPortPath, cfgCopy, &error)) {
-                ShowFileError(parent, error);
+                ShowFileError(messages, error);
                 return false;
             }
         }
         if (!WriteTextFile(context.shellPortPath, *backup->shellPort, false, &error)) {
-            ShowFileError(parent, error);
+            ShowFileError(messages, error);
             return false;
         }
     }
-    showMessage(parent, BoxKind::Information,
-                "Current zentyr.ini file was copied into file " + ToText(iniCopy) +
-                    "\rZentyr configuration from " + stamp + " has been restored.");
+    messages.tell(BoxKind::Information, "Current zentyr.ini file was copied into file " +
+                                            ToText(iniCopy) + "\rZentyr configuration from " +
+                                            stamp + " has been restored.");
     return true;
 }
 

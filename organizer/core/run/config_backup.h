@@ -17,9 +17,9 @@
 
 #include <optional>
 
-class QWidget;
-
 namespace organizer {
+
+class UserQuestions;
 
 inline constexpr char kIniBackupValue[] = "IniBackup";
 inline constexpr char kShellPortBackupValue[] = "ShellPortBackup";
@@ -77,9 +77,9 @@ struct ConfigBackupContext {
 };
 ConfigBackupContext DefaultConfigBackupContext(const QByteArray& path2Zentyr);
 
-// The File menu's "Backup" and "Restore": each shows its boxes and returns true when it
-// completed.
-bool BackupEmulatorConfig(const ConfigBackupContext& context, QWidget* parent);
-bool RestoreEmulatorConfig(const ConfigBackupContext& context, QWidget* parent);
+// The File menu's "Backup" and "Restore": each tells `messages` how it went (Restore asks
+// it first) and returns true when it completed.
+bool BackupEmulatorConfig(const ConfigBackupContext& context, UserQuestions& messages);
+bool RestoreEmulatorConfig(const ConfigBackupContext& context, UserQuestions& messages);
 
 } // namespace organizer

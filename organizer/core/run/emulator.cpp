@@ -1,7 +1,7 @@
 #include "organizer/core/run/emulator.h"
 
 #include "organizer/core/common/service_routines.h"
-#include "organizer/core/common/user_messages.h"
+#include "organizer/core/common/user_questions.h"
 #include "organizer/core/run/ini_file.h"
 #include "platform/process_starter.h"
 
@@ -23,11 +23,11 @@ QByteArray EmulatorIniPath(const QByteArray& path2Zentyr) {
     return EmulatorDir(path2Zentyr) + EmulatorIniName;
 }
 
-bool CheckEmulatorPath(const QByteArray& path2Zentyr, QWidget* parent) {
+bool CheckEmulatorPath(const QByteArray& path2Zentyr, UserQuestions& messages) {
     const QFileInfo info(nativePath(path2Zentyr));
     if (!path2Zentyr.isEmpty() && info.exists() && !info.isDir())
         return true;
-    showMessage(parent, platform::BoxKind::Error, EmulatorMissingMessage);
+    messages.tell(platform::BoxKind::Error, EmulatorMissingMessage);
     return false;
 }
 

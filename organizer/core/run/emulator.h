@@ -13,9 +13,9 @@
 #include <QString>
 #include <QStringList>
 
-class QWidget;
-
 namespace organizer {
+
+class UserQuestions;
 
 constexpr char EmulatorExeName[] = "zyview.exe";
 constexpr char InterpreterExeName[] = "zyrun.exe";
@@ -31,8 +31,9 @@ constexpr char EmulatorIniSection[] = "Zentyr";
 QByteArray EmulatorDir(const QByteArray& path2Zentyr);
 // EmulatorDir + "zentyr.ini".
 QByteArray EmulatorIniPath(const QByteArray& path2Zentyr);
-// True when the emulator's executable exists; otherwise the error box below and false.
-bool CheckEmulatorPath(const QByteArray& path2Zentyr, QWidget* parent);
+// True when the emulator's executable exists; otherwise `messages` is told the error
+// below and false.
+bool CheckEmulatorPath(const QByteArray& path2Zentyr, UserQuestions& messages);
 extern const char* const EmulatorMissingMessage;
 // The Windows folder (that of the wine prefix) with a trailing separator; empty when
 // there is none.

@@ -1,7 +1,6 @@
 #include "organizer/core/run/launch.h"
 
 #include "organizer/core/common/service_routines.h"
-#include "organizer/core/common/user_messages.h"
 #include "organizer/core/run/emulator.h"
 #include "organizer/core/settings/settings_store.h"
 #include "platform/window_service.h"
@@ -78,7 +77,7 @@ RunOptions EmulatorLauncher::runOptions() const {
     RunOptions options;
     options.prefixes = UtilityRunFiles();
     options.path2Zentyr = settings_.path2Zentyr;
-    options.messageParent = host_.messageParent();
+    options.messages = &host_;
     options.noColors = settings_.noColors;
     options.colorRule = RunColorRule::WithFallbacks;
     if (settings_.useAsZYFont)
@@ -89,7 +88,7 @@ RunOptions EmulatorLauncher::runOptions() const {
 bool EmulatorLauncher::RunConnectionMacro(bool wholeText, bool branch, NodeId node,
                                           const QByteArray& exportFile) {
     const RunOptions options = runOptions();
-    if (!CheckEmulatorPath(settings_.path2Zentyr, options.messageParent))
+    if (!CheckEmulatorPath(settings_.path2Zentyr, host_))
         return false;
 
     const bool runAllMode = runAll_ && runAll_->mode;
@@ -143,9 +142,9 @@ void EmulatorLauncher::checkFiles(std::shared_ptr<PendingStart> start) {
         return;
     }
     const QByteArray missing = iniThere ? start->run.macroPath : start->run.iniPath;
-    showMessage(host_.messageParent(), platform::BoxKind::Error,
-                "ERROR: Wayfold failed to create the file \"" + missing +
-                    "\".\r\rCannot run macro \"" + composer_.branchPath(start->node) + '"');
+    host_.tell(platform::BoxKind::Error, "ERROR: Wayfold failed to create the file \"" + missing +
+                                             "\".\r\rCannot run macro \"" +
+                                             composer_.branchPath(start->node) + '"');
 }
 
 void EmulatorLauncher::startEmulator(const PendingStart& start) {
@@ -155,7 +154,7 @@ void EmulatorLauncher::startEmulator(const PendingStart& start) {
 
 void EmulatorLauncher::DeleteTempRunFiles() {
     DataFolderOptions folders;
-    folders.parent = host_.messageParent();
+    folders.messages = &host_;
     const QByteArray temp = DataFolder(TempFolderName, folders);
     if (!temp.isEmpty())
         DeleteRunFiles(temp, UtilityRunFiles());
@@ -165,9 +164,9 @@ bool EmulatorLauncher::RunAllSelected(const QList<NodeId>& nodes) {
     if (runAll_)
         return false;
     if (nodes.size() > RunAllLimit) {
-        showMessage(host_.messageParent(), platform::BoxKind::Information,
-                    "You can not run more than " + QByteArray::number(RunAllLimit) +
-                        " macros at the same time.");
+        host_.tell(platform::BoxKind::Information, "You can not run more than " +
+                                                       QByteArray::number(RunAllLimit) +
+                                                       " macros at the same time.");
         return false;
     }
     runAll_ = std::make_unique<RunAll>();

@@ -8,6 +8,7 @@
 // Run all selected starts the selected nodes one after another, paced by a timer, and
 // then tiles their windows; every wait is a timer, so the window stays responsive and
 // the sequence ends cleanly when a node goes away or the launcher is destroyed.
+#include "organizer/core/common/user_questions.h"
 #include "organizer/core/run/colors.h"
 #include "organizer/core/run/ini_file.h"
 #include "organizer/core/run/run_files.h"
@@ -22,8 +23,6 @@
 
 #include <functional>
 #include <memory>
-
-class QWidget;
 
 namespace platform {
 class WindowService;
@@ -67,11 +66,10 @@ public:
     virtual QByteArray branchPath(NodeId node) = 0;
 };
 
-// What a run asks of the window that holds the node pages.
-class RunHost {
+// What a run asks of the window that holds the node pages; it is also told of every
+// failure of a run.
+class RunHost : public UserQuestions {
 public:
-    virtual ~RunHost() = default;
-    virtual QWidget* messageParent() { return nullptr; }
     // The node pages hold edits not yet applied to the node.
     virtual bool nodeEditsPending() { return false; }
     // The node pages' Log session box.

@@ -1,7 +1,7 @@
 #include "organizer/core/run/run_files.h"
 
 #include "organizer/core/common/service_routines.h"
-#include "organizer/core/common/user_messages.h"
+#include "organizer/core/common/user_questions.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,8 +19,8 @@ bool makeFolder(const QByteArray& path, bool privateFolder, const DataFolderOpti
     bool made = privateFolder
                     ? QDir().mkdir(native, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
                     : QDir().mkpath(native);
-    if (!made && options.showErrors)
-        showMessage(options.parent, platform::BoxKind::Error, "Cannot create directory" + path);
+    if (!made && options.messages)
+        options.messages->tell(platform::BoxKind::Error, "Cannot create directory" + path);
     return made;
 }
 

@@ -9,9 +9,9 @@
 #include <QByteArray>
 #include <QString>
 
-class QWidget;
-
 namespace organizer {
+
+class UserQuestions;
 
 constexpr char WorkFolderName[] = "Wayfold";
 constexpr char LogsFolderName[] = "Logs";
@@ -19,13 +19,14 @@ constexpr char TempFolderName[] = "Temp_ZYS";
 
 struct DataFolderOptions {
     QByteArray familyFolder = WorkFolderName;
-    bool showErrors = true; // the macro editor's variant shows none
-    QWidget* parent = nullptr;
+    // Told the error "Cannot create directory<path>"; none: nobody is told (the macro
+    // editor's variant, and callers that only clean up).
+    UserQuestions* messages = nullptr;
 };
 
 // The work folder `sub` (a name such as "Logs"), created on demand, with a trailing
 // separator. Falls back to the program's own folder when the system has no local
-// application-data folder. Empty after the error "Cannot create directory<path>".
+// application-data folder. Empty when a folder cannot be made.
 QByteArray DataFolder(const QByteArray& sub, const DataFolderOptions& options = {});
 
 // Number of temporary-file slots: the counter runs 1..128 and then wraps.

@@ -1,7 +1,7 @@
 #include "organizer/core/run/run_preparation.h"
 
 #include "organizer/core/common/service_routines.h"
-#include "organizer/core/common/user_messages.h"
+#include "organizer/core/common/user_questions.h"
 #include "organizer/core/macro/macro_compose.h"
 #include "organizer/core/run/colors.h"
 #include "organizer/core/run/emulator.h"
@@ -70,7 +70,7 @@ PreparedRun PrepareRun(const RunOptions& options, RunFileCounter& counter,
                        const RunRequest& request) {
     PreparedRun run;
     DataFolderOptions folders;
-    folders.parent = options.messageParent;
+    folders.messages = options.messages;
     const QByteArray logs = DataFolder(LogsFolderName, folders);
     if (logs.isEmpty())
         return run;
@@ -94,7 +94,8 @@ PreparedRun PrepareRun(const RunOptions& options, RunFileCounter& counter,
 
     QString error;
     const auto fileError = [&] {
-        showMessage(options.messageParent, platform::BoxKind::Error, organizerPath(error));
+        if (options.messages)
+            options.messages->tell(platform::BoxKind::Error, organizerPath(error));
         return run;
     };
     // Run files may hold prompted passwords: readable by their owner only. An exported
@@ -137,9 +138,10 @@ bool StartPreparedRun(const RunOptions& options, const PreparedRun& run) {
     QString error;
     if (StartWithParameters(options.path2Zentyr, run.parameters, &error))
         return true;
-    showMessage(options.messageParent, platform::BoxKind::Error,
-                "Wayfold failed to start \"" + options.path2Zentyr + "\".\r\r" +
-                    organizerPath(error));
+    if (options.messages)
+        options.messages->tell(platform::BoxKind::Error, "Wayfold failed to start \"" +
+                                                             options.path2Zentyr + "\".\r\r" +
+                                                             organizerPath(error));
     return false;
 }
 

@@ -14,9 +14,9 @@
 #include <functional>
 #include <optional>
 
-class QWidget;
-
 namespace organizer {
+
+class UserQuestions;
 
 struct MacroComposition;
 struct MacroContext;
@@ -62,7 +62,8 @@ enum class RunColorRule {
 struct RunOptions {
     RunFilePrefixes prefixes;
     QByteArray path2Zentyr;
-    QWidget* messageParent = nullptr;
+    // Told of every failure of a run; none: nobody is told.
+    UserQuestions* messages = nullptr;
     bool noColors = false;
     RunColorRule colorRule = RunColorRule::WithFallbacks;
     QByteArray colorSwitchOn = "on";  // how the copy's colour switches are spelt
@@ -89,7 +90,7 @@ struct RunRequest {
 };
 
 struct PreparedRun {
-    bool ready = false;   // the files are written; false: stopped, reported to the user
+    bool ready = false;   // the files are written; false: stopped, the failure told
     bool counted = false; // a counter value was taken
     QByteArray macroName; // the macro's file name without its folder
     QByteArray macroPath;
@@ -100,7 +101,7 @@ struct PreparedRun {
     IniText emulatorIni;
 };
 
-// Takes a run up to the start of the emulator; every failure has been reported.
+// Takes a run up to the start of the emulator; every failure has been told.
 // `counter` numbers the temporary files (not used for an export).
 PreparedRun PrepareRun(const RunOptions& options, RunFileCounter& counter,
                        const RunRequest& request);
@@ -108,7 +109,7 @@ PreparedRun PrepareRun(const RunOptions& options, RunFileCounter& counter,
 // Patches a configuration copy: colours, "BGEnable", "VTFont", "ConfirmDisconnect".
 void PatchRunIni(IniText& ini, const RunOptions& options, const RunRequest& request);
 
-// Starts the emulator with the prepared parameters; false after the error box.
+// Starts the emulator with the prepared parameters; false once the error is told.
 bool StartPreparedRun(const RunOptions& options, const PreparedRun& run);
 
 } // namespace organizer

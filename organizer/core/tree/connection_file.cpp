@@ -1,7 +1,6 @@
 #include "organizer/core/tree/connection_file.h"
 
 #include "organizer/core/common/service_routines.h"
-#include "organizer/core/common/user_messages.h"
 #include "organizer/core/tree/node_rules.h"
 #include "organizer/core/tree/record_source.h"
 #include "organizer/core/tree/text_coding.h"
@@ -68,10 +67,6 @@ bool readInt32(QIODevice& device, qint32& value) {
         return false;
     value = qFromLittleEndian<qint32>(bytes);
     return true;
-}
-
-void showFileMessage(TreeWindowSeams& window, BoxKind kind, const QByteArray& text) {
-    showMessage(window.messageParent(), kind, text);
 }
 
 // "Error writing file <name>.", followed on a line of its own by the system's reason
@@ -213,8 +208,8 @@ bool WriteConnectionFile(ConnectionTree& tree, const QByteArray& fileName, bool 
     platform::KnownFile* onDisk = window.connectionFileOnDisk();
     if (wholeTree && onDisk && onDisk->changedOnDisk(nativePath(fileName))) {
         window.restoreCursor();
-        if (showMessage(window.messageParent(), BoxKind::Warning, ChangedOnDiskQuestion(fileName),
-                        platform::BoxButtons::YesNo) != platform::BoxResult::Yes)
+        if (window.ask(BoxKind::Warning, ChangedOnDiskQuestion(fileName),
+                       platform::BoxButtons::YesNo) != platform::BoxResult::Yes)
             return false;
         window.showHourglass();
     }
@@ -232,15 +227,15 @@ bool WriteConnectionFile(ConnectionTree& tree, const QByteArray& fileName, bool 
         const QFileInfo target(nativePath(fileName));
         if (target.exists() && target.isWritable()) {
             const platform::BoxResult answer =
-                showMessage(window.messageParent(), BoxKind::Confirmation,
-                            "The file " + FileDisplayName(fileName) +
-                                " cannot be saved in its folder: no new file can be made "
-                                "there.\r\rSave it under another name?",
-                            platform::BoxButtons::YesNo);
+                window.ask(BoxKind::Confirmation,
+                           "The file " + FileDisplayName(fileName) +
+                               " cannot be saved in its folder: no new file can be made "
+                               "there.\r\rSave it under another name?",
+                           platform::BoxButtons::YesNo);
             if (answer == platform::BoxResult::Yes)
                 window.saveConnectionFileAs();
         } else {
-            showFileMessage(window, BoxKind::Error, writeErrorText(fileName, file.errorString()));
+            window.tell(BoxKind::Error, writeErrorText(fileName, file.errorString()));
         }
         return false;
     }
@@ -262,7 +257,7 @@ bool WriteConnectionFile(ConnectionTree& tree, const QByteArray& fileName, bool 
     if (!ok) {
         file.cancel();
         window.restoreCursor();
-        showFileMessage(window, BoxKind::Error, writeErrorText(fileName, file.errorString()));
+        window.tell(BoxKind::Error, writeErrorText(fileName, file.errorString()));
         return false;
     }
     if (wholeTree && onDisk)
@@ -309,20 +304,17 @@ bool ReadConnectionFile(ConnectionTree& tree, const QByteArray& fileName, bool a
                         TreeWindowSeams& window) {
     const QString path = nativePath(fileName);
     if (fileName.isEmpty() || !QFileInfo::exists(path)) {
-        showFileMessage(window, BoxKind::Error,
-                        "The file '" + FileDisplayName(fileName) + "' does not exist.");
+        window.tell(BoxKind::Error, "The file '" + FileDisplayName(fileName) + "' does not exist.");
         return false;
     }
     QFile file(path);
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-        showFileMessage(window, BoxKind::Error,
-                        "Cannot read the file " + FileDisplayName(fileName));
+        window.tell(BoxKind::Error, "Cannot read the file " + FileDisplayName(fileName));
         return false;
     }
     if (file.read(5) != QByteArray(ConnectionFileMagic)) {
-        showFileMessage(window, BoxKind::Warning,
-                        "Cannot open file " + FileDisplayName(fileName) +
-                            ".\rThe file has invalid format.");
+        window.tell(BoxKind::Warning, "Cannot open file " + FileDisplayName(fileName) +
+                                          ".\rThe file has invalid format.");
         return false;
     }
 
@@ -411,8 +403,7 @@ bool ReadConnectionFile(ConnectionTree& tree, const QByteArray& fileName, bool a
         tree.setExpanded(tree.root(), true);
         window.setTreeBusy(false);
         window.restoreCursor();
-        showFileMessage(window, BoxKind::Error,
-                        "Error reading the file. It contains inconsistent data.");
+        window.tell(BoxKind::Error, "Error reading the file. It contains inconsistent data.");
         return false;
     }
     window.setFileModified(false);
@@ -439,7 +430,7 @@ bool ReadConnectionFile(ConnectionTree& tree, const QByteArray& fileName, bool a
 void ImportConnectionFile(ConnectionTree& tree, const QByteArray& fileName,
                           TreeWindowSeams& window) {
     if (QFileInfo(nativePath(fileName)).suffix().toUpper() != QLatin1String("WFX")) {
-        showFileMessage(window, BoxKind::Error, "Cannot import the file. Unsupported file format.");
+        window.tell(BoxKind::Error, "Cannot import the file. Unsupported file format.");
         return;
     }
     ReadConnectionFile(tree, fileName, true, window);
@@ -448,13 +439,13 @@ void ImportConnectionFile(ConnectionTree& tree, const QByteArray& fileName,
     window.setFileModified(true);
     window.requestCommandUpdate();
     if (renamed == 1)
-        showFileMessage(window, BoxKind::Warning,
-                        "1 imported item was renamed to avoid duplicate names among siblings.");
+        window.tell(BoxKind::Warning,
+                    "1 imported item was renamed to avoid duplicate names among siblings.");
     else if (renamed > 1)
-        showFileMessage(window, BoxKind::Warning,
-                        QByteArray::number(renamed) +
-                            " imported items were renamed to avoid duplicate names among "
-                            "siblings.");
+        window.tell(BoxKind::Warning,
+                    QByteArray::number(renamed) +
+                        " imported items were renamed to avoid duplicate names among "
+                        "siblings.");
 }
 
 } // namespace organizer

@@ -1,6 +1,5 @@
 #include "organizer/core/tree/node_rules.h"
 
-#include "organizer/core/common/user_messages.h"
 #include "organizer/core/schedule/schedule.h"
 #include "organizer/core/tree/text_coding.h"
 
@@ -146,8 +145,8 @@ bool SelectWithAncestors(ConnectionTree& tree, bool ask, TreeWindowSeams& window
         // Stored levels may claim more ancestors than there are; the walk ends at RootNode.
         while (level > 1 && a != root) {
             if (!tree.isSelected(a) && ask) {
-                const auto answer = showMessage(
-                    window.messageParent(), platform::BoxKind::Warning,
+                const auto answer = window.ask(
+                    platform::BoxKind::Warning,
                     "Connection nodes have to be exported together with their parent nodes.\r"
                     "Press Ok to automatically expand your selection.",
                     platform::BoxButtons::OkCancel);
@@ -285,7 +284,7 @@ void ApplyNodeEdits(ConnectionTree& tree, NodeId node, NodePages& pages, TreeWin
     window.applyEditorColors();
     window.requestCommandUpdate();
     if (!correctionReport.isEmpty())
-        showMessage(window.messageParent(), platform::BoxKind::Information, correctionReport);
+        window.tell(platform::BoxKind::Information, correctionReport);
 }
 
 NodeBoxStates ShowNodeFlags(const QByteArray& macroText, quint8 flags) {

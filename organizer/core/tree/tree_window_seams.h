@@ -1,7 +1,9 @@
 #pragma once
 // What the connection file and node routines ask of the window that shows the tree.
-// Every step is a no-op here; the configuration utility's main window overrides the
-// ones it has (cursor, splash, tree lock, status bar, settings, modified marks).
+// Every step is a no-op here, and nobody is there to answer a question; the
+// configuration utility's main window overrides the ones it has (its message boxes,
+// cursor, splash, tree lock, status bar, settings, modified marks).
+#include "organizer/core/common/user_questions.h"
 #include "organizer/core/schedule/schedule.h"
 #include "organizer/core/tree/connection_tree.h"
 #include "platform/file_stamp.h"
@@ -9,17 +11,10 @@
 #include <QByteArray>
 #include <QList>
 
-class QWidget;
-
 namespace organizer {
 
-class TreeWindowSeams {
+class TreeWindowSeams : public UserQuestions {
 public:
-    virtual ~TreeWindowSeams() = default;
-
-    // Parent window of message boxes.
-    virtual QWidget* messageParent() { return nullptr; }
-
     // Hourglass cursor on and back.
     virtual void showHourglass() {}
     virtual void restoreCursor() {}

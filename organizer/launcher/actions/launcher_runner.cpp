@@ -1,9 +1,10 @@
 #include "organizer/launcher/actions/launcher_runner.h"
 
 #include "organizer/core/common/service_routines.h"
-#include "organizer/core/common/user_messages.h"
 #include "organizer/core/macro/macro_compose.h"
 #include "organizer/core/run/run_preparation.h"
+#include "organizer/shared-ui/box_questions.h"
+#include "organizer/shared-ui/user_messages.h"
 #include "platform/widgets/message_box.h"
 
 namespace launcher {
@@ -20,9 +21,7 @@ LauncherRunner::LauncherRunner(const VTDataArray& nodes, const LauncherSettings&
     : nodes_(nodes), settings_(settings) {}
 
 void LauncherRunner::DeleteTempRunFiles() {
-    organizer::DataFolderOptions folders;
-    folders.showErrors = false;
-    const QByteArray temp = organizer::DataFolder(organizer::TempFolderName, folders);
+    const QByteArray temp = organizer::DataFolder(organizer::TempFolderName);
     if (!temp.isEmpty())
         organizer::DeleteRunFiles(temp, organizer::LauncherRunFiles());
 }
@@ -44,7 +43,8 @@ RunOutcome LauncherRunner::RunConnectionMacro(int slot, bool ask) {
     organizer::RunOptions options;
     options.prefixes = organizer::LauncherRunFiles();
     options.path2Zentyr = settings_.Path2Zentyr;
-    options.messageParent = messageParent;
+    organizer::BoxQuestions boxes(messageParent);
+    options.messages = &boxes;
     options.noColors = settings_.NoColors;
     options.colorRule = organizer::RunColorRule::OwnSetOnly;
     options.colorSwitchOn = "On";

@@ -1,9 +1,9 @@
 #include "organizer/launcher/network/adapter_menu.h"
 
 #include "organizer/core/common/messages.h"
-#include "organizer/core/common/user_messages.h"
 #include "organizer/launcher/tray/menu_images.h"
 #include "organizer/launcher/tray/tray_menu_model.h"
+#include "organizer/shared-ui/user_messages.h"
 #include "platform/codec.h"
 #include "platform/exe_names.h"
 #include "platform/process_environment.h"

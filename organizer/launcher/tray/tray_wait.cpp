@@ -1,6 +1,6 @@
 #include "organizer/launcher/tray/tray_wait.h"
 
-#include "organizer/core/common/user_messages.h"
+#include "organizer/shared-ui/user_messages.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/tray_icon.h"
 

@@ -8,6 +8,7 @@
 #include "organizer/core/settings/settings_store.h"
 #include "organizer/core/tree/text_coding.h"
 #include "organizer/core/tree/tree_window_seams.h"
+#include "organizer/shared-ui/box_questions.h"
 
 #include "platform/widgets/message_box.h"
 
@@ -46,6 +47,11 @@ struct PagesWindow : TreeWindowSeams {
     QByteArray statusPanelText() override { return status; }
     void setStatusPanelText(const QByteArray& t) override { status = t; }
     void scheduleChecked(const ScheduleCheck& check) override { pages->ShowCheckedSchedule(check); }
+    // The rules' messages are boxes, as over the main window.
+    platform::BoxResult ask(platform::BoxKind kind, const QByteArray& text,
+                            platform::BoxButtons buttons) override {
+        return organizer::BoxQuestions().ask(kind, text, buttons);
+    }
 };
 
 // The four pages and the option boxes in a window of their own, over a small tree.

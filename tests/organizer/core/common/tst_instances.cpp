@@ -5,8 +5,8 @@
 #include "organizer/core/common/instances.h"
 #include "organizer/core/common/messages.h"
 #include "organizer/core/settings/settings_store.h"
+#include "platform/box_kinds.h"
 #include "platform/folders.h"
-#include "platform/widgets/message_box.h"
 #include "tests/support/fakes/fake_message_bus.h"
 #include "tests/support/fakes/fake_process_list.h"
 #include "tests/support/fakes/fake_semaphores.h"
@@ -20,13 +20,18 @@ using platform::BoxResult;
 
 namespace {
 
-// Asks as the programs' windows do: a box with OK and Cancel, answered by the box test mode.
-bool askWithBox(const InstallationQuestion& question) {
-    return platform::messageBox(
-               nullptr, QString::fromLatin1(question.text), QString::fromLatin1(question.caption),
-               question.error ? platform::BoxKind::Error : platform::BoxKind::Information,
-               platform::BoxButtons::OkCancel) == BoxResult::Ok;
-}
+// The user the check asks: keeps every question and answers from a script (with none
+// left, OK, as Enter on the programs' boxes).
+struct InstallationUser {
+    QList<InstallationQuestion> asked;
+    QList<BoxResult> answers;
+    std::function<bool(const InstallationQuestion&)> confirm() {
+        return [this](const InstallationQuestion& question) {
+            asked.append(question);
+            return (answers.isEmpty() ? BoxResult::Ok : answers.takeFirst()) == BoxResult::Ok;
+        };
+    }
+};
 
 // Reports the configuration utility as running for the first `times` queries.
 class UtilityRunsFor final : public platform::ProcessList {
@@ -209,7 +214,6 @@ private slots:
 class TestInstallationCheck : public QObject {
     Q_OBJECT
 private slots:
-    void init() { platform::box_test::clear(); }
     void cleanup() { setProcessList(nullptr); }
 
     void variants_data() {
@@ -246,10 +250,12 @@ private slots:
         QVERIFY(makeFiles(dir, files));
         QCOMPARE(InstallationComplete(InstallationVariant(variant), dir.filePath(self)), complete);
         if (complete) {
+            InstallationUser user;
             InstallationCheckServices services;
             services.programPath = dir.filePath(self);
+            services.confirm = user.confirm();
             QVERIFY(CheckInstallation(InstallationVariant(variant), services));
-            QVERIFY(platform::box_test::records().isEmpty());
+            QVERIFY(user.asked.isEmpty());
         }
     }
 
@@ -286,8 +292,8 @@ private slots:
                                     : Program::ConfigUtility;
         OrganizerMessages messages(bus, program, "alice");
         QList<QUrl> opened;
-        for (BoxResult a : answers)
-            platform::box_test::answer(a);
+        InstallationUser user;
+        user.answers = answers;
 
         InstallationCheckServices services;
         services.programPath = "/nowhere/renamed";
@@ -297,23 +303,29 @@ private slots:
             opened.append(url);
             return true;
         };
-        services.confirm = askWithBox;
+        services.confirm = user.confirm();
         QVERIFY(!CheckInstallation(InstallationVariant(variant), services));
 
-        const auto records = platform::box_test::records();
-        QCOMPARE(records.size(), boxes);
-        QCOMPARE(records[0].text,
+        // The boxes the programs make of the questions (OK and Cancel, the kind of the
+        // error flag) are tested with them.
+        const QList<InstallationQuestion> asked = user.asked;
+        QCOMPARE(asked.size(), boxes);
+        QCOMPARE(QString::fromLatin1(asked[0].text),
                  QString("ERROR: Wayfold installation on this computer is corrupted.\r\r"
                          "Click OK to open Wayfold download page in web browser or choose "
                          "Cancel to exit."));
-        QCOMPARE(records[0].kind, platform::BoxKind::Error);
-        QCOMPARE(records[0].buttons, platform::BoxButtons::OkCancel);
+        QVERIFY(asked[0].error);
+        QCOMPARE(QString::fromLatin1(asked[0].caption), QString("Error"));
         if (boxes > 1) {
-            QCOMPARE(records[1].text,
+            QCOMPARE(QString::fromLatin1(asked[1].text),
                      QString("Please close Wayfold Configuration window then click OK to "
                              "continue."));
-            QCOMPARE(records[1].kind, platform::BoxKind::Information);
+            QVERIFY(!asked[1].error);
+            QCOMPARE(QString::fromLatin1(asked[1].caption), QString("Information"));
         }
+        // The launcher asks again only while the utility runs.
+        for (qsizetype i = 2; i < asked.size(); ++i)
+            QCOMPARE(QString::fromLatin1(asked[i].text), QString::fromLatin1(asked[1].text));
         QCOMPARE(opened.size(), opensPage ? 1 : 0);
         QCOMPARE(bus.sent().size(), opensPage ? 1 : 0);
         if (opensPage) {

@@ -3,7 +3,7 @@
 #include "organizer/core/tree/text_coding.h"
 #include "platform/registry.h"
 #include "platform/safe_file.h"
-#include "platform/widgets/message_box.h"
+#include "tests/organizer/core/recording_questions.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/wayfold_test.h"
 
@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 
 using namespace organizer;
-namespace box_test = platform::box_test;
 using platform::BoxResult;
 
 namespace {
@@ -47,9 +46,13 @@ QByteArray ReadFile(const QString& path) {
 
 class ConfigBackupTest : public QObject {
     Q_OBJECT
+    // The user the commands tell how they went, and who answers the restore's question.
+    RecordingQuestions<> user_;
+
 private slots:
     void init() {
-        box_test::clear();
+        user_.asked.clear();
+        user_.answers.clear();
         platform::RegistryKey::deleteKey(OrganizerKeyPath);
     }
 
@@ -128,16 +131,16 @@ private slots:
         WriteFile(context.shellPortPath, "shell one\r\n");
 
         QVERIFY(!EmulatorConfigBackupExists());
-        QVERIFY(BackupEmulatorConfig(context, nullptr));
+        QVERIFY(BackupEmulatorConfig(context, user_));
         QVERIFY(EmulatorConfigBackupExists());
-        QCOMPARE(box_test::last().text,
+        QCOMPARE(user_.last().text,
                  QStringLiteral("Zentyr configuration was backed up successfully.\n"
                                 "Backup time - Monday, 09-Mar-2026 14:05:07"));
 
         WriteFile(context.iniPath, "[Zentyr]\r\nVTColor=changed\r\nExtra=kept\r\n");
         WriteFile(context.shellPortPath, "shell two\r\n");
-        box_test::answer(BoxResult::Yes);
-        QVERIFY(RestoreEmulatorConfig(context, nullptr));
+        user_.answers << BoxResult::Yes;
+        QVERIFY(RestoreEmulatorConfig(context, user_));
         const QString copy = dir.filePath(QStringLiteral("zentyr_09Mar2026_140507.ini"));
         QCOMPARE(ReadFile(copy), QByteArray("[Zentyr]\r\nVTColor=changed\r\nExtra=kept\r\n"));
         QCOMPARE(ReadFile(context.iniPath),
@@ -146,7 +149,7 @@ private slots:
         QCOMPARE(ReadFile(context.shellPortPath), QByteArray("shell one\r\n"));
         QCOMPARE(ReadFile(dir.filePath(QStringLiteral("shellport_09Mar2026_140507.cfg"))),
                  QByteArray("shell two\r\n"));
-        const auto boxes = box_test::records();
+        const auto boxes = user_.asked;
         QCOMPARE(boxes.size(), 3);
         QVERIFY(boxes[1].text.startsWith(
             QStringLiteral("Do you want to restore Zentyr configuration backed up on Monday, "
@@ -156,8 +159,8 @@ private slots:
                                     QStringLiteral("\rZentyr configuration from Monday, "
                                                    "09-Mar-2026 14:05:07 has been restored."));
 
-        box_test::answer(BoxResult::Yes);
-        QVERIFY(RestoreEmulatorConfig(context, nullptr));
+        user_.answers << BoxResult::Yes;
+        QVERIFY(RestoreEmulatorConfig(context, user_));
         QCOMPARE(ReadFile(copy), QByteArray("[Zentyr]\r\nVTColor=changed\r\nExtra=kept\r\n"));
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("zentyr_09Mar2026_140507_2.ini"))));
     }
@@ -167,10 +170,10 @@ private slots:
         ConfigBackupContext context{dir.filePath(QStringLiteral("zentyr.ini")),
                                     dir.filePath(QStringLiteral("shellport.cfg")), kNoon, kLocale};
         WriteFile(context.iniPath, kIni);
-        QVERIFY(BackupEmulatorConfig(context, nullptr));
+        QVERIFY(BackupEmulatorConfig(context, user_));
         WriteFile(context.shellPortPath, "made later\r\n");
-        box_test::answer(BoxResult::Yes);
-        QVERIFY(RestoreEmulatorConfig(context, nullptr));
+        user_.answers << BoxResult::Yes;
+        QVERIFY(RestoreEmulatorConfig(context, user_));
         QCOMPARE(ReadFile(context.shellPortPath), QByteArray("made later\r\n"));
     }
 
@@ -179,26 +182,26 @@ private slots:
         ConfigBackupContext context{dir.filePath(QStringLiteral("zentyr.ini")),
                                     dir.filePath(QStringLiteral("shellport.cfg")), kNoon, kLocale};
         // No backup stored.
-        QVERIFY(!RestoreEmulatorConfig(context, nullptr));
+        QVERIFY(!RestoreEmulatorConfig(context, user_));
         QCOMPARE(
-            box_test::last().text,
+            user_.last().text,
             QStringLiteral("Failed to restore Zentyr configuration.\rError reading registry."));
         // No configuration file to back up: its error, nothing stored.
-        QVERIFY(!BackupEmulatorConfig(context, nullptr));
-        QVERIFY(box_test::last().text.contains(context.iniPath));
+        QVERIFY(!BackupEmulatorConfig(context, user_));
+        QVERIFY(user_.last().text.contains(context.iniPath));
         QVERIFY(!EmulatorConfigBackupExists());
         // A restore whose file cannot be copied says so and changes nothing.
         WriteFile(context.iniPath, kIni);
-        QVERIFY(BackupEmulatorConfig(context, nullptr));
+        QVERIFY(BackupEmulatorConfig(context, user_));
         QFile::remove(context.iniPath);
-        box_test::answer(BoxResult::Yes);
-        QVERIFY(!RestoreEmulatorConfig(context, nullptr));
-        QCOMPARE(box_test::last().kind, platform::BoxKind::Error);
+        user_.answers << BoxResult::Yes;
+        QVERIFY(!RestoreEmulatorConfig(context, user_));
+        QCOMPARE(user_.last().kind, platform::BoxKind::Error);
         QVERIFY(!QFile::exists(context.iniPath));
         // Declining the question stops before any file is touched.
         WriteFile(context.iniPath, "unchanged");
-        box_test::answer(BoxResult::No);
-        QVERIFY(!RestoreEmulatorConfig(context, nullptr));
+        user_.answers << BoxResult::No;
+        QVERIFY(!RestoreEmulatorConfig(context, user_));
         QCOMPARE(ReadFile(context.iniPath), QByteArray("unchanged"));
     }
 
@@ -225,19 +228,19 @@ private slots:
             backedUp +=
                 "Key" + QByteArray::number(i) + "=value number " + QByteArray::number(i) + "\r\n";
         QVERIFY(disk.put(QStringLiteral("zentyr.ini"), backedUp));
-        QVERIFY(BackupEmulatorConfig(context, nullptr));
+        QVERIFY(BackupEmulatorConfig(context, user_));
         const QByteArray current = "[Zentyr]\r\nKey0=changed\r\n;" + QByteArray(5000, 'c') + "\r\n";
         QFile::remove(context.iniPath);
         QVERIFY(disk.put(QStringLiteral("zentyr.ini"), current));
         QVERIFY(disk.fill(leave));
 
-        box_test::clear();
-        box_test::answer(BoxResult::Yes);
-        QVERIFY(!RestoreEmulatorConfig(context, nullptr));
+        user_.asked.clear();
+        user_.answers << BoxResult::Yes;
+        QVERIFY(!RestoreEmulatorConfig(context, user_));
         QCOMPARE(ReadFile(context.iniPath), current);
-        QCOMPARE(box_test::last().kind, platform::BoxKind::Error);
-        QVERIFY2(box_test::last().text.contains(platform::systemErrorText(ENOSPC)),
-                 qPrintable(box_test::last().text));
+        QCOMPARE(user_.last().kind, platform::BoxKind::Error);
+        QVERIFY2(user_.last().text.contains(platform::systemErrorText(ENOSPC)),
+                 qPrintable(user_.last().text));
         QStringList files = disk.files();
         files.sort();
         QCOMPARE(files, expected);

@@ -7,6 +7,7 @@
 #include "platform/widgets/message_box.h"
 #include "tests/fixtures/emulator_standin/standin.h"
 #include "tests/organizer/core/fake_window_service.h"
+#include "tests/organizer/core/recording_questions.h"
 #include "tests/support/wayfold_test.h"
 
 #include <algorithm>
@@ -43,7 +44,8 @@ private:
     const ConnectionTree& tree_;
 };
 
-class TestHost : public RunHost {
+// The window of the node pages; it keeps what a run tells the user.
+class TestHost : public RecordingQuestions<RunHost> {
 public:
     bool pending = false;
     bool logBox = false;
@@ -157,7 +159,6 @@ private slots:
         QFile::remove(install_ + QStringLiteral("/zentyr.ini"));
         QVERIFY(QFile::copy(standin::fixtureIni(), install_ + QStringLiteral("/zentyr.ini")));
         standin::clearRecords(install_);
-        platform::box_test::clear();
         tree_ = std::make_unique<ConnectionTree>();
         composer_ = std::make_unique<TestComposer>(*tree_);
         host_ = std::make_unique<TestHost>();
@@ -231,7 +232,7 @@ private slots:
                  ownerOnly | QFile::ExeOwner | QFile::ExeUser);
         QCOMPARE(QFile::permissions(nativePath(ini)), ownerOnly);
         QCOMPARE(QFile::permissions(nativePath(macro)), ownerOnly);
-        QVERIFY(platform::box_test::records().isEmpty());
+        QVERIFY(host_->asked.isEmpty());
     }
 
     void colourChoiceAndPatchedKeys_data() {
@@ -405,7 +406,7 @@ private slots:
         launcher_->setSettings(s);
         QVERIFY(!launcher_->ExportMacro(tree_->child(tree_->root(), 0), file));
         QVERIFY(!QFile::exists(nativePath(file)));
-        QCOMPARE(platform::box_test::last().text, QString::fromLatin1(EmulatorMissingMessage));
+        QCOMPARE(host_->last().text, QString::fromLatin1(EmulatorMissingMessage));
     }
 
     void failuresAreReported() {
@@ -415,8 +416,8 @@ private slots:
         s.path2Zentyr = "";
         launcher_->setSettings(s);
         QVERIFY(!launcher_->RunConnectionMacro(true, true, node));
-        QCOMPARE(platform::box_test::last().kind, platform::BoxKind::Error);
-        QCOMPARE(platform::box_test::last().text, QString::fromLatin1(EmulatorMissingMessage));
+        QCOMPARE(host_->last().kind, platform::BoxKind::Error);
+        QCOMPARE(host_->last().text, QString::fromLatin1(EmulatorMissingMessage));
 
         // An emulator that cannot be started.
         const QString broken = wayfold_test::sandboxFolder() + QStringLiteral("/broken");
@@ -429,12 +430,12 @@ private slots:
         s.path2Zentyr = organizerPath(exe.fileName());
         launcher_->setSettings(s);
         QSignalSpy started(launcher_.get(), &EmulatorLauncher::emulatorStarted);
-        platform::box_test::clear();
+        host_->asked.clear();
         launcher_->RunConnectionMacro(true, true, node);
         QCOMPARE(started.size(), 0);
-        QCOMPARE(platform::box_test::records().size(), 1);
-        QVERIFY(platform::box_test::last().text.startsWith(
-            QStringLiteral("Wayfold failed to start \"") + exe.fileName() + QStringLiteral("\".")));
+        QCOMPARE(host_->asked.size(), 1);
+        QVERIFY(host_->last().text.startsWith(QStringLiteral("Wayfold failed to start \"") +
+                                              exe.fileName() + QStringLiteral("\".")));
 
         // A Windows build of the emulator needs wine.
         if (platform::wineProgram().isEmpty()) {
@@ -443,13 +444,13 @@ private slots:
             exe.close();
             launcher_->RunConnectionMacro(true, true, node);
             QCOMPARE(started.size(), 0);
-            QVERIFY(platform::box_test::last().text.contains(QStringLiteral("wine")));
+            QVERIFY(host_->last().text.contains(QStringLiteral("wine")));
         }
 
         // No "zentyr.ini": the file error, and the macro written before stays.
         QFile::remove(broken + QStringLiteral("/zentyr.ini"));
         QVERIFY(!launcher_->RunConnectionMacro(true, true, node));
-        QVERIFY(platform::box_test::last().text.startsWith(QStringLiteral("Cannot open file \"")));
+        QVERIFY(host_->last().text.startsWith(QStringLiteral("Cannot open file \"")));
         const QByteArray n = QByteArray::number(launcher_->runFileCounter().value() - 1);
         QVERIFY(QFile::exists(nativePath(workFolder("Temp_ZYS") + "~macroC" + n + ".zys")));
         QVERIFY(!QFile::exists(nativePath(workFolder("Temp_ZYS") + "~ZYiniC" + n + ".ini")));
@@ -462,7 +463,7 @@ private slots:
         file.close();
         qputenv("WAYFOLD_LOCAL_APPDATA", QFile::encodeName(blocker));
         QVERIFY(!launcher_->RunConnectionMacro(true, true, addNode("n", "x")));
-        QCOMPARE(platform::box_test::last().text,
+        QCOMPARE(host_->last().text,
                  QStringLiteral("Cannot create directory") + blocker + QStringLiteral("/Wayfold"));
     }
 
@@ -587,8 +588,8 @@ private slots:
         for (int i = 0; i < 129; ++i)
             nodes.append(addNode("n" + QByteArray::number(i), "x"));
         QVERIFY(!launcher_->RunAllSelected(nodes));
-        QCOMPARE(platform::box_test::last().kind, platform::BoxKind::Information);
-        QCOMPARE(platform::box_test::last().text,
+        QCOMPARE(host_->last().kind, platform::BoxKind::Information);
+        QCOMPARE(host_->last().text,
                  QStringLiteral("You can not run more than 128 macros at the same time."));
         QVERIFY(windowLog_.calls.isEmpty());
     }

@@ -1,10 +1,13 @@
 #pragma once
-// A tree window for tests: records the steps the core routines ask of it.
+// A tree window for tests: records the steps the core routines ask of it and the
+// messages they put to the user, and answers their questions from a script.
+#include "tests/organizer/core/recording_questions.h"
+
 #include "organizer/core/tree/tree_window_seams.h"
 
 #include <QStringList>
 
-struct RecordingWindow : organizer::TreeWindowSeams {
+struct RecordingWindow : RecordingQuestions<organizer::TreeWindowSeams> {
     QStringList steps;
     int selectedIndex = 0;
     int storedSelectedIndex = -1;

@@ -23,7 +23,6 @@
 using namespace organizer;
 using platform::BoxKind;
 using platform::BoxResult;
-namespace box_test = platform::box_test;
 
 namespace {
 
@@ -99,8 +98,6 @@ class TestConnectionFile : public QObject {
     QTemporaryDir dir;
 
 private slots:
-    void init() { box_test::clear(); }
-
     void writesExactBytes() {
         ConnectionTree tree;
         buildSampleTree(tree);
@@ -114,7 +111,7 @@ private slots:
                  QByteArray("It's\\here")); // escaped only in the file
         QCOMPARE(window.steps, QStringList{"settingsStored"});
         QCOMPARE(window.hourglassDepth, 0);
-        QVERIFY(box_test::records().isEmpty());
+        QVERIFY(window.asked.isEmpty());
     }
 
     void readsWhatItWrote() {
@@ -145,7 +142,7 @@ private slots:
         QCOMPARE(window.lockDepth, 0);
         QCOMPARE(window.hourglassDepth, 0);
         QVERIFY(!window.nodeModified);
-        QVERIFY(box_test::records().isEmpty());
+        QVERIFY(window.asked.isEmpty());
 
         // With the image indexes that the pages would store again, the same bytes.
         for (int i = 1; i < tree.nodeCount(); ++i)
@@ -234,7 +231,7 @@ private slots:
         RecordingWindow window;
         QVERIFY(ReadConnectionFile(tree, fixture("empty.wfx"), false, window));
         QCOMPARE(tree.nodeCount(), 1);
-        QVERIFY(box_test::records().isEmpty());
+        QVERIFY(window.asked.isEmpty());
     }
 
     // Several blocks of the reader, with records cut by block ends and one record larger
@@ -268,7 +265,7 @@ private slots:
         QCOMPARE(tree.nodeCount(), int(nodes.size()) + 1);
         for (int i = 1; i < tree.nodeCount(); ++i)
             QCOMPARE(tree.data(tree.nodeAt(i)), written.data(written.nodeAt(i)));
-        QVERIFY(box_test::records().isEmpty());
+        QVERIFY(window.asked.isEmpty());
         // A change of one node's colours is that node's only.
         tree.modify(tree.nodeAt(2), [](rVTNodeData& d) { d.Colors[0] = '9'; });
         QCOMPARE(tree.data(tree.nodeAt(2)).Colors, QByteArray("9:2:3"));
@@ -285,7 +282,7 @@ private slots:
         ConnectionTree partial;
         QVERIFY(!ReadConnectionFile(partial, organizerPath(cut), false, window));
         QCOMPARE(partial.nodeCount(), 1 + 1700);
-        QCOMPARE(box_test::last().text,
+        QCOMPARE(window.last().text,
                  QString("Error reading the file. It contains inconsistent data."));
     }
 
@@ -306,11 +303,11 @@ private slots:
         RecordingWindow window;
         QVERIFY(!ReadConnectionFile(tree, fixture(file), false, window));
         QCOMPARE(tree.nodeCount(), 1 + nodesKept);
-        QCOMPARE(box_test::records().size(), 1);
-        QCOMPARE(box_test::last().kind, BoxKind::Error);
-        QCOMPARE(box_test::last().text,
+        QCOMPARE(window.asked.size(), 1);
+        QCOMPARE(window.last().kind, BoxKind::Error);
+        QCOMPARE(window.last().text,
                  QString("Error reading the file. It contains inconsistent data."));
-        QCOMPARE(box_test::last().caption, QString("Error"));
+        QCOMPARE(window.last().caption, QString("Error"));
         // The header was accepted: the file is the current one; the window is released.
         QCOMPARE(window.currentFile, fixture(file));
         QVERIFY(tree.isExpanded(tree.root()));
@@ -343,8 +340,8 @@ private slots:
         RecordingWindow window;
         QVERIFY(!ReadConnectionFile(tree, organizerPath(file), false, window));
         QCOMPARE(tree.nodeCount(), 2);
-        QCOMPARE(box_test::last().kind, BoxKind(kind));
-        QCOMPARE(box_test::last().text, text);
+        QCOMPARE(window.last().kind, BoxKind(kind));
+        QCOMPARE(window.last().text, text);
         QVERIFY(window.currentFile.isEmpty());
     }
 
@@ -368,8 +365,8 @@ private slots:
         setrlimit(RLIMIT_FSIZE, &saved);
         QVERIFY(!written);
         QCOMPARE(fileBytes(path), fileBytes(wayfold_test::fixturePath("wfx/levels.wfx")));
-        QCOMPARE(box_test::last().kind, BoxKind::Error);
-        QCOMPARE(box_test::last().text,
+        QCOMPARE(window.last().kind, BoxKind::Error);
+        QCOMPARE(window.last().text,
                  "Error writing file keep.wfx.\r" + platform::systemErrorText(EFBIG) + ".");
         QVERIFY(window.steps.isEmpty()); // settings not stored, launcher not told
         QCOMPARE(window.hourglassDepth, 0);
@@ -397,12 +394,12 @@ private slots:
         data.Macro = QByteArray(macroSize, 'm');
         tree.setSelected(tree.addChild(tree.root(), data), true);
         RecordingWindow window;
-        box_test::clear();
+        window.asked.clear();
         QVERIFY(!WriteConnectionFile(tree, organizerPath(disk.filePath("keep.wfx")), wholeTree,
                                      window));
         QCOMPARE(fileBytes(disk.filePath("keep.wfx")), old);
-        QCOMPARE(box_test::last().kind, BoxKind::Error);
-        QCOMPARE(box_test::last().text,
+        QCOMPARE(window.last().kind, BoxKind::Error);
+        QCOMPARE(window.last().text,
                  "Error writing file keep.wfx.\r" + platform::systemErrorText(ENOSPC) + ".");
         QVERIFY(window.steps.isEmpty());
         QCOMPARE(window.hourglassDepth, 0);
@@ -437,16 +434,15 @@ private slots:
         } window;
         ConnectionTree tree;
         tree.addChild(tree.root(), node(1, "New"));
-        box_test::answer(platform::BoxResult(answer));
+        window.answers << platform::BoxResult(answer);
         const bool written = WriteConnectionFile(tree, organizerPath(path), true, window);
         connectionFileSaveSteps() = {};
         QVERIFY(!written);
         QCOMPARE(writes, 0);
         QCOMPARE(fileBytes(path), fileBytes(wayfold_test::fixturePath("wfx/levels.wfx")));
-        QCOMPARE(box_test::last().kind, BoxKind::Confirmation);
-        QCOMPARE(box_test::last().buttons, platform::BoxButtons::YesNo);
-        QVERIFY(
-            box_test::last().text.startsWith("The file keep.wfx cannot be saved in its folder"));
+        QCOMPARE(window.last().kind, BoxKind::Confirmation);
+        QCOMPARE(window.last().buttons, platform::BoxButtons::YesNo);
+        QVERIFY(window.last().text.startsWith("The file keep.wfx cannot be saved in its folder"));
         QCOMPARE(window.saveAs, saveAsOffered ? 1 : 0);
         QVERIFY(window.steps.isEmpty());
         QCOMPARE(window.hourglassDepth, 0);
@@ -468,7 +464,7 @@ private slots:
         connectionFileSaveSteps() = {};
         QVERIFY(!written);
         QCOMPARE(fileBytes(path), fileBytes(wayfold_test::fixturePath("wfx/levels.wfx")));
-        QCOMPARE(box_test::last().text, QString("Error writing file keep.wfx."));
+        QCOMPARE(window.last().text, QString("Error writing file keep.wfx."));
         QCOMPARE(QDir(own.path()).entryList(QDir::Files), QStringList{"keep.wfx"});
     }
 
@@ -476,8 +472,8 @@ private slots:
         ConnectionTree tree;
         RecordingWindow window;
         QVERIFY(!WriteConnectionFile(tree, "/nonexistent/folder/x.wfx", true, window));
-        QCOMPARE(box_test::last().text, "Error writing file /nonexistent/folder/x.wfx.\r" +
-                                            platform::systemErrorText(ENOENT) + ".");
+        QCOMPARE(window.last().text, "Error writing file /nonexistent/folder/x.wfx.\r" +
+                                         platform::systemErrorText(ENOENT) + ".");
     }
 
     // Another program changes the open file; a save asks before it replaces that version.
@@ -515,28 +511,28 @@ private slots:
             QVERIFY(QFile::remove(path));
         }
         tree.modify(tree.nodeAt(1), [](rVTNodeData& d) { d.Name = "mine"; });
-        box_test::answer(BoxResult(answer));
+        window.answers << BoxResult(answer);
         const QStringList before = window.steps;
         QCOMPARE(WriteConnectionFile(tree, organizerPath(path), true, window), saved);
         QCOMPARE(window.hourglassDepth, 0);
-        QCOMPARE(box_test::records().size(), asked ? 1 : 0);
+        QCOMPARE(window.asked.size(), asked ? 1 : 0);
         if (asked) {
-            QCOMPARE(box_test::last().text,
+            QCOMPARE(window.last().text,
                      QString::fromLatin1(ChangedOnDiskQuestion(organizerPath(path))));
-            QCOMPARE(box_test::last().kind, BoxKind::Warning);
-            QCOMPARE(box_test::last().buttons, platform::BoxButtons::YesNo);
-            QVERIFY(box_test::last().text.contains("shared.wfx"));
+            QCOMPARE(window.last().kind, BoxKind::Warning);
+            QCOMPARE(window.last().buttons, platform::BoxButtons::YesNo);
+            QVERIFY(window.last().text.contains("shared.wfx"));
         }
         if (!saved) {
             // The other version stays, and the launcher is not told of a save.
             QCOMPARE(fileBytes(path), theirs);
             QCOMPARE(window.steps, before);
             // Export writes elsewhere and never asks.
-            box_test::clear();
+            window.asked.clear();
             tree.setSelected(tree.nodeAt(1), true);
             QVERIFY(WriteConnectionFile(tree, organizerPath(dir.filePath("export.wfx")), false,
                                         window));
-            QVERIFY(box_test::records().isEmpty());
+            QVERIFY(window.asked.isEmpty());
             return;
         }
         QCOMPARE(window.steps.last(), QStringLiteral("settingsStored"));
@@ -545,9 +541,9 @@ private slots:
         QVERIFY(ReadConnectionFile(back, organizerPath(path), false, reader));
         QCOMPARE(back.data(back.nodeAt(1)).Name, QByteArray("mine"));
         // The version just written is the window's own: saving again does not ask.
-        box_test::clear();
+        window.asked.clear();
         QVERIFY(WriteConnectionFile(tree, organizerPath(path), true, window));
-        QVERIFY(box_test::records().isEmpty());
+        QVERIFY(window.asked.isEmpty());
     }
 
     void exportWritesSelectedNodesOnly() {
@@ -577,14 +573,14 @@ private slots:
         QCOMPARE(window.currentFile, QByteArray("current.wfx"));
         QVERIFY(window.fileModified);
         QCOMPARE(window.steps, (QStringList{"rowHeight", "commandUpdate"}));
-        QCOMPARE(box_test::last().kind, BoxKind::Warning);
-        QCOMPARE(box_test::last().text,
+        QCOMPARE(window.last().kind, BoxKind::Warning);
+        QCOMPARE(window.last().text,
                  QString("1 imported item was renamed to avoid duplicate names among siblings."));
 
-        box_test::clear();
+        window.asked.clear();
         ImportConnectionFile(tree, fixture("servers.wfx"), window);
         ImportConnectionFile(tree, fixture("servers.wfx"), window);
-        QCOMPARE(box_test::records().size(), 2);
+        QCOMPARE(window.asked.size(), 2);
         QCOMPARE(tree.data(tree.lastNode()).Name, QByteArray("Mail"));
         QCOMPARE(tree.data(tree.child(tree.root(), 4)).Name, QByteArray("Copy (3) of Servers"));
     }
@@ -593,10 +589,10 @@ private slots:
         ConnectionTree tree;
         RecordingWindow window;
         ImportConnectionFile(tree, fixture("levels.wfx"), window);
-        QVERIFY(box_test::records().isEmpty());
+        QVERIFY(window.asked.isEmpty());
         ImportConnectionFile(tree, fixture("levels.wfx"), window);
         // A, D and G repeat at the top; their children are siblings of other nodes only.
-        QCOMPARE(box_test::last().text,
+        QCOMPARE(window.last().text,
                  QString("3 imported items were renamed to avoid duplicate names among siblings."));
     }
 
@@ -607,9 +603,8 @@ private slots:
         QVERIFY(QFile::copy(wayfold_test::fixturePath("wfx/servers.wfx"), path));
         ImportConnectionFile(tree, organizerPath(path), window);
         QCOMPARE(tree.nodeCount(), 1);
-        QCOMPARE(box_test::last().text,
-                 QString("Cannot import the file. Unsupported file format."));
-        QCOMPARE(box_test::last().kind, BoxKind::Error);
+        QCOMPARE(window.last().text, QString("Cannot import the file. Unsupported file format."));
+        QCOMPARE(window.last().kind, BoxKind::Error);
         QVERIFY(window.steps.isEmpty());
 
         const QString upper = dir.filePath("TREE.WfX");
@@ -633,7 +628,7 @@ private slots:
         ImportConnectionFile(tree, organizerPath(path), window);
         QCOMPARE(tree.nodeCount(), count + 1);
         QCOMPARE(tree.depth(tree.lastNode()), count);
-        QVERIFY(box_test::records().isEmpty());
+        QVERIFY(window.asked.isEmpty());
         const QString again = dir.filePath("deep-again.wfx");
         QVERIFY(WriteConnectionFile(tree, organizerPath(again), true, window));
         QCOMPARE(fileBytes(again), bytes);
@@ -671,14 +666,14 @@ private slots:
         QCOMPARE(deepest, depth);
         if (!accepted) {
             // The file is refused like any other inconsistent one; what was read stays.
-            QCOMPARE(box_test::records().size(), 1);
-            QCOMPARE(box_test::last().text,
+            QCOMPARE(window.asked.size(), 1);
+            QCOMPARE(window.last().text,
                      QString("Error reading the file. It contains inconsistent data."));
             QCOMPARE(tree.nodeCount(), MaxNestingDepth + 1);
             QVERIFY(!window.busy);
             QCOMPARE(window.lockDepth, 0);
         } else {
-            QVERIFY(box_test::records().isEmpty());
+            QVERIFY(window.asked.isEmpty());
             QCOMPARE(tree.nodeCount(), int(levels.size()) + 1);
         }
     }

@@ -4,13 +4,10 @@
 
 #include "organizer/core/tree/node_rules.h"
 
-#include "platform/widgets/message_box.h"
-
 #include <QLocale>
 
 using namespace organizer;
 using platform::BoxResult;
-namespace box_test = platform::box_test;
 
 namespace {
 
@@ -84,8 +81,6 @@ private slots:
         if (refusal)
             QCOMPARE(*refusal, message);
     }
-
-    void init() { box_test::clear(); }
 
     void newConnectionName() {
         ConnectionTree tree;
@@ -201,14 +196,14 @@ private slots:
         tree.setSelected(y, true);
         tree.setSelected(z, true);
         RecordingWindow window;
-        box_test::answer(BoxResult::Ok);
+        window.answers << BoxResult::Ok;
         QVERIFY(SelectWithAncestors(tree, true, window));
         QCOMPARE(names(tree, tree.selectedNodes()),
                  (QList<QByteArray>{"P", "X", "T2", "Q", "Y", "Z"}));
-        QCOMPARE(box_test::records().size(), 1); // asked once only
-        QCOMPARE(box_test::last().text, exportQuestion);
-        QCOMPARE(box_test::last().buttons, platform::BoxButtons::OkCancel);
-        QCOMPARE(box_test::last().kind, platform::BoxKind::Warning);
+        QCOMPARE(window.asked.size(), 1); // asked once only
+        QCOMPARE(window.last().text, exportQuestion);
+        QCOMPARE(window.last().buttons, platform::BoxButtons::OkCancel);
+        QCOMPARE(window.last().kind, platform::BoxKind::Warning);
     }
 
     void selectWithAncestorsCancelled() {
@@ -218,16 +213,16 @@ private slots:
         const NodeId b = tree.addChild(a, node(3, "B"));
         tree.setSelected(b, true);
         RecordingWindow window;
-        box_test::answer(BoxResult::Cancel);
+        window.answers << BoxResult::Cancel;
         QVERIFY(!SelectWithAncestors(tree, true, window));
         QCOMPARE(tree.selectedNodes(), QList<NodeId>{b});
 
         // Without the question, and nothing to ask when the parents are selected already.
-        box_test::clear();
+        window.asked.clear();
         QVERIFY(SelectWithAncestors(tree, false, window));
         QCOMPARE(tree.selectedNodes(), (QList<NodeId>{t, a, b}));
         QVERIFY(SelectWithAncestors(tree, true, window));
-        QVERIFY(box_test::records().isEmpty());
+        QVERIFY(window.asked.isEmpty());
     }
 
     void selectWithAncestorsStopsAtRoot() {
@@ -237,7 +232,7 @@ private slots:
         const NodeId deeper = tree.addChild(deep, node(7, "Deeper"));
         tree.setSelected(deeper, true);
         RecordingWindow window;
-        box_test::answer(BoxResult::Ok);
+        window.answers << BoxResult::Ok;
         QVERIFY(SelectWithAncestors(tree, true, window));
         QCOMPARE(tree.selectedNodes(), (QList<NodeId>{deep, deeper}));
         QVERIFY(!tree.isSelected(tree.root()));
@@ -251,7 +246,7 @@ private slots:
         RecordingWindow window;
         QVERIFY(SelectWithAncestors(tree, true, window));
         QCOMPARE(tree.selectedNodes(), QList<NodeId>{o});
-        QVERIFY(box_test::records().isEmpty());
+        QVERIFY(window.asked.isEmpty());
     }
 
     void stamps() {
@@ -347,7 +342,7 @@ private slots:
         QCOMPARE(window.steps, (QStringList{"scheduleChecked", "editorColors", "commandUpdate"}));
 
         QCOMPARE(window.scheduleAfter, pages.scheduleFields);
-        QVERIFY(box_test::records().isEmpty()); // nothing corrected, nothing said
+        QVERIFY(window.asked.isEmpty()); // nothing corrected, nothing said
 
         // Status panel already showing the stamp: left alone.
         window.statusText = "stamp Monday, 05-Jan-2009 14:03:22 shown";
@@ -368,21 +363,21 @@ private slots:
         QCOMPARE(tree.data(n).Schedule, QByteArray("59 12 * * 7,7"));
         QCOMPARE(window.scheduleAfter, (QList<QByteArray>{"59", "12", "*", "*", "7,7"}));
         QCOMPARE(pages.scheduleFields, window.scheduleAfter);
-        QCOMPARE(box_test::records().size(), 1);
-        QCOMPARE(box_test::last().kind, platform::BoxKind::Information);
-        QCOMPARE(box_test::last().text, QString("Schedule: 4 invalid entries corrected.\r"
-                                                "Minute (0..59): \"\" became \"59\"\r"
-                                                "Day of the week (1..7): \"8,8\" became \"7,7\""));
+        QCOMPARE(window.asked.size(), 1);
+        QCOMPARE(window.last().kind, platform::BoxKind::Information);
+        QCOMPARE(window.last().text, QString("Schedule: 4 invalid entries corrected.\r"
+                                             "Minute (0..59): \"\" became \"59\"\r"
+                                             "Day of the week (1..7): \"8,8\" became \"7,7\""));
 
         // Without Scheduled execution the fields are stored trimmed and unchecked.
-        box_test::clear();
+        window.asked.clear();
         pages.boxes.scheduled = false;
         pages.scheduleFields = {" 5 ", "", "x", "*", "1"};
         window.steps.clear();
         ApplyNodeEdits(tree, n, pages, window);
         QCOMPARE(tree.data(n).Schedule, QByteArray("5  x * 1"));
         QVERIFY(!window.steps.contains("scheduleChecked"));
-        QVERIFY(box_test::records().isEmpty());
+        QVERIFY(window.asked.isEmpty());
     }
 
     void nodeBoxes_data() {

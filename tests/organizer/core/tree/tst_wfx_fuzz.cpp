@@ -5,8 +5,6 @@
 #include "organizer/core/common/service_routines.h"
 #include "organizer/core/tree/connection_file.h"
 
-#include "platform/widgets/message_box.h"
-
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -15,7 +13,6 @@
 #include <QtEndian>
 
 using namespace organizer;
-namespace box_test = platform::box_test;
 
 namespace {
 
@@ -100,12 +97,11 @@ private slots:
                 QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
                 f.write(input);
             }
-            box_test::clear();
             ConnectionTree tree;
             RecordingWindow window;
             window.selectedIndex = rng.bounded(5);
             const bool ok = ReadConnectionFile(tree, fileName, false, window);
-            const auto boxes = box_test::records();
+            const auto boxes = window.asked;
             if (ok) {
                 ++succeeded;
                 // The message is built even when the check passes: never from an empty list.
@@ -142,7 +138,6 @@ private slots:
     void keptInputs() {
         const QDir kept(wayfold_test::fixturePath("wfx"));
         for (const QString& name : kept.entryList({"crash_*.wfx"}, QDir::Files)) {
-            box_test::clear();
             ConnectionTree tree;
             RecordingWindow window;
             ReadConnectionFile(tree, organizerPath(kept.filePath(name)), false, window);

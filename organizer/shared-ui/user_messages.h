@@ -1,13 +1,11 @@
 #pragma once
 // The organizer's message boxes: fixed texts with the caption of their kind.
+#include "organizer/core/common/user_questions.h"
 #include "platform/widgets/message_box.h"
 
 #include <QByteArray>
 
 namespace organizer {
-
-// Captions of the box kinds.
-QString captionFor(platform::BoxKind kind);
 
 // Shows `text` (8-bit text of the code page) in a box of the given kind.
 platform::BoxResult showMessage(QWidget* parent, platform::BoxKind kind, const QByteArray& text,
