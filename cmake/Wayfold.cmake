@@ -35,26 +35,47 @@ function(wayfold_module_files out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-# wayfold_add_module(<target> [DEPS <targets...>] [SOURCES_EXCLUDE <files...>])
+# wayfold_module_include_root(<target> <headers...>)
+# The include folder of a module: a folder of the build that holds links to the module's
+# own headers under their paths in the tree, and nothing else. A module sees its own
+# headers and those of the modules it links, so an include of any other folder fails to
+# compile. The folder is made anew at each configure, so a removed header is gone too.
+function(wayfold_module_include_root target)
+  set(root ${PROJECT_BINARY_DIR}/include/${target})
+  file(REMOVE_RECURSE ${root})
+  foreach(header ${ARGN})
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${header})
+    get_filename_component(folder ${root}/${relative} DIRECTORY)
+    file(MAKE_DIRECTORY ${folder})
+    file(CREATE_LINK ${header} ${root}/${relative} SYMBOLIC)
+  endforeach()
+  file(MAKE_DIRECTORY ${root})
+  set(${target}_INCLUDE_ROOT ${root} PARENT_SCOPE)
+endfunction()
+
+# wayfold_add_module(<target> [DEPS <targets...>] [PRIVATE_DEPS <targets...>]
+#                    [SOURCES_EXCLUDE <files...>])
 # Builds a static library from the *.cpp/*.h/*.qrc of the calling folder and its
-# feature sub-folders (see wayfold_module_files).
+# feature sub-folders (see wayfold_module_files). DEPS are what its headers use, and so
+# what every module linking it sees; PRIVATE_DEPS only its sources use.
 function(wayfold_add_module target)
-  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES_EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;SOURCES_EXCLUDE" ${ARGN})
   wayfold_module_files(sources *.cpp *.h *.qrc)
   foreach(ex ${ARG_SOURCES_EXCLUDE})
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
   endforeach()
   list(FILTER sources INCLUDE REGEX "\\.(cpp|qrc)$")
+  wayfold_module_files(headers *.h)
+  wayfold_module_include_root(${target} ${headers})
   if(sources)
-    wayfold_module_files(headers *.h)
     add_library(${target} STATIC ${sources} ${headers})
     wayfold_refresh_autogen(${target} ${sources} ${headers})
-    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    target_include_directories(${target} PUBLIC ${${target}_INCLUDE_ROOT})
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   else()
     # A module without sources yet is a header-only interface to its dependencies.
     add_library(${target} INTERFACE)
-    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_include_directories(${target} INTERFACE ${${target}_INCLUDE_ROOT})
     target_link_libraries(${target} INTERFACE ${ARG_DEPS})
   endif()
 endfunction()

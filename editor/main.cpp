@@ -1,8 +1,8 @@
 // ZYSEdit, the editor for ZYS macro files.
 #include "editor/core/editor_settings.h"
 #include "editor/program_block.h"
-#include "platform/accessible_names.h"
-#include "platform/icons.h"
+#include "platform/widgets/accessible_names.h"
+#include "platform/widgets/icons.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -26,10 +26,10 @@
 #include "organizer/shared-ui/editor_search.h"
 #include "organizer/shared-ui/window_placement.h"
 #include "organizer/shared-ui/zymacro_highlighter.h"
-#include "platform/hint_pause.h"
-#include "platform/message_box.h"
 #include "platform/named_semaphore.h"
 #include "platform/registry.h"
+#include "platform/widgets/hint_pause.h"
+#include "platform/widgets/message_box.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,11 +1,11 @@
 // Kestrum, the link test terminal.
-#include "platform/accessible_names.h"
+#include "platform/widgets/accessible_names.h"
 #include "testterm/main_form.h"
 
 #include "testterm/discovery/nvudps_internal.h"
 
-#include "platform/icons.h"
-#include "platform/message_box.h"
+#include "platform/widgets/icons.h"
+#include "platform/widgets/message_box.h"
 
 #include <QApplication>
 #include <QHostAddress>

@@ -13,10 +13,10 @@
 #include "testterm/discovery/nvudps.h"
 #include "testterm/tabs/page_control.h"
 
-#include "platform/message_box.h"
 #include "platform/registry.h"
 #include "platform/service_state.h"
-#include "platform/tab_order.h"
+#include "platform/widgets/message_box.h"
+#include "platform/widgets/tab_order.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,6 +3,7 @@
 // the page control, the five terminal panes made from the tabs' windows, the window
 // messages through which the worker threads report, the page and Send keys, the global
 // pop-up menu, the per-second pane counters, the settings store and the close order.
+#include "testterm/core/window_messages.h"
 #include "testterm/panes/pane_set.h"
 #include "testterm/proxy_service_check.h"
 #include "testterm/remembered_page_size.h"
@@ -17,7 +18,6 @@
 #include "testterm/tabs/test_mode_tab.h"
 #include "testterm/tabs/udp_setup_tab.h"
 #include "testterm/tabs/udp_tab.h"
-#include "testterm/window_messages.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include "testterm/settings_store.h"
 
 #include "platform/codec.h"
-#include "platform/message_box.h"
 #include "platform/registry.h"
+#include "platform/widgets/message_box.h"
 
 #include <QStringList>
 

@@ -5,6 +5,8 @@
 // Values written by older versions are brought up to date by a chain of migration
 // steps; values are read only from versions whose layout is known, and then strictly:
 // the read stops at the first flag or number that is missing or has another type.
+#include "testterm/core/settings_keys.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -23,11 +25,6 @@ namespace kestrum {
 
 // The program version, written as "Version" at every save.
 inline constexpr char ProgramVersion[] = "3.2.8";
-inline constexpr char SettingsKeyPath[] = "Software\\Norvik\\Kestrum";
-inline constexpr char MakerKeyPath[] = "Software\\Norvik";
-// The store of the maker's earlier setup tool.
-inline constexpr char OldSettingsKeyPath[] = "Software\\NV\\TarnelSetup";
-inline constexpr char OldMakerKeyPath[] = "Software\\NV";
 
 // Flags are stored as 32-bit integers 0 or 1, list choices as 32-bit list indexes.
 enum class StoredKind { String, Flag, Index };

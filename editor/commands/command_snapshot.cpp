@@ -5,7 +5,7 @@
 #include "editor/document/memo_accessible.h"
 #include "editor/options/editor_options.h"
 #include "organizer/shared-ui/editor_search.h"
-#include "platform/printers.h"
+#include "platform/widgets/printers.h"
 
 #include <QAction>
 #include <QApplication>

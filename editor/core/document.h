@@ -7,7 +7,7 @@
 #include "editor/core/recent_files.h"
 
 #include "platform/file_stamp.h"
-#include "platform/message_box.h"
+#include "platform/widgets/message_box.h"
 
 #include <QString>
 

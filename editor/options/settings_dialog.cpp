@@ -9,7 +9,7 @@
 #include "organizer/shared-ui/font_lists.h"
 #include "organizer/shared-ui/smart_tab_keys.h"
 #include "organizer/shared-ui/zymacro_highlighter.h"
-#include "platform/message_box.h"
+#include "platform/widgets/message_box.h"
 
 #include <Qsci/qsciscintilla.h>
 

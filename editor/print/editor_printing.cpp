@@ -10,8 +10,8 @@
 #include "editor/ribbon/ribbon_bar.h"
 #include "organizer/core/tree/print_job.h"
 #include "organizer/shared-ui/pdf_output.h"
-#include "platform/message_box.h"
-#include "platform/printers.h"
+#include "platform/widgets/message_box.h"
+#include "platform/widgets/printers.h"
 
 #include <Qsci/qsciscintilla.h>
 

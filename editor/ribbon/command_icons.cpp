@@ -1,6 +1,6 @@
 #include "editor/ribbon/command_icons.h"
 
-#include "platform/icons.h"
+#include "platform/widgets/icons.h"
 
 #include <QAction>
 #include <QHash>

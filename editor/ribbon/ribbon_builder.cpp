@@ -5,8 +5,8 @@
 #include "editor/core/ribbon_rules.h"
 #include "editor/ribbon/command_icons.h"
 #include "editor/ribbon/ribbon_bar.h"
-#include "platform/icons.h"
-#include "platform/split_menu.h"
+#include "platform/widgets/icons.h"
+#include "platform/widgets/split_menu.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -4,8 +4,8 @@
 #include "organizer/core/common/service_routines.h"
 #include "organizer/core/run/ini_file.h"
 #include "organizer/core/run/run_files.h"
-#include "platform/message_box.h"
 #include "platform/safe_file.h"
+#include "platform/widgets/message_box.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -11,8 +11,8 @@
 #include "platform/desktop_actions.h"
 #include "platform/folders.h"
 #include "platform/help_viewer.h"
-#include "platform/message_box.h"
-#include "platform/split_menu.h"
+#include "platform/widgets/message_box.h"
+#include "platform/widgets/split_menu.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "organizer/config/command_icons.h"
 
-#include "platform/icons.h"
+#include "platform/widgets/icons.h"
 
 namespace config {
 

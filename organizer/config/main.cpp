@@ -1,10 +1,10 @@
 // Wayfoldc, the configuration utility of the connection organizer.
 #include "organizer/config/config_windows.h"
 #include "organizer/config/program_block.h"
-#include "platform/accessible_names.h"
-#include "platform/bar_style.h"
-#include "platform/icons.h"
 #include "platform/message_bus.h"
+#include "platform/widgets/accessible_names.h"
+#include "platform/widgets/bar_style.h"
+#include "platform/widgets/icons.h"
 
 #include <QApplication>
 

@@ -1,8 +1,8 @@
 // Wayfold, the connection organizer's tray launcher.
 #include "organizer/launcher/program_block.h"
-#include "platform/accessible_names.h"
-#include "platform/icons.h"
-#include "platform/menu_caption_style.h"
+#include "platform/widgets/accessible_names.h"
+#include "platform/widgets/icons.h"
+#include "platform/widgets/menu_caption_style.h"
 
 #include <QApplication>
 

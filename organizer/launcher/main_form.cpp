@@ -7,11 +7,11 @@
 #include "organizer/launcher/tray/menu_images.h"
 #include "organizer/shared-ui/user_messages.h"
 #include "platform/global_hot_key.h"
-#include "platform/message_box.h"
 #include "platform/network_adapters.h"
 #include "platform/process_environment.h"
 #include "platform/registry.h"
-#include "platform/tray_icon.h"
+#include "platform/widgets/message_box.h"
+#include "platform/widgets/tray_icon.h"
 
 #include <QAction>
 #include <QCursor>

@@ -17,7 +17,7 @@
 #include "platform/message_bus.h"
 #include "platform/network_adapters.h"
 #include "platform/process_starter.h"
-#include "platform/tray_icon.h"
+#include "platform/widgets/tray_icon.h"
 #include "platform/window_service.h"
 
 #include <QApplication>

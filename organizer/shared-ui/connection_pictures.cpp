@@ -1,6 +1,6 @@
 #include "organizer/shared-ui/connection_pictures.h"
 
-#include "platform/icons.h"
+#include "platform/widgets/icons.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -1,6 +1,6 @@
 #include "organizer/shared-ui/editor_search.h"
 
-#include "platform/message_box.h"
+#include "platform/widgets/message_box.h"
 
 #include <Qsci/qsciscintilla.h>
 

@@ -1,6 +1,6 @@
 #include "organizer/shared-ui/installation_questions.h"
 
-#include "platform/message_box.h"
+#include "platform/widgets/message_box.h"
 
 namespace organizer {
 

@@ -1,6 +1,6 @@
 #include "organizer/shared-ui/menu_font_widgets.h"
 
-#include "platform/message_box.h"
+#include "platform/widgets/message_box.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -1,7 +1,7 @@
 #include "organizer/shared-ui/search_dialogs.h"
 
 #include "organizer/shared-ui/search_options.h"
-#include "platform/message_box.h"
+#include "platform/widgets/message_box.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 // The organizer's message boxes: fixed texts with the caption of their kind.
 #include "organizer/core/common/user_questions.h"
-#include "platform/message_box.h"
+#include "platform/widgets/message_box.h"
 
 #include <QByteArray>
 

@@ -1,7 +1,7 @@
 // Wayfoldv, the connection organizer's version viewer.
 #include "organizer/viewer/program_block.h"
-#include "platform/accessible_names.h"
-#include "platform/icons.h"
+#include "platform/widgets/accessible_names.h"
+#include "platform/widgets/icons.h"
 
 #include <QApplication>
 

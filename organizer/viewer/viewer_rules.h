@@ -3,8 +3,8 @@
 // shows installed and latest versions, when a row offers to install, and the checks
 // before a download page opens.
 #include "organizer/core/update/version_info.h"
-#include "platform/message_box.h"
 #include "platform/process_finder.h"
+#include "platform/widgets/message_box.h"
 
 #include <QByteArray>
 #include <QRect>

@@ -2,7 +2,7 @@
 // and ribbon use and writes them as a C++ table (platform/prerendered_pictures.h).
 //   render_pictures <output.cpp> <pictures folder> <picture.svg>...
 // The table names each picture by its resource path, ":/icons/" + its path in the folder.
-#include "platform/picture_render.h"
+#include "platform/tools/picture_render.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -8,8 +8,8 @@
 #include "organizer/config/main_form.h"
 #include "organizer/core/common/messages.h"
 #include "organizer/core/settings/settings_store.h"
-#include "platform/message_box.h"
 #include "platform/message_bus.h"
+#include "platform/widgets/message_box.h"
 #include "tests/bench/bench_support.h"
 
 #include <QApplication>

@@ -5,10 +5,10 @@
 // the figure keeps the cost in view.
 #include "tests/bench/bench_support.h"
 #include "tests/bench/pty_pair.h"
-#include "testterm/links/serial_port_thread.h"
-#include "testterm/transfer/xmodem_sender.h"
-#include "testterm/transfer/xmodem_thread.h"
-#include "testterm/window_messages.h"
+#include "testterm/core/links/serial_port_thread.h"
+#include "testterm/core/transfer/xmodem_sender.h"
+#include "testterm/core/transfer/xmodem_thread.h"
+#include "testterm/core/window_messages.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -27,8 +27,8 @@
 #include "tests/bench/pty_pair.h"
 #include "tests/testterm/controls.h"
 
+#include "testterm/core/panes/terminal.h"
 #include "testterm/panes/qt_terminal_view.h"
-#include "testterm/panes/terminal.h"
 #include "testterm/tabs/serial_tab.h"
 #include "testterm/tabs/tcp_client_tab.h"
 

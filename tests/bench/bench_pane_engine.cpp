@@ -2,7 +2,7 @@
 // display, on a window that only counts what it is given; against copying the same
 // bytes with memcpy.
 #include "tests/bench/bench_support.h"
-#include "testterm/panes/terminal.h"
+#include "testterm/core/panes/terminal.h"
 
 #include <QCoreApplication>
 

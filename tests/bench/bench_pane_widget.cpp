@@ -4,8 +4,8 @@
 // QPlainTextEdit::appendPlainText of the same chunks. Prints the rate and the longest
 // event-loop round. Run with QT_QPA_PLATFORM=offscreen where no display is at hand.
 #include "tests/bench/bench_support.h"
+#include "testterm/core/panes/terminal.h"
 #include "testterm/panes/qt_terminal_view.h"
-#include "testterm/panes/terminal.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

@@ -13,8 +13,8 @@
 #include "organizer/config/tree/tree_pane.h"
 #include "organizer/core/common/messages.h"
 #include "organizer/core/settings/settings_store.h"
-#include "platform/message_box.h"
 #include "platform/message_bus.h"
+#include "platform/widgets/message_box.h"
 #include "tests/bench/bench_support.h"
 
 #include <QApplication>

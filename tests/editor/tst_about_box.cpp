@@ -9,8 +9,8 @@
 #include "editor/dialogs/justified_label.h"
 #include "editor/document/document_commands.h"
 #include "editor/main_form.h"
-#include "platform/message_box.h"
 #include "platform/registry.h"
+#include "platform/widgets/message_box.h"
 
 #include <QAction>
 #include <QApplication>

@@ -15,10 +15,10 @@
 #include "editor/print/paged_preview.h"
 #include "editor/ribbon/ribbon_bar.h"
 #include "editor/ribbon/ribbon_builder.h"
-#include "platform/message_box.h"
-#include "platform/printers.h"
 #include "platform/registry.h"
 #include "platform/safe_file.h"
+#include "platform/widgets/message_box.h"
+#include "platform/widgets/printers.h"
 #include "tests/support/small_disk.h"
 
 #include <QAction>

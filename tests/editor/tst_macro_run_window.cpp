@@ -14,9 +14,9 @@
 #include "editor/run/macro_runner.h"
 #include "organizer/shared-ui/editor_search.h"
 #include "platform/folders.h"
-#include "platform/message_box.h"
 #include "platform/registry.h"
 #include "platform/safe_file.h"
+#include "platform/widgets/message_box.h"
 #include "tests/fixtures/emulator_standin/standin.h"
 #include "tests/support/small_disk.h"
 

@@ -10,9 +10,9 @@
 #include "editor/services/macro_services.h"
 #include "organizer/shared-ui/completion_popup.h"
 #include "platform/help_viewer.h"
-#include "platform/message_box.h"
 #include "platform/registry.h"
-#include "platform/split_menu.h"
+#include "platform/widgets/message_box.h"
+#include "platform/widgets/split_menu.h"
 
 #include <QAction>
 #include <QDir>

@@ -19,9 +19,9 @@
 #include "editor/services/macro_services.h"
 #include "organizer/shared-ui/editor_search.h"
 #include "organizer/shared-ui/zymacro_highlighter.h"
-#include "platform/icons.h"
-#include "platform/message_box.h"
 #include "platform/registry.h"
+#include "platform/widgets/icons.h"
+#include "platform/widgets/message_box.h"
 #include "tests/editor/settings_fixture.h"
 #include "tests/support/store_faults.h"
 

@@ -14,8 +14,8 @@
 #include "editor/options/settings_dialog.h"
 #include "organizer/shared-ui/smart_tab_keys.h"
 #include "organizer/shared-ui/zymacro_highlighter.h"
-#include "platform/message_box.h"
 #include "platform/registry.h"
+#include "platform/widgets/message_box.h"
 #include "tests/editor/settings_fixture.h"
 
 #include <QAction>

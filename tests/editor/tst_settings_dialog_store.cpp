@@ -11,8 +11,8 @@
 #include "editor/options/editor_options.h"
 #include "editor/options/settings_dialog.h"
 #include "organizer/shared-ui/zymacro_highlighter.h"
-#include "platform/message_box.h"
 #include "platform/registry.h"
+#include "platform/widgets/message_box.h"
 #include "tests/editor/settings_fixture.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 // libFuzzer entry: one input is an authorization code a device sent.
 #include "tests/fuzz/fuzz_check.h"
-#include "testterm/send/auth_code.h"
+#include "testterm/core/send/auth_code.h"
 
 #include <numeric>
 

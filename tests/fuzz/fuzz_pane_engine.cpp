@@ -3,7 +3,7 @@
 // received window, the sent window and the windows' NVT time-outs.
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/testterm/panes/pane_fixture.h"
-#include "testterm/panes/terminal.h"
+#include "testterm/core/panes/terminal.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     if (size == 0)

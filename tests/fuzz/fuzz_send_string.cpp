@@ -1,7 +1,7 @@
 // libFuzzer entry: one input is what a user typed in a send line; its first byte says
 // whether "HEX" is ticked.
 #include "tests/fuzz/fuzz_check.h"
-#include "testterm/send/send_string.h"
+#include "testterm/core/send/send_string.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     if (size == 0)

@@ -2,7 +2,7 @@
 // its layout becomes the label's buddy, whatever layout holds the two; a control that
 // has a name or a label of its own keeps it, and the edit of an editable combo box is
 // named after the box.
-#include "platform/accessible_names.h"
+#include "platform/widgets/accessible_names.h"
 #include "tests/support/wayfold_test.h"
 
 #include <QComboBox>

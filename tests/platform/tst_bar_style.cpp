@@ -1,6 +1,6 @@
 #include "tests/support/wayfold_test.h"
 
-#include "platform/bar_style.h"
+#include "platform/widgets/bar_style.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,8 +3,8 @@
 #include "platform/codec.h"
 #include "platform/exe_names.h"
 #include "platform/folders.h"
-#include "platform/message_box.h"
 #include "platform/system_colors.h"
+#include "platform/widgets/message_box.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "tests/support/wayfold_test.h"
 
 #include "platform/data_files.h"
-#include "platform/icons.h"
 #include "platform/program_modules.h"
+#include "platform/widgets/icons.h"
 
 #include <QDir>
 #include <QFile>

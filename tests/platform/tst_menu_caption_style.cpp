@@ -1,7 +1,7 @@
 #include "tests/support/wayfold_test.h"
 
-#include "platform/menu_caption_style.h"
-#include "platform/split_menu.h"
+#include "platform/widgets/menu_caption_style.h"
+#include "platform/widgets/split_menu.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The release of the button that opened a menu: Qt's menu runs the item under the pointer
 // once the pointer moved a little with the button held; the guard keeps that from
 // happening near the opening place while presses inside and real drags still choose.
-#include "platform/menu_release_guard.h"
+#include "platform/widgets/menu_release_guard.h"
 #include "tests/support/wayfold_test.h"
 
 #include <QAction>

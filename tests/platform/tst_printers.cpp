@@ -2,7 +2,7 @@
 // every machine and takes the job where no queue exists.
 #include "tests/support/wayfold_test.h"
 
-#include "platform/printers.h"
+#include "platform/widgets/printers.h"
 
 using namespace platform;
 

@@ -1,5 +1,5 @@
 #include "platform/global_hot_key.h"
-#include "platform/split_menu.h"
+#include "platform/widgets/split_menu.h"
 #include "tests/support/wayfold_test.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 // Tab follows the controls' places, not the order they were made in: rows top to bottom,
 // a row left to right, a group's controls together where the group stands, and a combo
 // box one stop with its edit.
-#include "platform/tab_order.h"
+#include "platform/widgets/tab_order.h"
 #include "tests/support/wayfold_test.h"
 
 #include <QComboBox>

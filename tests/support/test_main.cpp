@@ -9,8 +9,8 @@
 #include "tests/support/small_disk.h"
 
 #include "platform/help_viewer.h"
-#include "platform/message_box.h"
 #include "platform/process_finder.h"
+#include "platform/widgets/message_box.h"
 
 #include <QApplication>
 #include <QDir>

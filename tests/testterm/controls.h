@@ -2,7 +2,7 @@
 // Tests reach a window's controls the way a user's tools do: by the object names the
 // program gives them. A control that is not there ends the run with its name, since no
 // check of it can go on.
-#include "testterm/panes/terminal.h"
+#include "testterm/core/panes/terminal.h"
 #include "testterm/tabs/tab.h"
 
 #include <QAction>

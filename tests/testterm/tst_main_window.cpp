@@ -1,16 +1,16 @@
 #include "tests/support/wayfold_test.h"
 #include "tests/testterm/controls.h"
 
-#include "testterm/links/serial_receive_ring.h"
+#include "testterm/core/links/serial_receive_ring.h"
+#include "testterm/core/window_messages.h"
 #include "testterm/main_form.h"
 #include "testterm/panes/qt_terminal_view.h"
 #include "testterm/remembered_page_size.h"
 #include "testterm/tabs/firmware_upload.h"
 #include "testterm/widgets/license_form.h"
-#include "testterm/window_messages.h"
 
-#include "platform/message_box.h"
 #include "platform/registry.h"
+#include "platform/widgets/message_box.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

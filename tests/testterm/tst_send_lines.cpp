@@ -5,7 +5,7 @@
 #include "testterm/panes/qt_terminal_view.h"
 #include "testterm/send/send_lines.h"
 
-#include "platform/message_box.h"
+#include "platform/widgets/message_box.h"
 
 #include <QAction>
 #include <QCheckBox>

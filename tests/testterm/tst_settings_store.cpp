@@ -5,8 +5,8 @@
 #include "testterm/settings_store.h"
 #include "testterm/widgets/license_form.h"
 
-#include "platform/message_box.h"
 #include "platform/registry.h"
+#include "platform/widgets/message_box.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/store_faults.h"
 

@@ -3,9 +3,9 @@
 #include "tests/support/wayfold_test.h"
 #include "tests/testterm/controls.h"
 
+#include "testterm/core/panes/terminal.h"
 #include "testterm/main_form.h"
 #include "testterm/panes/pane_menu.h"
-#include "testterm/panes/terminal.h"
 #include "testterm/tabs/tab.h"
 #include "testterm/tabs/test_mode_tab.h"
 #include "testterm/widgets/form_builders.h"

@@ -1,11 +1,11 @@
 #include "testterm/panes/pane_menu.h"
 
+#include "testterm/core/panes/terminal.h"
+#include "testterm/core/send/byte_text.h"
 #include "testterm/panes/pane_options.h"
 #include "testterm/panes/qt_terminal_view.h"
-#include "testterm/panes/terminal.h"
-#include "testterm/send/byte_text.h"
 
-#include "platform/message_box.h"
+#include "platform/widgets/message_box.h"
 
 #include <QAction>
 #include <QActionGroup>

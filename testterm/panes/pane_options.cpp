@@ -2,7 +2,7 @@
 
 #include "platform/log_file.h"
 
-#include "testterm/panes/terminal.h"
+#include "testterm/core/panes/terminal.h"
 #include "testterm/settings_store.h"
 
 #include "platform/registry.h"

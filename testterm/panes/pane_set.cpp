@@ -4,6 +4,8 @@
 #include "testterm/panes/pane_options.h"
 #include "testterm/panes/qt_terminal_view.h"
 
+#include <QWidget>
+
 #include <algorithm>
 
 namespace kestrum {
@@ -45,6 +47,8 @@ TTerminal* PaneSet::create(int pane, const PaneWidgets& widgets, TTerminalConfig
     config.ReceivedTimerProc = m_timers[pane].get();
     config.LogPanel = widgets.logPanel;
     config.LogBytesLabel = widgets.logBytes;
+    if (QWidget* panel = widgets.logPanel)
+        config.HideLogPanel = [panel] { panel->hide(); };
     m_panes[pane] = std::make_unique<TTerminal>(config);
     m_menus[pane] = std::make_unique<PaneMenu>(*m_panes[pane], widgets.received, widgets.sent);
     return m_panes[pane].get();

@@ -2,7 +2,7 @@
 // The main window's five terminal panes, made from one construction table over the
 // windows their tabs provide. The set owns the panes, their views and their timers, and
 // destroys them together once nothing reports to them any more.
-#include "testterm/panes/terminal.h"
+#include "testterm/core/panes/terminal.h"
 
 #include <array>
 #include <memory>

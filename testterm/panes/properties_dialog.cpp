@@ -1,8 +1,8 @@
 #include "testterm/panes/properties_dialog.h"
 
+#include "testterm/core/panes/terminal.h"
 #include "testterm/panes/pane_options.h"
 #include "testterm/panes/qt_terminal_view.h"
-#include "testterm/panes/terminal.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -1,7 +1,7 @@
 #pragma once
 // The pane windows on real widgets: a plain-text edit with coloured text, and the
 // one-shot timers of the user-interface thread.
-#include "testterm/panes/terminal_view.h"
+#include "testterm/core/panes/terminal_view.h"
 
 #include <QColor>
 #include <QHash>

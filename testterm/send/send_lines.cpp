@@ -1,6 +1,6 @@
 #include "testterm/send/send_lines.h"
 
-#include "testterm/panes/terminal.h"
+#include "testterm/core/panes/terminal.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

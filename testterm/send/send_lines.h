@@ -1,7 +1,8 @@
 #pragma once
 // The Send buttons of the tabs: each send line's text goes through the send-string codec,
 // the bytes are shown as sent data in the tab's pane and handed to the tab's connection.
-#include "testterm/send/send_string.h"
+#include "testterm/core/send/send_string.h"
+#include "testterm/widgets/error_boxes.h"
 #include "testterm/widgets/form_builders.h"
 
 #include <functional>

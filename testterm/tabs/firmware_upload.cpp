@@ -1,12 +1,12 @@
 #include "testterm/tabs/firmware_upload.h"
 
+#include "testterm/core/transfer/xmodem_sender.h"
+#include "testterm/core/transfer/xmodem_thread.h"
 #include "testterm/tabs/serial_tab.h"
-#include "testterm/transfer/xmodem_sender.h"
-#include "testterm/transfer/xmodem_thread.h"
 #include "testterm/widgets/form_builders.h"
 #include "testterm/widgets/path_label.h"
 
-#include "platform/message_box.h"
+#include "platform/widgets/message_box.h"
 
 #include <QComboBox>
 #include <QDebug>

@@ -1,6 +1,6 @@
 #include "testterm/tabs/page_set.h"
 
-#include "testterm/send/send_string.h"
+#include "testterm/core/send/send_string.h"
 #include "testterm/tabs/device_setup_wiring.h"
 #include "testterm/tabs/network_wiring.h"
 #include "testterm/tabs/page_control.h"

@@ -1,14 +1,14 @@
 #include "testterm/tabs/serial_tab.h"
 
-#include "testterm/links/serial_port_thread.h"
+#include "testterm/core/links/serial_port_thread.h"
+#include "testterm/core/transfer/command_line.h"
+#include "testterm/core/window_messages.h"
 #include "testterm/pictures.h"
 #include "testterm/tabs/firmware_upload.h"
-#include "testterm/transfer/command_line.h"
 #include "testterm/widgets/mode_notice_dialog.h"
-#include "testterm/window_messages.h"
 
-#include "platform/message_box.h"
 #include "platform/turn_budget.h"
+#include "platform/widgets/message_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>

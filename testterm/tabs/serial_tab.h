@@ -1,9 +1,9 @@
 #pragma once
 // The Serial tab: the port settings, the modem lines, the pane, the send lines, the file
 // send and the firmware upload, and the serial thread that owns the port.
-#include "testterm/links/serial_line_settings.h"
-#include "testterm/links/serial_mode_presets.h"
-#include "testterm/links/worker_thread.h"
+#include "testterm/core/links/serial_line_settings.h"
+#include "testterm/core/links/serial_mode_presets.h"
+#include "testterm/core/links/worker_thread.h"
 #include "testterm/tabs/tab.h"
 
 #include <array>

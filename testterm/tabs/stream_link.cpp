@@ -1,11 +1,11 @@
 #include "testterm/tabs/stream_link.h"
 
-#include "testterm/links/broadcast_file.h"
-#include "testterm/links/link_errors.h"
-#include "testterm/panes/terminal.h"
+#include "testterm/core/links/broadcast_file.h"
+#include "testterm/core/links/link_errors.h"
+#include "testterm/core/panes/terminal.h"
 #include "testterm/pictures.h"
-#include "testterm/send/auth_code.h"
 #include "testterm/tabs/tab.h"
+#include "testterm/widgets/error_boxes.h"
 
 #include <QHostInfo>
 #include <QLineEdit>

@@ -7,7 +7,7 @@
 // (platform/turn_budget.h): a stream at full rate leaves the window its turns, and what
 // one wake-up has read reaches the pane in one piece.
 #include "platform/stream_socket.h"
-#include "testterm/links/link_state.h"
+#include "testterm/core/links/link_state.h"
 #include "testterm/tabs/tea_group.h"
 
 #include <QByteArrayView>

@@ -1,9 +1,9 @@
 #include "testterm/tabs/tab.h"
 
-#include "testterm/panes/terminal.h"
-#include "testterm/transfer/send_file_reader.h"
+#include "testterm/core/panes/terminal.h"
+#include "testterm/core/transfer/send_file_reader.h"
 
-#include "platform/message_box.h"
+#include "platform/widgets/message_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>

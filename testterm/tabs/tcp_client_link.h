@@ -9,8 +9,8 @@
 // socket with ClientSocket1.trySend() / waitWritable() and watches ClientSocket1.isActive(); both
 // sides go through the socket's lock.
 #include "platform/stream_socket.h"
-#include "testterm/links/link_state.h"
-#include "testterm/links/test_pattern.h"
+#include "testterm/core/links/link_state.h"
+#include "testterm/core/links/test_pattern.h"
 #include "testterm/tabs/stream_link.h"
 
 #include <QObject>

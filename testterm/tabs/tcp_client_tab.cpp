@@ -1,11 +1,11 @@
 #include "testterm/tabs/tcp_client_tab.h"
 
-#include "testterm/panes/terminal.h"
-#include "testterm/transfer/send_file_thread.h"
-#include "testterm/transfer/tcp_send_loop.h"
-#include "testterm/window_messages.h"
+#include "testterm/core/panes/terminal.h"
+#include "testterm/core/transfer/send_file_thread.h"
+#include "testterm/core/transfer/tcp_send_loop.h"
+#include "testterm/core/window_messages.h"
 
-#include "platform/message_box.h"
+#include "platform/widgets/message_box.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 // The TCP Client tab: the module's address and port, the pane, the send lines, the
 // redirection to UDP and the file send over the connection.
-#include "testterm/links/worker_thread.h"
+#include "testterm/core/links/worker_thread.h"
 #include "testterm/tabs/tab.h"
 #include "testterm/tabs/tcp_client_link.h"
 

@@ -1,15 +1,16 @@
 #include "testterm/tabs/tcp_server_link.h"
 
-#include "platform/message_box.h"
 #include "platform/socket_errors.h"
-#include "testterm/links/link_errors.h"
+#include "platform/widgets/message_box.h"
+#include "testterm/core/links/link_errors.h"
+#include "testterm/core/panes/terminal.h"
+#include "testterm/core/send/auth_code.h"
 #include "testterm/panes/qt_terminal_view.h"
-#include "testterm/panes/terminal.h"
 #include "testterm/pictures.h"
-#include "testterm/send/auth_code.h"
 #include "testterm/tabs/tab.h"
 #include "testterm/tabs/tcp_client_link.h"
 #include "testterm/tabs/tea_group.h"
+#include "testterm/widgets/error_boxes.h"
 #include "testterm/widgets/form_builders.h"
 
 #include <QBoxLayout>

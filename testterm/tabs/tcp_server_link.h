@@ -8,7 +8,7 @@
 // echoed nor forwarded. A wrong answer, or none within kChallengeAnswerTimeoutMs, closes
 // its connection.
 #include "platform/stream_socket.h"
-#include "testterm/links/server_rules.h"
+#include "testterm/core/links/server_rules.h"
 
 #include <QObject>
 #include <QTcpServer>

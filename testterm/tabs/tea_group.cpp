@@ -1,7 +1,7 @@
 #include "testterm/tabs/tea_group.h"
 
+#include "testterm/core/send/auth_code.h"
 #include "testterm/pictures.h"
-#include "testterm/send/auth_code.h"
 #include "testterm/widgets/form_builders.h"
 
 #include <QGridLayout>

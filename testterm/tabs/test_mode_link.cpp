@@ -1,14 +1,15 @@
 #include "testterm/tabs/test_mode_link.h"
 
 #include "platform/socket_errors.h"
-#include "testterm/links/code_from_pane.h"
-#include "testterm/links/link_errors.h"
-#include "testterm/panes/terminal.h"
+#include "testterm/core/links/code_from_pane.h"
+#include "testterm/core/links/link_errors.h"
+#include "testterm/core/panes/terminal.h"
+#include "testterm/core/send/auth_code.h"
 #include "testterm/pictures.h"
-#include "testterm/send/auth_code.h"
 #include "testterm/tabs/tab.h"
 #include "testterm/tabs/tcp_client_link.h"
 #include "testterm/tabs/tea_group.h"
+#include "testterm/widgets/error_boxes.h"
 #include "testterm/widgets/form_builders.h"
 
 #include <QCheckBox>

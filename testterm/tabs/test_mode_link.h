@@ -3,8 +3,8 @@
 // device's eight I/O pins over Telnet option 44 (pin boxes, input LEDs, Read and Write),
 // the TEA answer to a challenge and the keep-alive of an idle connection.
 #include "platform/stream_socket.h"
-#include "testterm/links/io_pins.h"
-#include "testterm/links/link_state.h"
+#include "testterm/core/links/io_pins.h"
+#include "testterm/core/links/link_state.h"
 #include "testterm/tabs/stream_link.h"
 
 #include <QObject>

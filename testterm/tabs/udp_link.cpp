@@ -1,14 +1,15 @@
 #include "testterm/tabs/udp_link.h"
 
-#include "platform/message_box.h"
 #include "platform/turn_budget.h"
 #include "platform/udp_broadcast.h"
-#include "testterm/links/broadcast_file.h"
-#include "testterm/links/datagram_dispatch.h"
-#include "testterm/links/link_errors.h"
-#include "testterm/panes/terminal.h"
+#include "platform/widgets/message_box.h"
+#include "testterm/core/links/broadcast_file.h"
+#include "testterm/core/links/datagram_dispatch.h"
+#include "testterm/core/links/link_errors.h"
+#include "testterm/core/panes/terminal.h"
 #include "testterm/pictures.h"
 #include "testterm/tabs/tab.h"
+#include "testterm/widgets/error_boxes.h"
 #include "testterm/widgets/form_builders.h"
 
 #include <QCheckBox>

@@ -1,13 +1,13 @@
 #include "testterm/tabs/udp_setup_tab.h"
 
-#include "testterm/links/broadcast_file.h"
-#include "testterm/links/icmp_echo.h"
+#include "testterm/core/links/broadcast_file.h"
+#include "testterm/core/links/icmp_echo.h"
 #include "testterm/widgets/confirm_form.h"
 #include "testterm/widgets/form_builders.h"
 
 #include "platform/icmp_socket.h"
 #include "platform/local_adapter.h"
-#include "platform/message_box.h"
+#include "platform/widgets/message_box.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>

@@ -4,7 +4,7 @@
 // web page and hands it to the TCP client tab. It also shows the PC's own network
 // settings and decides whether a device lies in the PC's network. Everything runs on the
 // window thread: timers poll the library, which gets no callbacks.
-#include "testterm/links/device_setup_rules.h"
+#include "testterm/core/links/device_setup_rules.h"
 #include "testterm/tabs/tab.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "testterm/widgets/confirm_form.h"
 
-#include "testterm/links/device_setup_rules.h"
+#include "testterm/core/links/device_setup_rules.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

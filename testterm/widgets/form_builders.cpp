@@ -1,7 +1,7 @@
 #include "testterm/widgets/form_builders.h"
 
+#include "testterm/core/send/send_string.h"
 #include "testterm/pictures.h"
-#include "testterm/send/send_string.h"
 #include "testterm/widgets/address_boxes.h"
 
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 #include "organizer/config/dialogs/info_form.h"
 #include "organizer/config/main_form.h"
 #include "organizer/core/common/service_routines.h"
-#include "platform/icons.h"
+#include "platform/widgets/icons.h"
 
 #include <QAction>
 #include <QMenu>

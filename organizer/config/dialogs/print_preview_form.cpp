@@ -3,7 +3,7 @@
 #include "organizer/core/settings/settings_store.h"
 #include "organizer/core/tree/print_job.h"
 #include "organizer/shared-ui/macro_printer.h"
-#include "platform/printers.h"
+#include "platform/widgets/printers.h"
 
 #include <QAction>
 #include <QComboBox>

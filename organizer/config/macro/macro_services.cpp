@@ -18,7 +18,7 @@
 #include "platform/desktop_actions.h"
 #include "platform/folders.h"
 #include "platform/help_viewer.h"
-#include "platform/icons.h"
+#include "platform/widgets/icons.h"
 
 #include <QAction>
 #include <QApplication>

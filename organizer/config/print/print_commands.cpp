@@ -11,8 +11,8 @@
 #include "organizer/shared-ui/user_messages.h"
 #include "organizer/shared-ui/zymacro_highlighter.h"
 #include "platform/codec.h"
-#include "platform/message_box.h"
-#include "platform/printers.h"
+#include "platform/widgets/message_box.h"
+#include "platform/widgets/printers.h"
 
 #include <Qsci/qsciscintilla.h>
 

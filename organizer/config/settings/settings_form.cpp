@@ -30,8 +30,8 @@
 #include "platform/data_files.h"
 #include "platform/folders.h"
 #include "platform/help_viewer.h"
-#include "platform/message_box.h"
 #include "platform/registry.h"
+#include "platform/widgets/message_box.h"
 
 #include <QAction>
 #include <QApplication>

@@ -11,8 +11,8 @@
 #include "platform/desktop_actions.h"
 #include "platform/exe_names.h"
 #include "platform/folders.h"
-#include "platform/message_box.h"
 #include "platform/process_environment.h"
+#include "platform/widgets/message_box.h"
 
 #include <QFileInfo>
 

@@ -5,7 +5,7 @@
 #include "organizer/core/run/run_preparation.h"
 #include "organizer/shared-ui/box_questions.h"
 #include "organizer/shared-ui/user_messages.h"
-#include "platform/message_box.h"
+#include "platform/widgets/message_box.h"
 
 namespace launcher {
 

@@ -6,9 +6,9 @@
 #include "organizer/shared-ui/user_messages.h"
 #include "platform/codec.h"
 #include "platform/exe_names.h"
-#include "platform/message_box.h"
 #include "platform/process_environment.h"
-#include "platform/split_menu.h"
+#include "platform/widgets/message_box.h"
+#include "platform/widgets/split_menu.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,7 +1,7 @@
 #include "organizer/launcher/network/info_popup.h"
 
 #include "platform/process_environment.h"
-#include "platform/tray_icon.h"
+#include "platform/widgets/tray_icon.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,7 +1,7 @@
 #include "organizer/launcher/tray/balloons.h"
 
 #include "platform/codec.h"
-#include "platform/tray_icon.h"
+#include "platform/widgets/tray_icon.h"
 
 #include <QTimer>
 

@@ -2,7 +2,7 @@
 
 #include "organizer/launcher/tray/tray_menu_model.h"
 #include "organizer/shared-ui/connection_pictures.h"
-#include "platform/icons.h"
+#include "platform/widgets/icons.h"
 
 namespace launcher {
 

@@ -1,8 +1,8 @@
 #include "organizer/launcher/tray/menu_level_list.h"
 
 #include "platform/codec.h"
-#include "platform/menu_caption_style.h"
-#include "platform/split_menu.h"
+#include "platform/widgets/menu_caption_style.h"
+#include "platform/widgets/split_menu.h"
 
 #include <QApplication>
 #include <QKeyEvent>

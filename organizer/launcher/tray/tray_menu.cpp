@@ -4,8 +4,8 @@
 #include "organizer/launcher/tray/menu_images.h"
 #include "organizer/launcher/tray/menu_level_list.h"
 #include "platform/codec.h"
-#include "platform/menu_release_guard.h"
-#include "platform/split_menu.h"
+#include "platform/widgets/menu_release_guard.h"
+#include "platform/widgets/split_menu.h"
 
 #include <QAction>
 

@@ -1,8 +1,8 @@
 #include "organizer/launcher/tray/tray_wait.h"
 
 #include "organizer/shared-ui/user_messages.h"
-#include "platform/message_box.h"
-#include "platform/tray_icon.h"
+#include "platform/widgets/message_box.h"
+#include "platform/widgets/tray_icon.h"
 
 #include <QTimer>
 

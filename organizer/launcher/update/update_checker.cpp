@@ -7,7 +7,7 @@
 #include "organizer/shared-ui/user_messages.h"
 #include "platform/exe_names.h"
 #include "platform/process_environment.h"
-#include "platform/tray_icon.h"
+#include "platform/widgets/tray_icon.h"
 
 #include <QAction>
 #include <QPointer>

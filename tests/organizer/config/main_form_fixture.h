@@ -4,7 +4,7 @@
 // file fixtures and the utility's temporary run folder.
 #include "organizer/config/config_windows.h"
 #include "organizer/core/tree/node_data.h"
-#include "platform/message_box.h"
+#include "platform/widgets/message_box.h"
 #include "tests/organizer/config/config_fixture.h"
 
 #include <QApplication>

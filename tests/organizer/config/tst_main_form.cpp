@@ -4,7 +4,7 @@
 #include "organizer/config/settings/settings_form.h"
 #include "organizer/shared-ui/menu_font_widgets.h"
 #include "organizer/shared-ui/zymacro_highlighter.h"
-#include "platform/printers.h"
+#include "platform/widgets/printers.h"
 #include "tests/support/wayfold_test.h"
 
 #include "tests/organizer/config/main_form_fixture.h"

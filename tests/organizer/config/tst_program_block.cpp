@@ -1,8 +1,8 @@
 // The utility's start: the launcher gate, the installation check and the single instance.
 #include "organizer/config/program_block.h"
 #include "organizer/core/common/instances.h"
-#include "platform/message_box.h"
 #include "platform/named_semaphore.h"
+#include "platform/widgets/message_box.h"
 #include "tests/support/fakes/fake_semaphores.h"
 #include "tests/support/wayfold_test.h"
 

@@ -4,8 +4,8 @@
 #include "organizer/config/config_windows.h"
 #include "organizer/config/main_form.h"
 #include "organizer/config/settings/settings_form.h"
-#include "platform/message_box.h"
 #include "platform/registry.h"
+#include "platform/widgets/message_box.h"
 #include "tests/support/wayfold_test.h"
 
 #include "tests/organizer/config/config_fixture.h"

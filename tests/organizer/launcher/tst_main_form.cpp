@@ -4,7 +4,7 @@
 #include "tests/support/store_faults.h"
 
 #include "organizer/core/update/version_info.h"
-#include "platform/split_menu.h"
+#include "platform/widgets/split_menu.h"
 
 #include <QGuiApplication>
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
 #include "tests/support/wayfold_test.h"
 
 #include "organizer/shared-ui/box_questions.h"
-#include "platform/message_box.h"
+#include "platform/widgets/message_box.h"
 
 #include <QWidget>
 

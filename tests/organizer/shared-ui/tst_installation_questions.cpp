@@ -1,7 +1,7 @@
 #include "tests/support/wayfold_test.h"
 
 #include "organizer/shared-ui/installation_questions.h"
-#include "platform/message_box.h"
+#include "platform/widgets/message_box.h"
 
 using namespace organizer;
 using platform::BoxResult;

@@ -1,7 +1,7 @@
 #include "tests/support/wayfold_test.h"
 
 #include "organizer/shared-ui/menu_font_widgets.h"
-#include "platform/message_box.h"
+#include "platform/widgets/message_box.h"
 
 #include <QApplication>
 #include <QMainWindow>

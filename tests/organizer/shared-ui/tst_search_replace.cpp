@@ -1,7 +1,7 @@
 #include "tests/support/wayfold_test.h"
 
 #include "organizer/shared-ui/editor_search.h"
-#include "platform/message_box.h"
+#include "platform/widgets/message_box.h"
 
 #include <Qsci/qsciscintilla.h>
 

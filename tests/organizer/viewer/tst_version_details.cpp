@@ -4,8 +4,8 @@
 #include "tests/support/wayfold_test.h"
 
 #include "organizer/core/settings/settings_store.h"
-#include "platform/message_box.h"
 #include "platform/registry.h"
+#include "platform/widgets/message_box.h"
 #include "tests/support/fakes/fake_message_bus.h"
 
 #include <QApplication>

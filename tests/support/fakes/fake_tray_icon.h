@@ -1,6 +1,6 @@
 #pragma once
 // A tray icon that records its calls.
-#include "platform/tray_icon.h"
+#include "platform/widgets/tray_icon.h"
 
 #include <QIcon>
 #include <QList>

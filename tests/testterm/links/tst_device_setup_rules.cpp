@@ -1,6 +1,6 @@
 #include "tests/support/wayfold_test.h"
 
-#include "testterm/links/device_setup_rules.h"
+#include "testterm/core/links/device_setup_rules.h"
 
 #include <QHostAddress>
 

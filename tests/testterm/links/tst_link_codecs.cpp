@@ -1,10 +1,10 @@
 #include "tests/support/wayfold_test.h"
 
-#include "testterm/links/icmp_echo.h"
-#include "testterm/links/io_pins.h"
-#include "testterm/links/server_rules.h"
-#include "testterm/links/test_pattern.h"
-#include "testterm/send/auth_code.h"
+#include "testterm/core/links/icmp_echo.h"
+#include "testterm/core/links/io_pins.h"
+#include "testterm/core/links/server_rules.h"
+#include "testterm/core/links/test_pattern.h"
+#include "testterm/core/send/auth_code.h"
 
 #include "platform/icmp_socket.h"
 

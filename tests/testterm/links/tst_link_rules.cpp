@@ -1,12 +1,13 @@
 #include "tests/support/wayfold_test.h"
 
-#include "platform/message_box.h"
 #include "platform/socket_errors.h"
-#include "testterm/links/broadcast_file.h"
-#include "testterm/links/code_from_pane.h"
-#include "testterm/links/datagram_dispatch.h"
-#include "testterm/links/link_errors.h"
-#include "testterm/links/link_state.h"
+#include "platform/widgets/message_box.h"
+#include "testterm/core/links/broadcast_file.h"
+#include "testterm/core/links/code_from_pane.h"
+#include "testterm/core/links/datagram_dispatch.h"
+#include "testterm/core/links/link_errors.h"
+#include "testterm/core/links/link_state.h"
+#include "testterm/widgets/error_boxes.h"
 
 #include <cerrno>
 

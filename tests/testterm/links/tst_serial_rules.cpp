@@ -1,12 +1,12 @@
 #include "tests/support/wayfold_test.h"
 
-#include "testterm/links/serial_commands.h"
-#include "testterm/links/serial_line_settings.h"
-#include "testterm/links/serial_mode_presets.h"
-#include "testterm/links/serial_receive_ring.h"
-#include "testterm/links/serial_transmit_buffer.h"
+#include "testterm/core/links/serial_commands.h"
+#include "testterm/core/links/serial_line_settings.h"
+#include "testterm/core/links/serial_mode_presets.h"
+#include "testterm/core/links/serial_receive_ring.h"
+#include "testterm/core/links/serial_transmit_buffer.h"
+#include "testterm/core/transfer/send_file_reader.h"
 #include "testterm/settings_store.h"
-#include "testterm/transfer/send_file_reader.h"
 
 #include "platform/registry.h"
 

@@ -6,7 +6,7 @@
 #include "testterm/panes/qt_terminal_view.h"
 #include "testterm/widgets/mode_notice_dialog.h"
 
-#include "platform/message_box.h"
+#include "platform/widgets/message_box.h"
 
 #include <QBuffer>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #pragma once
 // Pane test fixtures: an in-memory window that counts a line break as the pane does, a
 // timer service fired by hand, and a pane built on either kind of window.
+#include "testterm/core/panes/terminal.h"
 #include "testterm/panes/qt_terminal_view.h"
-#include "testterm/panes/terminal.h"
 
 #include <QByteArrayList>
 #include <QMap>

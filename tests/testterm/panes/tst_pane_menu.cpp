@@ -7,8 +7,8 @@
 #include "testterm/settings_store.h"
 #include "testterm/tabs/tcp_client_link.h"
 
-#include "platform/message_box.h"
 #include "platform/registry.h"
+#include "platform/widgets/message_box.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,8 @@
 #include "tests/support/wayfold_test.h"
 
-#include "platform/message_box.h"
-#include "testterm/send/auth_code.h"
+#include "platform/widgets/message_box.h"
+#include "testterm/core/send/auth_code.h"
+#include "testterm/widgets/error_boxes.h"
 
 #include <set>
 

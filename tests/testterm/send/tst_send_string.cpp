@@ -1,8 +1,9 @@
 #include "tests/support/wayfold_test.h"
 
-#include "platform/message_box.h"
-#include "testterm/send/control_names.h"
-#include "testterm/send/send_string.h"
+#include "platform/widgets/message_box.h"
+#include "testterm/core/send/control_names.h"
+#include "testterm/core/send/send_string.h"
+#include "testterm/widgets/error_boxes.h"
 
 using namespace kestrum;
 

@@ -7,8 +7,8 @@
 
 #include "platform/stream_socket.h"
 #include "platform/turn_budget.h"
+#include "testterm/core/panes/terminal.h"
 #include "testterm/panes/pane_options.h"
-#include "testterm/panes/terminal.h"
 #include "testterm/tabs/tcp_server_link.h"
 #include "testterm/tabs/tcp_server_tab.h"
 #include "testterm/tabs/udp_link.h"

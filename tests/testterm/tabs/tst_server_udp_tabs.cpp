@@ -2,10 +2,10 @@
 #include "tests/testterm/controls.h"
 #include "tests/testterm/tabs/network_fixture.h"
 
-#include "platform/message_box.h"
 #include "platform/stream_socket.h"
-#include "testterm/panes/terminal.h"
-#include "testterm/send/auth_code.h"
+#include "platform/widgets/message_box.h"
+#include "testterm/core/panes/terminal.h"
+#include "testterm/core/send/auth_code.h"
 #include "testterm/tabs/tcp_client_link.h"
 #include "testterm/tabs/tcp_client_tab.h"
 #include "testterm/tabs/tcp_server_link.h"

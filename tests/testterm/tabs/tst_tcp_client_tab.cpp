@@ -3,18 +3,18 @@
 #include "tests/testterm/tabs/network_fixture.h"
 
 #include "platform/icmp_socket.h"
-#include "platform/message_box.h"
 #include "platform/safe_file.h"
+#include "platform/widgets/message_box.h"
 #include "tests/support/small_disk.h"
-#include "testterm/links/test_pattern.h"
+#include "testterm/core/links/test_pattern.h"
+#include "testterm/core/panes/terminal.h"
+#include "testterm/core/send/auth_code.h"
+#include "testterm/core/window_messages.h"
 #include "testterm/panes/pane_options.h"
-#include "testterm/panes/terminal.h"
-#include "testterm/send/auth_code.h"
 #include "testterm/tabs/tcp_client_link.h"
 #include "testterm/tabs/tcp_client_tab.h"
 #include "testterm/tabs/udp_link.h"
 #include "testterm/tabs/udp_tab.h"
-#include "testterm/window_messages.h"
 
 #include <QBuffer>
 #include <QCheckBox>

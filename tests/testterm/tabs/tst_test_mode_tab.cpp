@@ -2,9 +2,9 @@
 #include "tests/testterm/controls.h"
 #include "tests/testterm/tabs/network_fixture.h"
 
-#include "platform/message_box.h"
-#include "testterm/panes/terminal.h"
-#include "testterm/send/auth_code.h"
+#include "platform/widgets/message_box.h"
+#include "testterm/core/panes/terminal.h"
+#include "testterm/core/send/auth_code.h"
 #include "testterm/tabs/test_mode_link.h"
 #include "testterm/tabs/test_mode_tab.h"
 

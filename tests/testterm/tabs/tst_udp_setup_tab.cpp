@@ -4,8 +4,8 @@
 #include "network_fixture.h"
 #include "tests/testterm/discovery/sim_device.h"
 
-#include "platform/message_box.h"
 #include "platform/registry.h"
+#include "platform/widgets/message_box.h"
 #include "testterm/discovery/nvudps_internal.h"
 #include "testterm/discovery/udps_codec.h"
 #include "testterm/main_form.h"

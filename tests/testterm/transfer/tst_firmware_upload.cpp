@@ -2,13 +2,13 @@
 #include "tests/testterm/controls.h"
 #include "tests/testterm/links/socat_pair.h"
 
+#include "testterm/core/transfer/xmodem.h"
 #include "testterm/main_form.h"
 #include "testterm/tabs/firmware_upload.h"
-#include "testterm/transfer/xmodem.h"
 #include "testterm/widgets/path_label.h"
 
-#include "platform/message_box.h"
 #include "platform/registry.h"
+#include "platform/widgets/message_box.h"
 
 #include <QDir>
 #include <QElapsedTimer>

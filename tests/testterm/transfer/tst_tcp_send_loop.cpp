@@ -1,7 +1,7 @@
 #include "tests/support/wayfold_test.h"
 
-#include "testterm/transfer/send_file_reader.h"
-#include "testterm/transfer/tcp_send_loop.h"
+#include "testterm/core/transfer/send_file_reader.h"
+#include "testterm/core/transfer/tcp_send_loop.h"
 
 #include <deque>
 

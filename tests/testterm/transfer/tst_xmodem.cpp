@@ -1,7 +1,7 @@
 #include "tests/support/wayfold_test.h"
 
-#include "testterm/transfer/command_line.h"
-#include "testterm/transfer/xmodem.h"
+#include "testterm/core/transfer/command_line.h"
+#include "testterm/core/transfer/xmodem.h"
 
 using namespace kestrum;
 

@@ -1,7 +1,7 @@
 #include "tests/support/wayfold_test.h"
 
-#include "testterm/transfer/xmodem.h"
-#include "testterm/transfer/xmodem_sender.h"
+#include "testterm/core/transfer/xmodem.h"
+#include "testterm/core/transfer/xmodem_sender.h"
 
 #include <deque>
 

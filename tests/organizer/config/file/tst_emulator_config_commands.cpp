@@ -2,7 +2,7 @@
 #include "organizer/config/file/emulator_config_commands.h"
 #include "organizer/config/main_form.h"
 #include "organizer/core/settings/settings_store.h"
-#include "platform/message_box.h"
+#include "platform/widgets/message_box.h"
 #include "tests/support/wayfold_test.h"
 
 #include "tests/organizer/config/config_fixture.h"

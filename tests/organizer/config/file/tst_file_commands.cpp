@@ -6,8 +6,8 @@
 #include "organizer/config/pages/node_pages_panel.h"
 #include "organizer/core/settings/settings_store.h"
 #include "organizer/core/tree/connection_file.h"
-#include "platform/message_box.h"
 #include "platform/recent_documents.h"
+#include "platform/widgets/message_box.h"
 #include "tests/support/wayfold_test.h"
 
 #include "tests/organizer/config/config_fixture.h"

@@ -12,8 +12,8 @@
 #include "organizer/config/tree/tree_commands.h"
 #include "organizer/config/tree/tree_pane.h"
 #include "organizer/core/settings/settings_store.h"
-#include "platform/icons.h"
 #include "platform/registry.h"
+#include "platform/widgets/icons.h"
 #include "tests/support/wayfold_test.h"
 
 #include "tests/organizer/config/config_fixture.h"

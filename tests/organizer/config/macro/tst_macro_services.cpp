@@ -11,7 +11,7 @@
 #include "organizer/core/tree/text_coding.h"
 #include "organizer/shared-ui/completion_popup.h"
 #include "platform/help_viewer.h"
-#include "platform/message_box.h"
+#include "platform/widgets/message_box.h"
 #include "tests/support/wayfold_test.h"
 
 #include "tests/organizer/config/config_fixture.h"

@@ -8,7 +8,7 @@
 #include "organizer/core/run/run_files.h"
 #include "organizer/core/settings/settings_store.h"
 #include "organizer/core/tree/text_coding.h"
-#include "platform/message_box.h"
+#include "platform/widgets/message_box.h"
 #include "tests/fixtures/emulator_standin/standin.h"
 #include "tests/organizer/core/fake_window_service.h"
 #include "tests/support/wayfold_test.h"

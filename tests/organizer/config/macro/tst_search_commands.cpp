@@ -4,7 +4,7 @@
 #include "organizer/config/macro/search_commands.h"
 #include "organizer/config/main_form.h"
 #include "organizer/shared-ui/search_dialogs.h"
-#include "platform/message_box.h"
+#include "platform/widgets/message_box.h"
 #include "tests/support/wayfold_test.h"
 
 #include "tests/organizer/config/config_fixture.h"

@@ -10,7 +10,7 @@
 #include "organizer/core/tree/tree_window_seams.h"
 #include "organizer/shared-ui/box_questions.h"
 
-#include "platform/message_box.h"
+#include "platform/widgets/message_box.h"
 
 #include <QCheckBox>
 #include <QClipboard>

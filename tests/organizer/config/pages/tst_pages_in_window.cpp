@@ -11,9 +11,9 @@
 #include "organizer/core/settings/settings_store.h"
 #include "organizer/core/tree/node_rules.h"
 #include "organizer/core/tree/text_coding.h"
-#include "platform/message_box.h"
-#include "platform/printers.h"
 #include "platform/registry.h"
+#include "platform/widgets/message_box.h"
+#include "platform/widgets/printers.h"
 #include "tests/support/wayfold_test.h"
 
 #include "tests/organizer/config/config_fixture.h"

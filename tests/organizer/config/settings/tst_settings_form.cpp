@@ -16,7 +16,7 @@
 #include "organizer/core/update/version_info.h"
 #include "organizer/shared-ui/zymacro_highlighter.h"
 #include "platform/help_viewer.h"
-#include "platform/message_box.h"
+#include "platform/widgets/message_box.h"
 #include "tests/organizer/config/config_fixture.h"
 #include "tests/organizer/launcher/update/loopback_http_server.h"
 #include "tests/support/store_faults.h"

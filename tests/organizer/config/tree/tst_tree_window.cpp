@@ -8,7 +8,7 @@
 #include "organizer/config/tree/tree_commands.h"
 #include "organizer/config/tree/tree_pane.h"
 #include "organizer/core/tree/tree_rules.h"
-#include "platform/message_box.h"
+#include "platform/widgets/message_box.h"
 #include "tests/organizer/config/config_fixture.h"
 #include "tests/support/wayfold_test.h"
 

@@ -4,6 +4,7 @@
 #include "organizer/core/run/run_composer.h"
 #include "organizer/core/tree/text_coding.h"
 #include "platform/process_starter.h"
+#include "platform/widgets/message_box.h"
 #include "tests/fixtures/emulator_standin/standin.h"
 #include "tests/organizer/core/fake_window_service.h"
 #include "tests/organizer/core/recording_questions.h"

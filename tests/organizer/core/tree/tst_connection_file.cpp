@@ -7,6 +7,7 @@
 #include "organizer/core/tree/connection_file.h"
 
 #include "platform/safe_file.h"
+#include "platform/widgets/message_box.h"
 
 #include <QBuffer>
 #include <QDir>

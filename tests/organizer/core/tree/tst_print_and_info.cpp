@@ -1,7 +1,7 @@
 #include "organizer/core/tree/file_statistics.h"
 #include "organizer/core/tree/print_job.h"
 #include "organizer/core/tree/text_coding.h"
-#include "platform/printers.h"
+#include "platform/widgets/printers.h"
 #include "tests/support/wayfold_test.h"
 
 #include <QFile>

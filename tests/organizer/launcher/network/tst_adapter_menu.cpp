@@ -1,5 +1,5 @@
 #include "organizer/launcher/network/adapter_menu.h"
-#include "platform/split_menu.h"
+#include "platform/widgets/split_menu.h"
 #include "tests/organizer/launcher/launcher_fixture.h"
 
 using namespace launcher;

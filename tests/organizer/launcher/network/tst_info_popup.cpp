@@ -1,6 +1,6 @@
 #include "organizer/core/update/network_info.h"
 #include "organizer/launcher/network/info_popup.h"
-#include "platform/tray_icon.h"
+#include "platform/widgets/tray_icon.h"
 #include "tests/support/fakes/fake_tray_icon.h"
 #include "tests/support/wayfold_test.h"
 

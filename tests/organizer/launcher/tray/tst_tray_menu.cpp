@@ -2,7 +2,7 @@
 #include "organizer/launcher/tray/tray_menu.h"
 #include "organizer/launcher/tray/tray_menu_model.h"
 #include "platform/codec.h"
-#include "platform/split_menu.h"
+#include "platform/widgets/split_menu.h"
 #include "tests/support/wayfold_test.h"
 
 #include <QAction>

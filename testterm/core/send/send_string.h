@@ -1,0 +1,37 @@
+#pragma once
+// Send strings: what the user types in a tab's send line, turned into the bytes to
+// transmit. Plain text may carry any byte as "#ddd" (three decimal digits), "$hh" (two
+// hex digits) or "<NAME>" (a control-character name, any case, XON/XOFF as aliases);
+// "##", "$$" and "<<" stand for the characters themselves. With "HEX" ticked the text is
+// a row of hexadecimal byte values, blanks allowed anywhere.
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace kestrum {
+
+// Length limit of every send edit box.
+inline constexpr int kSendEditMaxLength = 1024;
+
+// The hint of every send edit box.
+QString sendEditHint();
+// The text of both format-error boxes.
+QString sendStringUsageText();
+
+struct SendStringError {
+    QString text;
+    QString caption;
+};
+
+struct SendStringResult {
+    QByteArray bytes;
+    std::optional<SendStringError> error;
+    bool ok() const { return !error; }
+};
+
+// Encodes a send string without any user interface. On error `bytes` is empty and
+// `error` holds the box that tells the user why.
+SendStringResult ParseSendString(const QString& text, bool hex);
+
+} // namespace kestrum

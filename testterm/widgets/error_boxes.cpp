@@ -1,0 +1,67 @@
+#include "testterm/widgets/error_boxes.h"
+
+#include "platform/widgets/message_box.h"
+#include "testterm/core/links/link_errors.h"
+#include "testterm/core/send/auth_code.h"
+#include "testterm/core/send/send_string.h"
+
+namespace kestrum {
+
+namespace {
+// Caption of the conversion error, which the program reports under its own title.
+constexpr char kProgramTitle[] = "Kestrum";
+} // namespace
+
+void ShowProgramErrorBox(QWidget* owner, const QString& text) {
+    platform::messageBox(owner, text, QString::fromLatin1(kProgramTitle), platform::BoxKind::Error);
+}
+
+std::optional<quint16> PortNumberWithBox(QWidget* owner, const QString& text) {
+    QString error;
+    const auto port = ParsePortNumber(text, &error);
+    if (!port)
+        ShowProgramErrorBox(owner, error);
+    return port;
+}
+
+std::optional<QByteArray>
+AnswerAuthCodeWithBox(QWidget* owner, const std::array<QString, 4>& keyEdits, const QString& code) {
+    QString keyError;
+    const auto key = ParseAuthKey(keyEdits, &keyError);
+    if (!key) {
+        platform::messageBox(owner, keyError, QString::fromLatin1(kProgramTitle),
+                             platform::BoxKind::Error);
+        return std::nullopt;
+    }
+    const AuthAnswer answer = AnswerAuthCode(code, *key);
+    if (!answer.ok()) {
+        platform::messageBox(owner, answer.errorText, answer.errorCaption,
+                             platform::BoxKind::Error);
+        return std::nullopt;
+    }
+    return answer.answer;
+}
+
+QByteArray EncodeSendString(QWidget* owner, const QString& text, bool hex) {
+    SendStringResult result = ParseSendString(text, hex);
+    if (result.error) {
+        platform::messageBox(owner, result.error->text, result.error->caption,
+                             platform::BoxKind::Error);
+        return {};
+    }
+    return result.bytes;
+}
+
+int SendLineString(QWidget* owner, const QString& text, bool hex, const ByteSink& showSent,
+                   const ByteSink& transmit) {
+    const QByteArray bytes = EncodeSendString(owner, text, hex);
+    if (bytes.isEmpty())
+        return 0;
+    if (showSent)
+        showSent(bytes);
+    if (transmit)
+        transmit(bytes);
+    return int(bytes.size());
+}
+
+} // namespace kestrum
