@@ -191,7 +191,7 @@ class SettingsStoreCompatTest : public QObject {
         MainFormServices services;
         services.launcherRunning = [] { return true; };
         windows_ = CreateConfigWindows(buses_->utility, services);
-        form_ = windows_->SettingsForm.get();
+        form_ = &windows_->SettingsForm.get();
     }
 
 private slots:
