@@ -1,0 +1,118 @@
+// The table that binds a settings window's controls to its settings: each kind of row
+// shows its setting in its control and takes it back, a list with nothing chosen stores
+// the row's fallback, and the rows store in the table's order.
+#include "organizer/shared-ui/setting_bindings.h"
+#include "tests/support/wayfold_test.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QWidget>
+
+namespace {
+
+struct Sample {
+    bool flag = false;
+    bool choice = false;
+    int position = 0;
+    int width = 4; // shown at position width - 2
+    QByteArray name;
+};
+
+struct Window {
+    QWidget parent;
+    QCheckBox* box = new QCheckBox(&parent);
+    QRadioButton* on = new QRadioButton(&parent);
+    QRadioButton* off = new QRadioButton(&parent);
+    QComboBox* list = new QComboBox(&parent);
+    QComboBox* widths = new QComboBox(&parent);
+    QLineEdit* edit = new QLineEdit(&parent);
+    organizer::SettingBindings<Sample> bindings;
+
+    Window() {
+        list->addItems({"a", "b", "c"});
+        widths->addItems({"2", "3", "4", "5"});
+        bindings.check("Flag", box, &Sample::flag);
+        bindings.choice("Choice", on, off, &Sample::choice);
+        bindings.position("Position", list, &Sample::position);
+        bindings.position<int>(
+            "Width", widths, &Sample::width, [](int width) { return width - 2; },
+            [](int at) { return at + 2; }, 0);
+        bindings.text<QByteArray>(
+            "Name", edit, &Sample::name, [](const QByteArray& b) { return QString::fromLatin1(b); },
+            [](const QString& t) { return t.toLatin1(); });
+    }
+};
+
+} // namespace
+
+class SettingBindingsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void rowsLoadAndStoreTheirSettings_data() {
+        QTest::addColumn<bool>("flag");
+        QTest::addColumn<bool>("choice");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("all off, first positions") << false << false << 0 << 2 << QByteArray();
+        QTest::newRow("all on, last positions") << true << true << 2 << 5 << QByteArray("Jo");
+        QTest::newRow("mixed") << true << false << 1 << 3 << QByteArray("a b");
+    }
+    void rowsLoadAndStoreTheirSettings() {
+        QFETCH(bool, flag);
+        QFETCH(bool, choice);
+        QFETCH(int, position);
+        QFETCH(int, width);
+        QFETCH(QByteArray, name);
+        Window w;
+        const Sample stored{flag, choice, position, width, name};
+        w.bindings.loadAll(stored);
+        QCOMPARE(w.box->isChecked(), flag);
+        QCOMPARE(w.on->isChecked(), choice);
+        QCOMPARE(w.off->isChecked(), !choice);
+        QCOMPARE(w.list->currentIndex(), position);
+        QCOMPARE(w.widths->currentText(), QString::number(width));
+        QCOMPARE(w.edit->text(), QString::fromLatin1(name));
+        // Stored back over other values, every setting is what was loaded.
+        Sample back{!flag, !choice, 9, 99, "other"};
+        w.bindings.storeAll(back);
+        QCOMPARE(back.flag, flag);
+        QCOMPARE(back.choice, choice);
+        QCOMPARE(back.position, position);
+        QCOMPARE(back.width, width);
+        QCOMPARE(back.name, name);
+    }
+
+    void listWithNothingChosenStoresTheFallback() {
+        Window w;
+        w.list->setCurrentIndex(-1);
+        w.widths->setCurrentIndex(-1);
+        Sample s;
+        s.position = 2;
+        s.width = 5;
+        w.bindings.storeAll(s);
+        QCOMPARE(s.position, 0);
+        QCOMPARE(s.width, 0);
+    }
+
+    void rowsStoreInTheTablesOrder() {
+        Window w;
+        QStringList order;
+        for (const char* key : {"First", "Second", "Third"})
+            w.bindings.add(
+                key, nullptr, [](const Sample&) {},
+                [&order, key](Sample&) { order << QString::fromLatin1(key); });
+        Sample s;
+        w.bindings.storeAll(s);
+        QCOMPARE(order, (QStringList{"First", "Second", "Third"}));
+        QVERIFY(w.bindings.find(QStringLiteral("Second")));
+        QCOMPARE(w.bindings.find(QStringLiteral("Name"))->control, w.edit);
+        QVERIFY(!w.bindings.find(QStringLiteral("Missing")));
+    }
+};
+
+WAYFOLD_TEST(SettingBindingsTest)
+#include "tst_setting_bindings.moc"
