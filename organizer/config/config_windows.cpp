@@ -32,11 +32,8 @@ std::unique_ptr<ConfigWindows> CreateConfigWindows(organizer::OrganizerMessages&
                                                    const MainFormServices& services) {
     platform::helpViewer().setOwnTopics(QString::fromLatin1(organizer::OrganizerHelpName),
                                         organizer::OrganizerHelpTopics());
+    // The splash window shows once the last file begins to load (TMainForm::setSplashMaximum).
     auto splash = std::make_unique<TSplashScreen>();
-    splash->show();
-    splash->repaint();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
-                                    QEventLoop::ExcludeSocketNotifiers);
     DeleteUtilityRunFiles(nullptr);
 
     auto windows = std::make_unique<ConfigWindows>();

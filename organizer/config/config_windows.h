@@ -28,9 +28,9 @@ struct ConfigWindows {
     FirstUse<TPrintPreviewDlgForm> PrintPreviewDlgForm;
 };
 
-// Shows the splash window, deletes the temporary run files, creates the main window and
-// runs the start-up load (the settings and the last file); the splash is gone when this
-// returns. The main window is not shown yet.
+// Deletes the temporary run files, creates the main window and runs the start-up load
+// (the settings and the last file; the splash window shows the file's reading, when there
+// is one to read); the splash is gone when this returns. The main window is not shown yet.
 std::unique_ptr<ConfigWindows> CreateConfigWindows(organizer::OrganizerMessages& messages,
                                                    const MainFormServices& services = {});
 

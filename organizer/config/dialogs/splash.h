@@ -1,6 +1,7 @@
 #pragma once
 // The start-up window: product, version and build lines and the progress bar that the
-// connection-file reader moves while the last file loads.
+// connection-file reader moves while the last file loads. It shows when that reading
+// begins; a start with no file to read goes straight to the main window.
 #include <QWidget>
 
 class QLabel;
