@@ -57,6 +57,38 @@ public:
             [on, member](Settings& s) { s.*member = on->isChecked(); });
     }
 
+    // Radio buttons show a number, each button standing for its own. A number no button
+    // stands for checks none of them (the group is exclusive again afterwards), and with
+    // none checked the setting keeps what it holds.
+    template <class Value>
+    void radio(const char* key,
+               std::type_identity_t<QList<std::pair<QAbstractButton*, Value>>> buttons,
+               Value Settings::*member) {
+        add(
+            key, buttons.isEmpty() ? nullptr : buttons.first().first,
+            [buttons, member](const Settings& s) {
+                // Exclusive buttons refuse to uncheck the checked one, so they are let go
+                // while they take their states.
+                QList<bool> exclusive;
+                for (const auto& [button, _] : buttons) {
+                    exclusive << button->autoExclusive();
+                    button->setAutoExclusive(false);
+                }
+                for (const auto& [button, stands] : buttons)
+                    button->setChecked(stands == s.*member);
+                for (qsizetype i = 0; i < buttons.size(); ++i)
+                    buttons[i].first->setAutoExclusive(exclusive[i]);
+            },
+            [buttons, member](Settings& s) {
+                for (const auto& [button, stands] : buttons) {
+                    if (button->isChecked()) {
+                        s.*member = stands;
+                        return;
+                    }
+                }
+            });
+    }
+
     // A list shows a number as the position `toPosition` gives; the stored number is
     // `fromPosition` of the chosen position, `fallback` when none is chosen.
     template <class Value>

@@ -1,7 +1,8 @@
 // The table that binds a settings window's controls to its settings: each kind of row
 // shows its setting in its control and takes it back, a list with nothing chosen stores
 // the row's fallback (also when the setting was a position the list does not have), an
-// edit keeps its text as typed, and the rows store in the table's order.
+// edit keeps its text as typed, radio buttons show a number or none, and the rows store
+// in the table's order.
 #include "organizer/shared-ui/setting_bindings.h"
 #include "tests/support/wayfold_test.h"
 
@@ -19,6 +20,7 @@ struct Sample {
     int position = 0;
     int width = 4; // shown at position width - 2
     QByteArray name;
+    int mode = 2;
 };
 
 struct Window {
@@ -29,6 +31,11 @@ struct Window {
     QComboBox* list = new QComboBox(&parent);
     QComboBox* widths = new QComboBox(&parent);
     QLineEdit* edit = new QLineEdit(&parent);
+    // A group of their own: radio buttons of one parent exclude each other.
+    QWidget* modes = new QWidget(&parent);
+    QRadioButton* first = new QRadioButton(modes);
+    QRadioButton* second = new QRadioButton(modes);
+    QRadioButton* third = new QRadioButton(modes);
     organizer::SettingBindings<Sample> bindings;
 
     Window() {
@@ -147,6 +154,55 @@ private slots:
         s.name = "other";
         w.bindings.storeAll(s);
         QCOMPARE(s.name, name);
+    }
+
+    // The button of the number is checked and gives it back; a number no button stands
+    // for checks none, and the setting then keeps what it holds.
+    void radioButtonsShowANumber_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("checked"); // -1: none
+        QTest::addColumn<int>("stored");
+        QTest::newRow("the first") << 1 << 0 << 1;
+        QTest::newRow("zero") << 0 << 1 << 0;
+        QTest::newRow("the last") << 2 << 2 << 2;
+        QTest::newRow("of no button") << 9 << -1 << 42;
+        QTest::newRow("below") << -1 << -1 << 42;
+    }
+    void radioButtonsShowANumber() {
+        QFETCH(int, mode);
+        QFETCH(int, checked);
+        QFETCH(int, stored);
+        Window w;
+        organizer::SettingBindings<Sample> bindings;
+        bindings.radio("Mode", {{w.first, 1}, {w.second, 0}, {w.third, 2}}, &Sample::mode);
+        QCOMPARE(bindings.find(QStringLiteral("Mode"))->control, w.first);
+        w.second->setChecked(true); // another button, so that one left checked shows
+        Sample s;
+        s.mode = mode;
+        bindings.loadAll(s);
+        const QList<QRadioButton*> buttons{w.first, w.second, w.third};
+        for (int i = 0; i < buttons.size(); ++i)
+            QCOMPARE(buttons[i]->isChecked(), i == checked);
+        s.mode = 42;
+        bindings.storeAll(s);
+        QCOMPARE(s.mode, stored);
+    }
+
+    // After a number of no button, the buttons exclude each other again.
+    void radioButtonsStayExclusive() {
+        Window w;
+        organizer::SettingBindings<Sample> bindings;
+        bindings.radio("Mode", {{w.first, 1}, {w.second, 0}, {w.third, 2}}, &Sample::mode);
+        w.first->setChecked(true);
+        Sample s;
+        s.mode = 9;
+        bindings.loadAll(s);
+        QVERIFY(!w.first->isChecked() && !w.second->isChecked() && !w.third->isChecked());
+        w.third->click();
+        w.first->click();
+        QVERIFY(w.first->isChecked());
+        QVERIFY(!w.third->isChecked());
+        QVERIFY(w.first->autoExclusive() && w.second->autoExclusive() && w.third->autoExclusive());
     }
 
     void rowsStoreInTheTablesOrder() {
