@@ -159,115 +159,106 @@ TfrmSettings::TfrmSettings(EditorOptions& options, QsciScintilla* memo, TSynZYMa
 }
 
 void TfrmSettings::bindSettings() {
-    using organizer::ControlConversion;
-    using organizer::SettingAccess;
-    using organizer::settingField;
-    EditorSettings& s = options_.settings();
-    const EditorSettings defaults = DefaultEditorSettings();
+    organizer::SettingBindings<EditorSettings>& b = bindings_;
+    using S = EditorSettings;
 
-    bindings_.add(cbLoadLast_, QStringLiteral("LoadLast"), defaults.LoadLast,
-                  settingField(s.LoadLast), organizer::checkBoxValue(cbLoadLast_));
-    bindings_.add(cbTAB2Space_, QStringLiteral("TAB2Space"), defaults.TAB2Space,
-                  settingField(s.TAB2Space), organizer::checkBoxValue(cbTAB2Space_));
-    bindings_.add(cbSmartTAB_, QStringLiteral("SmartTabs"), defaults.SmartTabs,
-                  settingField(s.SmartTabs), organizer::checkBoxValue(cbSmartTAB_));
-    bindings_.add(CBSpacePerTAB_, QStringLiteral("SpacePerTAB"), defaults.SpacePerTAB,
-                  settingField(s.SpacePerTAB), organizer::comboIndexValue(CBSpacePerTAB_, 0));
-    // Special characters and word wrap are shown as the ribbon's buttons have them.
-    const auto ribbonButton = [this](const char* action, bool& field) {
-        return SettingAccess{[this, action] { return commands_.action(action)->isChecked(); },
-                             [&field](const QVariant& value) { field = value.toBool(); }};
-    };
-    bindings_.add(cbShowSpecial_, QStringLiteral("ShowSpecial"), defaults.ShowSpecial,
-                  ribbonButton("dxShowSpecialChars", s.ShowSpecial),
-                  organizer::checkBoxValue(cbShowSpecial_));
-    bindings_.add(cbWordWrap_, QStringLiteral("WordWrap"), defaults.WordWrap,
-                  ribbonButton("dxWordWrap", s.WordWrap), organizer::checkBoxValue(cbWordWrap_));
+    b.check("LoadLast", cbLoadLast_, &S::LoadLast);
+    b.check("TAB2Space", cbTAB2Space_, &S::TAB2Space);
+    b.check("SmartTabs", cbSmartTAB_, &S::SmartTabs);
+    b.position("SpacePerTAB", CBSpacePerTAB_, &S::SpacePerTAB, 0);
+    // Special characters and word wrap are shown as the ribbon's buttons have them (see
+    // shownSettings).
+    b.check("ShowSpecial", cbShowSpecial_, &S::ShowSpecial);
+    b.check("WordWrap", cbWordWrap_, &S::WordWrap);
     // Encoding numbers the list does not have select nothing and are then taken as -1.
-    bindings_.add(cbDefaultEncoding_, QStringLiteral("DefaultEncoding"), defaults.DefaultEncoding,
-                  settingField(s.DefaultEncoding), organizer::comboIndexValue(cbDefaultEncoding_));
+    b.position("DefaultEncoding", cbDefaultEncoding_, &S::DefaultEncoding, -1);
     // A stored mode of no meaning checks none of the three and is kept as it is.
-    bindings_.add(rbParamFromFile_, QStringLiteral("ParamFromFile"), defaults.ParamFromFile,
-                  settingField(s.ParamFromFile),
-                  organizer::radioChoice({{rbParamFromFile_, ParamFromFile},
-                                          {rbParamFromRegistry_, ParamFromRegistry},
-                                          {rbParamDontLoad_, ParamDontLoad}}));
+    b.radio("ParamFromFile",
+            {{rbParamFromFile_, ParamFromFile},
+             {rbParamFromRegistry_, ParamFromRegistry},
+             {rbParamDontLoad_, ParamDontLoad}},
+            &S::ParamFromFile);
     // A path's marker follows its edit also when the text is the one it had.
-    const auto pathEdit = [](QLineEdit* edit, QLabel* invalid) {
-        ControlConversion conversion = organizer::lineEditText(edit);
-        conversion.toControl = [edit, invalid](const QVariant& value) {
-            edit->setText(value.toString());
-            invalid->setVisible(!QFileInfo(edit->text()).isFile());
-        };
-        return conversion;
+    const auto pathEdit = [&b](const char* key, QLineEdit* edit, QLabel* invalid,
+                               QString S::*member) {
+        b.add(
+            key, edit,
+            [edit, invalid, member](const S& s) {
+                edit->setText(s.*member);
+                invalid->setVisible(!QFileInfo(edit->text()).isFile());
+            },
+            [edit, member](S& s) { s.*member = edit->text(); });
     };
-    bindings_.add(edtPath2Templates_, QStringLiteral("TemplateFile"), defaults.TemplateFile,
-                  settingField(s.TemplateFile), pathEdit(edtPath2Templates_, lbInvalidTPL_));
-    bindings_.add(edtPath2Zentyr_, QStringLiteral("Path2Zentyr"), defaults.Path2Zentyr,
-                  settingField(s.Path2Zentyr), pathEdit(edtPath2Zentyr_, lbInvalid_));
+    pathEdit("TemplateFile", edtPath2Templates_, lbInvalidTPL_, &S::TemplateFile);
+    pathEdit("Path2Zentyr", edtPath2Zentyr_, lbInvalid_, &S::Path2Zentyr);
 
-    // The font is shown as the editor draws it, on the sample panel.
-    bindings_.add(pnFontSample_, QStringLiteral("FontName"), defaults.FontName,
-                  {[this] { return QVariant(memo_->font().family()); },
-                   [&s](const QVariant& value) { s.FontName = value.toString(); }},
-                  {[this](const QVariant& value) {
-                       QFont font = pnFontSample_->font();
-                       font.setFamily(value.toString());
-                       pnFontSample_->setFont(font);
-                   },
-                   [this]() -> std::optional<QVariant> { return pnFontSample_->font().family(); }});
-    bindings_.add(
-        pnFontSample_, QStringLiteral("FontSize"), defaults.FontSize,
-        {[this] { return QVariant(memo_->font().pointSize()); },
-         [&s](const QVariant& value) { s.FontSize = value.toInt(); }},
-        {[this](const QVariant& value) {
-             QFont font = pnFontSample_->font();
-             font.setPointSize(value.toInt());
-             pnFontSample_->setFont(font);
-         },
-         [this]() -> std::optional<QVariant> { return pnFontSample_->font().pointSize(); }});
+    // The font is shown as the editor draws it (see shownSettings), on the sample panel.
+    QLabel* sample = pnFontSample_;
+    b.add(
+        "FontName", sample,
+        [sample](const S& s) {
+            QFont font = sample->font();
+            font.setFamily(s.FontName);
+            sample->setFont(font);
+        },
+        [sample](S& s) { s.FontName = sample->font().family(); });
+    b.add(
+        "FontSize", sample,
+        [sample](const S& s) {
+            QFont font = sample->font();
+            font.setPointSize(s.FontSize);
+            sample->setFont(font);
+        },
+        [sample](S& s) { s.FontSize = sample->font().pointSize(); });
 
     // The colours are shown on the preview. The text's background is the white space's
     // own when it has one.
-    const auto colourOn = [](std::function<void(const QColor&)> show,
-                             std::function<QColor()> shown) {
-        return ControlConversion{
-            [show](const QVariant& value) { show(colourOf(value.value<std::uint32_t>())); },
-            [shown]() -> std::optional<QVariant> {
-                return QVariant::fromValue(storedOf(shown()));
-            }};
+    const auto colourOn = [this, &b](const char* key, std::uint32_t S::*member,
+                                     std::function<void(const QColor&)> show,
+                                     std::function<QColor()> shown) {
+        b.add(
+            key, memSettings_, [show, member](const S& s) { show(colourOf(s.*member)); },
+            [shown, member](S& s) { s.*member = storedOf(shown()); });
     };
-    bindings_.add(memSettings_, QStringLiteral("EditorBgColor"), defaults.EditorBgColor,
-                  settingField(s.EditorBgColor),
-                  colourOn([this](const QColor& colour) { paintPreviewBackground(colour); },
-                           [this] {
-                               const QColor space = ZYM_->attribute(Syn::SpaceAttri).background;
-                               return space.isValid() ? space : background_;
-                           }));
-    bindings_.add(memSettings_, QStringLiteral("EditorActLineColor"), defaults.EditorActLineColor,
-                  settingField(s.EditorActLineColor),
-                  colourOn(
-                      [this](const QColor& colour) {
-                          activeLine_ = colour;
-                          memSettings_->setCaretLineBackgroundColor(colour);
-                      },
-                      [this] { return activeLine_; }));
-    bindings_.add(memSettings_, QStringLiteral("EditorSelectionForeground"),
-                  defaults.EditorSelectionForeground, settingField(s.EditorSelectionForeground),
-                  colourOn(
-                      [this](const QColor& colour) {
-                          selectionForeground_ = colour;
-                          memSettings_->setSelectionForegroundColor(colour);
-                      },
-                      [this] { return selectionForeground_; }));
-    bindings_.add(memSettings_, QStringLiteral("EditorSelectionBackground"),
-                  defaults.EditorSelectionBackground, settingField(s.EditorSelectionBackground),
-                  colourOn(
-                      [this](const QColor& colour) {
-                          selectionBackground_ = colour;
-                          memSettings_->setSelectionBackgroundColor(colour);
-                      },
-                      [this] { return selectionBackground_; }));
+    colourOn(
+        "EditorBgColor", &S::EditorBgColor,
+        [this](const QColor& colour) { paintPreviewBackground(colour); },
+        [this] {
+            const QColor space = ZYM_->attribute(Syn::SpaceAttri).background;
+            return space.isValid() ? space : background_;
+        });
+    colourOn(
+        "EditorActLineColor", &S::EditorActLineColor,
+        [this](const QColor& colour) {
+            activeLine_ = colour;
+            memSettings_->setCaretLineBackgroundColor(colour);
+        },
+        [this] { return activeLine_; });
+    colourOn(
+        "EditorSelectionForeground", &S::EditorSelectionForeground,
+        [this](const QColor& colour) {
+            selectionForeground_ = colour;
+            memSettings_->setSelectionForegroundColor(colour);
+        },
+        [this] { return selectionForeground_; });
+    colourOn(
+        "EditorSelectionBackground", &S::EditorSelectionBackground,
+        [this](const QColor& colour) {
+            selectionBackground_ = colour;
+            memSettings_->setSelectionBackgroundColor(colour);
+        },
+        [this] { return selectionBackground_; });
+}
+
+EditorSettings TfrmSettings::shownSettings() const {
+    // What the editor shows wins over the record: the ribbon's buttons switch special
+    // characters and word wrap, and the editor's font may be a substitute.
+    EditorSettings shown = options_.settings();
+    shown.ShowSpecial = commands_.action("dxShowSpecialChars")->isChecked();
+    shown.WordWrap = commands_.action("dxWordWrap")->isChecked();
+    shown.FontName = memo_->font().family();
+    shown.FontSize = memo_->font().pointSize();
+    return shown;
 }
 
 void TfrmSettings::buildGeneral(QStackedWidget* pages) {
@@ -541,7 +532,7 @@ void TfrmSettings::prepare() {
     ZYM_->Assign(*highlighter_);
     memSettings_->setCaretLineVisible(true);
 
-    bindings_.load();
+    bindings_.loadAll(shownSettings());
 
     setPreviewFont(pnFontSample_->font());
     applyPreviewOptions();
@@ -778,7 +769,7 @@ void TfrmSettings::btnApplyClick() {
                              platform::BoxKind::Warning);
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
-    bindings_.apply();
+    bindings_.storeAll(options_.settings());
 
     // The editor's highlighter takes the preview's attributes, organizer variables painted
     // like identifiers, and keeps them in the store for the next start.

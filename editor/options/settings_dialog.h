@@ -4,6 +4,7 @@
 // template file, interpreter path). Appearance changes are tried on the read-only
 // preview and reach the editor only through Apply; the other settings, too, take effect
 // only on Apply or OK, so Cancel leaves everything as it was.
+#include "editor/core/editor_settings.h"
 #include "organizer/shared-ui/setting_bindings.h"
 
 #include <QColor>
@@ -70,10 +71,12 @@ public:
 
     // Each setting the dialog shows, with its control: opening loads them, Apply takes
     // them back.
-    const organizer::SettingBindings& settingBindings() const { return bindings_; }
+    const organizer::SettingBindings<EditorSettings>& settingBindings() const { return bindings_; }
 
 private:
     void bindSettings();
+    // The settings as the dialog shows them on opening.
+    EditorSettings shownSettings() const;
     // Gives the editor and the ribbon the appearance Apply took from the preview.
     void ApplyEditorSettings();
     void buildGeneral(QStackedWidget* pages);
@@ -141,7 +144,7 @@ private:
     QLineEdit* edtPath2Zentyr_;
     QPushButton* btnApply_;
     QStringList fontSizeLists_;
-    organizer::SettingBindings bindings_;
+    organizer::SettingBindings<EditorSettings> bindings_;
     // The preview's single colours.
     QColor selectionForeground_;
     QColor selectionBackground_;

@@ -2,6 +2,7 @@
 
 #include "organizer/config/dialogs/help_info_commands.h"
 #include "organizer/config/dialogs/splash.h"
+#include "organizer/config/pages/node_pages_panel.h"
 #include "organizer/config/print/print_commands.h"
 #include "organizer/config/settings/settings_form.h"
 
@@ -14,7 +15,8 @@
 namespace config {
 
 ConfigWindows::ConfigWindows()
-    : InfoForm([this] { return std::make_unique<TInfoForm>(MainForm.get()); }),
+    : SettingsForm([this] { return std::make_unique<TSettingsForm>(*MainForm, Startup); }),
+      InfoForm([this] { return std::make_unique<TInfoForm>(MainForm.get()); }),
       AboutForm([this] { return std::make_unique<TAboutForm>(MainForm.get()); }),
       PrintPreviewDlgForm(
           [this] { return std::make_unique<TPrintPreviewDlgForm>(MainForm.get()); }) {}
@@ -31,18 +33,21 @@ std::unique_ptr<ConfigWindows> CreateConfigWindows(organizer::OrganizerMessages&
                                                    const MainFormServices& services) {
     platform::helpViewer().setOwnTopics(QString::fromLatin1(organizer::OrganizerHelpName),
                                         organizer::OrganizerHelpTopics());
+    // The splash window shows once the last file begins to load (TMainForm::setSplashMaximum).
     auto splash = std::make_unique<TSplashScreen>();
-    splash->show();
-    splash->repaint();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
-                                    QEventLoop::ExcludeSocketNotifiers);
     organizer::BoxQuestions boxes;
     DeleteUtilityRunFiles(boxes);
 
     auto windows = std::make_unique<ConfigWindows>();
     windows->MainForm = std::make_unique<TMainForm>(&messages, services);
     windows->MainForm->setSplash(splash.get());
-    windows->SettingsForm = std::make_unique<TSettingsForm>(*windows->MainForm);
+    AddSettingsCommand(*windows->MainForm, windows->SettingsForm.provider());
+    windows->Startup = LoadAtStartup(*windows->MainForm);
+    // The node pages take the editors' options from the settings when they are made.
+    TMainForm& main = *windows->MainForm;
+    main.nodePagesPanel().whenBuilt(&main, [&main] {
+        ApplyEditorOptions(main.nodePagesPanel(), organizer::organizerSettings());
+    });
     new HelpInfoCommands(*windows->MainForm, windows->InfoForm.provider(),
                          windows->AboutForm.provider());
     new PrintCommands(*windows->MainForm, windows->PrintPreviewDlgForm.provider());

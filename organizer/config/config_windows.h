@@ -6,29 +6,31 @@
 #include "organizer/config/dialogs/print_preview_form.h"
 #include "organizer/config/first_use.h"
 #include "organizer/config/main_form.h"
+#include "organizer/config/startup_load.h"
 
 #include <memory>
 
 namespace config {
 
-// The utility's windows. The main and the settings window are made at start (the
-// settings window's creation loads the settings and the last file); the information,
-// about and print preview windows the first time a command shows them, as windows of
-// the main window. Destroying it destroys the main window last, whose destruction writes
-// the settings.
+// The utility's windows. The main window is made at start and the start-up load fills
+// it; the settings, information, about and print preview windows are made the first time
+// a command shows them, as windows of the main window. Destroying it destroys the main
+// window last, whose destruction writes the settings.
 struct ConfigWindows {
     ConfigWindows();
     ~ConfigWindows();
     std::unique_ptr<TMainForm> MainForm;
-    std::unique_ptr<TSettingsForm> SettingsForm;
+    // What the start-up load decided for the settings window.
+    StartupFindings Startup;
+    FirstUse<TSettingsForm> SettingsForm;
     FirstUse<TInfoForm> InfoForm;
     FirstUse<TAboutForm> AboutForm;
     FirstUse<TPrintPreviewDlgForm> PrintPreviewDlgForm;
 };
 
-// Shows the splash window, deletes the temporary run files and creates the main and the
-// settings window (whose creation loads the settings and the last file); the splash is
-// gone when this returns. The main window is not shown yet.
+// Deletes the temporary run files, creates the main window and runs the start-up load
+// (the settings and the last file; the splash window shows the file's reading, when there
+// is one to read); the splash is gone when this returns. The main window is not shown yet.
 std::unique_ptr<ConfigWindows> CreateConfigWindows(organizer::OrganizerMessages& messages,
                                                    const MainFormServices& services = {});
 

@@ -147,8 +147,9 @@ public:
     bool isClosing() const { return closing_; }
     bool isClosed() const { return closed_; }
     void setSplash(TSplashScreen* splash) { splash_ = splash; }
-    // Whether the utility's windows are still being made (the splash screen shows them
-    // coming): the main window is not on the screen yet.
+    // Whether the utility's windows are still being made (the splash screen stands for
+    // the start; it shows while the last file loads): the main window is not on the
+    // screen yet.
     bool starting() const { return splash_ != nullptr; }
 
     // --- window state ---

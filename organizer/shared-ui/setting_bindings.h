@@ -1,87 +1,149 @@
 #pragma once
-// A settings window's controls bound to the settings they show, one row per setting: the
-// control, the name the setting is stored under, its default, where the setting is read
-// and taken back, and how its value goes into the control and comes out again. Filling
-// the window and applying it both walk the same rows, so each setting is named once and
-// the two directions cannot drift apart.
+// A settings window's controls bound to the settings they edit, in one table: each row
+// names the setting (its stored name), its control, how the control shows the value and
+// how the value is taken back. Showing the window loads every row into its control;
+// Apply stores every row, in the table's order. A setting is so declared once, and the
+// load and the apply cannot drift apart.
 //
-// Values travel as QVariant, so one table holds settings of every type; the conversions
-// below cover the usual controls, and a window writes its own for anything else (a
-// preview's colour, a sample's font).
+// The rows hold the conversion; the defaults stay with the settings themselves (the
+// store's value table), and a row's fallback says what the setting becomes when its
+// control has nothing chosen.
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QList>
 #include <QString>
-#include <QVariant>
+#include <QtGlobal>
 
 #include <functional>
-#include <optional>
+#include <type_traits>
 #include <utility>
-#include <vector>
-
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QRadioButton;
-class QWidget;
 
 namespace organizer {
 
-// Where a setting lives while the program runs: its value now, and how it takes a new one.
-struct SettingAccess {
-    std::function<QVariant()> get;
-    std::function<void(const QVariant&)> set;
+template <class Settings> struct SettingBinding {
+    const char* key;  // the setting's stored name
+    QWidget* control; // the control that shows it
+    std::function<void(const Settings&)> load;
+    std::function<void(Settings&)> store;
 };
 
-// A field of a settings record (bool, int, std::uint32_t, QString). The record must
-// outlive the table.
-template <class T> SettingAccess settingField(T& field) {
-    return {[&field] { return QVariant::fromValue(field); },
-            [&field](const QVariant& value) { field = value.value<T>(); }};
-}
-
-// How a value reaches a control and comes back. `fromControl` gives nothing when the
-// control shows no value (no button of a radio group checked): the setting then keeps
-// what it holds.
-struct ControlConversion {
-    std::function<void(const QVariant&)> toControl;
-    std::function<std::optional<QVariant>()> fromControl;
-};
-
-// A check box's state as a bool.
-ControlConversion checkBoxValue(QCheckBox* box);
-// A list's selected index as an int. A value the list has no entry for selects none;
-// what comes back is never below `lowest` (-1 lets "none selected" through as -1).
-ControlConversion comboIndexValue(QComboBox* list, int lowest = -1);
-// An edit's text as a QString.
-ControlConversion lineEditText(QLineEdit* edit);
-// One int per radio button. A value none of them stands for unchecks them all (which an
-// exclusive group refuses by itself); none checked gives nothing back.
-ControlConversion radioChoice(std::vector<std::pair<QRadioButton*, int>> buttons);
-
-struct SettingBinding {
-    QWidget* control = nullptr;
-    QString key; // the name the setting is stored under
-    QVariant defaultValue;
-    SettingAccess setting;
-    ControlConversion conversion;
-};
-
-class SettingBindings {
+template <class Settings> class SettingBindings {
 public:
-    void add(QWidget* control, const QString& key, const QVariant& defaultValue,
-             SettingAccess setting, ControlConversion conversion);
+    using Row = SettingBinding<Settings>;
 
-    // Every setting into its control, in the order of the rows.
-    void load() const;
-    // Every control's value into its setting, in the order of the rows.
-    void apply() const;
-    // Every default into its control (what a reset shows before it is applied).
-    void loadDefaults() const;
+    // A row of its own conversion.
+    void add(const char* key, QWidget* control, std::function<void(const Settings&)> load,
+             std::function<void(Settings&)> store) {
+        rows_.append(Row{key, control, std::move(load), std::move(store)});
+    }
 
-    const std::vector<SettingBinding>& rows() const { return rows_; }
-    // The row of a stored name (exact spelling), or null.
-    const SettingBinding* find(const QString& key) const;
+    // A check box (or a single radio button) shows a flag.
+    void check(const char* key, QAbstractButton* box, bool Settings::*member) {
+        add(
+            key, box, [box, member](const Settings& s) { box->setChecked(s.*member); },
+            [box, member](Settings& s) { s.*member = box->isChecked(); });
+    }
+
+    // Two radio buttons show a flag: `on` is chosen for true, `off` for false.
+    void choice(const char* key, QAbstractButton* on, QAbstractButton* off,
+                bool Settings::*member) {
+        add(
+            key, on,
+            [on, off, member](const Settings& s) {
+                on->setChecked(s.*member);
+                off->setChecked(!(s.*member));
+            },
+            [on, member](Settings& s) { s.*member = on->isChecked(); });
+    }
+
+    // Radio buttons show a number, each button standing for its own. A number no button
+    // stands for checks none of them (the group is exclusive again afterwards), and with
+    // none checked the setting keeps what it holds.
+    template <class Value>
+    void radio(const char* key,
+               std::type_identity_t<QList<std::pair<QAbstractButton*, Value>>> buttons,
+               Value Settings::*member) {
+        add(
+            key, buttons.isEmpty() ? nullptr : buttons.first().first,
+            [buttons, member](const Settings& s) {
+                // Exclusive buttons refuse to uncheck the checked one, so they are let go
+                // while they take their states.
+                QList<bool> exclusive;
+                for (const auto& [button, _] : buttons) {
+                    exclusive << button->autoExclusive();
+                    button->setAutoExclusive(false);
+                }
+                for (const auto& [button, stands] : buttons)
+                    button->setChecked(stands == s.*member);
+                for (qsizetype i = 0; i < buttons.size(); ++i)
+                    buttons[i].first->setAutoExclusive(exclusive[i]);
+            },
+            [buttons, member](Settings& s) {
+                for (const auto& [button, stands] : buttons) {
+                    if (button->isChecked()) {
+                        s.*member = stands;
+                        return;
+                    }
+                }
+            });
+    }
+
+    // A list shows a number as the position `toPosition` gives; the stored number is
+    // `fromPosition` of the chosen position, `fallback` when none is chosen.
+    template <class Value>
+    void position(const char* key, QComboBox* box, Value Settings::*member,
+                  std::type_identity_t<std::function<int(Value)>> toPosition,
+                  std::type_identity_t<std::function<Value(int)>> fromPosition,
+                  std::type_identity_t<Value> fallback) {
+        add(
+            key, box,
+            [box, member, toPosition](const Settings& s) {
+                box->setCurrentIndex(toPosition(int(s.*member)));
+            },
+            [box, member, fromPosition, fallback](Settings& s) {
+                const int at = box->currentIndex();
+                s.*member = at < 0 ? fallback : fromPosition(at);
+            });
+    }
+
+    // A list whose position is the number itself.
+    void position(const char* key, QComboBox* box, int Settings::*member, int fallback = 0) {
+        position<int>(
+            key, box, member, [](int value) { return value; }, [](int at) { return at; }, fallback);
+    }
+
+    // An edit shows a text that `toText` converts; `fromText` converts it back.
+    template <class Value>
+    void text(const char* key, QLineEdit* edit, Value Settings::*member,
+              std::type_identity_t<std::function<QString(const Value&)>> toText,
+              std::type_identity_t<std::function<Value(const QString&)>> fromText) {
+        add(
+            key, edit,
+            [edit, member, toText](const Settings& s) { edit->setText(toText(s.*member)); },
+            [edit, member, fromText](Settings& s) { s.*member = fromText(edit->text()); });
+    }
+
+    void loadAll(const Settings& settings) const {
+        for (const Row& row : rows_)
+            row.load(settings);
+    }
+    void storeAll(Settings& settings) const {
+        for (const Row& row : rows_)
+            row.store(settings);
+    }
+
+    const QList<Row>& rows() const { return rows_; }
+    // The row of a stored name, null when the table has none.
+    const Row* find(const QString& key) const {
+        for (const Row& row : rows_)
+            if (key == QLatin1String(row.key))
+                return &row;
+        return nullptr;
+    }
 
 private:
-    std::vector<SettingBinding> rows_;
+    QList<Row> rows_;
 };
 
 } // namespace organizer

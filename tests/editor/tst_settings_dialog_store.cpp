@@ -53,6 +53,46 @@ QStringList settingsRows() {
     return rows;
 }
 
+// Every value the dialog shows changed from `s`.
+EditorSettings otherThan(const EditorSettings& s) {
+    EditorSettings other = s;
+    for (bool EditorSettings::*flag :
+         {&EditorSettings::LoadLast, &EditorSettings::TAB2Space, &EditorSettings::SmartTabs,
+          &EditorSettings::ShowSpecial, &EditorSettings::WordWrap})
+        other.*flag = !(s.*flag);
+    other.SpacePerTAB = s.SpacePerTAB + 1;
+    other.DefaultEncoding = s.DefaultEncoding + 1;
+    other.ParamFromFile = (s.ParamFromFile + 1) % 3;
+    other.TemplateFile = s.TemplateFile + QStringLiteral(".old");
+    other.Path2Zentyr = s.Path2Zentyr + QStringLiteral(".old");
+    other.FontName = s.FontName + QStringLiteral(" Old");
+    other.FontSize = s.FontSize + 1;
+    for (std::uint32_t EditorSettings::*colour :
+         {&EditorSettings::EditorBgColor, &EditorSettings::EditorActLineColor,
+          &EditorSettings::EditorSelectionForeground, &EditorSettings::EditorSelectionBackground})
+        other.*colour = s.*colour ^ 0x010101;
+    return other;
+}
+
+// The rows a record writes to the store, in place of what the store had.
+QStringList writtenRows(const EditorSettings& s) {
+    RegistryKey::deleteKey(EditorKeyPath);
+    if (!WriteEditorSettings(s))
+        return {};
+    return editor_test::storeRows(EditorKeyPath);
+}
+
+// The stored row of the value `name` (its type and bytes), empty when there is none.
+QString storedRow(const QStringList& rows, const QString& name) {
+    const QString start = QStringLiteral("value\t") + EditorKeyPath.toLower() + QLatin1Char('\t') +
+                          name.toLower() + QLatin1Char('\t');
+    for (const QString& row : rows) {
+        if (row.startsWith(start))
+            return row;
+    }
+    return {};
+}
+
 } // namespace
 
 class TestSettingsDialogStore : public QObject {
@@ -109,19 +149,28 @@ private slots:
     // that it comes back as it went in.
     void everyRowIsAStoredValue() {
         start();
-        const organizer::SettingBindings& table = dialog().settingBindings();
+        const organizer::SettingBindings<EditorSettings>& table = dialog().settingBindings();
         QStringList keys;
-        for (const organizer::SettingBinding& row : table.rows()) {
-            QVERIFY2(SettingsWriteOrder().contains(row.key), qPrintable(row.key));
-            QVERIFY2(!keys.contains(row.key), qPrintable(row.key));
+        for (const auto& row : table.rows()) {
+            const QString key = QString::fromLatin1(row.key);
+            QVERIFY2(SettingsWriteOrder().contains(key), row.key);
+            QVERIFY2(!keys.contains(key), row.key);
             QVERIFY(row.control);
-            keys << row.key;
+            keys << key;
         }
         QCOMPARE(keys.size(), 16);
-        table.loadDefaults();
-        for (const organizer::SettingBinding& row : table.rows()) {
-            const std::optional<QVariant> shown = row.conversion.fromControl();
-            QVERIFY2(shown && *shown == row.defaultValue, qPrintable(row.key));
+        // Shown in its control, a default is stored over a value of another record.
+        const EditorSettings defaults = DefaultEditorSettings();
+        const EditorSettings other = otherThan(defaults);
+        const QStringList defaultRows = writtenRows(defaults);
+        const QStringList otherRows = writtenRows(other);
+        for (const auto& row : table.rows()) {
+            const QString key = QString::fromLatin1(row.key);
+            QVERIFY2(storedRow(otherRows, key) != storedRow(defaultRows, key), row.key);
+            row.load(defaults);
+            EditorSettings back = other;
+            row.store(back);
+            QVERIFY2(storedRow(writtenRows(back), key) == storedRow(defaultRows, key), row.key);
         }
     }
 

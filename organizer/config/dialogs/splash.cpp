@@ -21,7 +21,15 @@ TSplashScreen::TSplashScreen(QWidget* parent)
     white.setColor(QPalette::WindowText, Qt::black);
     setPalette(white);
     setFixedSize(304, 146);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+}
 
+void TSplashScreen::build() {
+    if (gauge_)
+        return;
     auto* picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("Image1"));
     picture->setPixmap(QApplication::windowIcon().pixmap(48, 48));
@@ -57,30 +65,38 @@ TSplashScreen::TSplashScreen(QWidget* parent)
     layout->addLayout(top);
     layout->addWidget(starting);
     layout->addWidget(gauge_);
+}
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+void TSplashScreen::setVisible(bool visible) {
+    if (visible)
+        build();
+    QWidget::setVisible(visible);
+}
+
+QProgressBar* TSplashScreen::Gauge() {
+    build();
+    return gauge_;
 }
 
 void TSplashScreen::setMaximum(int maximum) {
-    gauge_->setRange(0, qMax(0, maximum));
+    Gauge()->setRange(0, qMax(0, maximum));
 }
 
 void TSplashScreen::setPosition(int position) {
-    gauge_->setValue(qBound(gauge_->minimum(), position, gauge_->maximum()));
+    Gauge()->setValue(qBound(gauge_->minimum(), position, gauge_->maximum()));
 }
 
 void TSplashScreen::setPositionToMaximum() {
-    gauge_->setValue(gauge_->maximum());
+    Gauge()->setValue(gauge_->maximum());
 }
 
-QString TSplashScreen::versionLine() const {
+QString TSplashScreen::versionLine() {
+    build();
     return version_->text();
 }
 
-QString TSplashScreen::buildLine() const {
+QString TSplashScreen::buildLine() {
+    build();
     return build_->text();
 }
 

@@ -40,8 +40,16 @@ void TMainForm::processPendingMessages() {
 }
 
 void TMainForm::setSplashMaximum(int maximum) {
-    if (splash_)
-        splash_->setMaximum(maximum);
+    if (!splash_)
+        return;
+    splash_->setMaximum(maximum);
+    // The splash window shows the last file's reading at start; a start without a file
+    // to read does not wait for a window of its own before the main window.
+    if (!splash_->isVisible()) {
+        splash_->show();
+        splash_->repaint();
+        processPendingMessages();
+    }
 }
 
 void TMainForm::setSplashProgress(int position) {

@@ -16,10 +16,7 @@
 #include "organizer/core/settings/menu_font.h"
 #include "organizer/core/settings/settings_rules.h"
 #include "organizer/core/settings/settings_store.h"
-#include "organizer/core/tree/connection_file.h"
-#include "organizer/core/tree/node_rules.h"
 #include "organizer/core/update/proxy_password.h"
-#include "organizer/core/update/version_info.h"
 #include "organizer/shared-ui/editor_when_shown.h"
 #include "organizer/shared-ui/highlighter_colors.h"
 #include "organizer/shared-ui/menu_font_widgets.h"
@@ -27,8 +24,6 @@
 #include "organizer/shared-ui/user_messages.h"
 #include "organizer/shared-ui/zymacro_highlighter.h"
 #include "platform/codec.h"
-#include "platform/data_files.h"
-#include "platform/folders.h"
 #include "platform/help_viewer.h"
 #include "platform/registry.h"
 #include "platform/widgets/message_box.h"
@@ -86,68 +81,61 @@ QByteArray bytes(const QString& text) {
     return platform::toCodePage(text);
 }
 
-QFont editorFont(const QString& name, int size) {
-    QFont font(name, size > 0 ? size : 9);
-    font.setStyleHint(QFont::TypeWriter);
-    return font;
-}
+} // namespace
 
-// The editors' options that the settings hold: the macro editor's, and the Tab key of
-// the pop-up editor, which leaves it as it leaves the macro editor (its tabs are always
-// typed as blanks).
+// Without "Enable TABs" the Tab key leaves the editor, smart or not; the pop-up editor's
+// tabs are always typed as blanks.
 void ApplyEditorOptions(NodePagesPanel& pages, const organizer::OrganizerSettings& settings) {
     SetEditorTakesTab(pages.popupPage()->editor(), settings.AllowTAB);
     QsciScintilla* editor = pages.macroEditor();
     SetEditorTakesTab(editor, settings.AllowTAB);
     editor->setIndentationsUseTabs(!settings.TAB2Space);
-    // Without "Enable TABs" the Tab key leaves the editor, smart or not.
     zymacro::SetSmartTabs(editor, {settings.AllowTAB && settings.SmartTabs, settings.SmartTabs});
     editor->setTabWidth(settings.SpacePerTAB);
     zymacro::SetMarginWidthForText(editor, 0,
                                    settings.ShowLineNumbers ? QStringLiteral("0000") : QString());
 }
 
-} // namespace
+void AddSettingsCommand(TMainForm& main, std::function<TSettingsForm&()> window) {
+    auto* settingsItem = new QAction(QStringLiteral("Settings ..."), &main);
+    settingsItem->setObjectName(QStringLiteral("MnSettings"));
+    main.menu(organizer::MenuId::Edit)->addSeparator();
+    main.menu(organizer::MenuId::Edit)->addAction(settingsItem);
+    main.commands().add(organizer::Command::Settings, settingsItem);
+    QObject::connect(settingsItem, &QAction::triggered, &main,
+                     [window = std::move(window)] { window().mnSettingsClick(); });
+}
 
-TSettingsForm::TSettingsForm(TMainForm& mainForm) : QDialog(&mainForm), main_(mainForm) {
+TSettingsForm::TSettingsForm(TMainForm& mainForm, const StartupFindings& found)
+    : QDialog(&mainForm), main_(mainForm) {
     setObjectName(QStringLiteral("SettingsForm"));
-    FormCreate();
-    LoadAtStartup();
-    // Asking for the NT flag stores it and so creates the settings key: only after the
-    // start-up read, which must still see a first run as one.
-    doubleClickActions_ = doubleClickActions();
-    // The sample's highlighter takes the macro editor's font.
-    const organizer::OrganizerSettings& settings = organizer::organizerSettings();
-    zym4_->setBaseFont(editorFont(text(settings.Font1Name), settings.Font1Size));
-    main_.nodePagesPanel().whenBuilt(this, [this] {
-        ApplyEditorOptions(main_.nodePagesPanel(), organizer::organizerSettings());
-    });
+    FormCreate(found);
 }
 
 TSettingsForm::~TSettingsForm() = default;
 
-void TSettingsForm::FormCreate() {
+void TSettingsForm::FormCreate(const StartupFindings& found) {
     setWindowTitle(QStringLiteral(" Wayfold Settings"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setModal(true);
-    setFont(QFont(QStringLiteral("Verdana"), 8));
     resize(572, 439);
     zym4_ = new TSynZYMacroSyn(this);
     zym4_->setObjectName(QStringLiteral("ZYM4"));
     // The copy starts from the default colours; the window's own white space colour.
     organizer::ResetHighlighterColors(*zym4_, palette().color(QPalette::Base));
-    // The connection test's button names the site as it is stored now.
-    testButtonSite_ = QString::fromLatin1(organizer::UpdateSiteName(organizer::UpdateSite()));
-
-    // Edit > Settings ...
-    auto* settingsItem = new QAction(QStringLiteral("Settings ..."), this);
-    settingsItem->setObjectName(QStringLiteral("MnSettings"));
-    main_.menu(organizer::MenuId::Edit)->addSeparator();
-    main_.menu(organizer::MenuId::Edit)->addAction(settingsItem);
-    main_.commands().add(organizer::Command::Settings, settingsItem);
-    connect(settingsItem, &QAction::triggered, this, &TSettingsForm::mnSettingsClick);
+    // The sample's highlighter has the key words the macro editor's took at start, and
+    // the macro editor's font.
+    zym4_->LoadKeyFile(found.keyWords);
+    const organizer::OrganizerSettings& settings = organizer::organizerSettings();
+    zym4_->setBaseFont(SettingsEditorFont(text(settings.Font1Name), settings.Font1Size));
+    testButtonSite_ = found.testButtonSite;
+    doubleClickActions_ = found.doubleClickActions;
+    helpFile_ = found.helpFile;
+    highlighting_ = found.highlighting;
     main_.setSettingsForm(this);
+    // The utility's windows take the desktop's icon-title font.
+    setFont(main_.iconTitleFont());
 }
 
 void TSettingsForm::buildPanels() {
@@ -165,12 +153,13 @@ void TSettingsForm::buildPanels() {
     // chosen; the highlighter copy keeps what the start-up gave it.
     highlighter_->showDefaultColors(palette().color(QPalette::Base));
     const organizer::OrganizerSettings& settings = organizer::organizerSettings();
-    highlighter_->setSampleFont(editorFont(text(settings.Font1Name), settings.Font1Size));
+    highlighter_->setSampleFont(SettingsEditorFont(text(settings.Font1Name), settings.Font1Size));
     highlighter_->selectElement(0);
     btnApply_->setEnabled(false);
     btnHelp_->setEnabled(!helpFile_.isEmpty());
     proxyTest_ = new ProxyTest(this);
     connectHandlers();
+    bindSettings();
 }
 
 const SettingsControls& TSettingsForm::controls() {
@@ -276,14 +265,6 @@ void TSettingsForm::buildPages() {
     tvSettings_->setCurrentItem(tvSettings_->topLevelItem(0));
 }
 
-QStringList TSettingsForm::doubleClickActions() const {
-    const bool cygwin =
-        platform::fileExistsNoCase(platform::programFolder(),
-                                   QString::fromLatin1(organizer::ShellCompanionExeName)) &&
-        organizer::CygwinBinExists(organizer::organizerSettings().Path2Zentyr);
-    return organizer::DoubleClickActions(cygwin, organizer::IsNTPlatform());
-}
-
 void TSettingsForm::fillLists() {
     c_.cbFontSize->addItems(organizer::MenuFontSizeItems());
     c_.cbStartupDelay->addItems(organizer::StartupDelayItems());
@@ -294,93 +275,6 @@ void TSettingsForm::fillLists() {
     c_.cbDelay->addItems(organizer::RunAllDelayItems());
     c_.cbSpacePerTAB->addItems(organizer::TabWidthItems());
     c_.cbFontName->addItems(QFontDatabase::families());
-}
-
-void TSettingsForm::LoadAtStartup() {
-    organizer::OrganizerSettings& settings = organizer::organizerSettings();
-    const MainFormServices& services = main_.services();
-
-    main_.setTreeBusy(true);
-    QString unread;
-    {
-        // The settings, the highlighter's colours and the toolbars' places: one read.
-        platform::RegistryReads reads;
-        unread = organizer::SettingsReadErrorText(organizer::ReadOrganizerSettings(settings));
-        main_.macroHighlighter()->loadFromRegistry(organizer::OrganizerKeyPath);
-        organizer::ApplyMenuFont(&main_, settings.menuFont.name,
-                                 organizer::MenuFontSizePosition(settings.menuFont.sizePercent),
-                                 settings.menuFont.bold, settings.menuFont.italic);
-        main_.commands().action(organizer::Command::SpecialChars)->setChecked(settings.ShowSpecial);
-        main_.commands().action(organizer::Command::WordWrap)->setChecked(settings.WordWrap);
-        main_.RestoreToolbars();
-    }
-    if (!unread.isEmpty())
-        platform::messageBox(&main_, unread, QStringLiteral("Wayfold"), platform::BoxKind::Error);
-    // The tree's icons and font; the row height follows when the root is created.
-    main_.treePane().setNodeIconsShown(!settings.HideIcons);
-    main_.treeView()->setFont(organizer::FontFromMenuSettings(settings.menuFont));
-    main_.setTreeBusy(false);
-
-    main_.CreateRootNode();
-    if (!settings.LastWFXFile.isEmpty() &&
-        QFile::exists(organizer::nativePath(settings.LastWFXFile)))
-        organizer::ReadConnectionFile(main_.tree(), settings.LastWFXFile, false, main_);
-
-    main_.setTreeBusy(true);
-    main_.UpdateWindowTitle(false);
-    // Pages not made yet open on the Macro page when they are.
-    if (main_.nodePagesPanel().isBuilt())
-        main_.nodePages()->setCurrentIndex(0);
-    main_.setTreeBusy(false);
-
-    main_.repaintTree();
-    if (settings.SelectedNodeIndex != 0)
-        main_.SelectStoredNode();
-    main_.SetNodeModified(false);
-    main_.ShowLockKeys();
-    main_.RequestCommandUpdate();
-    settings.SelectedNodeIndex = 0;
-    main_.statusPanel(3)->clear();
-    // From here on a full write leaves the launcher's values alone unless the utility
-    // changes them.
-    main_.RememberStoredSettings();
-
-    if (services.searchFromCaret)
-        services.searchFromCaret();
-
-    const QString completion = platform::findDataFile(QString::fromLatin1(kCompletionFileName));
-    if (QFileInfo(completion).isFile() && services.loadCompletionList)
-        services.loadCompletionList(completion);
-
-    main_.macroServices().LoadTemplateMenu();
-
-    QByteArray keyWords;
-    QFile keyFile(platform::findDataFile(QString::fromLatin1(kKeyFileName)));
-    if (keyFile.open(QIODevice::ReadOnly))
-        keyWords = keyFile.readAll();
-    // Both highlighters get the text, also when the first refuses it.
-    const bool mainAccepts = main_.macroHighlighter()->LoadKeyFile(keyWords);
-    const bool sampleAccepts = zym4_->LoadKeyFile(keyWords);
-    if (!mainAccepts || !sampleAccepts) {
-        highlighting_ = false;
-        if (services.disableHighlighting)
-            services.disableHighlighting();
-        organizer::showMessage(&main_, platform::BoxKind::Warning, kKeyFileWarning);
-    }
-
-    main_.ShowFocusedNode();
-
-    const QString help = platform::findDataFile(QString::fromLatin1(kHelpFileName));
-    if (QFile::exists(help)) {
-        helpFile_ = help;
-    } else {
-        // Without a help file the Help button stays disabled (its panels are made later).
-        organizer::showMessage(&main_, platform::BoxKind::Error,
-                               "Help file '" + organizer::organizerPath(help) + "' not found.");
-    }
-
-    setFont(services.iconTitleFont ? services.iconTitleFont()
-                                   : QFontDatabase::systemFont(QFontDatabase::GeneralFont));
 }
 
 void TSettingsForm::selectMenuFontSize(int pointSize) {
@@ -417,90 +311,7 @@ void TSettingsForm::FormShow() {
     filling_ = true;
     tvSettings_->setFocus();
     organizer::CopyHighlighterColors(*main_.macroHighlighter(), *zym4_);
-
-    c_.cbDoubleClickAction->setCurrentIndex(organizer::DoubleClickActionIndex(
-        [&] {
-            QStringList actions;
-            for (int i = 0; i < c_.cbDoubleClickAction->count(); ++i)
-                actions << c_.cbDoubleClickAction->itemText(i);
-            return actions;
-        }(),
-        s.DblClickActionStr));
-    c_.rbUpdatesAuto->setChecked(s.CheckUpdates);
-    c_.rbUpdatesManual->setChecked(!s.CheckUpdates);
-    c_.cbDelay->setCurrentIndex(s.MultiStartInterval);
-    c_.cbHotKey->setCurrentIndex(organizer::HotKeyIndex(std::uint32_t(s.HotKeyValue)));
-    c_.cbSpacePerTAB->setCurrentIndex(organizer::TabWidthPosition(s.SpacePerTAB));
-
-    c_.cbSelectlast->setChecked(s.SelectLast);
-    c_.cbAutoSave->setChecked(s.AutoSave);
-    c_.cbDisablePopups->setChecked(s.NoPopups);
-    c_.cbShowNICs->setChecked(s.ShowNICs);
-    c_.cbHideIcons->setChecked(s.HideIcons);
-    c_.cbDoNotTile->setChecked(s.DoNotTile);
-    c_.cbSmartTile->setChecked(s.SmartTile);
-    c_.cbDoNotPrompt->setChecked(s.DoNotPrompt);
-    c_.cbNoColors->setChecked(s.NoColors);
-    c_.cbNodeChange->setChecked(s.EditorOnNodeChange);
-    c_.cbNoChecks4ZYSEdit->setChecked(s.ZYSEditNotInstalled);
-    c_.cbPrintBranch->setChecked(s.PrintBranch);
-    c_.cbSameBkgr->setChecked(s.UseSameBackGround);
-    c_.cbShowLineNumbers->setChecked(s.ShowLineNumbers);
-    c_.cbAllowTAB->setChecked(s.AllowTAB);
-    c_.cbTAB2Space->setChecked(s.TAB2Space);
-    c_.cbSmartTAB->setChecked(s.SmartTabs);
-    c_.cbUseAsZYFont->setChecked(s.UseAsZYFont);
-    c_.cbFullPathMRU->setChecked(s.FullPathMRU);
-    shownAutorun_ = organizer::AutorunEntryPresent();
-    c_.cbRunOnStart->setChecked(shownAutorun_);
-    c_.cbStartupDelay->setCurrentIndex(s.StartupDelay);
-    shownAssociation_ = organizer::FileAssociationPresent(organizer::kConnectionFileExtension,
-                                                          organizer::LauncherCommand());
-    c_.cbAssociateExt->setChecked(shownAssociation_);
-    c_.rbSyntax->setChecked(!s.UseColorsInEditor);
-    c_.rbUseColorInEditor->setChecked(s.UseColorsInEditor);
-    c_.rbKillInstance->setChecked(s.Kill2ndInstance);
-    c_.rbSwitchToInstance->setChecked(!s.Kill2ndInstance);
-
-    c_.edtName->setText(text(s.VarName));
-    c_.edtEmail->setText(text(s.VarEmail));
-    c_.edtPhone->setText(text(s.VarPhone));
-    c_.edtMobile->setText(text(s.VarMobile));
-    c_.edtPager->setText(text(s.VarPager));
-    c_.edtPath2Templates->setText(text(s.TemplateFile));
-    c_.edtPath2Zentyr->setText(text(s.Path2Zentyr));
-    c_.edtPath2ZYSEditor->setText(text(s.Path2ZYSEditor));
-
-    // The sample editor shows the macro editor's font and colours.
-    sampleFont_ = editorFont(text(s.Font1Name), s.Font1Size);
-    sampleCharset_ = s.Font1CharSet;
-    sampleChanged_ = false;
-    highlighter_->showSample({TSynZYMacroSyn::colorFromStored(s.EditorSelectionForeground),
-                              TSynZYMacroSyn::colorFromStored(s.EditorSelectionBackground),
-                              TSynZYMacroSyn::colorFromStored(s.EditorActLineColor),
-                              TSynZYMacroSyn::colorFromStored(s.EditorBgColor)},
-                             sampleFont_);
-
-    // Menu font.
-    const int nameAt = c_.cbFontName->findText(s.menuFont.name);
-    c_.cbFontName->setCurrentIndex(nameAt);
-    c_.cbFontSize->setCurrentIndex(organizer::MenuFontSizePosition(s.menuFont.sizePercent));
-    c_.cbFontBold->setChecked(s.menuFont.bold);
-    c_.cbFontItalic->setChecked(s.menuFont.italic);
-    menuFontChanged();
-
-    // Proxy. The password shows only when the stored text deciphers.
-    c_.cbProxyType->setCurrentIndex(s.ProxyType);
-    c_.edtProxyHostName->setText(text(s.ProxyHostName));
-    c_.edtProxyPort->setText(QString::number(s.ProxyPort));
-    c_.edtProxyUserName->setText(text(s.ProxyUserName));
-    if (organizer::IsStoredPasswordText(s.ProxyPwd)) {
-        std::optional<QByteArray> plain = organizer::DecryptStoredPassword(s.ProxyPwd);
-        c_.edtProxyPwd->setText(plain ? text(*plain) : QString());
-        if (plain)
-            organizer::WipeSecret(*plain);
-    }
-    passwordEdited_ = false;
+    bindings_.loadAll(s);
     highlighter_->selectElement(keptElement_);
 
     btnHelp_->setEnabled(!helpFile_.isEmpty() && QFile::exists(helpFile_));
@@ -582,113 +393,12 @@ void TSettingsForm::btnApplyClick() {
         }
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    organizer::OrganizerSettings& s = organizer::organizerSettings();
-    s.DblClickActionStr = bytes(c_.cbDoubleClickAction->currentText());
     keptElement_ = highlighter_->currentElement();
-
-    s.SelectLast = c_.cbSelectlast->isChecked();
-    s.AutoSave = c_.cbAutoSave->isChecked();
-    s.NoPopups = c_.cbDisablePopups->isChecked();
-    s.ShowNICs = c_.cbShowNICs->isChecked();
-    s.HideIcons = c_.cbHideIcons->isChecked();
-    s.DoNotTile = c_.cbDoNotTile->isChecked();
-    s.SmartTile = c_.cbSmartTile->isChecked();
-    s.DoNotPrompt = c_.cbDoNotPrompt->isChecked();
-    s.NoColors = c_.cbNoColors->isChecked();
-    s.EditorOnNodeChange = c_.cbNodeChange->isChecked();
-    s.ZYSEditNotInstalled = c_.cbNoChecks4ZYSEdit->isChecked();
-    s.PrintBranch = c_.cbPrintBranch->isChecked();
-    s.HotKeyValue = std::int32_t(organizer::HotKeyCodeAt(c_.cbHotKey->currentIndex()));
-
-    s.AllowTAB = c_.cbAllowTAB->isChecked();
-    s.TAB2Space = c_.cbTAB2Space->isChecked();
-    s.SmartTabs = c_.cbSmartTAB->isChecked();
-    s.SpacePerTAB = organizer::SpacePerTabAt(c_.cbSpacePerTAB->currentIndex());
-    s.UseAsZYFont = c_.cbUseAsZYFont->isChecked();
-    s.ShowLineNumbers = c_.cbShowLineNumbers->isChecked();
-
-    s.VarName = bytes(c_.edtName->text());
-    s.VarEmail = bytes(c_.edtEmail->text());
-    s.VarPhone = bytes(c_.edtPhone->text());
-    s.VarMobile = bytes(c_.edtMobile->text());
-    s.VarPager = bytes(c_.edtPager->text());
-
-    const QByteArray templates = bytes(c_.edtPath2Templates->text());
-    if (templates != s.TemplateFile) {
-        if (organizer::IsExistingFile(templates)) {
-            s.TemplateFile = templates;
-            main_.macroServices().LoadTemplateMenu();
-        } else {
-            organizer::showMessage(this, platform::BoxKind::Warning, kTemplateNotFound);
-        }
-    }
-    const QByteArray emulator = bytes(c_.edtPath2Zentyr->text());
-    if (emulator != s.Path2Zentyr)
-        s.Path2Zentyr = emulator;
-    if (c_.lbInvalidZentyrPath->isVisibleTo(this))
-        organizer::showMessage(this, platform::BoxKind::Warning, kInvalidEmulatorPath);
-    const QByteArray editor = bytes(c_.edtPath2ZYSEditor->text());
-    if (editor != s.Path2ZYSEditor)
-        s.Path2ZYSEditor = editor;
-    if (c_.lbInvalidZYSEditorPath->isVisibleTo(this))
-        organizer::showMessage(this, platform::BoxKind::Warning, kInvalidEditorPath);
-
-    if (c_.cbAssociateExt->isChecked() != shownAssociation_) {
-        const organizer::AssociationResult result =
-            c_.cbAssociateExt->isChecked()
-                ? organizer::WriteFileAssociation(organizer::kConnectionFileExtension,
-                                                  organizer::LauncherCommand())
-                : organizer::RemoveFileAssociation(organizer::kConnectionFileExtension);
-        if (!result.ok)
-            organizer::showMessage(this, platform::BoxKind::Error, bytes(result.error));
-        shownAssociation_ = organizer::FileAssociationPresent(organizer::kConnectionFileExtension,
-                                                              organizer::LauncherCommand());
-    }
-    if (c_.cbRunOnStart->isChecked() != shownAutorun_) {
-        const organizer::AssociationResult result =
-            organizer::SetAutorunEntry(c_.cbRunOnStart->isChecked());
-        if (!result.ok)
-            organizer::showMessage(this, platform::BoxKind::Error, bytes(result.error));
-        shownAutorun_ = organizer::AutorunEntryPresent();
-    }
-
-    s.FullPathMRU = c_.cbFullPathMRU->isChecked();
-    s.MultiStartInterval = qMax(0, c_.cbDelay->currentIndex());
-    s.StartupDelay = qMax(0, c_.cbStartupDelay->currentIndex());
-    s.CheckUpdates = c_.rbUpdatesAuto->isChecked();
-
-    if (sampleChanged_) {
-        s.Font1Name = bytes(sampleFont_.family());
-        s.Font1Size = sampleFont_.pointSize();
-        s.Font1CharSet = sampleCharset_;
-        highlighter_->setSampleFont(sampleFont_);
-    }
-
-    s.menuFont.name = c_.cbFontName->currentText();
-    s.menuFont.sizePercent = organizer::MenuFontPercentAt(c_.cbFontSize->currentIndex());
-    s.menuFont.bold = c_.cbFontBold->isChecked();
-    s.menuFont.italic = c_.cbFontItalic->isChecked();
-
-    s.Kill2ndInstance = c_.rbKillInstance->isChecked();
-    s.UseColorsInEditor = !c_.rbSyntax->isChecked();
-    organizer::CopyHighlighterColors(*zym4_, *main_.macroHighlighter());
-    const SampleColors colors = highlighter_->sampleColors();
-    s.EditorSelectionForeground = TSynZYMacroSyn::colorToStored(colors.selectionForeground);
-    s.EditorSelectionBackground = TSynZYMacroSyn::colorToStored(colors.selectionBackground);
-    s.EditorActLineColor = TSynZYMacroSyn::colorToStored(colors.activeLine);
-    s.EditorBgColor = TSynZYMacroSyn::colorToStored(colors.background);
-
-    s.UseSameBackGround = c_.cbSameBkgr->isChecked();
-    s.ProxyType = qMax(0, c_.cbProxyType->currentIndex());
-    s.ProxyHostName = bytes(c_.edtProxyHostName->text());
-    if (const std::optional<int> port = organizer::ParseProxyPort(c_.edtProxyPort->text()))
-        s.ProxyPort = *port;
-    s.ProxyUserName = bytes(c_.edtProxyUserName->text());
-    const bool passwordStored = storeProxyPassword();
+    bindings_.storeAll(organizer::organizerSettings());
 
     applyToMainWindow();
     organizer::ReportSettingsWriteError(this, main_.SaveSettings());
-    if (passwordStored)
+    if (passwordStored_)
         passwordEdited_ = false;
     btnApply_->setEnabled(false);
     main_.RequestCommandUpdate();

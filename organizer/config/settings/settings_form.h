@@ -1,16 +1,17 @@
 #pragma once
-// The settings window (" Wayfold Settings"). It is created once at start and only shown
-// and hidden later; its creation also carries out the utility's start-up load (settings,
-// last connection file, key words, completion list, help file). A page tree selects one
-// of ten panels; showing the window copies the settings into the controls, Apply copies
-// them back, puts them on the main window and saves them.
+// The settings window (" Wayfold Settings"). It is made the first time the user opens it
+// (Edit > Settings ...) and then only shown and hidden; the start-up load (startup_load.h)
+// ran before and hands it what it decided. A page tree selects one of ten panels; showing
+// the window loads the settings into the controls, Apply stores them back, puts them on
+// the main window and saves them. Which control edits which setting is said once, in the
+// window's table of bindings (settings_bindings.cpp), from which both are made.
 //
 // The panels and their controls are made the first time the window is shown or anything
-// asks for one of them: the main window comes up without waiting for a window that the
-// user may never open. What the start-up decides for the controls (the double-click
-// actions offered, the connection test's site, the help file) is kept until then.
+// asks for one of them.
 #include "organizer/config/settings/settings_controls.h"
-#include "organizer/core/macro/keyword_file.h"
+#include "organizer/config/startup_load.h"
+#include "organizer/core/settings/settings_store.h"
+#include "organizer/shared-ui/setting_bindings.h"
 
 #include <QByteArray>
 #include <QDialog>
@@ -33,13 +34,19 @@ class TSynZYMacroSyn;
 namespace config {
 
 class HighlighterPanel;
+class NodePagesPanel;
 class ProxyTest;
 class TMainForm;
 
-inline constexpr const char* kKeyFileName = zymacro::KeyFileName;
-inline constexpr char kCompletionFileName[] = "SynComp.pro";
-inline constexpr char kHelpFileName[] = "Wayfold.chm";
-inline constexpr const char* kKeyFileWarning = zymacro::KeyFileWarning;
+// The editors' options that the settings hold: the macro editor's, and the Tab key of
+// the pop-up editor.
+void ApplyEditorOptions(NodePagesPanel& pages, const organizer::OrganizerSettings& settings);
+// The macro editor's font as the settings name it.
+QFont SettingsEditorFont(const QString& name, int size);
+
+class TSettingsForm;
+// Edit > Settings ...: the item opens the window that `window` gives, made on first use.
+void AddSettingsCommand(TMainForm& main, std::function<TSettingsForm&()> window);
 inline constexpr char kTemplateNotFound[] = "Cannot load templates. Template file not found.";
 inline constexpr char kInvalidEmulatorPath[] =
     "Updates page of Settings window contains invalid path to zyview.exe.\r\rEnter the correct "
@@ -57,7 +64,8 @@ inline constexpr char kPasswordTooLong[] =
 class TSettingsForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TSettingsForm(TMainForm& mainForm);
+    // `found` is what the start-up load decided for the window.
+    TSettingsForm(TMainForm& mainForm, const StartupFindings& found);
     ~TSettingsForm() override;
 
     // The panels' controls; asking for them makes them.
@@ -91,6 +99,11 @@ public:
     void mnSettingsClick();
     // Fills the controls from the settings (what showing the window does first).
     void FormShow();
+    // The window's controls bound to the settings they edit (made with the panels).
+    const organizer::SettingBindings<organizer::OrganizerSettings>& bindings() {
+        buildPanels();
+        return bindings_;
+    }
     void btnApplyClick();
     void btnOKClick();
     void btnCancelClick();
@@ -104,15 +117,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FormCreate();
+    void FormCreate(const StartupFindings& found);
     // The panels, their lists and their reactions, once.
     void buildPanels();
     void buildPages();
     void fillLists();
-    // The tray's double-click actions this machine offers.
-    QStringList doubleClickActions() const;
     void connectHandlers();
-    void LoadAtStartup();
+    // The table of bindings, in the order in which Apply stores them.
+    void bindSettings();
     // The Apply button follows changes made by the user only.
     void userChanged();
     void updateDependencies();
@@ -154,6 +166,7 @@ private:
     QStringList doubleClickActions_;
     QString testButtonSite_;
     std::function<QString(QFileDialog&)> runOpenDialog_;
+    organizer::SettingBindings<organizer::OrganizerSettings> bindings_;
 
     // Window state kept between showings.
     int keptElement_ = 0;
@@ -165,6 +178,7 @@ private:
     bool shownAssociation_ = false;
     bool shownAutorun_ = false;
     bool passwordEdited_ = false;
+    bool passwordStored_ = true; // the last Apply stored the edited password
     bool filling_ = false;
 };
 

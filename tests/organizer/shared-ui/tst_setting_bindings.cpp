@@ -1,9 +1,10 @@
-// A settings window's table of bindings: each conversion shows a value and gives it back
-// (or nothing, where the control shows none), and the table loads, applies and shows
-// its defaults row by row.
-#include "tests/support/wayfold_test.h"
-
+// The table that binds a settings window's controls to its settings: each kind of row
+// shows its setting in its control and takes it back, a list with nothing chosen stores
+// the row's fallback (also when the setting was a position the list does not have), an
+// edit keeps its text as typed, radio buttons show a number or none, and the rows store
+// in the table's order.
 #include "organizer/shared-ui/setting_bindings.h"
+#include "tests/support/wayfold_test.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,146 +12,215 @@
 #include <QRadioButton>
 #include <QWidget>
 
-using organizer::ControlConversion;
-using organizer::SettingBindings;
-
 namespace {
 
-// The controls of a small settings page.
-struct Page {
-    QWidget window;
-    QCheckBox* box = new QCheckBox(&window);
-    QComboBox* list = new QComboBox(&window);
-    QLineEdit* edit = new QLineEdit(&window);
-    QRadioButton* first = new QRadioButton(&window);
-    QRadioButton* second = new QRadioButton(&window);
-    QRadioButton* third = new QRadioButton(&window);
-    Page() { list->addItems({"a", "b", "c"}); }
-
-    ControlConversion conversion(const QString& kind) {
-        if (kind == "check box")
-            return organizer::checkBoxValue(box);
-        if (kind == "list")
-            return organizer::comboIndexValue(list);
-        if (kind == "list from 0")
-            return organizer::comboIndexValue(list, 0);
-        if (kind == "edit")
-            return organizer::lineEditText(edit);
-        return organizer::radioChoice({{first, 1}, {second, 0}, {third, 2}});
-    }
+struct Sample {
+    bool flag = false;
+    bool choice = false;
+    int position = 0;
+    int width = 4; // shown at position width - 2
+    QByteArray name;
+    int mode = 2;
 };
 
-struct Settings {
-    bool on = false;
-    int index = 0;
-    QString text;
-    int mode = 2;
+struct Window {
+    QWidget parent;
+    QCheckBox* box = new QCheckBox(&parent);
+    QRadioButton* on = new QRadioButton(&parent);
+    QRadioButton* off = new QRadioButton(&parent);
+    QComboBox* list = new QComboBox(&parent);
+    QComboBox* widths = new QComboBox(&parent);
+    QLineEdit* edit = new QLineEdit(&parent);
+    // A group of their own: radio buttons of one parent exclude each other.
+    QWidget* modes = new QWidget(&parent);
+    QRadioButton* first = new QRadioButton(modes);
+    QRadioButton* second = new QRadioButton(modes);
+    QRadioButton* third = new QRadioButton(modes);
+    organizer::SettingBindings<Sample> bindings;
+
+    Window() {
+        list->addItems({"a", "b", "c"});
+        widths->addItems({"2", "3", "4", "5"});
+        bindings.check("Flag", box, &Sample::flag);
+        bindings.choice("Choice", on, off, &Sample::choice);
+        bindings.position("Position", list, &Sample::position);
+        bindings.position<int>(
+            "Width", widths, &Sample::width, [](int width) { return width - 2; },
+            [](int at) { return at + 2; }, 0);
+        bindings.text<QByteArray>(
+            "Name", edit, &Sample::name, [](const QByteArray& b) { return QString::fromLatin1(b); },
+            [](const QString& t) { return t.toLatin1(); });
+    }
 };
 
 } // namespace
 
-class TestSettingBindings : public QObject {
+class SettingBindingsTest : public QObject {
     Q_OBJECT
+
 private slots:
-    // What a control gives back for a value it was given; an invalid result is "nothing".
-    void conversions_data() {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QVariant>("value");
-        QTest::addColumn<QVariant>("back");
-        QTest::newRow("check box on") << "check box" << QVariant(true) << QVariant(true);
-        QTest::newRow("check box off") << "check box" << QVariant(false) << QVariant(false);
-        QTest::newRow("list entry") << "list" << QVariant(2) << QVariant(2);
-        QTest::newRow("list first") << "list" << QVariant(0) << QVariant(0);
-        QTest::newRow("list past its end") << "list" << QVariant(3) << QVariant(-1);
-        QTest::newRow("list below") << "list" << QVariant(-5) << QVariant(-1);
-        QTest::newRow("list past its end, kept from 0")
-            << "list from 0" << QVariant(7) << QVariant(0);
-        QTest::newRow("edit") << "edit" << QVariant(QStringLiteral(" C:\\a b ")) // kept as typed
-                              << QVariant(QStringLiteral(" C:\\a b "));
-        QTest::newRow("edit empty") << "edit" << QVariant(QString()) << QVariant(QString());
-        QTest::newRow("radio first") << "radio" << QVariant(1) << QVariant(1);
-        QTest::newRow("radio zero") << "radio" << QVariant(0) << QVariant(0);
-        QTest::newRow("radio last") << "radio" << QVariant(2) << QVariant(2);
-        QTest::newRow("radio of no button") << "radio" << QVariant(9) << QVariant();
+    void rowsLoadAndStoreTheirSettings_data() {
+        QTest::addColumn<bool>("flag");
+        QTest::addColumn<bool>("choice");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("all off, first positions") << false << false << 0 << 2 << QByteArray();
+        QTest::newRow("all on, last positions") << true << true << 2 << 5 << QByteArray("Jo");
+        QTest::newRow("mixed") << true << false << 1 << 3 << QByteArray("a b");
     }
-    void conversions() {
-        QFETCH(QString, kind);
-        QFETCH(QVariant, value);
-        QFETCH(QVariant, back);
-        Page page;
-        // Start from another value, so that a conversion that leaves the control as it was
-        // shows.
-        page.box->setChecked(!value.toBool());
-        page.list->setCurrentIndex(1);
-        page.edit->setText("old");
-        page.second->setChecked(true);
-        const ControlConversion conversion = page.conversion(kind);
-        conversion.toControl(value);
-        const std::optional<QVariant> shown = conversion.fromControl();
-        QCOMPARE(shown.has_value(), back.isValid());
-        if (shown)
-            QCOMPARE(*shown, back);
+    void rowsLoadAndStoreTheirSettings() {
+        QFETCH(bool, flag);
+        QFETCH(bool, choice);
+        QFETCH(int, position);
+        QFETCH(int, width);
+        QFETCH(QByteArray, name);
+        Window w;
+        const Sample stored{flag, choice, position, width, name};
+        w.bindings.loadAll(stored);
+        QCOMPARE(w.box->isChecked(), flag);
+        QCOMPARE(w.on->isChecked(), choice);
+        QCOMPARE(w.off->isChecked(), !choice);
+        QCOMPARE(w.list->currentIndex(), position);
+        QCOMPARE(w.widths->currentText(), QString::number(width));
+        QCOMPARE(w.edit->text(), QString::fromLatin1(name));
+        // Stored back over other values, every setting is what was loaded.
+        Sample back{!flag, !choice, 9, 99, "other"};
+        w.bindings.storeAll(back);
+        QCOMPARE(back.flag, flag);
+        QCOMPARE(back.choice, choice);
+        QCOMPARE(back.position, position);
+        QCOMPARE(back.width, width);
+        QCOMPARE(back.name, name);
     }
 
-    // A radio group shown a value of no button has none checked, and is exclusive again
-    // afterwards.
-    void radioGroupStaysExclusive() {
-        Page page;
-        const ControlConversion conversion = page.conversion("radio");
-        page.first->setChecked(true);
-        conversion.toControl(9);
-        QVERIFY(!page.first->isChecked() && !page.second->isChecked() && !page.third->isChecked());
-        page.third->click();
-        page.first->click();
-        QVERIFY(page.first->isChecked());
-        QVERIFY(!page.third->isChecked());
-        QVERIFY(page.first->autoExclusive());
+    void listWithNothingChosenStoresTheFallback() {
+        Window w;
+        w.list->setCurrentIndex(-1);
+        w.widths->setCurrentIndex(-1);
+        Sample s;
+        s.position = 2;
+        s.width = 5;
+        w.bindings.storeAll(s);
+        QCOMPARE(s.position, 0);
+        QCOMPARE(s.width, 0);
     }
 
-    // Load shows every setting, apply takes every control back, a control showing nothing
-    // leaves its setting alone, and the defaults reach the controls only.
-    void tableLoadsAndApplies() {
-        Page page;
-        Settings settings{true, 2, QStringLiteral("/opt/t.tpl"), 7};
-        SettingBindings table;
-        table.add(page.box, "On", false, organizer::settingField(settings.on),
-                  page.conversion("check box"));
-        table.add(page.list, "Index", 1, organizer::settingField(settings.index),
-                  page.conversion("list"));
-        table.add(page.edit, "Text", QString("x"), organizer::settingField(settings.text),
-                  page.conversion("edit"));
-        table.add(page.first, "Mode", 2, organizer::settingField(settings.mode),
-                  page.conversion("radio"));
-        QCOMPARE(table.rows().size(), std::size_t(4));
-        QCOMPARE(table.find("Index")->control, page.list);
-        QVERIFY(!table.find("index"));
+    // A number the list has no position for chooses nothing, and nothing chosen stores
+    // the fallback (-1 lets "none" through, 0 keeps the first position).
+    void listPositionsOutsideTheList_data() {
+        QTest::addColumn<int>("loaded");
+        QTest::addColumn<int>("fallback");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("an entry") << 2 << -1 << 2 << 2;
+        QTest::newRow("the first") << 0 << -1 << 0 << 0;
+        QTest::newRow("past its end") << 3 << -1 << -1 << -1;
+        QTest::newRow("below") << -5 << -1 << -1 << -1;
+        QTest::newRow("past its end, fallback 0") << 7 << 0 << -1 << 0;
+    }
+    void listPositionsOutsideTheList() {
+        QFETCH(int, loaded);
+        QFETCH(int, fallback);
+        QFETCH(int, shown);
+        QFETCH(int, stored);
+        Window w;
+        organizer::SettingBindings<Sample> bindings;
+        bindings.position("Position", w.list, &Sample::position, fallback);
+        w.list->setCurrentIndex(1); // another position, so that one left alone shows
+        Sample s;
+        s.position = loaded;
+        bindings.loadAll(s);
+        QCOMPARE(w.list->currentIndex(), shown);
+        s.position = 42;
+        bindings.storeAll(s);
+        QCOMPARE(s.position, stored);
+    }
 
-        table.load();
-        QVERIFY(page.box->isChecked());
-        QCOMPARE(page.list->currentIndex(), 2);
-        QCOMPARE(page.edit->text(), QStringLiteral("/opt/t.tpl"));
-        QVERIFY(!page.first->isChecked() && !page.second->isChecked() && !page.third->isChecked());
+    // An edit's text comes back as it was typed, spaces and backslashes included.
+    void editKeepsTheTextAsTyped_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("spaces and a backslash") << QByteArray(" C:\\a b ");
+        QTest::newRow("empty") << QByteArray();
+    }
+    void editKeepsTheTextAsTyped() {
+        QFETCH(QByteArray, name);
+        Window w;
+        w.edit->setText("old");
+        Sample s;
+        s.name = name;
+        w.bindings.loadAll(s);
+        QCOMPARE(w.edit->text(), QString::fromLatin1(name));
+        s.name = "other";
+        w.bindings.storeAll(s);
+        QCOMPARE(s.name, name);
+    }
 
-        page.box->setChecked(false);
-        page.list->setCurrentIndex(0);
-        page.edit->setText("/srv/u.tpl");
-        table.apply();
-        QVERIFY(!settings.on);
-        QCOMPARE(settings.index, 0);
-        QCOMPARE(settings.text, QStringLiteral("/srv/u.tpl"));
-        QCOMPARE(settings.mode, 7); // no button checked: kept
+    // The button of the number is checked and gives it back; a number no button stands
+    // for checks none, and the setting then keeps what it holds.
+    void radioButtonsShowANumber_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("checked"); // -1: none
+        QTest::addColumn<int>("stored");
+        QTest::newRow("the first") << 1 << 0 << 1;
+        QTest::newRow("zero") << 0 << 1 << 0;
+        QTest::newRow("the last") << 2 << 2 << 2;
+        QTest::newRow("of no button") << 9 << -1 << 42;
+        QTest::newRow("below") << -1 << -1 << 42;
+    }
+    void radioButtonsShowANumber() {
+        QFETCH(int, mode);
+        QFETCH(int, checked);
+        QFETCH(int, stored);
+        Window w;
+        organizer::SettingBindings<Sample> bindings;
+        bindings.radio("Mode", {{w.first, 1}, {w.second, 0}, {w.third, 2}}, &Sample::mode);
+        QCOMPARE(bindings.find(QStringLiteral("Mode"))->control, w.first);
+        w.second->setChecked(true); // another button, so that one left checked shows
+        Sample s;
+        s.mode = mode;
+        bindings.loadAll(s);
+        const QList<QRadioButton*> buttons{w.first, w.second, w.third};
+        for (int i = 0; i < buttons.size(); ++i)
+            QCOMPARE(buttons[i]->isChecked(), i == checked);
+        s.mode = 42;
+        bindings.storeAll(s);
+        QCOMPARE(s.mode, stored);
+    }
 
-        table.loadDefaults();
-        QVERIFY(!page.box->isChecked());
-        QCOMPARE(page.list->currentIndex(), 1);
-        QCOMPARE(page.edit->text(), QStringLiteral("x"));
-        QVERIFY(page.third->isChecked());
-        QCOMPARE(settings.text, QStringLiteral("/srv/u.tpl"));
-        table.apply();
-        QCOMPARE(settings.mode, 2);
-        QCOMPARE(settings.index, 1);
+    // After a number of no button, the buttons exclude each other again.
+    void radioButtonsStayExclusive() {
+        Window w;
+        organizer::SettingBindings<Sample> bindings;
+        bindings.radio("Mode", {{w.first, 1}, {w.second, 0}, {w.third, 2}}, &Sample::mode);
+        w.first->setChecked(true);
+        Sample s;
+        s.mode = 9;
+        bindings.loadAll(s);
+        QVERIFY(!w.first->isChecked() && !w.second->isChecked() && !w.third->isChecked());
+        w.third->click();
+        w.first->click();
+        QVERIFY(w.first->isChecked());
+        QVERIFY(!w.third->isChecked());
+        QVERIFY(w.first->autoExclusive() && w.second->autoExclusive() && w.third->autoExclusive());
+    }
+
+    void rowsStoreInTheTablesOrder() {
+        Window w;
+        QStringList order;
+        for (const char* key : {"First", "Second", "Third"})
+            w.bindings.add(
+                key, nullptr, [](const Sample&) {},
+                [&order, key](Sample&) { order << QString::fromLatin1(key); });
+        Sample s;
+        w.bindings.storeAll(s);
+        QCOMPARE(order, (QStringList{"First", "Second", "Third"}));
+        QVERIFY(w.bindings.find(QStringLiteral("Second")));
+        QCOMPARE(w.bindings.find(QStringLiteral("Name"))->control, w.edit);
+        QVERIFY(!w.bindings.find(QStringLiteral("Missing")));
+        QVERIFY(!w.bindings.find(QStringLiteral("name"))); // the exact spelling
     }
 };
 
-WAYFOLD_TEST(TestSettingBindings)
+WAYFOLD_TEST(SettingBindingsTest)
 #include "tst_setting_bindings.moc"

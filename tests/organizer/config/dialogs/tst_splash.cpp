@@ -1,4 +1,5 @@
 // The splash window's texts and the progress that the connection-file reader feeds.
+#include "organizer/config/config_windows.h"
 #include "organizer/config/dialogs/splash.h"
 #include "organizer/config/dialogs/version_text.h"
 #include "organizer/config/main_form.h"
@@ -7,7 +8,30 @@
 
 #include "tests/organizer/config/config_fixture.h"
 
+#include <QApplication>
 #include <QProgressBar>
+
+namespace {
+
+// Counts the splash window's showings.
+class SplashShowings : public QObject {
+public:
+    SplashShowings() { qApp->installEventFilter(this); }
+    int count = 0;
+    int gaugeMaximum = -1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show &&
+            watched->objectName() == QLatin1String("SplashScreen")) {
+            ++count;
+            gaugeMaximum = static_cast<config::TSplashScreen*>(watched)->Gauge()->maximum();
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 using namespace config;
 
@@ -70,6 +94,37 @@ private slots:
         QVERIFY(organizer::ReadConnectionFile(form.tree(), QFile::encodeName(file), false, form));
         QCOMPARE(splash.Gauge()->maximum(), 3);
         QCOMPARE(splash.Gauge()->value(), 3);
+        qunsetenv("WAYFOLD_PROGRAM_DIR");
+    }
+
+    // The splash window stands for the reading of the last file: a start with no file to
+    // read goes to the main window without it.
+    void splashShowsWhileTheLastFileLoads_data() {
+        QTest::addColumn<QString>("lastFile");
+        QTest::addColumn<int>("showings");
+        QTest::newRow("no last file") << QString() << 0;
+        QTest::newRow("last file missing") << QStringLiteral("/nonexistent/gone.wfx") << 0;
+        QTest::newRow("last file")
+            << wayfold_test::fixturePath(QStringLiteral("wfx/servers.wfx")) << 1;
+    }
+    void splashShowsWhileTheLastFileLoads() {
+        QFETCH(QString, lastFile);
+        QFETCH(int, showings);
+        config_test::prepareProgramFolder();
+        config_test::clearSettingsKey();
+        if (!lastFile.isEmpty())
+            QVERIFY(organizer::WriteSettingString(QStringLiteral("LastWFXFile"),
+                                                  QFile::encodeName(lastFile)));
+        config_test::Buses buses;
+        MainFormServices services;
+        services.launcherRunning = [] { return true; };
+        SplashShowings seen;
+        std::unique_ptr<ConfigWindows> windows = CreateConfigWindows(buses.utility, services);
+        QCOMPARE(seen.count, showings);
+        if (showings > 0)
+            QCOMPARE(seen.gaugeMaximum, 3);
+        QVERIFY(!windows->MainForm->starting());
+        windows.reset();
         qunsetenv("WAYFOLD_PROGRAM_DIR");
     }
 };

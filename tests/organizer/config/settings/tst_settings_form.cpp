@@ -123,7 +123,7 @@ private slots:
         services.launcherRunning = [] { return true; };
         windows_ = CreateConfigWindows(buses_->utility, services);
         main_ = windows_->MainForm.get();
-        form_ = windows_->SettingsForm.get();
+        form_ = &windows_->SettingsForm.get();
         box_test::clear();
     }
     void cleanup() {
@@ -391,7 +391,7 @@ private slots:
         services.launcherRunning = [] { return true; };
         windows_ = CreateConfigWindows(buses_->utility, services);
         main_ = windows_->MainForm.get();
-        form_ = windows_->SettingsForm.get();
+        form_ = &windows_->SettingsForm.get();
         QVERIFY(settings().HideIcons);
         QVERIFY(!main_->treePane().nodeIconsShown());
         QVERIFY(nodeIcon().isNull());
@@ -433,7 +433,7 @@ private slots:
         services.launcherRunning = [] { return true; };
         windows_ = CreateConfigWindows(buses_->utility, services);
         main_ = windows_->MainForm.get();
-        form_ = windows_->SettingsForm.get();
+        form_ = &windows_->SettingsForm.get();
         box_test::clear();
         windows_.reset();
         form_ = nullptr;
