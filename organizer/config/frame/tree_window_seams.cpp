@@ -6,6 +6,7 @@
 #include "organizer/config/tree/tree_pane.h"
 #include "organizer/core/settings/settings_store.h"
 #include "organizer/core/tree/tree_rules.h"
+#include "organizer/shared-ui/menu_font_widgets.h"
 #include "platform/codec.h"
 
 #include <QApplication>
@@ -65,6 +66,10 @@ void TMainForm::setSelectedNodeIndex(int index) {
 void TMainForm::nodeChanged(organizer::NodeId node) {
     CurrentNode = node;
     ShowFocusedNode();
+}
+
+void TMainForm::storeSettingsAndNotifyLauncher() {
+    organizer::ReportSettingsWriteError(this, SaveSettings());
 }
 
 void TMainForm::saveConnectionFileAs() {

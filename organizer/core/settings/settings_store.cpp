@@ -351,7 +351,7 @@ public:
         : m_key(key), m_result(result) {}
 
     void write(const Setting& row, Settings& settings) {
-        if (!m_result.ok || row.write == WriteRule::SeparateValue)
+        if (!m_result.ok() || row.write == WriteRule::SeparateValue)
             return;
         m_row = &row;
         std::visit([&](auto get) { store(get(settings)); }, row.value);
@@ -380,9 +380,7 @@ private:
     void check(bool written) {
         if (written)
             return;
-        m_result.ok = false;
-        m_result.failedValue = name();
-        m_result.error = m_key.lastError();
+        m_result = platform::fail(m_key.lastError(), name());
     }
 
     platform::RegistryKey& m_key;
@@ -419,15 +417,12 @@ SettingsWriteResult writeWholeSet(const OrganizerSettings& settings) {
     if (key.open(OrganizerKeyPath, true)) {
         writeValues(key, settings, result);
     } else {
-        result.ok = false;
-        result.error = key.lastError();
+        result = platform::fail(key.lastError());
     }
     if (settingsHooks().saveHighlighter)
         settingsHooks().saveHighlighter();
-    if (!batch.commit() && result.ok) {
-        result.ok = false;
-        result.error = batch.lastError();
-    }
+    if (!batch.commit() && result.ok())
+        result = platform::fail(batch.lastError());
     return result;
 }
 
@@ -492,8 +487,9 @@ SettingsReadResult ReadOrganizerSettings(OrganizerSettings& settings) {
                !result.readFailure.isEmpty()) {
         // The defaults stand in for settings that could not be read: they are not written
         // back, and later writes write only what the user changes.
+        // The snapshot takes the writes instead of the store: none of them can fail.
         unreadStart() = std::make_unique<platform::RegistrySnapshot>([&settings] {
-            writeWholeSet(settings);
+            (void)writeWholeSet(settings);
             StoreShowSpecial(settings.ShowSpecial);
             StoreWordWrap(settings.WordWrap);
         });
@@ -507,11 +503,9 @@ SettingsReadResult ReadOrganizerSettings(OrganizerSettings& settings) {
         result.write = WriteOrganizerSettings(settings);
         const bool special = StoreShowSpecial(settings.ShowSpecial);
         const bool wrap = StoreWordWrap(settings.WordWrap);
-        if (result.write.ok && !(special && wrap)) {
-            result.write.ok = false;
-            result.write.failedValue =
-                special ? QStringLiteral("WordWrap") : QStringLiteral("ShowSpecial");
-        }
+        if (result.write.ok() && !(special && wrap))
+            result.write = platform::fail({}, special ? QStringLiteral("WordWrap")
+                                                      : QStringLiteral("ShowSpecial"));
     }
     return result;
 }
@@ -519,10 +513,11 @@ SettingsReadResult ReadOrganizerSettings(OrganizerSettings& settings) {
 SettingsWriteResult WriteOrganizerSettings(const OrganizerSettings& settings) {
     if (!unreadStart())
         return writeWholeSet(settings);
-    SettingsWriteResult result;
-    result.ok =
-        unreadStart()->writeChanges([&settings] { writeWholeSet(settings); }, &result.error);
-    return result;
+    // The snapshot takes the set's writes and reports the outcome of writing what changed.
+    QString error;
+    if (!unreadStart()->writeChanges([&settings] { (void)writeWholeSet(settings); }, &error))
+        return platform::fail(error);
+    return {};
 }
 
 QString SettingsReadErrorText(const SettingsReadResult& result) {
@@ -536,20 +531,20 @@ QString SettingsReadErrorText(const SettingsReadResult& result) {
 SettingsWriteResult SaveSettingsAndNotify(const OrganizerSettings& settings) {
     SettingsWriteResult result = WriteOrganizerSettings(settings);
     // Announce a re-read only of settings that are in the key.
-    if (result.ok && settingsHooks().broadcastReread)
+    if (result.ok() && settingsHooks().broadcastReread)
         settingsHooks().broadcastReread();
     return result;
 }
 
 QString SettingsWriteErrorText(const SettingsWriteResult& result) {
-    if (result.ok)
+    if (result.ok())
         return {};
     QString text = QStringLiteral("The settings could not be saved");
-    if (!result.failedValue.isEmpty())
-        text += QStringLiteral(" (the write of \"%1\" failed)").arg(result.failedValue);
+    if (!result.subject().isEmpty())
+        text += QStringLiteral(" (the write of \"%1\" failed)").arg(result.subject());
     text += QStringLiteral(".");
-    if (!result.error.isEmpty())
-        text += QStringLiteral("\n\n") + result.error;
+    if (!result.error().isEmpty())
+        text += QStringLiteral("\n\n") + result.error();
     return text;
 }
 

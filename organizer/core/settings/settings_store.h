@@ -11,6 +11,7 @@
 // here too; the main window copies them into its controls after a read and back before a
 // write.
 #include "organizer/core/settings/menu_font.h"
+#include "platform/outcome.h"
 
 #include <QByteArray>
 #include <QString>
@@ -129,13 +130,9 @@ struct SettingsHooks {
 };
 SettingsHooks& settingsHooks();
 
-struct SettingsWriteResult {
-    bool ok = true;
-    QString failedValue; // the value whose write failed, empty when the key failed
-    QString error;
-
-    explicit operator bool() const { return ok; }
-};
+// A failed write names the value whose write failed as its subject (empty when the key
+// failed) and gives the store's reason.
+using SettingsWriteResult = platform::Outcome<>;
 
 struct SettingsReadResult {
     bool keyMissing = false; // first run: nothing was read

@@ -206,7 +206,7 @@ private slots:
         const SettingsReadResult first = ReadOrganizerSettings(s);
         QVERIFY(first.keyMissing);
         QVERIFY(first.writtenBack);
-        QVERIFY(first.write.ok);
+        QVERIFY(first.write.ok());
         QCOMPARE(loggedWrites(), WriteOrder + QStringList({"Style", "ShowSpecial", "WordWrap"}));
 
         RegistryKey key(OrganizerKeyPath, false);
@@ -296,7 +296,7 @@ private slots:
         const SettingsReadResult result = ReadOrganizerSettings(s);
         QCOMPARE(member(s, value), expected);
         QCOMPARE(result.writtenBack, writtenBack);
-        QVERIFY(result.write.ok);
+        QVERIFY(result.write.ok());
         QCOMPARE(::stored(value), storedAfter);
     }
 
@@ -454,9 +454,9 @@ private slots:
         OrganizerSettings s = defaults();
         s.ProxyHostName = "proxy.example";
         const SettingsWriteResult result = SaveSettingsAndNotify(s);
-        QVERIFY(!result.ok);
-        QCOMPARE(result.failedValue, QString("ProxyPort"));
-        QVERIFY(result.error.contains("disk full"));
+        QVERIFY(!result.ok());
+        QCOMPARE(result.subject(), QString("ProxyPort"));
+        QVERIFY(result.error().contains("disk full"));
         QVERIFY(SettingsWriteErrorText(result).contains("ProxyPort"));
         QCOMPARE(stored("ProxyHostName"), QVariant(QByteArray("proxy.example")));
         QVERIFY(!stored("ProxyUserName").isValid());
@@ -480,12 +480,12 @@ private slots:
         OrganizerSettings s = defaults();
         const SettingsReadResult read = ReadOrganizerSettings(s);
         qputenv("WAYFOLD_REGISTRY_FILE", saved);
-        QVERIFY(!result.ok);
-        QVERIFY(result.failedValue.isEmpty());
+        QVERIFY(!result.ok());
+        QVERIFY(result.subject().isEmpty());
         QVERIFY(!SettingsWriteErrorText(result).isEmpty());
         QCOMPARE(broadcasts, 0);
         QVERIFY(read.keyMissing);
-        QVERIFY(!read.write.ok);
+        QVERIFY(!read.write.ok());
         QCOMPARE(highlighterSaves, 2);
     }
 
@@ -562,7 +562,7 @@ private slots:
         QVERIFY(holder.release());
         s.VarEmail = "ann@example.org";
         const SettingsWriteResult written = WriteOrganizerSettings(s);
-        QVERIFY2(written.ok, qPrintable(written.error));
+        QVERIFY2(written.ok(), qPrintable(written.error()));
         QCOMPARE(stored("VarEmail"), QVariant(QByteArray("ann@example.org")));
         QCOMPARE(stored("VarName"), QVariant(QByteArray("Ann")));
         QCOMPARE(stored("CheckUpdates"), QVariant(0));
