@@ -637,16 +637,16 @@ void TSettingsForm::btnApplyClick() {
                 ? organizer::WriteFileAssociation(organizer::kConnectionFileExtension,
                                                   organizer::LauncherCommand())
                 : organizer::RemoveFileAssociation(organizer::kConnectionFileExtension);
-        if (!result.ok)
-            organizer::showMessage(this, platform::BoxKind::Error, bytes(result.error));
+        if (!result.ok())
+            organizer::showMessage(this, platform::BoxKind::Error, bytes(result.error()));
         shownAssociation_ = organizer::FileAssociationPresent(organizer::kConnectionFileExtension,
                                                               organizer::LauncherCommand());
     }
     if (c_.cbRunOnStart->isChecked() != shownAutorun_) {
         const organizer::AssociationResult result =
             organizer::SetAutorunEntry(c_.cbRunOnStart->isChecked());
-        if (!result.ok)
-            organizer::showMessage(this, platform::BoxKind::Error, bytes(result.error));
+        if (!result.ok())
+            organizer::showMessage(this, platform::BoxKind::Error, bytes(result.error()));
         shownAutorun_ = organizer::AutorunEntryPresent();
     }
 
