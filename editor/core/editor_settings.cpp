@@ -229,20 +229,17 @@ QStringList SettingsWriteOrder() {
 }
 
 SettingsWriteResult WriteEditorSettings(const EditorSettings& s) {
-    SettingsWriteResult result;
     platform::RegistryKey key;
-    if (!key.open(EditorKeyPath, true)) {
-        result.ok = false;
-        result.error = key.lastError();
-        return result;
-    }
+    if (!key.open(EditorKeyPath, true))
+        return platform::fail(key.lastError());
+    QStringList failed;
+    QString error;
     const auto check = [&](const char* name, bool written) {
         if (written)
             return;
-        if (result.ok)
-            result.error = key.lastError();
-        result.ok = false;
-        result.failed << QString::fromLatin1(name);
+        if (failed.isEmpty())
+            error = key.lastError();
+        failed << QString::fromLatin1(name);
     };
     const auto number = [&](const char* name, std::int32_t value) {
         check(name, key.writeInteger(QString::fromLatin1(name), value));
@@ -274,7 +271,9 @@ SettingsWriteResult WriteEditorSettings(const EditorSettings& s) {
     number("EditorSelectionBackground", std::int32_t(s.EditorSelectionBackground));
     number("SCPWidth", s.SCPWidth);
     number("LoadLast", s.LoadLast);
-    return result;
+    if (!failed.isEmpty())
+        return platform::fail(error, failed.join(QStringLiteral(", ")));
+    return {};
 }
 
 bool WriteShowSpecial(bool on) {

@@ -2,6 +2,8 @@
 // The macro editor's settings under the per-user key "Software\ZYSEdit": one value per
 // setting, read once at start and written once at close. Every read is guarded: a value
 // that is missing, of another type or out of its range keeps its default.
+#include "platform/outcome.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -92,12 +94,9 @@ struct SettingsReadResult {
 // Reads the key into `settings` (defaults stay for what cannot be used).
 SettingsReadResult ReadEditorSettings(EditorSettings& settings);
 
-struct SettingsWriteResult {
-    bool ok = true;
-    QStringList failed; // names of the values that could not be written
-    QString error;
-    explicit operator bool() const { return ok; }
-};
+// A failure names the values that could not be written (", " between them; none when
+// the key could not be opened) and gives the first one's reason.
+using SettingsWriteResult = platform::Outcome<>;
 // The values written at close, in their order.
 QStringList SettingsWriteOrder();
 // Writes every value in order; a failing value does not stop the later ones.

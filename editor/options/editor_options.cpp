@@ -319,10 +319,10 @@ SettingsWriteResult EditorOptions::SaveSettings() {
     SettingsWriteResult result = WriteEditorSettings(settings_);
     QString error;
     if (!SaveRibbonLayout(ribbon_->layout(), &error)) {
-        if (result.ok)
-            result.error = error;
-        result.ok = false;
-        result.failed << RibbonLayoutKeyName;
+        const QString failed = result.subject().isEmpty()
+                                   ? RibbonLayoutKeyName
+                                   : result.subject() + QStringLiteral(", ") + RibbonLayoutKeyName;
+        result = platform::fail(result.ok() ? error : result.error(), failed);
     }
     return result;
 }

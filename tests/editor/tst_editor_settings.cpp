@@ -142,9 +142,9 @@ private slots:
         EditorSettings s;
         s.LoadLast = true;
         const SettingsWriteResult result = WriteEditorSettings(s);
-        QVERIFY(!result.ok);
-        QCOMPARE(result.failed, QStringList{"ShowSpecial"});
-        QVERIFY(!result.error.isEmpty());
+        QVERIFY(!result.ok());
+        QCOMPARE(result.subject(), QString("ShowSpecial"));
+        QVERIFY(!result.error().isEmpty());
         RegistryKey key(EditorKeyPath, false);
         QVERIFY(!key.valueExists("ShowSpecial"));
         QCOMPARE(*key.readInteger("LoadLast"), 1);
