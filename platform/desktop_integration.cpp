@@ -140,7 +140,7 @@ QStringList ReadLines(const QString& path) {
     const RegularFileRead read = readRegularFile(path);
     if (!read.ok())
         return {};
-    QStringList lines = QString::fromUtf8(read.bytes).split(u'\n');
+    QStringList lines = QString::fromUtf8(read.value()).split(u'\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
