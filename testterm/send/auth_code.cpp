@@ -170,12 +170,13 @@ AuthAnswer AnswerAuthCode(QByteArrayView code, const AuthKey& key) {
         sum = uint8_t(sum + b[i]);
     }
     if (sum != 0)
-        return {{}, QStringLiteral("Input string CRC error"), QString::fromLatin1(kAuthCaption)};
+        return platform::fail(QStringLiteral("Input string CRC error"),
+                              QString::fromLatin1(kAuthCaption));
     uint32_t y = 0, z = 0;
     TeaXorEncipher(y, z, b, key);
     StoreWordsBE(y, z, b);
     b[8] = checksumOf(b);
-    return {EncodeAuthCode(b, kAuthCodeBytes), {}, {}};
+    return EncodeAuthCode(b, kAuthCodeBytes);
 }
 
 AuthAnswer AnswerAuthCode(const QString& code, const AuthKey& key) {
@@ -194,11 +195,10 @@ AnswerAuthCodeWithBox(QWidget* owner, const std::array<QString, 4>& keyEdits, co
     }
     const AuthAnswer answer = AnswerAuthCode(code, *key);
     if (!answer.ok()) {
-        platform::messageBox(owner, answer.errorText, answer.errorCaption,
-                             platform::BoxKind::Error);
+        platform::messageBox(owner, answer.error(), answer.subject(), platform::BoxKind::Error);
         return std::nullopt;
     }
-    return answer.answer;
+    return answer.value();
 }
 
 QByteArray MakeChallenge(const std::array<uint8_t, 8>& data) {

@@ -213,7 +213,8 @@ private slots:
         const QByteArray challenge = a.take(12);
         QCOMPARE(challenge.size(), 12);
         QVERIFY(text(tab->TCPServerSentRichEdit).contains(QString::fromLatin1(challenge)));
-        const QByteArray right = AnswerAuthCode(QByteArrayView(challenge), defaultAuthKey()).answer;
+        const QByteArray right =
+            AnswerAuthCode(QByteArrayView(challenge), defaultAuthKey()).valueOr({});
         // Before it answers the client gets no sends.
         tab->TCPServerSend.edits[0]->setText("secret");
         form->pressSend(PageTcpServer, 0);

@@ -195,7 +195,7 @@ private slots:
         link->TCPClientTEAStartBitBtn->click();
         QCOMPARE(link->TCPClientAutEdit->text(), QString::fromLatin1(challenge));
         const QByteArray expected =
-            AnswerAuthCode(QByteArrayView(challenge), defaultAuthKey()).answer;
+            AnswerAuthCode(QByteArrayView(challenge), defaultAuthKey()).valueOr({});
         QCOMPARE(device.take(12), expected);
         QVERIFY(paneText().contains(QString::fromLatin1(expected) + "\n\n"));
     }
@@ -216,7 +216,7 @@ private slots:
         link->TCPClientKeyEdit[2]->setText(authKeyTexts(defaultAuthKey())[2]);
         link->TCPClientTEAStartBitBtn->click();
         QCOMPARE(device.take(12),
-                 AnswerAuthCode(QByteArrayView("AAAAAAAAAAAA"), defaultAuthKey()).answer);
+                 AnswerAuthCode(QByteArrayView("AAAAAAAAAAAA"), defaultAuthKey()).valueOr({}));
         QCOMPARE(box_test::records().size(), 2);
     }
 
@@ -230,7 +230,7 @@ private slots:
         QVERIFY(link->TCPClientAutEdit->text().isEmpty());
         // An empty code decodes to nine zero bytes, which pass the checksum: the answer to
         // the zero code goes out.
-        QCOMPARE(device.take(12), AnswerAuthCode(QByteArrayView(""), defaultAuthKey()).answer);
+        QCOMPARE(device.take(12), AnswerAuthCode(QByteArrayView(""), defaultAuthKey()).valueOr({}));
     }
 
     void willEchoIsAnsweredWithDoEcho() {

@@ -148,7 +148,7 @@ private slots:
         link->TestTEAStartSpeedButton->click();
         QCOMPARE(link->TestAutEdit->text(), QString::fromLatin1(challenge));
         const QByteArray answer =
-            AnswerAuthCode(QByteArrayView(challenge), defaultAuthKey()).answer;
+            AnswerAuthCode(QByteArrayView(challenge), defaultAuthKey()).valueOr({});
         QCOMPARE(device.take(12), answer);
         QVERIFY(sent().contains(QString::fromLatin1(answer)));
     }
