@@ -78,7 +78,7 @@ std::optional<unsigned char> controlCode(const QString& name) {
 }
 
 SendStringResult failure(QString text, QString caption) {
-    return {{}, SendStringError{std::move(text), std::move(caption)}};
+    return platform::fail(std::move(text), std::move(caption));
 }
 
 SendStringResult formatError() {
@@ -100,7 +100,7 @@ SendStringResult parseHex(const QString& text) {
     }
     if (bytes.isEmpty() || bytes.size() * 2 != digits.size())
         return failure(sendStringUsageText(), QStringLiteral("Hexadecimal data format error"));
-    return {bytes, std::nullopt};
+    return bytes;
 }
 
 SendStringResult parseText(const QString& text) {
@@ -161,7 +161,7 @@ SendStringResult parseText(const QString& text) {
     }
     if (state != Plain)
         return formatError();
-    return {bytes, std::nullopt};
+    return bytes;
 }
 
 } // namespace
@@ -189,12 +189,11 @@ SendStringResult ParseSendString(const QString& text, bool hex) {
 
 QByteArray EncodeSendString(QWidget* owner, const QString& text, bool hex) {
     SendStringResult result = ParseSendString(text, hex);
-    if (result.error) {
-        platform::messageBox(owner, result.error->text, result.error->caption,
-                             platform::BoxKind::Error);
+    if (!result.ok()) {
+        platform::messageBox(owner, result.error(), result.subject(), platform::BoxKind::Error);
         return {};
     }
-    return result.bytes;
+    return std::move(result).value();
 }
 
 int SendLineString(QWidget* owner, const QString& text, bool hex, const ByteSink& showSent,
