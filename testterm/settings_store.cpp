@@ -233,28 +233,18 @@ bool isLaterVersion(const QString& stored, const QString& current) {
 }
 
 StrictRead readStrict(const RegistryKey& key, const QString& name, StoredKind kind) {
-    StrictRead result;
     if (kind == StoredKind::String) {
         const auto text = key.readString(name);
-        if (text.ok() || text.status == ReadStatus::Missing) {
-            result.value = platform::fromCodePage(text.valueOr(QByteArray()));
-            return result;
-        }
-        result.ok = false;
-        result.error = registryReadError(name, text.status);
-        return result;
+        if (text.ok() || text.status == ReadStatus::Missing)
+            return QVariant(platform::fromCodePage(text.valueOr(QByteArray())));
+        return platform::fail(registryReadError(name, text.status), name);
     }
     const auto number = key.readInteger(name);
-    if (!number.ok()) {
-        result.ok = false;
-        result.error = registryReadError(name, number.status);
-        return result;
-    }
+    if (!number.ok())
+        return platform::fail(registryReadError(name, number.status), name);
     if (kind == StoredKind::Flag)
-        result.value = *number != 0;
-    else
-        result.value = static_cast<int>(*number);
-    return result;
+        return QVariant(*number != 0);
+    return QVariant(static_cast<int>(*number));
 }
 
 bool writeStored(RegistryKey& key, const QString& name, StoredKind kind, const QVariant& value) {
@@ -311,10 +301,10 @@ LoadResult LoadMainSettings(SettingsHost& host) {
                 };
                 const StrictRead license =
                     readStrict(key, QStringLiteral("ShowLicense"), StoredKind::Flag);
-                if (!license.ok) {
-                    fail(license.error);
+                if (!license.ok()) {
+                    fail(license.error());
                 } else {
-                    host.setStoredValue(QStringLiteral("ShowLicense"), license.value);
+                    host.setStoredValue(QStringLiteral("ShowLicense"), license.value());
                     const QString paneError = host.loadPanes(key);
                     if (!paneError.isEmpty())
                         fail(paneError);
@@ -323,10 +313,10 @@ LoadResult LoadMainSettings(SettingsHost& host) {
                     if (!result.ok)
                         break;
                     const StrictRead read = readStrict(key, value.name, value.kind);
-                    if (!read.ok)
-                        fail(read.error);
+                    if (!read.ok())
+                        fail(read.error());
                     else
-                        host.setStoredValue(value.name, read.value);
+                        host.setStoredValue(value.name, read.value());
                 }
                 if (!result.ok)
                     platform::messageBox(host.boxParent(), result.error, BoxCaption,

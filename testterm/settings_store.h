@@ -5,6 +5,8 @@
 // Values written by older versions are brought up to date by a chain of migration
 // steps; values are read only from versions whose layout is known, and then strictly:
 // the read stops at the first flag or number that is missing or has another type.
+#include "platform/outcome.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -55,13 +57,9 @@ bool isReadableVersion(const QString& version);
 bool isLaterVersion(const QString& stored,
                     const QString& current = QString::fromLatin1(ProgramVersion));
 
-// A value read from the store for the strict read; `error` names the value that stopped
-// the read ("Invalid data type for 'Serial_Mode'").
-struct StrictRead {
-    bool ok = true;
-    QVariant value;
-    QString error;
-};
+// A value read from the store for the strict read; a failure's error names the value
+// that stopped the read ("Invalid data type for 'Serial_Mode'").
+using StrictRead = platform::Outcome<QVariant>;
 // A flag or number must exist with the integer type; a missing string reads as empty,
 // a string stored with another type is an error. Flags read as bool, indexes as int.
 StrictRead readStrict(const platform::RegistryKey& key, const QString& name, StoredKind kind);

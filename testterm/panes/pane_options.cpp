@@ -157,9 +157,9 @@ QString LoadSettings(TTerminal& pane, const platform::RegistryKey& key) {
             continue;
         const QString suffix = QString::fromLatin1(name);
         const StrictRead read = readStrict(key, pane.Prefix + suffix, value.kind);
-        if (!read.ok)
-            return read.error;
-        setValue(pane, suffix, read.value);
+        if (!read.ok())
+            return read.error();
+        setValue(pane, suffix, read.value());
     }
     const bool hex = pane.HexEnable;
     pane.ApplyMode(hex);
