@@ -167,9 +167,10 @@ void TForm1::buildRemainingPages() {
     }
     m_pages.wire(*PageControl);
     qApp->removeEventFilter(this);
-    // Panes made now start on their defaults too when the store could not be read.
+    // Panes made now start on their defaults too when the store could not be read. The
+    // snapshot takes the save's writes instead of the store: none of them can fail.
     if (m_load.startValues)
-        m_load.startValues->takeNew([this] { SaveMainSettings(*this); });
+        m_load.startValues->takeNew([this] { (void)SaveMainSettings(*this); });
     if (Panes.awaitsLoad()) {
         const LoadResult panes = LoadLaterPanes(
             this, [this](platform::RegistryKey& key) { return Panes.loadAwaited(key); });
@@ -265,9 +266,10 @@ void TForm1::runClosingSteps() {
     // A store written by a later release keeps its values: this version does not know
     // them all and would replace them with older ones.
     if (SaveSettingsOnClose && !m_load.storeIsLater) {
-        QString error;
-        if (!SaveMainSettings(*this, &error, m_load.startValues.get()))
-            platform::messageBox(this, QStringLiteral("Settings could not be saved: ") + error,
+        const platform::Outcome<> saved = SaveMainSettings(*this, m_load.startValues.get());
+        if (!saved.ok())
+            platform::messageBox(this,
+                                 QStringLiteral("Settings could not be saved: ") + saved.error(),
                                  QStringLiteral("Kestrum"), platform::BoxKind::Error);
     }
     // A log's last bytes reach its file before the panes go; as the closing window can
@@ -418,8 +420,8 @@ void TForm1::setStoredValue(const QString& name, const QVariant& value) {
         m_pages.setStoredValue(name, value);
 }
 
-void TForm1::savePanes(platform::RegistryKey& key) {
-    Panes.save(key);
+platform::Outcome<> TForm1::savePanes(platform::RegistryKey& key) {
+    return Panes.save(key);
 }
 
 QString TForm1::loadPanes(platform::RegistryKey& key) {

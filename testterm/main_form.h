@@ -134,7 +134,7 @@ public:
     // SettingsHost
     QVariant storedValue(const QString& name) const override;
     void setStoredValue(const QString& name, const QVariant& value) override;
-    void savePanes(platform::RegistryKey& key) override;
+    platform::Outcome<> savePanes(platform::RegistryKey& key) override;
     QString loadPanes(platform::RegistryKey& key) override;
     QString versionText() const override;
     bool showLicenseFlag() const override { return ShowLicense; }

@@ -266,9 +266,10 @@ LoadResult LoadMainSettings(SettingsHost& host) {
     result.readFailure = RegistryKey::readFailure();
     if (!result.readFailure.isEmpty()) {
         // What the window holds now are its defaults: they must not replace the user's
-        // settings at the close, and the user should know why they are not there.
+        // settings at the close, and the user should know why they are not there. The
+        // snapshot takes the save's writes instead of the store.
         result.startValues =
-            std::make_shared<platform::RegistrySnapshot>([&host] { SaveMainSettings(host); });
+            std::make_shared<platform::RegistrySnapshot>([&host] { (void)SaveMainSettings(host); });
         platform::messageBox(host.boxParent(),
                              QStringLiteral("Kestrum could not read its settings and starts "
                                             "with its defaults. When it closes, it saves only "
@@ -343,26 +344,31 @@ LoadResult LoadLaterPanes(QWidget* boxParent,
     return result;
 }
 
-bool SaveMainSettings(SettingsHost& host, QString* error, platform::RegistrySnapshot* startValues) {
-    if (startValues)
-        return startValues->writeChanges([&host] { SaveMainSettings(host); }, error);
-    RegistryKey key;
-    if (!key.open(QString::fromLatin1(SettingsKeyPath), true)) {
-        if (error)
-            *error = key.lastError();
-        return false;
+platform::Outcome<> SaveMainSettings(SettingsHost& host, platform::RegistrySnapshot* startValues) {
+    if (startValues) {
+        // The snapshot takes the save's writes and reports writing what changed.
+        QString error;
+        if (!startValues->writeChanges([&host] { (void)SaveMainSettings(host); }, &error))
+            return platform::fail(error);
+        return {};
     }
-    host.savePanes(key);
-    bool ok = key.writeString(QStringLiteral("Version"), platform::toCodePage(host.versionText()));
+    RegistryKey key;
+    if (!key.open(QString::fromLatin1(SettingsKeyPath), true))
+        return platform::fail(key.lastError());
+    platform::Outcome<> result = host.savePanes(key);
+    const auto keep = [&](bool written, const QString& name) {
+        if (!written && result.ok())
+            result = platform::fail(key.lastError(), name);
+    };
+    keep(key.writeString(QStringLiteral("Version"), platform::toCodePage(host.versionText())),
+         QStringLiteral("Version"));
     for (const StoredValue& value : mainStoredValues()) {
         const QVariant current = host.storedValue(value.name);
-        ok = writeStored(key, value.name, value.kind,
-                         current.isValid() ? current : value.defaultValue) &&
-             ok;
+        keep(writeStored(key, value.name, value.kind,
+                         current.isValid() ? current : value.defaultValue),
+             value.name);
     }
-    if (!ok && error)
-        *error = key.lastError();
-    return ok;
+    return result;
 }
 
 bool ClearStoredSettings(QWidget* parent) {

@@ -75,9 +75,10 @@ public:
     // indexes) and its change.
     virtual QVariant storedValue(const QString& name) const = 0;
     virtual void setStoredValue(const QString& name, const QVariant& value) = 0;
-    // The panes' own values, pane by pane in pane order. `loadPanes` stops at the first
-    // failing value and returns its error text; empty when all were read.
-    virtual void savePanes(platform::RegistryKey& key) = 0;
+    // The panes' own values, pane by pane in pane order. `savePanes` writes them all and
+    // gives the first failure; `loadPanes` stops at the first failing value and returns
+    // its error text, empty when all were read.
+    virtual platform::Outcome<> savePanes(platform::RegistryKey& key) = 0;
     virtual QString loadPanes(platform::RegistryKey& key) = 0;
     // The version the store is written with: the window's version label.
     virtual QString versionText() const = 0;
@@ -114,10 +115,10 @@ LoadResult LoadLaterPanes(QWidget* boxParent,
 // Writes the panes' values and then the main window's values; a value the host has none
 // of yet (its page is not made) is written as its default, which the page starts with.
 // With `startValues` (the store could not be
-// read at the start), only the values that differ from them are written. Returns false
-// (with the reason in `error`) when the store could not be written.
-bool SaveMainSettings(SettingsHost& host, QString* error = nullptr,
-                      platform::RegistrySnapshot* startValues = nullptr);
+// read at the start), only the values that differ from them are written. A failure gives
+// the reason of the first write the store refused.
+platform::Outcome<> SaveMainSettings(SettingsHost& host,
+                                     platform::RegistrySnapshot* startValues = nullptr);
 
 // Asks "Delete register records and exit program?"; on Yes deletes the store (and the
 // maker's key when it has nothing else left) and returns true, also when a deletion fails.

@@ -61,7 +61,7 @@ int storedInteger(const QString& name) {
 void writeFullStore() {
     Window window;
     window.form->SaveSettingsOnClose = true;
-    SaveMainSettings(*window.form);
+    QVERIFY(SaveMainSettings(*window.form).ok());
     window.form->SaveSettingsOnClose = false;
 }
 
@@ -479,6 +479,29 @@ private slots:
         QCOMPARE(storedInteger("Serial_ComPortBaud"), 6);
         QCOMPARE(storedInteger("ShowLicense"), 0);
         QCOMPARE(storedString("UDPServer_LocalPort"), QByteArray("5000"));
+        QCOMPARE(storedString("Version"), QByteArray("3.2.8"));
+    }
+
+    // A pane's value that the store refuses is told at the close, and the values after
+    // it are written all the same.
+    void refusedPaneValueIsToldAtTheClose() {
+        writeFullStore();
+        QVERIFY(RegistryKey(Key, true).writeString("Version", "3.2.7"));
+        QVERIFY(wayfold_test::failStoreWritesOf("serial_hexenable", "disk full"));
+        {
+            Window window;
+            window.start();
+            QVERIFY(window.form->settingsLoad().ok);
+            box_test::clear();
+            window.close();
+        }
+        QVERIFY(wayfold_test::restoreStoreWrites());
+        const auto said = box_test::records();
+        QCOMPARE(said.size(), 1);
+        QCOMPARE(said[0].kind, platform::BoxKind::Error);
+        QVERIFY2(said[0].text.startsWith("Settings could not be saved: "),
+                 qPrintable(said[0].text));
+        QVERIFY2(said[0].text.contains("disk full"), qPrintable(said[0].text));
         QCOMPARE(storedString("Version"), QByteArray("3.2.8"));
     }
 
