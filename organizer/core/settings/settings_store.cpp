@@ -396,9 +396,11 @@ void writeValues(platform::RegistryKey& key, const Settings& settings,
     for (const Setting& row : kSettings)
         writer.write(row, values);
 }
-bool writeOneBoolean(const QString& name, bool value) {
+SettingsWriteResult writeOneBoolean(const QString& name, bool value) {
     platform::RegistryKey key;
-    return key.open(OrganizerKeyPath, true) && key.writeInteger(name, value ? 1 : 0);
+    if (!key.open(OrganizerKeyPath, true) || !key.writeInteger(name, value ? 1 : 0))
+        return platform::fail(key.lastError(), name);
+    return {};
 }
 
 // The settings as they were when the key could not be read at the start (the defaults);
@@ -490,8 +492,8 @@ SettingsReadResult ReadOrganizerSettings(OrganizerSettings& settings) {
         // The snapshot takes the writes instead of the store: none of them can fail.
         unreadStart() = std::make_unique<platform::RegistrySnapshot>([&settings] {
             (void)writeWholeSet(settings);
-            StoreShowSpecial(settings.ShowSpecial);
-            StoreWordWrap(settings.WordWrap);
+            (void)StoreShowSpecial(settings.ShowSpecial);
+            (void)StoreWordWrap(settings.WordWrap);
         });
         return result;
     } else {
@@ -501,11 +503,10 @@ SettingsReadResult ReadOrganizerSettings(OrganizerSettings& settings) {
     if (flag) {
         result.writtenBack = true;
         result.write = WriteOrganizerSettings(settings);
-        const bool special = StoreShowSpecial(settings.ShowSpecial);
-        const bool wrap = StoreWordWrap(settings.WordWrap);
-        if (result.write.ok() && !(special && wrap))
-            result.write = platform::fail({}, special ? QStringLiteral("WordWrap")
-                                                      : QStringLiteral("ShowSpecial"));
+        SettingsWriteResult special = StoreShowSpecial(settings.ShowSpecial);
+        SettingsWriteResult wrap = StoreWordWrap(settings.WordWrap);
+        if (result.write.ok())
+            result.write = !special.ok() ? std::move(special) : std::move(wrap);
     }
     return result;
 }
@@ -548,11 +549,11 @@ QString SettingsWriteErrorText(const SettingsWriteResult& result) {
     return text;
 }
 
-bool StoreShowSpecial(bool checked) {
+SettingsWriteResult StoreShowSpecial(bool checked) {
     return writeOneBoolean(QStringLiteral("ShowSpecial"), checked);
 }
 
-bool StoreWordWrap(bool checked) {
+SettingsWriteResult StoreWordWrap(bool checked) {
     return writeOneBoolean(QStringLiteral("WordWrap"), checked);
 }
 

@@ -161,9 +161,9 @@ QString SettingsWriteErrorText(const SettingsWriteResult& result);
 // Text for the user when the store could not be read; empty when it was.
 QString SettingsReadErrorText(const SettingsReadResult& result);
 
-// Write only ShowSpecial or WordWrap. Callers may ignore the result.
-bool StoreShowSpecial(bool checked);
-bool StoreWordWrap(bool checked);
+// Write only ShowSpecial or WordWrap.
+SettingsWriteResult StoreShowSpecial(bool checked);
+SettingsWriteResult StoreWordWrap(bool checked);
 
 // One string value, the key created when missing. Callers may ignore the result.
 bool WriteSettingString(const QString& name, const QByteArray& text);
