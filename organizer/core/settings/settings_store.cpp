@@ -474,7 +474,7 @@ void SetOrganizerDefaults(OrganizerSettings& settings) {
 }
 
 SettingsReadResult ReadOrganizerSettings(OrganizerSettings& settings) {
-    SettingsReadResult result;
+    SettingsRead result;
     settings.SelectedNodeIndex = 0;
     settings.LastWFXFile.clear();
     settings.PrintPreviewScale = 4;
@@ -485,8 +485,7 @@ SettingsReadResult ReadOrganizerSettings(OrganizerSettings& settings) {
     if (key.open(OrganizerKeyPath, false)) {
         readValues(key, settings, flag);
         key.close();
-    } else if (result.readFailure = platform::RegistryKey::readFailure();
-               !result.readFailure.isEmpty()) {
+    } else if (const QString failure = platform::RegistryKey::readFailure(); !failure.isEmpty()) {
         // The defaults stand in for settings that could not be read: they are not written
         // back, and later writes write only what the user changes.
         // The snapshot takes the writes instead of the store: none of them can fail.
@@ -495,7 +494,7 @@ SettingsReadResult ReadOrganizerSettings(OrganizerSettings& settings) {
             (void)StoreShowSpecial(settings.ShowSpecial);
             (void)StoreWordWrap(settings.WordWrap);
         });
-        return result;
+        return platform::fail(failure);
     } else {
         result.keyMissing = true;
         flag = true;
@@ -522,11 +521,11 @@ SettingsWriteResult WriteOrganizerSettings(const OrganizerSettings& settings) {
 }
 
 QString SettingsReadErrorText(const SettingsReadResult& result) {
-    if (result.readFailure.isEmpty())
-        return {};
+    if (result.ok())
+        return SettingsWriteErrorText(result->write);
     return QStringLiteral("The settings could not be read: the configuration utility starts "
                           "with its defaults and saves only the settings you change.\n\n") +
-           result.readFailure;
+           result.error();
 }
 
 SettingsWriteResult SaveSettingsAndNotify(const OrganizerSettings& settings) {
