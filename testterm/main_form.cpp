@@ -172,11 +172,10 @@ void TForm1::buildRemainingPages() {
     if (m_load.startValues)
         m_load.startValues->takeNew([this] { (void)SaveMainSettings(*this); });
     if (Panes.awaitsLoad()) {
-        const LoadResult panes = LoadLaterPanes(
+        const platform::Outcome<> panes = LoadLaterPanes(
             this, [this](platform::RegistryKey& key) { return Panes.loadAwaited(key); });
-        if (!panes.ok) {
-            m_load.ok = false;
-            m_load.error = panes.error;
+        if (!panes.ok()) {
+            m_load.values = panes;
             m_proxyCheckDue = false;
         }
     }
@@ -207,7 +206,7 @@ void TForm1::FormShow() {
     // Handled by the next event loop that runs: the licence window's, when it is shown.
     postWindowMessage(this, UM_COMMAND_LINE);
     m_load = LoadMainSettings(*this);
-    if (!m_load.ok)
+    if (!m_load.values.ok())
         return;
     // The check may start a program: it waits for the first paint, not to slow the window.
     m_proxyCheckDue = true;

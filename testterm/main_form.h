@@ -128,7 +128,7 @@ public:
     std::function<int(QDialog&)> runModal;
 
     // The settings load at the first showing and its outcome.
-    const LoadResult& settingsLoad() const { return m_load; }
+    const SettingsLoad& settingsLoad() const { return m_load; }
     bool panesDestroyed() const { return m_closed; }
 
     // SettingsHost
@@ -179,7 +179,7 @@ private:
     PageSizeMemory m_pageSize;
     bool m_firstPaintSeen = false;
     MessageDispatcher m_messages;
-    LoadResult m_load;
+    SettingsLoad m_load;
     bool m_shown = false;
     ProxyServiceCheck m_proxyCheck;
     // The proxy-service check waits for the window's first paint.

@@ -259,8 +259,8 @@ bool writeStored(RegistryKey& key, const QString& name, StoredKind kind, const Q
     return false;
 }
 
-LoadResult LoadMainSettings(SettingsHost& host) {
-    LoadResult result;
+SettingsLoad LoadMainSettings(SettingsHost& host) {
+    SettingsLoad result;
     const QString keyPath = QString::fromLatin1(SettingsKeyPath);
     const bool stored = RegistryKey::keyExists(keyPath);
     result.readFailure = RegistryKey::readFailure();
@@ -297,8 +297,7 @@ LoadResult LoadMainSettings(SettingsHost& host) {
             const QString version = migrateStoredValues(key, result.storedVersion);
             if (isReadableVersion(version)) {
                 const auto fail = [&](const QString& error) {
-                    result.ok = false;
-                    result.error = error;
+                    result.values = platform::fail(error);
                 };
                 const StrictRead license =
                     readStrict(key, QStringLiteral("ShowLicense"), StoredKind::Flag);
@@ -311,7 +310,7 @@ LoadResult LoadMainSettings(SettingsHost& host) {
                         fail(paneError);
                 }
                 for (const StoredValue& value : mainStoredValues()) {
-                    if (!result.ok)
+                    if (!result.values.ok())
                         break;
                     const StrictRead read = readStrict(key, value.name, value.kind);
                     if (!read.ok())
@@ -319,8 +318,8 @@ LoadResult LoadMainSettings(SettingsHost& host) {
                     else
                         host.setStoredValue(value.name, read.value());
                 }
-                if (!result.ok)
-                    platform::messageBox(host.boxParent(), result.error, BoxCaption,
+                if (!result.values.ok())
+                    platform::messageBox(host.boxParent(), result.values.error(), BoxCaption,
                                          platform::BoxKind::Error);
             }
         }
@@ -330,18 +329,17 @@ LoadResult LoadMainSettings(SettingsHost& host) {
     return result;
 }
 
-LoadResult LoadLaterPanes(QWidget* boxParent,
-                          const std::function<QString(platform::RegistryKey&)>& load) {
-    LoadResult result;
+platform::Outcome<> LoadLaterPanes(QWidget* boxParent,
+                                   const std::function<QString(platform::RegistryKey&)>& load) {
     platform::RegistryReads reads;
     RegistryKey key;
     if (!key.open(QString::fromLatin1(SettingsKeyPath), false))
-        return result;
-    result.error = load(key);
-    result.ok = result.error.isEmpty();
-    if (!result.ok)
-        platform::messageBox(boxParent, result.error, BoxCaption, platform::BoxKind::Error);
-    return result;
+        return {};
+    const QString error = load(key);
+    if (error.isEmpty())
+        return {};
+    platform::messageBox(boxParent, error, BoxCaption, platform::BoxKind::Error);
+    return platform::fail(error);
 }
 
 platform::Outcome<> SaveMainSettings(SettingsHost& host, platform::RegistrySnapshot* startValues) {

@@ -88,9 +88,10 @@ public:
     virtual QWidget* boxParent() = 0;
 };
 
-struct LoadResult {
-    bool ok = true;            // false when a value stopped the read
-    QString error;             // that value's error text
+// What the settings load found.
+struct SettingsLoad {
+    // A failure when a value stopped the read, with that value's error text.
+    platform::Outcome<> values;
     QString storedVersion;     // "Version" as stored, before migration; empty when none
     bool storeIsLater = false; // the store was written by a later release
     // The store could not be read (why, in the store's words): the host holds its
@@ -104,13 +105,13 @@ struct LoadResult {
 // store of its own yet, and shows the licence window when the host's licence flag is on.
 // A store that cannot be read is said once, and the host's values as they are then are
 // kept in the result's startValues (those of panes made later join them when made).
-LoadResult LoadMainSettings(SettingsHost& host);
+SettingsLoad LoadMainSettings(SettingsHost& host);
 
 // Reads, through `load`, the stored values of panes made after LoadMainSettings had read
 // the others (their pages were built once the window had painted), from the same key, and
 // shows a read error as LoadMainSettings does.
-LoadResult LoadLaterPanes(QWidget* boxParent,
-                          const std::function<QString(platform::RegistryKey&)>& load);
+platform::Outcome<> LoadLaterPanes(QWidget* boxParent,
+                                   const std::function<QString(platform::RegistryKey&)>& load);
 
 // Writes the panes' values and then the main window's values; a value the host has none
 // of yet (its page is not made) is written as its default, which the page starts with.

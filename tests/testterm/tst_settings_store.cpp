@@ -106,7 +106,7 @@ private slots:
         window.start();
         QCOMPARE(window.licenseShown, 1);
         QVERIFY(box_test::records().isEmpty()); // no question, no error
-        QVERIFY(window.form->settingsLoad().ok);
+        QVERIFY(window.form->settingsLoad().values.ok());
         QTRY_VERIFY(window.form->udpSetupTab().InitSearchTimer->isActive());
         QVERIFY(!RegistryKey::keyExists(Key)); // nothing written before closing
         window.close();
@@ -254,7 +254,7 @@ private slots:
         key.writeString("TCPClient_IPAddress", "10.0.0.7");
         Window window;
         window.start();
-        QVERIFY(window.form->settingsLoad().ok);
+        QVERIFY(window.form->settingsLoad().values.ok());
         QCOMPARE(window.form->settingsLoad().storedVersion, QString("2.7.5"));
         QVERIFY(!key.valueExists("Serial_RecieveDisable"));
         QVERIFY(window.form->testModeTab().TestKeepConCheckBox->isChecked());
@@ -297,8 +297,8 @@ private slots:
 
         Window window;
         window.start();
-        QVERIFY(!window.form->settingsLoad().ok);
-        QCOMPARE(window.form->settingsLoad().error, error);
+        QVERIFY(!window.form->settingsLoad().values.ok());
+        QCOMPARE(window.form->settingsLoad().values.error(), error);
         QCOMPARE(box_test::records().size(), 1);
         QCOMPARE(box_test::last().text, error);
         QCOMPARE(box_test::last().kind, platform::BoxKind::Error);
@@ -317,7 +317,7 @@ private slots:
         key.writeString("Test_Port", "2323");
         Window window;
         window.start();
-        QVERIFY(window.form->settingsLoad().ok);
+        QVERIFY(window.form->settingsLoad().values.ok());
         QCOMPARE(window.form->tcpClientTab().TCPClientIPAddressEdit->text(), QString());
         QCOMPARE(window.form->testModeTab().TestPortEdit->text(), QString("2323"));
         window.form->SaveSettingsOnClose = false;
@@ -337,7 +337,7 @@ private slots:
         key.writeInteger("ShowLicense", 0);
         Window window;
         window.start();
-        QVERIFY(window.form->settingsLoad().ok);
+        QVERIFY(window.form->settingsLoad().values.ok());
         QCOMPARE(window.form->testModeTab().TestPortEdit->text(), QString("23"));
         QCOMPARE(window.licenseShown, 1);
         window.close();
@@ -491,7 +491,7 @@ private slots:
         {
             Window window;
             window.start();
-            QVERIFY(window.form->settingsLoad().ok);
+            QVERIFY(window.form->settingsLoad().values.ok());
             box_test::clear();
             window.close();
         }
@@ -516,7 +516,7 @@ private slots:
         {
             Window window;
             window.start();
-            QVERIFY(window.form->settingsLoad().ok);
+            QVERIFY(window.form->settingsLoad().values.ok());
             QCOMPARE(window.form->settingsLoad().readFailure, QString());
             QCOMPARE(window.licenseShown, 0);
             QCOMPARE(window.form->serialTab().ComPortBaudComboBox->currentIndex(), 6);
