@@ -74,7 +74,7 @@ namespace {
 
 class Reader {
 public:
-    Reader(const platform::RegistryKey& key, SettingsReadResult& result)
+    Reader(const platform::RegistryKey& key, EditorSettingsRead& result)
         : key_(key), result_(result) {}
 
     void boolean(const QString& name, bool& target) {
@@ -129,7 +129,7 @@ private:
     }
 
     const platform::RegistryKey& key_;
-    SettingsReadResult& result_;
+    EditorSettingsRead& result_;
 };
 
 } // namespace
@@ -166,9 +166,11 @@ EditorSettings DefaultEditorSettings(const DefaultPlaces& places) {
 }
 
 SettingsReadResult ReadEditorSettings(EditorSettings& s) {
-    SettingsReadResult result;
+    EditorSettingsRead result;
     platform::RegistryKey key;
     if (!key.open(EditorKeyPath, false)) {
+        if (const QString failure = platform::RegistryKey::readFailure(); !failure.isEmpty())
+            return platform::fail(failure);
         result.keyMissing = true;
         return result;
     }

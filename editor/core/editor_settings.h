@@ -87,10 +87,13 @@ QString DefaultZentyrFile(const QString& name, const DefaultPlaces& places = {})
 // the interpreter and the template file at their default places.
 EditorSettings DefaultEditorSettings(const DefaultPlaces& places = {});
 
-struct SettingsReadResult {
+// What a read found besides the values.
+struct EditorSettingsRead {
     bool keyMissing = false;
     QStringList unusable; // values that were present but kept their default
 };
+// A failure is a store that could not be read (why): every default stays.
+using SettingsReadResult = platform::Outcome<EditorSettingsRead>;
 // Reads the key into `settings` (defaults stay for what cannot be used).
 SettingsReadResult ReadEditorSettings(EditorSettings& settings);
 

@@ -231,11 +231,12 @@ void EditorOptions::ApplyDefaultSettings() {
 
 void EditorOptions::LoadSettings() {
     ApplyDefaultSettings();
-    ReadEditorSettings(settings_);
+    // The window tells a store that could not be read, as it starts.
+    const SettingsReadResult read = ReadEditorSettings(settings_);
     document_.recent() = RecentFiles::fromStored(settings_.MRU);
     // A list the store could not give is empty, not trimmed: written now, it would
     // replace the stored one.
-    if (platform::RegistryKey::readFailure().isEmpty())
+    if (read.ok())
         document_.TrimRecentFiles();
 
     ribbon_->setUpdatesEnabled(false);
