@@ -8,6 +8,7 @@
 // it is about where a caller names it (a value, a file, a step) and, where callers tell
 // failures apart, a number (an errno value, a socket error).
 #include <QString>
+#include <QtGlobal>
 
 #include <optional>
 #include <type_traits>
@@ -37,11 +38,20 @@ public:
     explicit operator bool() const { return ok(); }
 
     // The value; only of a success.
-    const T& value() const& { return *m_value; }
-    T& value() & { return *m_value; }
-    T&& value() && { return std::move(*m_value); }
-    const T& operator*() const { return *m_value; }
-    const T* operator->() const { return &*m_value; }
+    const T& value() const& {
+        Q_ASSERT(ok());
+        return *m_value;
+    }
+    T& value() & {
+        Q_ASSERT(ok());
+        return *m_value;
+    }
+    T&& value() && {
+        Q_ASSERT(ok());
+        return std::move(*m_value);
+    }
+    const T& operator*() const { return value(); }
+    const T* operator->() const { return &value(); }
     T valueOr(T fallback) const { return ok() ? *m_value : std::move(fallback); }
 
     // Of a failure; empty, and 0, for a success.
@@ -72,12 +82,5 @@ private:
     bool m_ok = true;
     Failure m_failure;
 };
-
-// A bool-returning step as an outcome: success when `done`, else the failure `why`.
-inline Outcome<> outcomeOf(bool done, const QString& why = {}, const QString& subject = {}) {
-    if (done)
-        return {};
-    return fail(why, subject);
-}
 
 } // namespace platform

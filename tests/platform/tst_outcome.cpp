@@ -77,15 +77,6 @@ private slots:
         QCOMPARE(passed.error(), read.error());
         QCOMPARE(passed.code(), ENOENT);
     }
-
-    void boolStepsBecomeOutcomes() {
-        QVERIFY(platform::outcomeOf(true, QStringLiteral("unused")).ok());
-        const Outcome<> failed =
-            platform::outcomeOf(false, QStringLiteral("read-only"), QStringLiteral("MRU"));
-        QVERIFY(!failed.ok());
-        QCOMPARE(failed.error(), QStringLiteral("read-only"));
-        QCOMPARE(failed.subject(), QStringLiteral("MRU"));
-    }
 };
 
 WAYFOLD_TEST(OutcomeTest)
