@@ -371,8 +371,7 @@ QStringList TfrmMain::storeSettings() {
         parameters_->SaveRegistryParams(options_->settings().ParamFromFile);
     const SettingsWriteResult settings = options_->SaveSettings();
     if (!settings)
-        failures << QStringLiteral("settings (%1): %2")
-                        .arg(settings.failed.join(QStringLiteral(", ")), settings.error);
+        failures << QStringLiteral("settings (%1): %2").arg(settings.subject(), settings.error());
     if (!document().SaveRecentFiles())
         failures << QStringLiteral("recent files");
     if (!organizer::StorePlacement(this, EditorKeyPath))

@@ -14,10 +14,10 @@ int Uninstall() {
     // Only the interpreter's choice to open macro files survives. A failure is told on
     // the error stream; the settings still go.
     const AssociationResult association = WriteAssociation(ReadAssociation() & OpenWithInterpreter);
-    if (!association.ok)
-        std::fprintf(stderr, "ZYSEdit: %s\n", qPrintable(association.error));
+    if (!association.ok())
+        std::fprintf(stderr, "ZYSEdit: %s\n", qPrintable(association.error()));
     const bool deleted = DeleteSettingsKey();
-    return deleted && association.ok ? 0 : 1;
+    return deleted && association.ok() ? 0 : 1;
 }
 
 int RunEditor(const QStringList& arguments) {

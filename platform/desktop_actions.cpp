@@ -26,7 +26,7 @@ public:
         if (!start_) {
             start_ = [](const QString& program, const QStringList& arguments) {
                 const QString found = QStandardPaths::findExecutable(program);
-                return !found.isEmpty() && startProgram(found, arguments).started;
+                return !found.isEmpty() && startProgram(found, arguments).ok();
             };
         }
     }

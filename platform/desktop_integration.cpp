@@ -62,16 +62,16 @@ QString EscapeKeyFileValue(const QString& value) {
 
 DesktopResult WriteWholeFile(const QString& path, const QByteArray& bytes) {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return {false, QStringLiteral("Cannot create the folder of %1.").arg(path)};
+        return fail(QStringLiteral("Cannot create the folder of %1.").arg(path));
     QString error;
     if (!writeFileSafely(path, bytes, SafeFileMode::KeepMode, &error))
-        return {false, QStringLiteral("Cannot write %1: %2").arg(path, error)};
+        return fail(QStringLiteral("Cannot write %1: %2").arg(path, error));
     return {};
 }
 
 DesktopResult RemoveFileIfThere(const QString& path) {
     if (QFileInfo::exists(path) && !QFile::remove(path))
-        return {false, QStringLiteral("Cannot remove %1.").arg(path)};
+        return fail(QStringLiteral("Cannot remove %1.").arg(path));
     return {};
 }
 
@@ -140,7 +140,7 @@ QStringList ReadLines(const QString& path) {
     const RegularFileRead read = readRegularFile(path);
     if (!read.ok())
         return {};
-    QStringList lines = QString::fromUtf8(read.bytes).split(u'\n');
+    QStringList lines = QString::fromUtf8(read.value()).split(u'\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
@@ -224,7 +224,7 @@ DesktopResult WriteDesktopApplication(const DesktopApplication& app) {
               << QStringLiteral("Name=") + EscapeKeyFileValue(action.name)
               << QStringLiteral("Exec=") + DesktopExecLine(action.command);
     DesktopResult result = WriteWholeFile(desktopApplicationPath(app.fileName), JoinLines(lines));
-    if (!result.ok || !app.makeDefault || app.mimeType.isEmpty())
+    if (!result.ok() || !app.makeDefault || app.mimeType.isEmpty())
         return result;
     return WriteWholeFile(
         MimeAppsPath(),
@@ -233,7 +233,7 @@ DesktopResult WriteDesktopApplication(const DesktopApplication& app) {
 
 DesktopResult RemoveDesktopApplication(const QString& fileName) {
     DesktopResult result = RemoveFileIfThere(desktopApplicationPath(fileName));
-    if (!result.ok)
+    if (!result.ok())
         return result;
     if (!QFileInfo::exists(MimeAppsPath()))
         return {};

@@ -5,16 +5,15 @@
 // handler in mimeapps.list) and a program started at logon (an autostart entry). Every
 // file is per user, under $XDG_DATA_HOME (else ~/.local/share) and $XDG_CONFIG_HOME
 // (else ~/.config); nothing outside them is written.
+#include "platform/outcome.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace platform {
 
-// The outcome of a write or removal: `error` says what failed, for the caller's box.
-struct DesktopResult {
-    bool ok = true;
-    QString error;
-};
+// The outcome of a write or removal: its error says what failed, for the caller's box.
+using DesktopResult = Outcome<>;
 
 // One Exec line: the program with its fixed arguments, then a field code such as "%f"
 // (empty for none). Quoted and escaped by the Desktop Entry rules when written.

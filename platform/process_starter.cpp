@@ -139,23 +139,18 @@ QProcessEnvironment wineEnvironment(const QProcessEnvironment& base) {
 
 StartResult startProgram(const QString& program, const QStringList& arguments,
                          const QString& folder) {
-    StartResult result;
     QString command = program;
     QStringList list = arguments;
     QProcessEnvironment environment; // empty: the child inherits ours
     switch (executableKind(program)) {
     case ExecutableKind::Missing:
-        result.error = QStringLiteral("The program %1 does not exist.").arg(program);
-        return result;
+        return fail(QStringLiteral("The program %1 does not exist.").arg(program));
     case ExecutableKind::Windows:
         command = wineProgram();
-        if (command.isEmpty()) {
-            result.error =
-                QStringLiteral("%1 is a Windows program, and wine, which runs it, is not "
-                               "installed.")
-                    .arg(program);
-            return result;
-        }
+        if (command.isEmpty())
+            return fail(QStringLiteral("%1 is a Windows program, and wine, which runs it, is not "
+                                       "installed.")
+                            .arg(program));
         list.prepend(program);
         environment = wineEnvironment(QProcessEnvironment::systemEnvironment());
         break;
@@ -170,10 +165,10 @@ StartResult startProgram(const QString& program, const QStringList& arguments,
     process.setStandardInputFile(QProcess::nullDevice());
     if (!environment.isEmpty())
         process.setProcessEnvironment(environment);
-    result.started = process.startDetached(&result.processId);
-    if (!result.started)
-        result.error = QStringLiteral("Cannot start %1: %2").arg(program, process.errorString());
-    return result;
+    qint64 processId = 0;
+    if (!process.startDetached(&processId))
+        return fail(QStringLiteral("Cannot start %1: %2").arg(program, process.errorString()));
+    return processId;
 }
 
 QString winePrefix() {

@@ -3,6 +3,8 @@
 // executable (a file beginning with the "MZ" signature) is started through wine when
 // wine is installed, and the paths it is handed must be in wine's form (drive Z: is the
 // Linux root); a native executable is started directly and gets native paths.
+#include "platform/outcome.h"
+
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -42,11 +44,8 @@ bool localeIsUtf8(const QString& locale);
 // other category keeps the value it had.
 QProcessEnvironment wineEnvironment(const QProcessEnvironment& base);
 
-struct StartResult {
-    bool started = false;
-    qint64 processId = 0;
-    QString error; // why the start failed, for the error box
-};
+// The started process's id, or why the start failed, for the error box.
+using StartResult = Outcome<qint64>;
 
 // Starts `program` detached with `arguments` (and working folder `folder` when not
 // empty). A Windows executable goes through wine; without wine the start fails with

@@ -12,6 +12,8 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <cerrno>
+
 namespace platform {
 
 namespace {
@@ -140,9 +142,9 @@ QString recentDocumentsPath() {
 bool addRecentDocument(const RecentDocument& document) {
     const QString path = recentDocumentsPath();
     const RegularFileRead current = readRegularFile(path);
-    if (!current.ok() && current.outcome != RegularReadOutcome::Missing)
+    if (!current.ok() && current.code() != ENOENT)
         return false;
-    const QByteArray old = current.bytes;
+    const QByteArray old = current.valueOr({});
     const QString uri =
         QString::fromLatin1(QUrl::fromLocalFile(document.path).toEncoded(QUrl::FullyEncoded));
     const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);

@@ -29,35 +29,29 @@ int openRegularFile(const QString& path) {
 }
 
 RegularFileRead readRegularFile(const QString& path, qint64 maxBytes) {
-    RegularFileRead read;
     const int fd = openRegularFile(path);
     if (fd < 0) {
-        read.outcome = errno == ENOENT ? RegularReadOutcome::Missing : RegularReadOutcome::Failed;
-        read.error = systemErrorText(errno);
-        return read;
+        const int error = errno;
+        return fail(systemErrorText(error), path, error);
     }
+    RegularFileRead read = QByteArray();
     char block[64 * 1024];
     for (;;) {
         const ssize_t n = ::read(fd, block, sizeof block);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            read.outcome = RegularReadOutcome::Failed;
-            read.error = systemErrorText(errno);
-            read.bytes.clear();
+            const int error = errno;
+            read = fail(systemErrorText(error), path, error);
             break;
         }
-        if (n == 0) {
-            read.outcome = RegularReadOutcome::Read;
+        if (n == 0)
+            break;
+        if (read->size() + n > maxBytes) {
+            read = fail(systemErrorText(EFBIG), path, EFBIG);
             break;
         }
-        if (read.bytes.size() + n > maxBytes) {
-            read.outcome = RegularReadOutcome::TooLarge;
-            read.error = systemErrorText(EFBIG);
-            read.bytes.clear();
-            break;
-        }
-        read.bytes.append(block, n);
+        read.value().append(block, n);
     }
     ::close(fd);
     return read;

@@ -3,6 +3,8 @@
 // key files, the desktop's lists. Such a file is read only when it is a plain file; a
 // named pipe, a device or a folder in its place is taken for a missing file, and opening
 // it never waits (a pipe that nobody writes to would hold the program for ever).
+#include "platform/outcome.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -10,15 +12,10 @@
 
 namespace platform {
 
-enum class RegularReadOutcome { Read, Missing, TooLarge, Failed };
-
-struct RegularFileRead {
-    RegularReadOutcome outcome = RegularReadOutcome::Missing;
-    QByteArray bytes;
-    // Why the file was not read, in the system's words ("No such file or directory").
-    QString error;
-    bool ok() const { return outcome == RegularReadOutcome::Read; }
-};
+// The file's bytes, or why it was not read in the system's words ("No such file or
+// directory") with that error's number: ENOENT also for anything that is not a plain
+// file, EFBIG for a file larger than asked for.
+using RegularFileRead = Outcome<QByteArray>;
 
 // Reads all of `path` when it is a plain file of at most `maxBytes` bytes.
 RegularFileRead readRegularFile(const QString& path,

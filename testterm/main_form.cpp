@@ -167,15 +167,15 @@ void TForm1::buildRemainingPages() {
     }
     m_pages.wire(*PageControl);
     qApp->removeEventFilter(this);
-    // Panes made now start on their defaults too when the store could not be read.
+    // Panes made now start on their defaults too when the store could not be read. The
+    // snapshot takes the save's writes instead of the store: none of them can fail.
     if (m_load.startValues)
-        m_load.startValues->takeNew([this] { SaveMainSettings(*this); });
+        m_load.startValues->takeNew([this] { (void)SaveMainSettings(*this); });
     if (Panes.awaitsLoad()) {
-        const LoadResult panes = LoadLaterPanes(
+        const platform::Outcome<> panes = LoadLaterPanes(
             this, [this](platform::RegistryKey& key) { return Panes.loadAwaited(key); });
-        if (!panes.ok) {
-            m_load.ok = false;
-            m_load.error = panes.error;
+        if (!panes.ok()) {
+            m_load.values = panes;
             m_proxyCheckDue = false;
         }
     }
@@ -206,7 +206,7 @@ void TForm1::FormShow() {
     // Handled by the next event loop that runs: the licence window's, when it is shown.
     postWindowMessage(this, UM_COMMAND_LINE);
     m_load = LoadMainSettings(*this);
-    if (!m_load.ok)
+    if (!m_load.values.ok())
         return;
     // The check may start a program: it waits for the first paint, not to slow the window.
     m_proxyCheckDue = true;
@@ -265,9 +265,10 @@ void TForm1::runClosingSteps() {
     // A store written by a later release keeps its values: this version does not know
     // them all and would replace them with older ones.
     if (SaveSettingsOnClose && !m_load.storeIsLater) {
-        QString error;
-        if (!SaveMainSettings(*this, &error, m_load.startValues.get()))
-            platform::messageBox(this, QStringLiteral("Settings could not be saved: ") + error,
+        const platform::Outcome<> saved = SaveMainSettings(*this, m_load.startValues.get());
+        if (!saved.ok())
+            platform::messageBox(this,
+                                 QStringLiteral("Settings could not be saved: ") + saved.error(),
                                  QStringLiteral("Kestrum"), platform::BoxKind::Error);
     }
     // A log's last bytes reach its file before the panes go; as the closing window can
@@ -418,8 +419,8 @@ void TForm1::setStoredValue(const QString& name, const QVariant& value) {
         m_pages.setStoredValue(name, value);
 }
 
-void TForm1::savePanes(platform::RegistryKey& key) {
-    Panes.save(key);
+platform::Outcome<> TForm1::savePanes(platform::RegistryKey& key) {
+    return Panes.save(key);
 }
 
 QString TForm1::loadPanes(platform::RegistryKey& key) {

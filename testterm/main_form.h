@@ -108,13 +108,13 @@ public:
     std::function<int(QDialog&)> runModal;
 
     // The settings load at the first showing and its outcome.
-    const LoadResult& settingsLoad() const { return m_load; }
+    const SettingsLoad& settingsLoad() const { return m_load; }
     bool panesDestroyed() const { return m_closed; }
 
     // SettingsHost
     QVariant storedValue(const QString& name) const override;
     void setStoredValue(const QString& name, const QVariant& value) override;
-    void savePanes(platform::RegistryKey& key) override;
+    platform::Outcome<> savePanes(platform::RegistryKey& key) override;
     QString loadPanes(platform::RegistryKey& key) override;
     QString versionText() const override;
     bool showLicenseFlag() const override { return ShowLicense; }
@@ -178,7 +178,7 @@ private:
     PageSizeMemory m_pageSize;
     bool m_firstPaintSeen = false;
     MessageDispatcher m_messages;
-    LoadResult m_load;
+    SettingsLoad m_load;
     bool m_shown = false;
     ProxyServiceCheck m_proxyCheck;
     // The proxy-service check waits for the window's first paint.

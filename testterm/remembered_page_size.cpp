@@ -74,7 +74,7 @@ std::optional<QSize> readRememberedPageSize(const QString& conditions) {
         platform::readRegularFile(rememberedPageSizeFile(), kLongestFile);
     if (!read.ok())
         return std::nullopt;
-    return parseRememberedPageSize(read.bytes, conditions);
+    return parseRememberedPageSize(read.value(), conditions);
 }
 
 void writeRememberedPageSize(const QString& conditions, const QSize& pages) {

@@ -233,28 +233,18 @@ bool isLaterVersion(const QString& stored, const QString& current) {
 }
 
 StrictRead readStrict(const RegistryKey& key, const QString& name, StoredKind kind) {
-    StrictRead result;
     if (kind == StoredKind::String) {
         const auto text = key.readString(name);
-        if (text.ok() || text.status == ReadStatus::Missing) {
-            result.value = platform::fromCodePage(text.valueOr(QByteArray()));
-            return result;
-        }
-        result.ok = false;
-        result.error = registryReadError(name, text.status);
-        return result;
+        if (text.ok() || text.status == ReadStatus::Missing)
+            return QVariant(platform::fromCodePage(text.valueOr(QByteArray())));
+        return platform::fail(registryReadError(name, text.status), name);
     }
     const auto number = key.readInteger(name);
-    if (!number.ok()) {
-        result.ok = false;
-        result.error = registryReadError(name, number.status);
-        return result;
-    }
+    if (!number.ok())
+        return platform::fail(registryReadError(name, number.status), name);
     if (kind == StoredKind::Flag)
-        result.value = *number != 0;
-    else
-        result.value = static_cast<int>(*number);
-    return result;
+        return QVariant(*number != 0);
+    return QVariant(static_cast<int>(*number));
 }
 
 bool writeStored(RegistryKey& key, const QString& name, StoredKind kind, const QVariant& value) {
@@ -269,16 +259,17 @@ bool writeStored(RegistryKey& key, const QString& name, StoredKind kind, const Q
     return false;
 }
 
-LoadResult LoadMainSettings(SettingsHost& host) {
-    LoadResult result;
+SettingsLoad LoadMainSettings(SettingsHost& host) {
+    SettingsLoad result;
     const QString keyPath = QString::fromLatin1(SettingsKeyPath);
     const bool stored = RegistryKey::keyExists(keyPath);
     result.readFailure = RegistryKey::readFailure();
     if (!result.readFailure.isEmpty()) {
         // What the window holds now are its defaults: they must not replace the user's
-        // settings at the close, and the user should know why they are not there.
+        // settings at the close, and the user should know why they are not there. The
+        // snapshot takes the save's writes instead of the store.
         result.startValues =
-            std::make_shared<platform::RegistrySnapshot>([&host] { SaveMainSettings(host); });
+            std::make_shared<platform::RegistrySnapshot>([&host] { (void)SaveMainSettings(host); });
         platform::messageBox(host.boxParent(),
                              QStringLiteral("Kestrum could not read its settings and starts "
                                             "with its defaults. When it closes, it saves only "
@@ -306,30 +297,29 @@ LoadResult LoadMainSettings(SettingsHost& host) {
             const QString version = migrateStoredValues(key, result.storedVersion);
             if (isReadableVersion(version)) {
                 const auto fail = [&](const QString& error) {
-                    result.ok = false;
-                    result.error = error;
+                    result.values = platform::fail(error);
                 };
                 const StrictRead license =
                     readStrict(key, QStringLiteral("ShowLicense"), StoredKind::Flag);
-                if (!license.ok) {
-                    fail(license.error);
+                if (!license.ok()) {
+                    fail(license.error());
                 } else {
-                    host.setStoredValue(QStringLiteral("ShowLicense"), license.value);
+                    host.setStoredValue(QStringLiteral("ShowLicense"), license.value());
                     const QString paneError = host.loadPanes(key);
                     if (!paneError.isEmpty())
                         fail(paneError);
                 }
                 for (const StoredValue& value : mainStoredValues()) {
-                    if (!result.ok)
+                    if (!result.values.ok())
                         break;
                     const StrictRead read = readStrict(key, value.name, value.kind);
-                    if (!read.ok)
-                        fail(read.error);
+                    if (!read.ok())
+                        fail(read.error());
                     else
-                        host.setStoredValue(value.name, read.value);
+                        host.setStoredValue(value.name, read.value());
                 }
-                if (!result.ok)
-                    platform::messageBox(host.boxParent(), result.error, BoxCaption,
+                if (!result.values.ok())
+                    platform::messageBox(host.boxParent(), result.values.error(), BoxCaption,
                                          platform::BoxKind::Error);
             }
         }
@@ -339,40 +329,44 @@ LoadResult LoadMainSettings(SettingsHost& host) {
     return result;
 }
 
-LoadResult LoadLaterPanes(QWidget* boxParent,
-                          const std::function<QString(platform::RegistryKey&)>& load) {
-    LoadResult result;
+platform::Outcome<> LoadLaterPanes(QWidget* boxParent,
+                                   const std::function<QString(platform::RegistryKey&)>& load) {
     platform::RegistryReads reads;
     RegistryKey key;
     if (!key.open(QString::fromLatin1(SettingsKeyPath), false))
-        return result;
-    result.error = load(key);
-    result.ok = result.error.isEmpty();
-    if (!result.ok)
-        platform::messageBox(boxParent, result.error, BoxCaption, platform::BoxKind::Error);
-    return result;
+        return {};
+    const QString error = load(key);
+    if (error.isEmpty())
+        return {};
+    platform::messageBox(boxParent, error, BoxCaption, platform::BoxKind::Error);
+    return platform::fail(error);
 }
 
-bool SaveMainSettings(SettingsHost& host, QString* error, platform::RegistrySnapshot* startValues) {
-    if (startValues)
-        return startValues->writeChanges([&host] { SaveMainSettings(host); }, error);
-    RegistryKey key;
-    if (!key.open(QString::fromLatin1(SettingsKeyPath), true)) {
-        if (error)
-            *error = key.lastError();
-        return false;
+platform::Outcome<> SaveMainSettings(SettingsHost& host, platform::RegistrySnapshot* startValues) {
+    if (startValues) {
+        // The snapshot takes the save's writes and reports writing what changed.
+        QString error;
+        if (!startValues->writeChanges([&host] { (void)SaveMainSettings(host); }, &error))
+            return platform::fail(error);
+        return {};
     }
-    host.savePanes(key);
-    bool ok = key.writeString(QStringLiteral("Version"), platform::toCodePage(host.versionText()));
+    RegistryKey key;
+    if (!key.open(QString::fromLatin1(SettingsKeyPath), true))
+        return platform::fail(key.lastError());
+    platform::Outcome<> result = host.savePanes(key);
+    const auto keep = [&](bool written, const QString& name) {
+        if (!written && result.ok())
+            result = platform::fail(key.lastError(), name);
+    };
+    keep(key.writeString(QStringLiteral("Version"), platform::toCodePage(host.versionText())),
+         QStringLiteral("Version"));
     for (const StoredValue& value : mainStoredValues()) {
         const QVariant current = host.storedValue(value.name);
-        ok = writeStored(key, value.name, value.kind,
-                         current.isValid() ? current : value.defaultValue) &&
-             ok;
+        keep(writeStored(key, value.name, value.kind,
+                         current.isValid() ? current : value.defaultValue),
+             value.name);
     }
-    if (!ok && error)
-        *error = key.lastError();
-    return ok;
+    return result;
 }
 
 bool ClearStoredSettings(QWidget* parent) {

@@ -5,6 +5,7 @@
 // Values written by older versions are brought up to date by a chain of migration
 // steps; values are read only from versions whose layout is known, and then strictly:
 // the read stops at the first flag or number that is missing or has another type.
+#include "platform/outcome.h"
 #include "testterm/core/settings_keys.h"
 
 #include <QString>
@@ -52,13 +53,9 @@ bool isReadableVersion(const QString& version);
 bool isLaterVersion(const QString& stored,
                     const QString& current = QString::fromLatin1(ProgramVersion));
 
-// A value read from the store for the strict read; `error` names the value that stopped
-// the read ("Invalid data type for 'Serial_Mode'").
-struct StrictRead {
-    bool ok = true;
-    QVariant value;
-    QString error;
-};
+// A value read from the store for the strict read; a failure's error names the value
+// that stopped the read ("Invalid data type for 'Serial_Mode'").
+using StrictRead = platform::Outcome<QVariant>;
 // A flag or number must exist with the integer type; a missing string reads as empty,
 // a string stored with another type is an error. Flags read as bool, indexes as int.
 StrictRead readStrict(const platform::RegistryKey& key, const QString& name, StoredKind kind);
@@ -74,9 +71,10 @@ public:
     // indexes) and its change.
     virtual QVariant storedValue(const QString& name) const = 0;
     virtual void setStoredValue(const QString& name, const QVariant& value) = 0;
-    // The panes' own values, pane by pane in pane order. `loadPanes` stops at the first
-    // failing value and returns its error text; empty when all were read.
-    virtual void savePanes(platform::RegistryKey& key) = 0;
+    // The panes' own values, pane by pane in pane order. `savePanes` writes them all and
+    // gives the first failure; `loadPanes` stops at the first failing value and returns
+    // its error text, empty when all were read.
+    virtual platform::Outcome<> savePanes(platform::RegistryKey& key) = 0;
     virtual QString loadPanes(platform::RegistryKey& key) = 0;
     // The version the store is written with: the window's version label.
     virtual QString versionText() const = 0;
@@ -86,9 +84,10 @@ public:
     virtual QWidget* boxParent() = 0;
 };
 
-struct LoadResult {
-    bool ok = true;            // false when a value stopped the read
-    QString error;             // that value's error text
+// What the settings load found.
+struct SettingsLoad {
+    // A failure when a value stopped the read, with that value's error text.
+    platform::Outcome<> values;
     QString storedVersion;     // "Version" as stored, before migration; empty when none
     bool storeIsLater = false; // the store was written by a later release
     // The store could not be read (why, in the store's words): the host holds its
@@ -102,21 +101,21 @@ struct LoadResult {
 // store of its own yet, and shows the licence window when the host's licence flag is on.
 // A store that cannot be read is said once, and the host's values as they are then are
 // kept in the result's startValues (those of panes made later join them when made).
-LoadResult LoadMainSettings(SettingsHost& host);
+SettingsLoad LoadMainSettings(SettingsHost& host);
 
 // Reads, through `load`, the stored values of panes made after LoadMainSettings had read
 // the others (their pages were built once the window had painted), from the same key, and
 // shows a read error as LoadMainSettings does.
-LoadResult LoadLaterPanes(QWidget* boxParent,
-                          const std::function<QString(platform::RegistryKey&)>& load);
+platform::Outcome<> LoadLaterPanes(QWidget* boxParent,
+                                   const std::function<QString(platform::RegistryKey&)>& load);
 
 // Writes the panes' values and then the main window's values; a value the host has none
 // of yet (its page is not made) is written as its default, which the page starts with.
 // With `startValues` (the store could not be
-// read at the start), only the values that differ from them are written. Returns false
-// (with the reason in `error`) when the store could not be written.
-bool SaveMainSettings(SettingsHost& host, QString* error = nullptr,
-                      platform::RegistrySnapshot* startValues = nullptr);
+// read at the start), only the values that differ from them are written. A failure gives
+// the reason of the first write the store refused.
+platform::Outcome<> SaveMainSettings(SettingsHost& host,
+                                     platform::RegistrySnapshot* startValues = nullptr);
 
 // Asks "Delete register records and exit program?"; on Yes deletes the store (and the
 // maker's key when it has nothing else left) and returns true, also when a deletion fails.

@@ -37,23 +37,23 @@ bool setDefault(const QString& path, const QString& text, AssociationResult& res
     platform::RegistryKey key;
     if (key.open(path, true) && key.writeString(QString(), text.toUtf8()))
         return true;
-    if (result.ok)
-        result = {
-            false,
-            QStringLiteral("Cannot write the registry key %1: %2").arg(path, key.lastError())};
+    if (result.ok())
+        result = platform::fail(
+            QStringLiteral("Cannot write the registry key %1: %2").arg(path, key.lastError()));
     return false;
 }
 
 void deleteKey(const QString& path, AssociationResult& result) {
     QString error;
     if (platform::RegistryKey::keyExists(path) && !platform::RegistryKey::deleteKey(path, &error) &&
-        result.ok)
-        result = {false, QStringLiteral("Cannot delete the registry key %1: %2").arg(path, error)};
+        result.ok())
+        result = platform::fail(
+            QStringLiteral("Cannot delete the registry key %1: %2").arg(path, error));
 }
 
 void keep(const platform::DesktopResult& desktop, AssociationResult& result) {
-    if (result.ok && !desktop.ok)
-        result = {false, desktop.error};
+    if (result.ok() && !desktop.ok())
+        result = desktop;
 }
 
 // A program opening a macro file, "%f" naming it. A Windows interpreter ("zyrun.exe")

@@ -5,6 +5,8 @@
 // into the desktop's own mechanisms: a shared-mime-info package for "*.zys", a .desktop
 // entry for the interpreter's open verb, one for the editor (its open verb and the "Edit"
 // action) and the default handler in mimeapps.list.
+#include "platform/outcome.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -27,11 +29,8 @@ struct AssociationPrograms {
 // The command text of a program: quoted when it holds a blank, then " \"%1\"".
 QString AssociationCommand(const QString& program);
 
-// The outcome of WriteAssociation: `error` names the first part that failed.
-struct AssociationResult {
-    bool ok = true;
-    QString error;
-};
+// The outcome of WriteAssociation: its error names the first part that failed.
+using AssociationResult = platform::Outcome<>;
 
 // Desktop names of the mirrored association.
 inline constexpr const char* kMacroMimeType = "application/x-zentyr-macro";

@@ -74,7 +74,7 @@ namespace {
 
 class Reader {
 public:
-    Reader(const platform::RegistryKey& key, SettingsReadResult& result)
+    Reader(const platform::RegistryKey& key, EditorSettingsRead& result)
         : key_(key), result_(result) {}
 
     void boolean(const QString& name, bool& target) {
@@ -129,7 +129,7 @@ private:
     }
 
     const platform::RegistryKey& key_;
-    SettingsReadResult& result_;
+    EditorSettingsRead& result_;
 };
 
 } // namespace
@@ -166,9 +166,11 @@ EditorSettings DefaultEditorSettings(const DefaultPlaces& places) {
 }
 
 SettingsReadResult ReadEditorSettings(EditorSettings& s) {
-    SettingsReadResult result;
+    EditorSettingsRead result;
     platform::RegistryKey key;
     if (!key.open(EditorKeyPath, false)) {
+        if (const QString failure = platform::RegistryKey::readFailure(); !failure.isEmpty())
+            return platform::fail(failure);
         result.keyMissing = true;
         return result;
     }
@@ -229,20 +231,17 @@ QStringList SettingsWriteOrder() {
 }
 
 SettingsWriteResult WriteEditorSettings(const EditorSettings& s) {
-    SettingsWriteResult result;
     platform::RegistryKey key;
-    if (!key.open(EditorKeyPath, true)) {
-        result.ok = false;
-        result.error = key.lastError();
-        return result;
-    }
+    if (!key.open(EditorKeyPath, true))
+        return platform::fail(key.lastError());
+    QStringList failed;
+    QString error;
     const auto check = [&](const char* name, bool written) {
         if (written)
             return;
-        if (result.ok)
-            result.error = key.lastError();
-        result.ok = false;
-        result.failed << QString::fromLatin1(name);
+        if (failed.isEmpty())
+            error = key.lastError();
+        failed << QString::fromLatin1(name);
     };
     const auto number = [&](const char* name, std::int32_t value) {
         check(name, key.writeInteger(QString::fromLatin1(name), value));
@@ -274,7 +273,9 @@ SettingsWriteResult WriteEditorSettings(const EditorSettings& s) {
     number("EditorSelectionBackground", std::int32_t(s.EditorSelectionBackground));
     number("SCPWidth", s.SCPWidth);
     number("LoadLast", s.LoadLast);
-    return result;
+    if (!failed.isEmpty())
+        return platform::fail(error, failed.join(QStringLiteral(", ")));
+    return {};
 }
 
 bool WriteShowSpecial(bool on) {

@@ -2,6 +2,8 @@
 // The macro editor's settings under the per-user key "Software\ZYSEdit": one value per
 // setting, read once at start and written once at close. Every read is guarded: a value
 // that is missing, of another type or out of its range keeps its default.
+#include "platform/outcome.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -85,19 +87,19 @@ QString DefaultZentyrFile(const QString& name, const DefaultPlaces& places = {})
 // the interpreter and the template file at their default places.
 EditorSettings DefaultEditorSettings(const DefaultPlaces& places = {});
 
-struct SettingsReadResult {
+// What a read found besides the values.
+struct EditorSettingsRead {
     bool keyMissing = false;
     QStringList unusable; // values that were present but kept their default
 };
+// A failure is a store that could not be read (why): every default stays.
+using SettingsReadResult = platform::Outcome<EditorSettingsRead>;
 // Reads the key into `settings` (defaults stay for what cannot be used).
 SettingsReadResult ReadEditorSettings(EditorSettings& settings);
 
-struct SettingsWriteResult {
-    bool ok = true;
-    QStringList failed; // names of the values that could not be written
-    QString error;
-    explicit operator bool() const { return ok; }
-};
+// A failure names the values that could not be written (", " between them; none when
+// the key could not be opened) and gives the first one's reason.
+using SettingsWriteResult = platform::Outcome<>;
 // The values written at close, in their order.
 QStringList SettingsWriteOrder();
 // Writes every value in order; a failing value does not stop the later ones.

@@ -233,11 +233,12 @@ void EditorOptions::ApplyDefaultSettings() {
 
 void EditorOptions::LoadSettings() {
     ApplyDefaultSettings();
-    ReadEditorSettings(settings_);
+    // The window tells a store that could not be read, as it starts.
+    const SettingsReadResult read = ReadEditorSettings(settings_);
     document_.recent() = RecentFiles::fromStored(settings_.MRU);
     // A list the store could not give is empty, not trimmed: written now, it would
     // replace the stored one.
-    if (platform::RegistryKey::readFailure().isEmpty())
+    if (read.ok())
         document_.TrimRecentFiles();
 
     ribbon_->setUpdatesEnabled(false);
@@ -321,10 +322,10 @@ SettingsWriteResult EditorOptions::SaveSettings() {
     SettingsWriteResult result = WriteEditorSettings(settings_);
     QString error;
     if (!SaveRibbonLayout(ribbon_->layout(), &error)) {
-        if (result.ok)
-            result.error = error;
-        result.ok = false;
-        result.failed << RibbonLayoutKeyName;
+        const QString failed = result.subject().isEmpty()
+                                   ? RibbonLayoutKeyName
+                                   : result.subject() + QStringLiteral(", ") + RibbonLayoutKeyName;
+        result = platform::fail(result.ok() ? error : result.error(), failed);
     }
     return result;
 }

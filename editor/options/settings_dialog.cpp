@@ -792,12 +792,12 @@ void TfrmSettings::btnApplyClick() {
             AssociationChoiceOf(rbOpenInZyrun_->isChecked(), rbOpenInZYSEditor_->isChecked(),
                                 cbEditInZYSEditor_->isChecked()),
             {editorPath_, interpreterPath(), false});
-        if (!result.ok) {
+        if (!result.ok()) {
             QApplication::restoreOverrideCursor();
             platform::messageBox(this,
                                  QStringLiteral("The .ZYS file association could not be "
                                                 "written:\r") +
-                                     result.error,
+                                     result.error(),
                                  windowTitle(), platform::BoxKind::Error);
             QApplication::setOverrideCursor(Qt::WaitCursor);
         }

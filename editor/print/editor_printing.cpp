@@ -161,8 +161,8 @@ void EditorPrinting::printJob() {
         return;
     const PdfOutcome outcome =
         PrintToPdfFile(printer(), file, [this] { return printer().printDocument(memo_); });
-    if (!outcome.written)
-        platform::messageBox(window_, PdfFailureText(file, outcome.error), window_->windowTitle(),
+    if (!outcome.ok())
+        platform::messageBox(window_, PdfFailureText(file, outcome.error()), window_->windowTitle(),
                              platform::BoxKind::Error);
 }
 

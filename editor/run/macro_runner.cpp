@@ -94,10 +94,10 @@ bool MacroRunner::RunMacro(bool whole) {
     const platform::StartResult started = startProgram(
         interpreter,
         InterpreterArguments(platform::pathForProgram(interpreter, runFile), parameters.text));
-    if (!started.started) {
+    if (!started.ok()) {
         platform::messageBox(window_,
                              QStringLiteral("Cannot start the macro interpreter \"%1\". %2")
-                                 .arg(interpreter, started.error),
+                                 .arg(interpreter, started.error()),
                              caption, platform::BoxKind::Error);
         return false;
     }

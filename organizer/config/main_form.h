@@ -232,7 +232,7 @@ public:
     void setFileModified(bool modified) override { UpdateWindowTitle(modified); }
     void setNodeModified(bool modified) override { SetNodeModified(modified); }
     void requestCommandUpdate() override { RequestCommandUpdate(); }
-    void storeSettingsAndNotifyLauncher() override { SaveSettings(); }
+    void storeSettingsAndNotifyLauncher() override;
     void saveConnectionFileAs() override;
     QByteArray statusPanelText() override;
     void setStatusPanelText(const QByteArray& text) override;

@@ -128,7 +128,7 @@ int RunLauncher(const QStringList& args) {
                                            organizer::OwnerTest::SameUser);
     };
     services.startProgram = [](const QString& program, const QStringList& arguments) {
-        return platform::startProgram(program, arguments).started;
+        return platform::startProgram(program, arguments).ok();
     };
     services.programFolder = platform::programFolder();
     services.programPath = platform::programPath();

@@ -56,7 +56,7 @@ void SetMenuFontPercent(QWidget* window, int percent) {
 }
 
 void ReportSettingsWriteError(QWidget* parent, const SettingsWriteResult& result) {
-    if (result.ok)
+    if (result.ok())
         return;
     platform::messageBox(parent, SettingsWriteErrorText(result), QStringLiteral("Wayfold"),
                          platform::BoxKind::Error);

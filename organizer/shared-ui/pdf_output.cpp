@@ -47,12 +47,9 @@ QString AskPdfFileName(QWidget* parent, const QString& suggested) {
 
 PdfOutcome PrintToPdfFile(QPrinter& printer, const QString& fileName,
                           const std::function<bool()>& print) {
-    PdfOutcome outcome;
     QTemporaryDir work;
-    if (!work.isValid()) {
-        outcome.error = work.errorString();
-        return outcome;
-    }
+    if (!work.isValid())
+        return platform::fail(work.errorString());
     const QString partial = work.filePath(QStringLiteral("job.pdf"));
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(partial);
@@ -66,17 +63,13 @@ PdfOutcome PrintToPdfFile(QPrinter& printer, const QString& fileName,
     // a full temporary folder is named as the cause.
     if (!printed || !isCompletePdf(bytes)) {
         const QString problem = platform::folderWriteProblem(work.path(), bytes.size() + 1);
-        outcome.error =
-            problem.isEmpty() ? QStringLiteral("the page could not be printed") : problem;
-        return outcome;
+        return platform::fail(problem.isEmpty() ? QStringLiteral("the page could not be printed")
+                                                : problem);
     }
     QString error;
-    if (!platform::writeFileSafely(fileName, bytes, platform::SafeFileMode::KeepMode, &error)) {
-        outcome.error = error;
-        return outcome;
-    }
-    outcome.written = true;
-    return outcome;
+    if (!platform::writeFileSafely(fileName, bytes, platform::SafeFileMode::KeepMode, &error))
+        return platform::fail(error);
+    return {};
 }
 
 QString PdfFailureText(const QString& fileName, const QString& error) {

@@ -2,6 +2,8 @@
 // Printing on the PDF printer: the user names the file, the job is written into a
 // temporary file and replaces the named file only once it is complete, so that a failed
 // print never leaves a truncated PDF in place of an older one.
+#include "platform/outcome.h"
+
 #include <QString>
 
 #include <functional>
@@ -22,10 +24,8 @@ QString SuggestedPdfName(const QString& documentPath);
 // dialog asks before it overwrites a file.
 QString AskPdfFileName(QWidget* parent, const QString& suggested);
 
-struct PdfOutcome {
-    bool written = false;
-    QString error; // why the file was not written
-};
+// A failure says why the file was not written.
+using PdfOutcome = platform::Outcome<>;
 
 // Aims `printer` at a PDF, runs `print` (false when the job failed) and puts the result
 // in `fileName`. The printer is left aimed at `fileName` for the dialogs that show it.

@@ -84,7 +84,9 @@ Start startOnce(const QString& file, const QString& profile = {}) {
     organizer::OrganizerSettings settings;
     organizer::SetOrganizerDefaults(settings);
     settings.LastWFXFile = QFile::encodeName(file);
-    organizer::WriteOrganizerSettings(settings);
+    // Without the stored file the child has nothing to open: no figures (nodes -1).
+    if (!organizer::WriteOrganizerSettings(settings).ok())
+        return {};
 
     Start result;
     QProcess child;

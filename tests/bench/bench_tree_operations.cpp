@@ -241,7 +241,9 @@ Figures runOnce(const QString& file, int runs) {
     organizer::OrganizerSettings settings;
     organizer::SetOrganizerDefaults(settings);
     settings.LastWFXFile = QFile::encodeName(file);
-    organizer::WriteOrganizerSettings(settings);
+    // Without the stored file the child has nothing to open: no figures (nodes -1).
+    if (!organizer::WriteOrganizerSettings(settings).ok())
+        return {};
 
     Figures figures;
     QProcess child;

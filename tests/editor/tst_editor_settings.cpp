@@ -3,6 +3,7 @@
 #include "editor/core/editor_settings.h"
 #include "editor/core/ribbon_rules.h"
 #include "tests/editor/settings_fixture.h"
+#include "tests/support/store_faults.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -18,10 +19,30 @@ private slots:
         RegistryKey::deleteKey(EditorKeyPath);
     }
 
+    // A store that another program holds is no missing key: the read fails with the
+    // store's reason, and every default stays.
+    void heldStoreFailsTheRead() {
+        {
+            RegistryKey key(EditorKeyPath, true);
+            QVERIFY(key.writeInteger("FontSize", 14));
+        }
+        RegistryKey::closeStore();
+        wayfold_test::StoreHolder holder;
+        QVERIFY(holder.start());
+        EditorSettings s = DefaultEditorSettings();
+        const SettingsReadResult result = ReadEditorSettings(s);
+        QVERIFY(holder.release());
+        RegistryKey::closeStore();
+        QVERIFY(!result.ok());
+        QVERIFY2(result.error().contains("database is locked"), qPrintable(result.error()));
+        QCOMPARE(s.FontSize, 11);
+    }
+
     void noKeyLeavesEveryDefault() {
         EditorSettings s = DefaultEditorSettings();
         const SettingsReadResult result = ReadEditorSettings(s);
-        QVERIFY(result.keyMissing);
+        QVERIFY(result.ok());
+        QVERIFY(result->keyMissing);
         QCOMPARE(TabWidthOfIndex(s.SpacePerTAB), 4);
         QCOMPARE(DecodeRibbonStyle(s.OfficeStyle), RibbonStyle::Office2010);
         QCOMPARE(DecodeColorScheme(s.ColorSchema), ColorScheme::Blue);
@@ -81,7 +102,8 @@ private slots:
         EditorSettings s;
         s.TemplateFile = "default";
         const SettingsReadResult result = ReadEditorSettings(s);
-        QCOMPARE(result.unusable.contains(name), unusable);
+        QVERIFY(result.ok());
+        QCOMPARE(result->unusable.contains(name), unusable);
         const QVariant value = name == "SpacePerTAB"         ? QVariant(s.SpacePerTAB)
                                : name == "PrintPreviewScale" ? QVariant(s.PrintPreviewScale)
                                : name == "FontSize"          ? QVariant(s.FontSize)
@@ -143,9 +165,9 @@ private slots:
         EditorSettings s;
         s.LoadLast = true;
         const SettingsWriteResult result = WriteEditorSettings(s);
-        QVERIFY(!result.ok);
-        QCOMPARE(result.failed, QStringList{"ShowSpecial"});
-        QVERIFY(!result.error.isEmpty());
+        QVERIFY(!result.ok());
+        QCOMPARE(result.subject(), QString("ShowSpecial"));
+        QVERIFY(!result.error().isEmpty());
         RegistryKey key(EditorKeyPath, false);
         QVERIFY(!key.valueExists("ShowSpecial"));
         QCOMPARE(*key.readInteger("LoadLast"), 1);

@@ -45,7 +45,8 @@ private slots:
     void uninstallDeletesTheKeyWithoutAWindow() {
         RegistryKey(EditorKeyPath + "\\TfrmMain", true).writeString("Flags", "0");
         RegistryKey(EditorKeyPath, true).writeInteger("FontSize", 12);
-        WriteAssociation(OpenWithEditor | EditWithEditor, {"/opt/zys/ZYSEdit", "/none"});
+        QVERIFY(
+            WriteAssociation(OpenWithEditor | EditWithEditor, {"/opt/zys/ZYSEdit", "/none"}).ok());
         QCOMPARE(runEditor({"-uninstall"}), 0);
         QVERIFY(!RegistryKey::keyExists(EditorKeyPath));
         QVERIFY(!RegistryKey::keyExists("Software\\Classes\\.zys"));
@@ -56,7 +57,8 @@ private slots:
         const QString interpreter = dir_.filePath("zy run.exe");
         QFile(interpreter).open(QIODevice::WriteOnly);
         RegistryKey(EditorKeyPath, true).writeString("Path2Zentyr", interpreter.toUtf8());
-        WriteAssociation(OpenWithInterpreter | EditWithEditor, {"/opt/zys/ZYSEdit", {}});
+        QVERIFY(
+            WriteAssociation(OpenWithInterpreter | EditWithEditor, {"/opt/zys/ZYSEdit", {}}).ok());
         QCOMPARE(ReadAssociation({"/opt/zys/ZYSEdit", {}}),
                  std::uint8_t(OpenWithInterpreter | EditWithEditor));
         QCOMPARE(runEditor({"-uninstall"}), 0);
@@ -91,9 +93,10 @@ private slots:
         QDir().mkpath(QFileInfo(interpreter).path());
         QFile(interpreter).open(QIODevice::WriteOnly);
         const AssociationPrograms programs{dir_.filePath("my 50% editor/ZYSEdit"), interpreter};
-        WriteAssociation(OpenWithEditor | EditWithEditor, programs); // an earlier choice
+        QVERIFY(
+            WriteAssociation(OpenWithEditor | EditWithEditor, programs).ok()); // an earlier choice
         const AssociationResult result = WriteAssociation(std::uint8_t(choice), programs);
-        QVERIFY2(result.ok, qPrintable(result.error));
+        QVERIFY2(result.ok(), qPrintable(result.error()));
         QCOMPARE(int(ReadAssociation(programs)), choice);
         QVERIFY(QFile::exists(platform::mimePackagePath(kMacroMimePackage)));
         const QString run = platform::desktopApplicationPath(kInterpreterDesktopFile);
@@ -118,7 +121,7 @@ private slots:
         }
         QCOMPARE(platform::DefaultApplicationFor(kMacroMimeType), defaultHandler);
 
-        QVERIFY(WriteAssociation(0, programs).ok);
+        QVERIFY(WriteAssociation(0, programs).ok());
         QVERIFY(!QFile::exists(platform::mimePackagePath(kMacroMimePackage)));
         QVERIFY(!QFile::exists(run));
         QVERIFY(!QFile::exists(edit));
@@ -135,7 +138,7 @@ private slots:
         const QString interpreter = dir_.filePath("zyrun.exe");
         QFile(interpreter).open(QIODevice::WriteOnly);
         const AssociationPrograms programs{"/opt/my editor/ZYSEdit", interpreter};
-        WriteAssociation(std::uint8_t(choice), programs);
+        QVERIFY(WriteAssociation(std::uint8_t(choice), programs).ok());
         QCOMPARE(int(ReadAssociation(programs)), choice);
         if (choice & OpenWithEditor)
             QCOMPARE(

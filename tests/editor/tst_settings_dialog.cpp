@@ -443,7 +443,7 @@ private slots:
     // "None of above", which Apply then writes.
     void missingInterpreterTurnsTheOpenerOff() {
         start();
-        WriteAssociation(OpenWithInterpreter, {QString(), interpreter()});
+        QVERIFY(WriteAssociation(OpenWithInterpreter, {QString(), interpreter()}).ok());
         form_->options().settings().Path2Zentyr = interpreter();
         open();
         QVERIFY(control<QRadioButton>("rbOpenInZyrun")->isChecked());

@@ -17,13 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const kestrum::AuthAnswer answer = kestrum::AnswerAuthCode(code, kestrum::builtInAuthKey());
     if (answer.ok()) {
         // The answer is a code of its own: 12 characters whose 9 bytes add up to 0.
-        FUZZ_CHECK(answer.answer.size() == kestrum::kAuthCodeLength);
-        const QByteArray answerBytes = kestrum::DecodeAuthCode(answer.answer);
+        FUZZ_CHECK(answer.value().size() == kestrum::kAuthCodeLength);
+        const QByteArray answerBytes = kestrum::DecodeAuthCode(answer.value());
         const int sum = std::accumulate(answerBytes.begin(), answerBytes.end(), 0,
                                         [](int s, char b) { return s + uint8_t(b); });
         FUZZ_CHECK(sum % 256 == 0);
     } else {
-        FUZZ_CHECK(!answer.errorText.isEmpty());
+        FUZZ_CHECK(!answer.error().isEmpty());
     }
     return 0;
 }

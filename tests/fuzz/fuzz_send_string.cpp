@@ -11,23 +11,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         QString::fromUtf8(reinterpret_cast<const char*>(bytes + 1), qsizetype(size - 1));
     const kestrum::SendStringResult result = kestrum::ParseSendString(text, hex);
     if (!result.ok()) {
-        FUZZ_CHECK(result.bytes.isEmpty());
-        FUZZ_CHECK(!result.error->text.isEmpty());
+        FUZZ_CHECK(result.valueOr({}).isEmpty());
+        FUZZ_CHECK(!result.error().isEmpty());
         return 0;
     }
     if (hex) {
         // Two digits a byte.
-        FUZZ_CHECK(result.bytes.size() * 2 <= text.size());
+        FUZZ_CHECK(result.value().size() * 2 <= text.size());
     } else {
         // No escape makes more than one byte, and a text without "#", "$" and "<" is sent
         // as it stands.
-        FUZZ_CHECK(result.bytes.size() <= text.size());
+        FUZZ_CHECK(result.value().size() <= text.size());
         bool plain = true;
         for (QChar c : text)
             plain = plain && c.unicode() >= 0x20 && c.unicode() < 0x7F && c != u'#' && c != u'$' &&
                     c != u'<';
         if (plain)
-            FUZZ_CHECK(result.bytes == text.toLatin1());
+            FUZZ_CHECK(result.value() == text.toLatin1());
     }
     return 0;
 }

@@ -66,7 +66,7 @@ private slots:
                          {QStringLiteral("-edit")},
                          QStringLiteral("%f")}}};
         app.makeDefault = true;
-        QVERIFY(WriteDesktopApplication(app).ok);
+        QVERIFY(WriteDesktopApplication(app).ok());
 
         const QString path = desktopApplicationPath(app.fileName);
         QVERIFY(path.startsWith(wayfold_test::sandboxFolder()));
@@ -79,33 +79,33 @@ private slots:
         QCOMPARE(DefaultApplicationFor(QStringLiteral("text/plain")),
                  QStringLiteral("editor.desktop"));
 
-        QVERIFY(RemoveDesktopApplication(app.fileName).ok);
+        QVERIFY(RemoveDesktopApplication(app.fileName).ok());
         QVERIFY(!QFile::exists(path));
         QCOMPARE(DefaultApplicationFor(QStringLiteral("application/x-test")),
                  QStringLiteral("old.desktop"));
         QCOMPARE(DefaultApplicationFor(QStringLiteral("text/plain")),
                  QStringLiteral("editor.desktop"));
         // Removing what is not there is no failure.
-        QVERIFY(RemoveDesktopApplication(app.fileName).ok);
+        QVERIFY(RemoveDesktopApplication(app.fileName).ok());
     }
 
     void mimeTypeAndAutostart() {
         QVERIFY(WriteMimeType({QStringLiteral("wayfold-t"), QStringLiteral("application/x-t"),
                                QStringLiteral("A <file> & more"), QStringLiteral("*.t")})
-                    .ok);
+                    .ok());
         const QByteArray xml = ReadFile(mimePackagePath(QStringLiteral("wayfold-t")));
         QVERIFY(xml.contains("<mime-type type=\"application/x-t\">"));
         QVERIFY(xml.contains("<comment>A &lt;file&gt; &amp; more</comment>"));
         QVERIFY(xml.contains("<glob pattern=\"*.t\"/>"));
-        QVERIFY(RemoveMimeType(QStringLiteral("wayfold-t")).ok);
+        QVERIFY(RemoveMimeType(QStringLiteral("wayfold-t")).ok());
         QVERIFY(!QFile::exists(mimePackagePath(QStringLiteral("wayfold-t"))));
 
         QVERIFY(WriteAutostartEntry(QStringLiteral("w.desktop"), QStringLiteral("W"),
                                     {QStringLiteral("/opt/w"), {QStringLiteral("-startup")}, {}})
-                    .ok);
+                    .ok());
         QCOMPARE(DesktopEntryExec(autostartPath(QStringLiteral("w.desktop"))),
                  QStringLiteral("/opt/w -startup"));
-        QVERIFY(RemoveAutostartEntry(QStringLiteral("w.desktop")).ok);
+        QVERIFY(RemoveAutostartEntry(QStringLiteral("w.desktop")).ok());
         QVERIFY(!QFile::exists(autostartPath(QStringLiteral("w.desktop"))));
     }
 
@@ -119,8 +119,8 @@ private slots:
         const DesktopResult result = WriteAutostartEntry(
             QStringLiteral("w.desktop"), QStringLiteral("W"), {QStringLiteral("/opt/w"), {}, {}});
         qputenv("XDG_CONFIG_HOME", saved);
-        QVERIFY(!result.ok);
-        QVERIFY(!result.error.isEmpty());
+        QVERIFY(!result.ok());
+        QVERIFY(!result.error().isEmpty());
     }
 };
 

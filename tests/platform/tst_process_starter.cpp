@@ -62,8 +62,8 @@ private slots:
 
         if (platform::wineProgram().isEmpty()) {
             const platform::StartResult r = platform::startProgram(windowsExe, {});
-            QVERIFY(!r.started);
-            QVERIFY(r.error.contains(QStringLiteral("wine")));
+            QVERIFY(!r.ok());
+            QVERIFY(r.error().contains(QStringLiteral("wine")));
         }
     }
 
@@ -74,7 +74,7 @@ private slots:
         const QStringList args{QStringLiteral("/F=a b.ini"), QStringLiteral("$(touch x); `y`"),
                                QString()};
         const platform::StartResult r = platform::startProgram(program, args);
-        QVERIFY2(r.started, qPrintable(r.error));
+        QVERIFY2(r.ok(), qPrintable(r.error()));
         QTRY_COMPARE(standin::records(folder).size(), 1);
         const standin::Record record = standin::records(folder).first();
         QCOMPARE(record.program, QByteArray("zyview.exe"));
@@ -86,8 +86,8 @@ private slots:
         file.write("#!/bin/sh\n");
         file.close();
         const platform::StartResult failed = platform::startProgram(plain, {});
-        QVERIFY(!failed.started);
-        QVERIFY(!failed.error.isEmpty());
+        QVERIFY(!failed.ok());
+        QVERIFY(!failed.error().isEmpty());
     }
 
     void wineLocale_data() {
@@ -165,7 +165,7 @@ private slots:
             qputenv("LC_ALL", savedAll);
         if (!savedCtype.isNull())
             qputenv("LC_CTYPE", savedCtype);
-        QVERIFY2(r.started, qPrintable(r.error));
+        QVERIFY2(r.ok(), qPrintable(r.error()));
 
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 30000);
         QFile result(record);

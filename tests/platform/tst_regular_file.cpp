@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cerrno>
+
 using namespace platform;
 
 namespace {
@@ -43,18 +45,18 @@ class RegularFileTest : public QObject {
 private slots:
     void onlyPlainFilesAreRead_data() {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<int>("outcome");
-        QTest::newRow("plain file") << "plain file" << int(RegularReadOutcome::Read);
-        QTest::newRow("nothing") << "nothing" << int(RegularReadOutcome::Missing);
-        QTest::newRow("pipe nobody writes to") << "pipe" << int(RegularReadOutcome::Missing);
-        QTest::newRow("link to a pipe") << "link to a pipe" << int(RegularReadOutcome::Missing);
-        QTest::newRow("folder") << "folder" << int(RegularReadOutcome::Missing);
-        QTest::newRow("device") << "device" << int(RegularReadOutcome::Missing);
-        QTest::newRow("too large") << "too large" << int(RegularReadOutcome::TooLarge);
+        QTest::addColumn<int>("code"); // 0: read
+        QTest::newRow("plain file") << "plain file" << 0;
+        QTest::newRow("nothing") << "nothing" << ENOENT;
+        QTest::newRow("pipe nobody writes to") << "pipe" << ENOENT;
+        QTest::newRow("link to a pipe") << "link to a pipe" << ENOENT;
+        QTest::newRow("folder") << "folder" << ENOENT;
+        QTest::newRow("device") << "device" << ENOENT;
+        QTest::newRow("too large") << "too large" << EFBIG;
     }
     void onlyPlainFilesAreRead() {
         QFETCH(QString, kind);
-        QFETCH(int, outcome);
+        QFETCH(int, code);
         if (kind == QLatin1String("device") && !QFile::exists(QStringLiteral("/dev/zero")))
             QSKIP("no /dev/zero here");
         QTemporaryDir folder;
@@ -63,8 +65,10 @@ private slots:
         RegularFileRead read;
         QVERIFY(
             wayfold_test::endsWithoutWaiting([&] { read = readRegularFile(path, 4096); }, path));
-        QCOMPARE(int(read.outcome), outcome);
-        QCOMPARE(read.bytes, read.ok() ? QByteArray("content\n") : QByteArray());
+        QCOMPARE(read.ok(), code == 0);
+        QCOMPARE(read.code(), code);
+        QCOMPARE(read.valueOr({}), read.ok() ? QByteArray("content\n") : QByteArray());
+        QCOMPARE(read.error().isEmpty(), read.ok());
     }
 
     // The suite's own readers: a pipe in the place of a key file is no key, and one in
@@ -98,7 +102,7 @@ private slots:
         QVERIFY(done);
         if (!key) {
             QVERIFY(QFileInfo(path).isFile());
-            QVERIFY(readRegularFile(path).bytes.contains("sites.wfx"));
+            QVERIFY(readRegularFile(path).valueOr({}).contains("sites.wfx"));
             QVERIFY(QFile::remove(path));
         }
     }

@@ -551,22 +551,22 @@ private slots:
         } else if (writer == QLatin1String("autostart")) {
             const DesktopResult result = WriteAutostartEntry(QStringLiteral("wayfold.desktop"),
                                                              QStringLiteral("Wayfold"), command);
-            written = result.ok;
-            error = result.error;
+            written = result.ok();
+            error = result.error();
         } else if (writer == QLatin1String("application")) {
             DesktopApplication app;
             app.fileName = QStringLiteral("wayfold.desktop");
             app.name = QStringLiteral("Wayfold");
             app.command = command;
             const DesktopResult result = WriteDesktopApplication(app);
-            written = result.ok;
-            error = result.error;
+            written = result.ok();
+            error = result.error();
         } else {
             const DesktopResult result =
                 WriteMimeType({QStringLiteral("wayfold-wfx"), QStringLiteral("application/x-wfx"),
                                QStringLiteral("Connections"), QStringLiteral("*.wfx")});
-            written = result.ok;
-            error = result.error;
+            written = result.ok();
+            error = result.error();
         }
         QVERIFY(!written);
         if (writer != QLatin1String("recent"))

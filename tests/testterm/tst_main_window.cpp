@@ -267,10 +267,10 @@ private slots:
             auto form = shownPageFirstWindow();
             form->SaveSettingsOnClose = false;
             form->show();
-            QVERIFY(form->settingsLoad().ok);
+            QVERIFY(form->settingsLoad().values.ok());
             QVERIFY(box_test::records().isEmpty());
             QTRY_VERIFY(form->pageBuilt(PageUdp));
-            QVERIFY(!form->settingsLoad().ok);
+            QVERIFY(!form->settingsLoad().values.ok());
             QCOMPARE(box_test::records().size(), 1);
             QVERIFY(box_test::last().text.contains("HexEnable"));
         }

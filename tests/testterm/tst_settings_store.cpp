@@ -63,7 +63,7 @@ int storedInteger(const QString& name) {
 void writeFullStore() {
     Window window;
     window.form->SaveSettingsOnClose = true;
-    SaveMainSettings(*window.form);
+    QVERIFY(SaveMainSettings(*window.form).ok());
     window.form->SaveSettingsOnClose = false;
 }
 
@@ -108,7 +108,7 @@ private slots:
         window.start();
         QCOMPARE(window.licenseShown, 1);
         QVERIFY(box_test::records().isEmpty()); // no question, no error
-        QVERIFY(window.form->settingsLoad().ok);
+        QVERIFY(window.form->settingsLoad().values.ok());
         QTRY_VERIFY(find<QTimer>(window.form->udpSetupTab(), "InitSearchTimer")->isActive());
         QVERIFY(!RegistryKey::keyExists(Key)); // nothing written before closing
         window.close();
@@ -259,7 +259,7 @@ private slots:
         key.writeString("TCPClient_IPAddress", "10.0.0.7");
         Window window;
         window.start();
-        QVERIFY(window.form->settingsLoad().ok);
+        QVERIFY(window.form->settingsLoad().values.ok());
         QCOMPARE(window.form->settingsLoad().storedVersion, QString("2.7.5"));
         QVERIFY(!key.valueExists("Serial_RecieveDisable"));
         QVERIFY(find<QCheckBox>(window.form->testModeTab(), "TestKeepConCheckBox")->isChecked());
@@ -303,8 +303,8 @@ private slots:
 
         Window window;
         window.start();
-        QVERIFY(!window.form->settingsLoad().ok);
-        QCOMPARE(window.form->settingsLoad().error, error);
+        QVERIFY(!window.form->settingsLoad().values.ok());
+        QCOMPARE(window.form->settingsLoad().values.error(), error);
         QCOMPARE(box_test::records().size(), 1);
         QCOMPARE(box_test::last().text, error);
         QCOMPARE(box_test::last().kind, platform::BoxKind::Error);
@@ -325,7 +325,7 @@ private slots:
         key.writeString("Test_Port", "2323");
         Window window;
         window.start();
-        QVERIFY(window.form->settingsLoad().ok);
+        QVERIFY(window.form->settingsLoad().values.ok());
         QCOMPARE(find<QLineEdit>(window.form->tcpClientTab(), "TCPClientIPAddressEdit")->text(),
                  QString());
         QCOMPARE(find<QLineEdit>(window.form->testModeTab(), "TestPortEdit")->text(),
@@ -347,7 +347,7 @@ private slots:
         key.writeInteger("ShowLicense", 0);
         Window window;
         window.start();
-        QVERIFY(window.form->settingsLoad().ok);
+        QVERIFY(window.form->settingsLoad().values.ok());
         QCOMPARE(find<QLineEdit>(window.form->testModeTab(), "TestPortEdit")->text(),
                  QString("23"));
         QCOMPARE(window.licenseShown, 1);
@@ -495,6 +495,29 @@ private slots:
         QCOMPARE(storedString("Version"), QByteArray("3.2.8"));
     }
 
+    // A pane's value that the store refuses is told at the close, and the values after
+    // it are written all the same.
+    void refusedPaneValueIsToldAtTheClose() {
+        writeFullStore();
+        QVERIFY(RegistryKey(Key, true).writeString("Version", "3.2.7"));
+        QVERIFY(wayfold_test::failStoreWritesOf("serial_hexenable", "disk full"));
+        {
+            Window window;
+            window.start();
+            QVERIFY(window.form->settingsLoad().values.ok());
+            box_test::clear();
+            window.close();
+        }
+        QVERIFY(wayfold_test::restoreStoreWrites());
+        const auto said = box_test::records();
+        QCOMPARE(said.size(), 1);
+        QCOMPARE(said[0].kind, platform::BoxKind::Error);
+        QVERIFY2(said[0].text.startsWith("Settings could not be saved: "),
+                 qPrintable(said[0].text));
+        QVERIFY2(said[0].text.contains("disk full"), qPrintable(said[0].text));
+        QCOMPARE(storedString("Version"), QByteArray("3.2.8"));
+    }
+
     void storeOnAFullDiskIsReadAndKept() {
         // Room for the log of the first save's commits, one per value.
         WAYFOLD_SMALL_DISK(disk, 4096);
@@ -506,7 +529,7 @@ private slots:
         {
             Window window;
             window.start();
-            QVERIFY(window.form->settingsLoad().ok);
+            QVERIFY(window.form->settingsLoad().values.ok());
             QCOMPARE(window.form->settingsLoad().readFailure, QString());
             QCOMPARE(window.licenseShown, 0);
             QCOMPARE(

@@ -139,15 +139,17 @@ bool hasSendFileMenu(const TTerminal& pane) {
     return pane.Config().OnSendFile && pane.Config().OnAbort;
 }
 
-bool SaveSettings(const TTerminal& pane, platform::RegistryKey& key) {
-    bool ok = true;
+platform::Outcome<> SaveSettings(const TTerminal& pane, platform::RegistryKey& key) {
+    platform::Outcome<> result;
     for (const PaneValue& value : kSaveOrder) {
         if (!paneHas(pane, value.has))
             continue;
         const QString suffix = QString::fromLatin1(value.suffix);
-        ok = writeStored(key, pane.Prefix + suffix, value.kind, currentValue(pane, suffix)) && ok;
+        const QString name = pane.Prefix + suffix;
+        if (!writeStored(key, name, value.kind, currentValue(pane, suffix)) && result.ok())
+            result = platform::fail(key.lastError(), name);
     }
-    return ok;
+    return result;
 }
 
 QString LoadSettings(TTerminal& pane, const platform::RegistryKey& key) {
@@ -157,9 +159,9 @@ QString LoadSettings(TTerminal& pane, const platform::RegistryKey& key) {
             continue;
         const QString suffix = QString::fromLatin1(name);
         const StrictRead read = readStrict(key, pane.Prefix + suffix, value.kind);
-        if (!read.ok)
-            return read.error;
-        setValue(pane, suffix, read.value);
+        if (!read.ok())
+            return read.error();
+        setValue(pane, suffix, read.value());
     }
     const bool hex = pane.HexEnable;
     pane.ApplyMode(hex);

@@ -3,6 +3,8 @@
 // named after the pane's prefix ("Serial_EOLMode"); they are read strictly, in a fixed
 // order, and numbers are held to the ranges the properties dialog offers, so that no
 // stored value can take the pane outside them.
+#include "platform/outcome.h"
+
 #include <QString>
 
 namespace platform {
@@ -26,8 +28,9 @@ inline constexpr int kWindowMaxLengthMax = 1000;
 // The pane offers the "Send File" sub-menu (its Send File... and Abort callbacks are set).
 bool hasSendFileMenu(const TTerminal& pane);
 
-// Writes the pane's values; false when one could not be written.
-bool SaveSettings(const TTerminal& pane, platform::RegistryKey& key);
+// Writes the pane's values, all of them even after one failed; a failure names the first
+// value that could not be written.
+platform::Outcome<> SaveSettings(const TTerminal& pane, platform::RegistryKey& key);
 // Reads the pane's values and applies them (mode, HEX, NVT, word wrap). Stops at the first
 // missing or mistyped value and returns its error text; empty when all were read.
 QString LoadSettings(TTerminal& pane, const platform::RegistryKey& key);

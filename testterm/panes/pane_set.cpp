@@ -86,11 +86,16 @@ QString PaneSet::load(int pane, const platform::RegistryKey& key) {
     return error;
 }
 
-void PaneSet::save(platform::RegistryKey& key) const {
+platform::Outcome<> PaneSet::save(platform::RegistryKey& key) const {
+    platform::Outcome<> result;
     for (const auto& pane : m_panes) {
-        if (pane)
-            SaveSettings(*pane, key);
+        if (!pane)
+            continue;
+        const platform::Outcome<> saved = SaveSettings(*pane, key);
+        if (result.ok() && !saved.ok())
+            result = saved;
     }
+    return result;
 }
 
 QString PaneSet::loadMade(const platform::RegistryKey& key) {

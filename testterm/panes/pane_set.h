@@ -2,6 +2,7 @@
 // The main window's five terminal panes, made from one construction table over the
 // windows their tabs provide. The set owns the panes, their views and their timers, and
 // destroys them together once nothing reports to them any more.
+#include "platform/outcome.h"
 #include "testterm/core/panes/terminal.h"
 
 #include <array>
@@ -67,8 +68,8 @@ public:
     // Reads the pane's stored values (LoadSettings) and brings its menu up to date; the
     // error text of the read, empty when it succeeded.
     QString load(int pane, const platform::RegistryKey& key);
-    // Every made pane's stored values (SaveSettings), in pane order.
-    void save(platform::RegistryKey& key) const;
+    // Every made pane's stored values (SaveSettings), in pane order; the first failure.
+    platform::Outcome<> save(platform::RegistryKey& key) const;
     // Reads the made panes in pane order and notes those not made yet (their pages are
     // built later), for loadAwaited; the error text of the first read that failed.
     QString loadMade(const platform::RegistryKey& key);

@@ -35,21 +35,19 @@ AnswerAuthCodeWithBox(QWidget* owner, const std::array<QString, 4>& keyEdits, co
     }
     const AuthAnswer answer = AnswerAuthCode(code, *key);
     if (!answer.ok()) {
-        platform::messageBox(owner, answer.errorText, answer.errorCaption,
-                             platform::BoxKind::Error);
+        platform::messageBox(owner, answer.error(), answer.subject(), platform::BoxKind::Error);
         return std::nullopt;
     }
-    return answer.answer;
+    return answer.value();
 }
 
 QByteArray EncodeSendString(QWidget* owner, const QString& text, bool hex) {
     SendStringResult result = ParseSendString(text, hex);
-    if (result.error) {
-        platform::messageBox(owner, result.error->text, result.error->caption,
-                             platform::BoxKind::Error);
+    if (!result.ok()) {
+        platform::messageBox(owner, result.error(), result.subject(), platform::BoxKind::Error);
         return {};
     }
-    return result.bytes;
+    return std::move(result).value();
 }
 
 int SendLineString(QWidget* owner, const QString& text, bool hex, const ByteSink& showSent,

@@ -8,6 +8,7 @@
 #include "organizer/core/settings/settings_store.h"
 #include "organizer/core/tree/connection_file.h"
 #include "organizer/core/tree/node_rules.h"
+#include "organizer/shared-ui/menu_font_widgets.h"
 #include "organizer/shared-ui/user_messages.h"
 #include "platform/codec.h"
 #include "platform/desktop_integration.h"
@@ -278,7 +279,7 @@ void FileCommands::openAfterPrompt(const QByteArray& fileName) {
         addToDesktopRecents(fileName);
     }
     form_.repaintTree();
-    form_.SaveSettings();
+    organizer::ReportSettingsWriteError(&form_, form_.SaveSettings());
     form_.UpdateWindowTitle(false);
     form_.SetNodeModified(false);
     form_.ShowFocusedNode();
@@ -401,7 +402,7 @@ void FileCommands::OpenFile2Edit() {
         AddRecentFile(name);
     form_.repaintTree();
     organizer::WriteSettingString(QStringLiteral("LastWFXFile"), name);
-    form_.SaveSettings();
+    organizer::ReportSettingsWriteError(&form_, form_.SaveSettings());
     form_.UpdateWindowTitle(false);
     form_.SetNodeModified(false);
     form_.ShowFocusedNode();

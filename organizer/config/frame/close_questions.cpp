@@ -7,6 +7,7 @@
 #include "platform/exe_names.h"
 #include "platform/folders.h"
 #include "platform/process_starter.h"
+#include "platform/widgets/message_box.h"
 
 namespace config {
 
@@ -20,15 +21,20 @@ bool launcherRuns(const MainFormServices& services) {
                                        organizer::OwnerTest::SameUser);
 }
 
-void startLauncher(const MainFormServices& services) {
+void startLauncher(TMainForm& form) {
+    const MainFormServices& services = form.services();
     if (services.startLauncher) {
         services.startLauncher();
         return;
     }
     const QString launcher = platform::findExecutable(platform::programFolder(),
                                                       QString::fromLatin1(organizer::kLauncherExe));
-    if (!launcher.isEmpty())
-        platform::startProgram(launcher, {});
+    if (launcher.isEmpty())
+        return;
+    const platform::StartResult started = platform::startProgram(launcher, {});
+    if (!started.ok())
+        platform::messageBox(&form, started.error(), QStringLiteral("Wayfold"),
+                             platform::BoxKind::Error);
 }
 
 } // namespace
@@ -38,7 +44,7 @@ bool AskCloseQuestions(TMainForm& form) {
         return true;
     // The utility stays: it needs the launcher beside it.
     if (!launcherRuns(form.services()))
-        startLauncher(form.services());
+        startLauncher(form);
     return false;
 }
 

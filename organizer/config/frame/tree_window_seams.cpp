@@ -7,6 +7,7 @@
 #include "organizer/config/tree/tree_pane.h"
 #include "organizer/core/settings/settings_store.h"
 #include "organizer/core/tree/tree_rules.h"
+#include "organizer/shared-ui/menu_font_widgets.h"
 #include "organizer/shared-ui/user_messages.h"
 #include "platform/codec.h"
 
@@ -80,6 +81,10 @@ void TMainForm::setSelectedNodeIndex(int index) {
 void TMainForm::nodeChanged(organizer::NodeId node) {
     CurrentNode = node;
     ShowFocusedNode();
+}
+
+void TMainForm::storeSettingsAndNotifyLauncher() {
+    organizer::ReportSettingsWriteError(this, SaveSettings());
 }
 
 void TMainForm::saveConnectionFileAs() {

@@ -4,6 +4,7 @@
 #include "organizer/config/main_form.h"
 #include "organizer/config/pages/node_pages_panel.h"
 #include "organizer/core/settings/settings_store.h"
+#include "organizer/shared-ui/menu_font_widgets.h"
 
 #include <QAction>
 #include <QMenu>
@@ -84,14 +85,14 @@ void PageCommands::UpdateEnabling() {
 void PageCommands::wordWrapClick(bool checked) {
     ApplyEditorToggles(*form_.macroEditor(), form_.commands());
     organizer::organizerSettings().WordWrap = checked;
-    organizer::StoreWordWrap(checked);
+    organizer::ReportSettingsWriteError(&form_, organizer::StoreWordWrap(checked));
     form_.RequestCommandUpdate();
 }
 
 void PageCommands::specialCharsClick(bool checked) {
     ApplyEditorToggles(*form_.macroEditor(), form_.commands());
     organizer::organizerSettings().ShowSpecial = checked;
-    organizer::StoreShowSpecial(checked);
+    organizer::ReportSettingsWriteError(&form_, organizer::StoreShowSpecial(checked));
     form_.RequestCommandUpdate();
 }
 

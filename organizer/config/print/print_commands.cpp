@@ -148,8 +148,8 @@ void PrintCommands::print(QString pdfFile) {
         return;
     const PdfOutcome outcome =
         PrintToPdfFile(printer(), pdfFile, [this] { return printer().printDocument(source_); });
-    if (!outcome.written)
-        platform::messageBox(&form_, PdfFailureText(pdfFile, outcome.error), form_.windowTitle(),
+    if (!outcome.ok())
+        platform::messageBox(&form_, PdfFailureText(pdfFile, outcome.error()), form_.windowTitle(),
                              platform::BoxKind::Error);
 }
 

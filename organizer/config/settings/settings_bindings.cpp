@@ -154,8 +154,8 @@ void TSettingsForm::bindSettings() {
                     ? organizer::WriteFileAssociation(organizer::kConnectionFileExtension,
                                                       organizer::LauncherCommand())
                     : organizer::RemoveFileAssociation(organizer::kConnectionFileExtension);
-            if (!result.ok)
-                organizer::showMessage(this, platform::BoxKind::Error, bytes(result.error));
+            if (!result.ok())
+                organizer::showMessage(this, platform::BoxKind::Error, bytes(result.error()));
             shownAssociation_ = organizer::FileAssociationPresent(
                 organizer::kConnectionFileExtension, organizer::LauncherCommand());
         });
@@ -171,8 +171,8 @@ void TSettingsForm::bindSettings() {
                 return;
             const organizer::AssociationResult result =
                 organizer::SetAutorunEntry(autorun->isChecked());
-            if (!result.ok)
-                organizer::showMessage(this, platform::BoxKind::Error, bytes(result.error));
+            if (!result.ok())
+                organizer::showMessage(this, platform::BoxKind::Error, bytes(result.error()));
             shownAutorun_ = organizer::AutorunEntryPresent();
         });
 

@@ -122,7 +122,7 @@ bool KeywordTable::LoadKeyFileFrom(const QString& path, KeyFileDialect dialect) 
     const platform::RegularFileRead read = platform::readRegularFile(path);
     if (!read.ok())
         return false;
-    const QByteArray& text = read.bytes;
+    const QByteArray& text = read.value();
     if (!LoadKeyFile(text, dialect)) {
         clear();
         return false;

@@ -33,10 +33,10 @@ bool ReadWholeFile(const QString& path, QByteArray& bytes, QString* error) {
     platform::RegularFileRead read = platform::readRegularFile(path);
     if (!read.ok()) {
         if (error)
-            *error = QStringLiteral("Cannot open file \"%1\". %2").arg(path, read.error);
+            *error = QStringLiteral("Cannot open file \"%1\". %2").arg(path, read.error());
         return false;
     }
-    bytes = std::move(read.bytes);
+    bytes = std::move(read).value();
     return true;
 }
 

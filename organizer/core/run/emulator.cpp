@@ -77,9 +77,9 @@ QByteArray PathForEmulator(const QByteArray& program, const QByteArray& path) {
 bool StartWithParameters(const QByteArray& program, const QByteArray& parameters, QString* error) {
     const platform::StartResult result = platform::startProgram(
         nativePath(program), platform::splitWindowsParameters(nativePath(parameters)));
-    if (!result.started && error)
-        *error = result.error;
-    return result.started;
+    if (!result.ok() && error)
+        *error = result.error();
+    return result.ok();
 }
 
 } // namespace organizer

@@ -153,10 +153,10 @@ bool ReadIniFile(const QString& path, IniText& ini, QString* error) {
     const platform::RegularFileRead read = platform::readRegularFile(path);
     if (!read.ok()) {
         if (error)
-            *error = QStringLiteral("Cannot open file \"%1\". %2").arg(path, read.error);
+            *error = QStringLiteral("Cannot open file \"%1\". %2").arg(path, read.error());
         return false;
     }
-    ini = IniText::fromBytes(read.bytes);
+    ini = IniText::fromBytes(read.value());
     return true;
 }
 

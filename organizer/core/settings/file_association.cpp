@@ -60,7 +60,7 @@ platform::DesktopCommand AutostartCommand() {
 }
 
 AssociationResult Failure(const QString& what) {
-    return {false, what};
+    return platform::fail(what);
 }
 
 } // namespace
@@ -90,7 +90,7 @@ AssociationResult WriteFileAssociation(const QByteArray& extension, const QByteA
         platform::RegistryKey key;
         const bool written = key.open(KeyName(entry.key), true) &&
                              (entry.value.isEmpty() || key.writeString(QString(), entry.value));
-        if (!written && result.ok)
+        if (!written && result.ok())
             result = Failure(QStringLiteral("Cannot write the registry key %1: %2")
                                  .arg(KeyName(entry.key), key.lastError()));
     }
@@ -102,10 +102,10 @@ AssociationResult WriteFileAssociation(const QByteArray& extension, const QByteA
     const platform::DesktopResult app =
         platform::WriteDesktopApplication(DesktopEntry(extension, launcher));
     platform::NotifyDesktopAssociationsChanged();
-    if (result.ok && !mime.ok)
-        result = Failure(mime.error);
-    if (result.ok && !app.ok)
-        result = Failure(app.error);
+    if (result.ok() && !mime.ok())
+        result = Failure(mime.error());
+    if (result.ok() && !app.ok())
+        result = Failure(app.error());
     return result;
 }
 
@@ -117,7 +117,7 @@ AssociationResult RemoveFileAssociation(const QByteArray& extension) {
     for (const QString& path : keys) {
         QString error;
         if (platform::RegistryKey::keyExists(path) &&
-            !platform::RegistryKey::deleteKey(path, &error) && result.ok)
+            !platform::RegistryKey::deleteKey(path, &error) && result.ok())
             result =
                 Failure(QStringLiteral("Cannot delete the registry key %1: %2").arg(path, error));
     }
@@ -126,10 +126,10 @@ AssociationResult RemoveFileAssociation(const QByteArray& extension) {
     const platform::DesktopResult app =
         platform::RemoveDesktopApplication(DesktopFileName(extension));
     platform::NotifyDesktopAssociationsChanged();
-    if (result.ok && !mime.ok)
-        result = Failure(mime.error);
-    if (result.ok && !app.ok)
-        result = Failure(app.error);
+    if (result.ok() && !mime.ok())
+        result = Failure(mime.error());
+    if (result.ok() && !app.ok())
+        result = Failure(app.error());
     return result;
 }
 
@@ -166,8 +166,8 @@ AssociationResult SetAutorunEntry(bool on) {
         on ? platform::WriteAutostartEntry(AutostartFileName(), QStringLiteral("Wayfold"),
                                            AutostartCommand(), LauncherIconName())
            : platform::RemoveAutostartEntry(AutostartFileName());
-    if (result.ok && !desktop.ok)
-        result = Failure(desktop.error);
+    if (result.ok() && !desktop.ok())
+        result = Failure(desktop.error());
     return result;
 }
 
@@ -178,8 +178,10 @@ bool AutorunEntryPresent() {
     const QByteArray value = key.readString(QString::fromLatin1(kAutorunValueName)).valueOr({});
     const bool present = value.contains(AppFilePath(kLauncherProgram)) &&
                          QFileInfo::exists(platform::autostartPath(AutostartFileName()));
+    // Only a refresh: an entry that cannot be written again stays as it was and still
+    // starts the launcher; a real change is told where the user makes it.
     if (present)
-        SetAutorunEntry(true);
+        (void)SetAutorunEntry(true);
     return present;
 }
 

@@ -5,6 +5,8 @@
 // Software\Microsoft\Windows\CurrentVersion\Run), and the same calls mirror them into the
 // desktop's own mechanisms: a MIME type for "*.wfx", an application entry that opens such
 // files with "-open" and edits them with "-edit", and an autostart entry with "-startup".
+#include "platform/outcome.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -21,10 +23,8 @@ inline constexpr char kRunKeyPath[] = "Software\\Microsoft\\Windows\\CurrentVers
 // The desktop's MIME type of files with `extension` ("application/x-wayfold-wfx").
 QString AssociationMimeType(const QByteArray& extension);
 
-struct AssociationResult {
-    bool ok = true;
-    QString error; // what failed, for the caller's box
-};
+// Its error says what failed, for the caller's box.
+using AssociationResult = platform::Outcome<>;
 
 // QuoteIfSpaced(AppFilePath("Wayfold")): the launcher command the keys hold.
 QByteArray LauncherCommand();

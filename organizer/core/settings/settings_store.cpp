@@ -351,7 +351,7 @@ public:
         : m_key(key), m_result(result) {}
 
     void write(const Setting& row, Settings& settings) {
-        if (!m_result.ok || row.write == WriteRule::SeparateValue)
+        if (!m_result.ok() || row.write == WriteRule::SeparateValue)
             return;
         m_row = &row;
         std::visit([&](auto get) { store(get(settings)); }, row.value);
@@ -380,9 +380,7 @@ private:
     void check(bool written) {
         if (written)
             return;
-        m_result.ok = false;
-        m_result.failedValue = name();
-        m_result.error = m_key.lastError();
+        m_result = platform::fail(m_key.lastError(), name());
     }
 
     platform::RegistryKey& m_key;
@@ -398,9 +396,11 @@ void writeValues(platform::RegistryKey& key, const Settings& settings,
     for (const Setting& row : kSettings)
         writer.write(row, values);
 }
-bool writeOneBoolean(const QString& name, bool value) {
+SettingsWriteResult writeOneBoolean(const QString& name, bool value) {
     platform::RegistryKey key;
-    return key.open(OrganizerKeyPath, true) && key.writeInteger(name, value ? 1 : 0);
+    if (!key.open(OrganizerKeyPath, true) || !key.writeInteger(name, value ? 1 : 0))
+        return platform::fail(key.lastError(), name);
+    return {};
 }
 
 // The settings as they were when the key could not be read at the start (the defaults);
@@ -419,15 +419,12 @@ SettingsWriteResult writeWholeSet(const OrganizerSettings& settings) {
     if (key.open(OrganizerKeyPath, true)) {
         writeValues(key, settings, result);
     } else {
-        result.ok = false;
-        result.error = key.lastError();
+        result = platform::fail(key.lastError());
     }
     if (settingsHooks().saveHighlighter)
         settingsHooks().saveHighlighter();
-    if (!batch.commit() && result.ok) {
-        result.ok = false;
-        result.error = batch.lastError();
-    }
+    if (!batch.commit() && result.ok())
+        result = platform::fail(batch.lastError());
     return result;
 }
 
@@ -477,7 +474,7 @@ void SetOrganizerDefaults(OrganizerSettings& settings) {
 }
 
 SettingsReadResult ReadOrganizerSettings(OrganizerSettings& settings) {
-    SettingsReadResult result;
+    SettingsRead result;
     settings.SelectedNodeIndex = 0;
     settings.LastWFXFile.clear();
     settings.PrintPreviewScale = 4;
@@ -488,16 +485,16 @@ SettingsReadResult ReadOrganizerSettings(OrganizerSettings& settings) {
     if (key.open(OrganizerKeyPath, false)) {
         readValues(key, settings, flag);
         key.close();
-    } else if (result.readFailure = platform::RegistryKey::readFailure();
-               !result.readFailure.isEmpty()) {
+    } else if (const QString failure = platform::RegistryKey::readFailure(); !failure.isEmpty()) {
         // The defaults stand in for settings that could not be read: they are not written
         // back, and later writes write only what the user changes.
+        // The snapshot takes the writes instead of the store: none of them can fail.
         unreadStart() = std::make_unique<platform::RegistrySnapshot>([&settings] {
-            writeWholeSet(settings);
-            StoreShowSpecial(settings.ShowSpecial);
-            StoreWordWrap(settings.WordWrap);
+            (void)writeWholeSet(settings);
+            (void)StoreShowSpecial(settings.ShowSpecial);
+            (void)StoreWordWrap(settings.WordWrap);
         });
-        return result;
+        return platform::fail(failure);
     } else {
         result.keyMissing = true;
         flag = true;
@@ -505,13 +502,10 @@ SettingsReadResult ReadOrganizerSettings(OrganizerSettings& settings) {
     if (flag) {
         result.writtenBack = true;
         result.write = WriteOrganizerSettings(settings);
-        const bool special = StoreShowSpecial(settings.ShowSpecial);
-        const bool wrap = StoreWordWrap(settings.WordWrap);
-        if (result.write.ok && !(special && wrap)) {
-            result.write.ok = false;
-            result.write.failedValue =
-                special ? QStringLiteral("WordWrap") : QStringLiteral("ShowSpecial");
-        }
+        SettingsWriteResult special = StoreShowSpecial(settings.ShowSpecial);
+        SettingsWriteResult wrap = StoreWordWrap(settings.WordWrap);
+        if (result.write.ok())
+            result.write = !special.ok() ? std::move(special) : std::move(wrap);
     }
     return result;
 }
@@ -519,45 +513,46 @@ SettingsReadResult ReadOrganizerSettings(OrganizerSettings& settings) {
 SettingsWriteResult WriteOrganizerSettings(const OrganizerSettings& settings) {
     if (!unreadStart())
         return writeWholeSet(settings);
-    SettingsWriteResult result;
-    result.ok =
-        unreadStart()->writeChanges([&settings] { writeWholeSet(settings); }, &result.error);
-    return result;
+    // The snapshot takes the set's writes and reports the outcome of writing what changed.
+    QString error;
+    if (!unreadStart()->writeChanges([&settings] { (void)writeWholeSet(settings); }, &error))
+        return platform::fail(error);
+    return {};
 }
 
 QString SettingsReadErrorText(const SettingsReadResult& result) {
-    if (result.readFailure.isEmpty())
-        return {};
+    if (result.ok())
+        return SettingsWriteErrorText(result->write);
     return QStringLiteral("The settings could not be read: the configuration utility starts "
                           "with its defaults and saves only the settings you change.\n\n") +
-           result.readFailure;
+           result.error();
 }
 
 SettingsWriteResult SaveSettingsAndNotify(const OrganizerSettings& settings) {
     SettingsWriteResult result = WriteOrganizerSettings(settings);
     // Announce a re-read only of settings that are in the key.
-    if (result.ok && settingsHooks().broadcastReread)
+    if (result.ok() && settingsHooks().broadcastReread)
         settingsHooks().broadcastReread();
     return result;
 }
 
 QString SettingsWriteErrorText(const SettingsWriteResult& result) {
-    if (result.ok)
+    if (result.ok())
         return {};
     QString text = QStringLiteral("The settings could not be saved");
-    if (!result.failedValue.isEmpty())
-        text += QStringLiteral(" (the write of \"%1\" failed)").arg(result.failedValue);
+    if (!result.subject().isEmpty())
+        text += QStringLiteral(" (the write of \"%1\" failed)").arg(result.subject());
     text += QStringLiteral(".");
-    if (!result.error.isEmpty())
-        text += QStringLiteral("\n\n") + result.error;
+    if (!result.error().isEmpty())
+        text += QStringLiteral("\n\n") + result.error();
     return text;
 }
 
-bool StoreShowSpecial(bool checked) {
+SettingsWriteResult StoreShowSpecial(bool checked) {
     return writeOneBoolean(QStringLiteral("ShowSpecial"), checked);
 }
 
-bool StoreWordWrap(bool checked) {
+SettingsWriteResult StoreWordWrap(bool checked) {
     return writeOneBoolean(QStringLiteral("WordWrap"), checked);
 }
 

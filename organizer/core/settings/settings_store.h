@@ -11,6 +11,7 @@
 // here too; the main window copies them into its controls after a read and back before a
 // write.
 #include "organizer/core/settings/menu_font.h"
+#include "platform/outcome.h"
 
 #include <QByteArray>
 #include <QString>
@@ -129,23 +130,20 @@ struct SettingsHooks {
 };
 SettingsHooks& settingsHooks();
 
-struct SettingsWriteResult {
-    bool ok = true;
-    QString failedValue; // the value whose write failed, empty when the key failed
-    QString error;
+// A failed write names the value whose write failed as its subject (empty when the key
+// failed) and gives the store's reason.
+using SettingsWriteResult = platform::Outcome<>;
 
-    explicit operator bool() const { return ok; }
-};
-
-struct SettingsReadResult {
-    bool keyMissing = false; // first run: nothing was read
-    // The store could not be read (why): the defaults stay, nothing is written back, and
-    // until the next read a write of the whole set writes only the values that differ
-    // from them, those the user changed.
-    QString readFailure;
+// What a read found besides the values.
+struct SettingsRead {
+    bool keyMissing = false;   // first run: nothing was read
     bool writtenBack = false;  // a value was missing or unusable: the whole set was written
     SettingsWriteResult write; // outcome of that write-back
 };
+// A failure is a store that could not be read (why): the defaults stay, nothing is
+// written back, and until the next read a write of the whole set writes only the values
+// that differ from them, those the user changed.
+using SettingsReadResult = platform::Outcome<SettingsRead>;
 
 // Reads the key into `settings` (defaults stay for what cannot be read) and writes the
 // whole set back when a value was missing or unusable, so that the key then holds every
@@ -161,12 +159,13 @@ SettingsWriteResult SaveSettingsAndNotify(const OrganizerSettings& settings);
 
 // Text for the user when a write failed.
 QString SettingsWriteErrorText(const SettingsWriteResult& result);
-// Text for the user when the store could not be read; empty when it was.
+// Text for the user when the store could not be read, or when the write-back after the
+// read failed; empty when neither happened.
 QString SettingsReadErrorText(const SettingsReadResult& result);
 
-// Write only ShowSpecial or WordWrap. Callers may ignore the result.
-bool StoreShowSpecial(bool checked);
-bool StoreWordWrap(bool checked);
+// Write only ShowSpecial or WordWrap.
+SettingsWriteResult StoreShowSpecial(bool checked);
+SettingsWriteResult StoreWordWrap(bool checked);
 
 // One string value, the key created when missing. Callers may ignore the result.
 bool WriteSettingString(const QString& name, const QByteArray& text);

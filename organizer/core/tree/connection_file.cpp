@@ -262,8 +262,9 @@ bool WriteConnectionFile(ConnectionTree& tree, const QByteArray& fileName, bool 
     }
     if (wholeTree && onDisk)
         onDisk->rememberNow(nativePath(fileName));
-    window.storeSettingsAndNotifyLauncher();
+    // Back to the normal cursor first: a failed settings write is told in a box.
     window.restoreCursor();
+    window.storeSettingsAndNotifyLauncher();
     return true;
 }
 

@@ -55,7 +55,7 @@ private slots:
         platform::box_test::clear();
         ReportSettingsWriteError(nullptr, SettingsWriteResult{});
         QVERIFY(platform::box_test::records().isEmpty());
-        ReportSettingsWriteError(nullptr, SettingsWriteResult{false, "ProxyPort", "disk full"});
+        ReportSettingsWriteError(nullptr, platform::fail("disk full", "ProxyPort"));
         QCOMPARE(platform::box_test::records().size(), 1);
         const auto box = platform::box_test::last();
         QCOMPARE(box.kind, platform::BoxKind::Error);

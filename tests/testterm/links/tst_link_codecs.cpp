@@ -350,7 +350,7 @@ private slots:
                 QVERIFY(uint8_t(bytes[i]) <= 254);
         }
         QCOMPARE(sum, uint8_t(0));
-        QCOMPARE(a.expectedAnswer, AnswerAuthCode(QByteArrayView(a.text), key).answer);
+        QCOMPARE(a.expectedAnswer, AnswerAuthCode(QByteArrayView(a.text), key).valueOr({}));
     }
 
     void answer_data() {

@@ -210,7 +210,7 @@ private slots:
             form->close();
         }
         auto form = storingWindow();
-        QVERIFY2(form->settingsLoad().ok, qPrintable(form->settingsLoad().error));
+        QVERIFY2(form->settingsLoad().values.ok(), qPrintable(form->settingsLoad().values.error()));
         const TTerminal& serial = *form->Panes[PaneSerial];
         QCOMPARE(int(serial.Mode), int(TTerminal::kDecimal));
         QVERIFY(serial.HexEnable);

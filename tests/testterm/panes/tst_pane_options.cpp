@@ -55,7 +55,7 @@ private slots:
         }
         auto form = window();
         form->show();
-        QVERIFY2(form->settingsLoad().ok, qPrintable(form->settingsLoad().error));
+        QVERIFY2(form->settingsLoad().values.ok(), qPrintable(form->settingsLoad().values.error()));
         const TTerminal& serial = *form->Panes[PaneSerial];
         QCOMPARE(int(serial.Mode), int(TTerminal::kHexadecimal));
         QVERIFY(serial.HexEnable);

@@ -126,8 +126,8 @@ private slots:
         QFETCH(QByteArray, answer);
         const AuthAnswer result = AnswerAuthCode(code, key);
         QVERIFY(result.ok());
-        QCOMPARE(result.answer, answer);
-        QCOMPARE(byteSum(DecodeAuthCode(result.answer)), uint8_t(0));
+        QCOMPARE(result.value(), answer);
+        QCOMPARE(byteSum(DecodeAuthCode(result.value())), uint8_t(0));
     }
 
     void checksumFailures_data() {
@@ -141,8 +141,8 @@ private slots:
         QFETCH(QString, code);
         const AuthAnswer result = AnswerAuthCode(code, kZeroKey);
         QVERIFY(!result.ok());
-        QCOMPARE(result.errorText, QStringLiteral("Input string CRC error"));
-        QCOMPARE(result.errorCaption, QStringLiteral("TEA authorization"));
+        QCOMPARE(result.error(), QStringLiteral("Input string CRC error"));
+        QCOMPARE(result.subject(), QStringLiteral("TEA authorization"));
     }
 
     void keyEdits_data() {

@@ -60,9 +60,9 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QByteArray, bytes);
         const SendStringResult result = ParseSendString(text, false);
-        QVERIFY2(result.ok(), qPrintable(result.error ? result.error->caption : QString()));
-        QCOMPARE(result.bytes, bytes);
-        QVERIFY(result.bytes.size() <= text.size());
+        QVERIFY2(result.ok(), qPrintable(result.subject()));
+        QCOMPARE(result.valueOr({}), bytes);
+        QVERIFY(result.valueOr({}).size() <= text.size());
     }
 
     void textErrors_data() {
@@ -101,9 +101,9 @@ private slots:
         QFETCH(QString, caption);
         const SendStringResult result = ParseSendString(text, false);
         QVERIFY(!result.ok());
-        QVERIFY(result.bytes.isEmpty());
-        QCOMPARE(result.error->text, boxText);
-        QCOMPARE(result.error->caption, caption);
+        QVERIFY(result.valueOr({}).isEmpty());
+        QCOMPARE(result.error(), boxText);
+        QCOMPARE(result.subject(), caption);
     }
 
     void hexEncodes_data() {
@@ -120,7 +120,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         const SendStringResult result = ParseSendString(text, true);
         QVERIFY(result.ok());
-        QCOMPARE(result.bytes, bytes);
+        QCOMPARE(result.valueOr({}), bytes);
     }
 
     void hexErrors_data() {
@@ -139,9 +139,9 @@ private slots:
         QFETCH(QString, text);
         const SendStringResult result = ParseSendString(text, true);
         QVERIFY(!result.ok());
-        QVERIFY(result.bytes.isEmpty());
-        QCOMPARE(result.error->caption, kHexCaption);
-        QCOMPARE(result.error->text, sendStringUsageText());
+        QVERIFY(result.valueOr({}).isEmpty());
+        QCOMPARE(result.subject(), kHexCaption);
+        QCOMPARE(result.error(), sendStringUsageText());
     }
 
     // A full edit of hex digits is a valid 512-byte row, and the last pair counts.
@@ -155,7 +155,7 @@ private slots:
         QCOMPARE(text.size(), kSendEditMaxLength);
         const SendStringResult result = ParseSendString(text, true);
         QVERIFY(result.ok());
-        QCOMPARE(result.bytes, expected);
+        QCOMPARE(result.valueOr({}), expected);
         text[kSendEditMaxLength - 1] = QLatin1Char('g');
         QVERIFY(!ParseSendString(text, true).ok());
     }

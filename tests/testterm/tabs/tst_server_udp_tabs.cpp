@@ -219,7 +219,8 @@ private slots:
         QCOMPARE(challenge.size(), 12);
         QVERIFY(text(find<QPlainTextEdit>(*tab, "TCPServerSentRichEdit"))
                     .contains(QString::fromLatin1(challenge)));
-        const QByteArray right = AnswerAuthCode(QByteArrayView(challenge), defaultAuthKey()).answer;
+        const QByteArray right =
+            AnswerAuthCode(QByteArrayView(challenge), defaultAuthKey()).valueOr({});
         // Before it answers the client gets no sends.
         find<QLineEdit>(*tab, "TCPServerSendEdit1")->setText("secret");
         form->pressSend(PageTcpServer, 0);

@@ -201,7 +201,7 @@ private slots:
         find<QPushButton>(*tab, "TCPClientTEAStartBitBtn")->click();
         QCOMPARE(find<QLineEdit>(*tab, "TCPClientAutEdit")->text(), QString::fromLatin1(challenge));
         const QByteArray expected =
-            AnswerAuthCode(QByteArrayView(challenge), defaultAuthKey()).answer;
+            AnswerAuthCode(QByteArrayView(challenge), defaultAuthKey()).valueOr({});
         QCOMPARE(device.take(12), expected);
         QVERIFY(paneText().contains(QString::fromLatin1(expected) + "\n\n"));
     }
@@ -222,7 +222,7 @@ private slots:
         find<QLineEdit>(*tab, "TCPClientKeyEdit3")->setText(authKeyTexts(defaultAuthKey())[2]);
         find<QPushButton>(*tab, "TCPClientTEAStartBitBtn")->click();
         QCOMPARE(device.take(12),
-                 AnswerAuthCode(QByteArrayView("AAAAAAAAAAAA"), defaultAuthKey()).answer);
+                 AnswerAuthCode(QByteArrayView("AAAAAAAAAAAA"), defaultAuthKey()).valueOr({}));
         QCOMPARE(box_test::records().size(), 2);
     }
 
@@ -236,7 +236,7 @@ private slots:
         QVERIFY(find<QLineEdit>(*tab, "TCPClientAutEdit")->text().isEmpty());
         // An empty code decodes to nine zero bytes, which pass the checksum: the answer to
         // the zero code goes out.
-        QCOMPARE(device.take(12), AnswerAuthCode(QByteArrayView(""), defaultAuthKey()).answer);
+        QCOMPARE(device.take(12), AnswerAuthCode(QByteArrayView(""), defaultAuthKey()).valueOr({}));
     }
 
     void willEchoIsAnsweredWithDoEcho() {

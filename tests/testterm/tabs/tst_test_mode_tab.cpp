@@ -152,7 +152,7 @@ private slots:
         find<QPushButton>(*tab, "TestTEAStartSpeedButton")->click();
         QCOMPARE(find<QLineEdit>(*tab, "TestAutEdit")->text(), QString::fromLatin1(challenge));
         const QByteArray answer =
-            AnswerAuthCode(QByteArrayView(challenge), defaultAuthKey()).answer;
+            AnswerAuthCode(QByteArrayView(challenge), defaultAuthKey()).valueOr({});
         QCOMPARE(device.take(12), answer);
         QVERIFY(sent().contains(QString::fromLatin1(answer)));
     }

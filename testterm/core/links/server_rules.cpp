@@ -43,7 +43,7 @@ void ClientCounter::closeAll() {
 Challenge IssueChallenge(const AuthKey& key) {
     Challenge challenge;
     challenge.text = MakeChallenge(RandomChallengeData());
-    challenge.expectedAnswer = AnswerAuthCode(QByteArrayView(challenge.text), key).answer;
+    challenge.expectedAnswer = AnswerAuthCode(QByteArrayView(challenge.text), key).valueOr({});
     return challenge;
 }
 

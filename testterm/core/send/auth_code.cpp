@@ -167,12 +167,13 @@ AuthAnswer AnswerAuthCode(QByteArrayView code, const AuthKey& key) {
         sum = uint8_t(sum + b[i]);
     }
     if (sum != 0)
-        return {{}, QStringLiteral("Input string CRC error"), QString::fromLatin1(kAuthCaption)};
+        return platform::fail(QStringLiteral("Input string CRC error"),
+                              QString::fromLatin1(kAuthCaption));
     uint32_t y = 0, z = 0;
     TeaXorEncipher(y, z, b, key);
     StoreWordsBE(y, z, b);
     b[8] = checksumOf(b);
-    return {EncodeAuthCode(b, kAuthCodeBytes), {}, {}};
+    return EncodeAuthCode(b, kAuthCodeBytes);
 }
 
 AuthAnswer AnswerAuthCode(const QString& code, const AuthKey& key) {

@@ -3,6 +3,8 @@
 // challenge carrying 8 data bytes and a checksum byte (the 9 bytes add up to 0 modulo
 // 256); the client answers with the 8 data bytes enciphered by TEA under a shared 128-bit
 // key, as two big-endian words, in the same format.
+#include "platform/outcome.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -54,12 +56,9 @@ void TeaXorEncipher(uint32_t& y, uint32_t& z, const uint8_t* bytes8, const AuthK
 // Writes y then z into 8 bytes, most significant byte first.
 void StoreWordsBE(uint32_t y, uint32_t z, uint8_t* bytes8);
 
-struct AuthAnswer {
-    QByteArray answer; // 12 characters, empty on error
-    QString errorText;
-    QString errorCaption;
-    bool ok() const { return !answer.isEmpty(); }
-};
+// The 12 characters of the answer, or the error box's text with its caption as the
+// failure's subject.
+using AuthAnswer = platform::Outcome<QByteArray>;
 
 // The answer to a code: the first 12 characters of `code` decoded, their checksum
 // checked, the 8 data bytes enciphered and encoded with a new checksum.

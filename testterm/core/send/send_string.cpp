@@ -77,7 +77,7 @@ std::optional<unsigned char> controlCode(const QString& name) {
 }
 
 SendStringResult failure(QString text, QString caption) {
-    return {{}, SendStringError{std::move(text), std::move(caption)}};
+    return platform::fail(std::move(text), std::move(caption));
 }
 
 SendStringResult formatError() {
@@ -99,7 +99,7 @@ SendStringResult parseHex(const QString& text) {
     }
     if (bytes.isEmpty() || bytes.size() * 2 != digits.size())
         return failure(sendStringUsageText(), QStringLiteral("Hexadecimal data format error"));
-    return {bytes, std::nullopt};
+    return bytes;
 }
 
 SendStringResult parseText(const QString& text) {
@@ -160,7 +160,7 @@ SendStringResult parseText(const QString& text) {
     }
     if (state != Plain)
         return formatError();
-    return {bytes, std::nullopt};
+    return bytes;
 }
 
 } // namespace

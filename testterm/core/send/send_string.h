@@ -4,6 +4,8 @@
 // hex digits) or "<NAME>" (a control-character name, any case, XON/XOFF as aliases);
 // "##", "$$" and "<<" stand for the characters themselves. With "HEX" ticked the text is
 // a row of hexadecimal byte values, blanks allowed anywhere.
+#include "platform/outcome.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -19,19 +21,11 @@ QString sendEditHint();
 // The text of both format-error boxes.
 QString sendStringUsageText();
 
-struct SendStringError {
-    QString text;
-    QString caption;
-};
+// The encoded bytes, or the box that tells the user why not: its text as the failure's
+// error, its caption as the subject.
+using SendStringResult = platform::Outcome<QByteArray>;
 
-struct SendStringResult {
-    QByteArray bytes;
-    std::optional<SendStringError> error;
-    bool ok() const { return !error; }
-};
-
-// Encodes a send string without any user interface. On error `bytes` is empty and
-// `error` holds the box that tells the user why.
+// Encodes a send string without any user interface.
 SendStringResult ParseSendString(const QString& text, bool hex);
 
 } // namespace kestrum

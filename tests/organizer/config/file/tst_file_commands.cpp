@@ -7,7 +7,9 @@
 #include "organizer/core/settings/settings_store.h"
 #include "organizer/core/tree/connection_file.h"
 #include "platform/recent_documents.h"
+#include "platform/registry.h"
 #include "platform/widgets/message_box.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/wayfold_test.h"
 
 #include "tests/organizer/config/config_fixture.h"
@@ -17,6 +19,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QUrl>
@@ -242,6 +245,64 @@ private slots:
         QVERIFY(form_->FileModified());
         QVERIFY(!QFile::exists(path(QStringLiteral("new.wfx"))));
         QVERIFY(!organizer::organizerSettings().MRU.contains("new.wfx"));
+    }
+
+    // The settings written after a file was opened or saved go to a store that takes no
+    // writes (a read-only mount): the user is told, as of every failed settings write,
+    // and the file itself is opened or saved all the same.
+    void failedSettingsWriteAfterOpenOrSaveIsTold_data() {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("open") << QStringLiteral("open");
+        QTest::newRow("open for editing, as the launcher asks") << QStringLiteral("edit");
+        QTest::newRow("save") << QStringLiteral("save");
+    }
+    void failedSettingsWriteAfterOpenOrSaveIsTold() {
+        QFETCH(QString, step);
+        const QString file = fixtureCopy(QStringLiteral("servers.wfx"));
+        if (step == QLatin1String("save")) {
+            open(file);
+            change();
+        }
+        WAYFOLD_SMALL_DISK(disk, 256);
+        const QByteArray sandboxStore = qgetenv("WAYFOLD_REGISTRY_FILE");
+        const auto restore = qScopeGuard([&] {
+            platform::RegistryKey::closeStore();
+            qputenv("WAYFOLD_REGISTRY_FILE", sandboxStore);
+            disk.setReadOnly(false);
+        });
+        qputenv("WAYFOLD_REGISTRY_FILE", QFile::encodeName(disk.filePath("registry.db")));
+        platform::RegistryKey::closeStore();
+        // The launcher names the file to edit before the store stops taking writes.
+        QVERIFY(
+            organizer::WriteSettingString(QStringLiteral("WFXFile2Edit"), QFile::encodeName(file)));
+        platform::RegistryKey::closeStore();
+        QVERIFY(disk.setReadOnly(true));
+
+        if (step == QLatin1String("open"))
+            open(file);
+        else if (step == QLatin1String("edit"))
+            commands().OpenFile2Edit();
+        else
+            trigger(Command::Save);
+
+        QVERIFY(!box_test::records().isEmpty());
+        const auto box = box_test::last();
+        QCOMPARE(box.kind, platform::BoxKind::Error);
+        QVERIFY2(box.text.startsWith(QStringLiteral("The settings could not be saved")),
+                 qPrintable(box.text));
+        // With the store's own reason.
+        QVERIFY2(
+            box.text.contains(QStringLiteral("settings store ") + disk.filePath("registry.db")),
+            qPrintable(box.text));
+        QCOMPARE(form_->CurrentFileName(), QFile::encodeName(file));
+        QCOMPARE(form_->tree().nodeCount(), step == QLatin1String("save") ? 5 : 4);
+        QVERIFY(!form_->FileModified());
+        if (step == QLatin1String("save")) {
+            organizer::ConnectionTree reread;
+            organizer::TreeWindowSeams quiet;
+            QVERIFY(organizer::ReadConnectionFile(reread, QFile::encodeName(file), false, quiet));
+            QCOMPARE(reread.nodeCount(), 5);
+        }
     }
 
     void questionsBeforeNew_data() {

@@ -14,6 +14,7 @@
 #include "platform/registry.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/printers.h"
+#include "tests/support/store_faults.h"
 #include "tests/support/wayfold_test.h"
 
 #include "tests/organizer/config/config_fixture.h"
@@ -22,6 +23,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 #include <Qsci/qsciscintilla.h>
@@ -230,6 +232,52 @@ private slots:
         QCOMPARE(tree.focusedNode(), host);
         QCOMPARE(editor->text(), typed);
         QVERIFY(form_->NodeEditsPending());
+    }
+
+    // The editor toggles store their value at once: a write the store refuses is told as
+    // every failed settings write is, and the toggle still applies to the editor.
+    void refusedToggleWriteIsTold_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("word wrap")
+            << int(organizer::Command::WordWrap) << QStringLiteral("WordWrap");
+        QTest::newRow("special characters")
+            << int(organizer::Command::SpecialChars) << QStringLiteral("ShowSpecial");
+    }
+    void refusedToggleWriteIsTold() {
+        QFETCH(int, command);
+        QFETCH(QString, value);
+        QVERIFY(wayfold_test::failStoreWritesOf(value.toLower().toLatin1(), "disk full"));
+        const auto restore = qScopeGuard([] { wayfold_test::restoreStoreWrites(); });
+        // The toggles work on the macro editor of a node shown, while it has the focus.
+        organizer::ConnectionTree& tree = form_->tree();
+        organizer::rVTNodeData data;
+        data.Name = "Host";
+        data.Level = 1;
+        const organizer::NodeId host = tree.addChild(tree.root(), data);
+        tree.setSelected(host, true);
+        tree.setFocusedNode(host);
+        form_->show();
+        QApplication::setActiveWindow(form_);
+        QVERIFY(QTest::qWaitForWindowActive(form_));
+        form_->ShowFocusedNode();
+        QsciScintilla* memo1 = form_->macroEditor();
+        memo1->setFocus();
+        QTRY_VERIFY(memo1->hasFocus() || memo1->viewport()->hasFocus());
+        QAction* toggle = form_->commands().action(organizer::Command(command));
+        form_->CommandUpdate();
+        QVERIFY(toggle->isEnabled());
+        const bool before = toggle->isChecked();
+        toggle->trigger();
+        QCOMPARE(toggle->isChecked(), !before);
+        QCOMPARE(box_test::records().size(), 1);
+        QCOMPARE(box_test::last().kind, platform::BoxKind::Error);
+        const QString text = box_test::last().text;
+        QVERIFY2(text.startsWith(
+                     QStringLiteral("The settings could not be saved (the write of \"%1\" failed).")
+                         .arg(value)),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("disk full")), qPrintable(text));
     }
 };
 

@@ -19,6 +19,7 @@
 #include "platform/widgets/message_box.h"
 #include "tests/organizer/config/config_fixture.h"
 #include "tests/organizer/launcher/update/loopback_http_server.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/store_faults.h"
 #include "tests/support/tinyproxy.h"
 #include "tests/support/wayfold_test.h"
@@ -35,6 +36,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QTreeView>
@@ -339,7 +341,7 @@ private slots:
         // The store holds what the window applied.
         organizer::OrganizerSettings stored;
         organizer::SetOrganizerDefaults(stored);
-        organizer::ReadOrganizerSettings(stored);
+        QVERIFY(organizer::ReadOrganizerSettings(stored).ok());
         QVERIFY(stored.AutoSave);
         QCOMPARE(stored.VarName, QByteArray("Bob"));
         QCOMPARE(stored.HotKeyValue, std::int32_t(organizer::HotKeyCodeAt(1)));
@@ -396,6 +398,43 @@ private slots:
         QVERIFY(!main_->treePane().nodeIconsShown());
         QVERIFY(nodeIcon().isNull());
         QCOMPARE(main_->treePane().rowHeight(), 12);
+    }
+
+    // A start whose key lacks values writes the whole set back; when the store takes no
+    // writes (a read-only mount), that is told as every failed settings write is, and
+    // the stored values are read all the same.
+    void refusedWriteBackAtStartIsTold() {
+        WAYFOLD_SMALL_DISK(disk, 256);
+        form_->hide();
+        windows_.reset();
+        form_ = nullptr;
+        main_ = nullptr;
+        const QByteArray sandboxStore = qgetenv("WAYFOLD_REGISTRY_FILE");
+        const auto restore = qScopeGuard([&] {
+            platform::RegistryKey::closeStore();
+            qputenv("WAYFOLD_REGISTRY_FILE", sandboxStore);
+            disk.setReadOnly(false);
+        });
+        qputenv("WAYFOLD_REGISTRY_FILE", QFile::encodeName(disk.filePath("registry.db")));
+        platform::RegistryKey::closeStore();
+        QVERIFY(organizer::WriteSettingString(QStringLiteral("VarName"), "Bob"));
+        platform::RegistryKey::closeStore();
+        QVERIFY(disk.setReadOnly(true));
+        box_test::clear();
+
+        MainFormServices services;
+        services.launcherRunning = [] { return true; };
+        windows_ = CreateConfigWindows(buses_->utility, services);
+        main_ = windows_->MainForm.get();
+        form_ = &windows_->SettingsForm.get();
+        QCOMPARE(box_test::records().size(), 1);
+        QCOMPARE(box_test::last().kind, platform::BoxKind::Error);
+        QVERIFY2(
+            box_test::last().text.startsWith(QStringLiteral("The settings could not be saved")),
+            qPrintable(box_test::last().text));
+        QVERIFY2(box_test::last().text.contains(disk.filePath("registry.db")),
+                 qPrintable(box_test::last().text));
+        QCOMPARE(settings().VarName, QByteArray("Bob"));
     }
 
     // A write that the store refuses ends the writing: Apply and the close say so, and

@@ -142,7 +142,7 @@ private slots:
         InstallRereadBroadcast(utility);
         OrganizerSettings settings;
         SetOrganizerDefaults(settings);
-        QVERIFY(SaveSettingsAndNotify(settings).ok);
+        QVERIFY(SaveSettingsAndNotify(settings).ok());
         settingsHooks().broadcastReread = nullptr;
         QTRY_COMPARE(l.size(), 1);
         QCOMPARE(l[0][0].value<Message>(), Message::RereadConfig);

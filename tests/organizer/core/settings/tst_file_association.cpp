@@ -48,8 +48,8 @@ private slots:
         QDir().mkpath(programDir_);
         qputenv("WAYFOLD_PROGRAM_DIR", QFile::encodeName(programDir_));
         RegistryKey::deleteKey(QStringLiteral("Software"));
-        RemoveFileAssociation(kConnectionFileExtension);
-        SetAutorunEntry(false);
+        QVERIFY(RemoveFileAssociation(kConnectionFileExtension).ok());
+        QVERIFY(SetAutorunEntry(false).ok());
     }
     void cleanup() { qunsetenv("WAYFOLD_PROGRAM_DIR"); }
 
@@ -59,7 +59,7 @@ private slots:
         QCOMPARE(launcher, '"' + path + '"');
         QVERIFY(!FileAssociationPresent("wfx", launcher));
 
-        QVERIFY(WriteFileAssociation("wfx", launcher).ok);
+        QVERIFY(WriteFileAssociation("wfx", launcher).ok());
         QCOMPARE(DefaultValue(QStringLiteral("Software\\Classes\\.wfx")), QByteArray("wfxfile"));
         QVERIFY(RegistryKey::keyExists(QStringLiteral("Software\\Classes\\wfxfile")));
         QCOMPARE(DefaultValue(QStringLiteral("Software\\Classes\\wfxfile\\DefaultIcon")),
@@ -81,9 +81,9 @@ private slots:
 
         // Another launcher path is not this association; switching it on rewrites it all.
         QVERIFY(!FileAssociationPresent("wfx", "/elsewhere/Wayfold"));
-        QVERIFY(WriteFileAssociation("wfx", "/elsewhere/Wayfold").ok);
+        QVERIFY(WriteFileAssociation("wfx", "/elsewhere/Wayfold").ok());
         QVERIFY(!FileAssociationPresent("wfx", launcher));
-        QVERIFY(WriteFileAssociation("wfx", launcher).ok);
+        QVERIFY(WriteFileAssociation("wfx", launcher).ok());
         QVERIFY(FileAssociationPresent("wfx", launcher));
 
         // The desktop's entry removed behind our back: not present any more.
@@ -91,7 +91,7 @@ private slots:
         QVERIFY(!FileAssociationPresent("wfx", launcher));
 
         RegistryKey old(QStringLiteral("Wayfoldc"), true);
-        QVERIFY(RemoveFileAssociation("wfx").ok);
+        QVERIFY(RemoveFileAssociation("wfx").ok());
         QVERIFY(!RegistryKey::keyExists(QStringLiteral("Software\\Classes\\.wfx")));
         QVERIFY(!RegistryKey::keyExists(QStringLiteral("Software\\Classes\\wfxfile")));
         QVERIFY(!RegistryKey::keyExists(QStringLiteral("Wayfoldc")));
@@ -99,12 +99,12 @@ private slots:
         QVERIFY(
             platform::DefaultApplicationFor(QStringLiteral("application/x-wayfold-wfx")).isEmpty());
         // Removing it again is quiet.
-        QVERIFY(RemoveFileAssociation("wfx").ok);
+        QVERIFY(RemoveFileAssociation("wfx").ok());
     }
 
     void autorunEntryWrittenRepairedAndRemoved() {
         QVERIFY(!AutorunEntryPresent());
-        QVERIFY(SetAutorunEntry(true).ok);
+        QVERIFY(SetAutorunEntry(true).ok());
         QCOMPARE(RunValue(), LauncherCommand() + " -startup");
         const QString autostart = platform::autostartPath(QStringLiteral("wayfold.desktop"));
         QCOMPARE(platform::DesktopEntryExec(autostart),
@@ -123,7 +123,7 @@ private slots:
         QVERIFY(run.writeString(QString::fromLatin1(kAutorunValueName), "/other/Wayfold -startup"));
         QVERIFY(!AutorunEntryPresent());
 
-        QVERIFY(SetAutorunEntry(false).ok);
+        QVERIFY(SetAutorunEntry(false).ok());
         QCOMPARE(RunValue(), QByteArray("<none>"));
         QVERIFY(!QFile::exists(autostart));
         QVERIFY(!AutorunEntryPresent());

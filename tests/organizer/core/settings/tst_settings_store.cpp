@@ -204,9 +204,9 @@ private slots:
 
         OrganizerSettings s = defaults();
         const SettingsReadResult first = ReadOrganizerSettings(s);
-        QVERIFY(first.keyMissing);
-        QVERIFY(first.writtenBack);
-        QVERIFY(first.write.ok);
+        QVERIFY(first->keyMissing);
+        QVERIFY(first->writtenBack);
+        QVERIFY(first->write.ok());
         QCOMPARE(loggedWrites(), WriteOrder + QStringList({"Style", "ShowSpecial", "WordWrap"}));
 
         RegistryKey key(OrganizerKeyPath, false);
@@ -221,8 +221,8 @@ private slots:
 
         OrganizerSettings again = defaults();
         const SettingsReadResult second = ReadOrganizerSettings(again);
-        QVERIFY(!second.keyMissing);
-        QVERIFY(!second.writtenBack);
+        QVERIFY(!second->keyMissing);
+        QVERIFY(!second->writtenBack);
     }
 
     void readRules_data() {
@@ -295,8 +295,8 @@ private slots:
         OrganizerSettings s = defaults();
         const SettingsReadResult result = ReadOrganizerSettings(s);
         QCOMPARE(member(s, value), expected);
-        QCOMPARE(result.writtenBack, writtenBack);
-        QVERIFY(result.write.ok);
+        QCOMPARE(result->writtenBack, writtenBack);
+        QVERIFY(result->write.ok());
         QCOMPARE(::stored(value), storedAfter);
     }
 
@@ -305,7 +305,7 @@ private slots:
         store("DoNotTile", 1);
         store("SmartTile", 1);
         OrganizerSettings s = defaults();
-        QVERIFY(!ReadOrganizerSettings(s).writtenBack);
+        QVERIFY(!ReadOrganizerSettings(s)->writtenBack);
         QVERIFY(s.DoNotTile);
         QVERIFY(!s.SmartTile);
         QVERIFY(WriteOrganizerSettings(s));
@@ -313,7 +313,7 @@ private slots:
 
         store("DoNotTile", 0);
         store("SmartTile", 1);
-        QVERIFY(!ReadOrganizerSettings(s).writtenBack);
+        QVERIFY(!ReadOrganizerSettings(s)->writtenBack);
         QVERIFY(s.SmartTile);
     }
 
@@ -423,7 +423,7 @@ private slots:
         const SettingsReadResult result = ReadOrganizerSettings(s);
         qunsetenv("WINEPREFIX");
         QCOMPARE(s.Path2Zentyr, expected);
-        QVERIFY(result.writtenBack);
+        QVERIFY(result->writtenBack);
         QCOMPARE(stored("Path2Zentyr"), QVariant(expected));
     }
 
@@ -454,9 +454,9 @@ private slots:
         OrganizerSettings s = defaults();
         s.ProxyHostName = "proxy.example";
         const SettingsWriteResult result = SaveSettingsAndNotify(s);
-        QVERIFY(!result.ok);
-        QCOMPARE(result.failedValue, QString("ProxyPort"));
-        QVERIFY(result.error.contains("disk full"));
+        QVERIFY(!result.ok());
+        QCOMPARE(result.subject(), QString("ProxyPort"));
+        QVERIFY(result.error().contains("disk full"));
         QVERIFY(SettingsWriteErrorText(result).contains("ProxyPort"));
         QCOMPARE(stored("ProxyHostName"), QVariant(QByteArray("proxy.example")));
         QVERIFY(!stored("ProxyUserName").isValid());
@@ -480,12 +480,13 @@ private slots:
         OrganizerSettings s = defaults();
         const SettingsReadResult read = ReadOrganizerSettings(s);
         qputenv("WAYFOLD_REGISTRY_FILE", saved);
-        QVERIFY(!result.ok);
-        QVERIFY(result.failedValue.isEmpty());
+        QVERIFY(!result.ok());
+        QVERIFY(result.subject().isEmpty());
         QVERIFY(!SettingsWriteErrorText(result).isEmpty());
         QCOMPARE(broadcasts, 0);
-        QVERIFY(read.keyMissing);
-        QVERIFY(!read.write.ok);
+        QVERIFY(read->keyMissing);
+        QVERIFY(!read->write.ok());
+        QVERIFY(SettingsReadErrorText(read).startsWith("The settings could not be saved"));
         QCOMPARE(highlighterSaves, 2);
     }
 
@@ -551,8 +552,8 @@ private slots:
         QVERIFY(holder.start());
         OrganizerSettings s = defaults();
         const SettingsReadResult read = ReadOrganizerSettings(s);
-        QVERIFY2(read.readFailure.contains("database is locked"), qPrintable(read.readFailure));
-        QVERIFY(!read.writtenBack);
+        QVERIFY2(read.error().contains("database is locked"), qPrintable(read.error()));
+        QVERIFY(!read.ok()); // nothing written back
         QVERIFY(SettingsReadErrorText(read).contains("could not be read"));
         QVERIFY(SettingsReadErrorText(read).contains("database is locked"));
         QCOMPARE(s.VarName, QByteArray());
@@ -562,7 +563,7 @@ private slots:
         QVERIFY(holder.release());
         s.VarEmail = "ann@example.org";
         const SettingsWriteResult written = WriteOrganizerSettings(s);
-        QVERIFY2(written.ok, qPrintable(written.error));
+        QVERIFY2(written.ok(), qPrintable(written.error()));
         QCOMPARE(stored("VarEmail"), QVariant(QByteArray("ann@example.org")));
         QCOMPARE(stored("VarName"), QVariant(QByteArray("Ann")));
         QCOMPARE(stored("CheckUpdates"), QVariant(0));
@@ -573,7 +574,7 @@ private slots:
         // The next start reads them all, and writes whole sets again.
         RegistryKey::closeStore();
         OrganizerSettings next = defaults();
-        QCOMPARE(ReadOrganizerSettings(next).readFailure, QString());
+        QCOMPARE(ReadOrganizerSettings(next).error(), QString());
         QCOMPARE(next.VarName, QByteArray("Ann"));
         QCOMPARE(next.VarEmail, QByteArray("ann@example.org"));
         next.VarPhone = "1";
