@@ -461,10 +461,15 @@ void* workerMain(void*) {
         }
         if (lib.stop)
             break;
+        // A wake-up can carry no request: one left behind by the nvudps_uninit that ended the
+        // worker before, or one whose request nvudps_uninit dropped. The worker stays idle
+        // then, or the requests made meanwhile would be turned away; and should it end here,
+        // it leaves no busy mark behind for the next worker.
         lockState();
-        lib.worker_idle = 0;
         const int mode = lib.mode;
         const bool search = lib.search_request, setup = lib.setup_request;
+        if (search || setup)
+            lib.worker_idle = 0;
         unlockState();
         if (!search && !setup)
             continue;
@@ -580,6 +585,12 @@ int nvudps_init(void) {
     lib.defaultKey = udps_default_key;
     // Reset before the worker starts, or a worker after nvudps_uninit would end at once.
     lib.stop = 0;
+    // No request is pending (nvudps_uninit dropped them, and none is taken without a
+    // worker), so the new worker is idle from here on: a request made at once is taken even
+    // before its thread runs, whatever state the worker before it ended in.
+    lib.worker_idle = 1;
+    lib.search_idle = 1;
+    lib.setup_idle = 1;
     lib.initialized = 1;
     unlockState();
     pthread_t thread;

@@ -5,9 +5,11 @@
 #include "testterm/discovery/nvudps_internal.h"
 #include "testterm/discovery/udps_codec.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -72,6 +74,27 @@ QList<nvudps_module> takeRecords() {
     while (nvudps_record(&r) == 0)
         records << *r;
     return records;
+}
+
+// Waits until done() holds, checking often: a loop of many restarts stays short.
+template <class F> bool soon(F done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    return true;
+}
+
+bool workerEnded() {
+    return soon([] { return !nvudps_internal::worker_running(); });
+}
+
+void spinFor(std::chrono::microseconds span) {
+    const auto until = std::chrono::steady_clock::now() + span;
+    while (std::chrono::steady_clock::now() < until) {
+    }
 }
 
 #define WAIT_SEARCH() QTRY_VERIFY_WITH_TIMEOUT(nvudps_search_finish() == 0, 10000)
@@ -370,6 +393,26 @@ private slots:
                      (QStringList{"setup error owner: Module not exist", "setup done owner"}));
         callbackLog.take();
         QCOMPARE(device->datagrams().size(), size_t(0));
+    }
+
+    void requestRightAfterReinitIsTaken() {
+        // An uninit can meet the worker as it wakes for a request, or end it before it has
+        // started; the worker after the next nvudps_init must still take a request made at
+        // once, before that worker has even started.
+        nvudps_internal::set_waits(1, 1, 0);
+        nvudps_module record{};
+        std::strcpy(record.mac, "00:11:22:33:44:55");
+        for (int round = 0; round < 400; ++round) {
+            QCOMPARE(nvudps_search(0, nullptr), 0);
+            // Callers differ in how soon they end: some uninit meets the worker's wake-up.
+            spinFor(std::chrono::microseconds(round % 50));
+            QCOMPARE(nvudps_uninit(), 0);
+            QVERIFY(workerEnded());
+            QCOMPARE(nvudps_init(), 0);
+            QVERIFY2(nvudps_setup(&record, 0, &ownerTag) == 0,
+                     qPrintable(QString("round %1: %2").arg(round).arg(lastMessage())));
+            QVERIFY(soon([] { return nvudps_setup_finish() == 0; }));
+        }
     }
 
     void proxyMode() {
