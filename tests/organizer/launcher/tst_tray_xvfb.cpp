@@ -63,7 +63,8 @@ private slots:
         probe.setProcessEnvironment(env);
         probe.start(QStringLiteral(WAYFOLD_BINARY_DIR "/tests/fixtures/tray_probe/tray_probe"), {});
         QVERIFY(probe.waitForStarted(5000));
-        QVERIFY(probe.waitForFinished(30000));
+        // The probe waits for the tray itself; this bound is above its own.
+        QVERIFY(probe.waitForFinished(180000));
         const QByteArray out = probe.readAllStandardOutput();
         QVERIFY2(out.contains("available=1 visible=1 hotkey=1 rehotkey=1 released=1"),
                  (out + probe.readAllStandardError()).constData());
