@@ -179,8 +179,8 @@ private slots:
         const QStringList expected = fixtureRows();
         QVERIFY(!expected.isEmpty());
         start();
-        if (!fontListed())
-            QSKIP("the fixture's font family is not installed here");
+        QVERIFY2(fontListed(),
+                 "the fixture's font family is missing: scripts/setup.sh installs it");
         control<QCheckBox>("cbLoadLast")->click();
         control<QCheckBox>("cbTAB2Space")->click();
         control<QCheckBox>("cbSmartTAB")->click();
@@ -224,8 +224,8 @@ private slots:
         QVERIFY(editor_test::loadStoreRows(stored));
         QCOMPARE(settingsRows(), stored);
         start();
-        if (!fontListed())
-            QSKIP("the fixture's font family is not installed here");
+        QVERIFY2(fontListed(),
+                 "the fixture's font family is missing: scripts/setup.sh installs it");
 
         QVERIFY(control<QCheckBox>("cbLoadLast")->isChecked());
         QVERIFY(control<QCheckBox>("cbTAB2Space")->isChecked());

@@ -224,8 +224,9 @@ private slots:
     void storedValuesShowInTheirControls() {
         QFETCH(QString, control);
         QFETCH(QString, value);
-        if (control == QLatin1String("cbFontName") && !QFontDatabase::families().contains(value))
-            QSKIP("the menu font that the store names is not installed here");
+        if (control == QLatin1String("cbFontName"))
+            QVERIFY2(QFontDatabase::families().contains(value),
+                     "the menu font the store names is missing: scripts/setup.sh installs it");
         auto* widget = form_->findChild<QWidget*>(control);
         QVERIFY2(widget, qPrintable(control));
         value.replace(QString::fromLatin1(kProgramFolder), config_test::programDir());
@@ -234,8 +235,8 @@ private slots:
 
     // Last: Apply writes the store again.
     void applyWritesTheSameRows() {
-        if (!QFontDatabase::families().contains(QStringLiteral("DejaVu Sans")))
-            QSKIP("the menu font that the store names is not installed here");
+        QVERIFY2(QFontDatabase::families().contains(QStringLiteral("DejaVu Sans")),
+                 "the menu font the store names is missing: scripts/setup.sh installs it");
         QFile fixture(wayfold_test::fixturePath(kFixture));
         QVERIFY(fixture.open(QIODevice::ReadOnly));
         const QByteArray stored = fixture.readAll();
