@@ -44,11 +44,22 @@ else
   files=("^$root/$folders")
 fi
 output=${WAYFOLD_TIDY_LOG:-$(mktemp)}
-[ -n "${WAYFOLD_TIDY_LOG:-}" ] || trap 'rm -f "$output"' EXIT
+database=$(mktemp -d)
+if [ -n "${WAYFOLD_TIDY_LOG:-}" ]; then
+  trap 'rm -rf "$database"' EXIT
+else
+  trap 'rm -rf "$database" "$output"' EXIT
+fi
+# Each module sees the headers it may include through a folder of links (build/include/...).
+# clang names a header by the path it was opened with, so a header reached through a link
+# would escape the header filter, and a rename would miss its uses. The checks read a copy
+# of the database whose module folders are the tree itself: one path per header.
+sed -E "s#-I$build/include/[A-Za-z0-9_]+#-I$root#g" "$build/compile_commands.json" \
+  >"$database/compile_commands.json"
 # The headers of the tree are checked through the sources that include them. GCC's warning
 # options that clang lacks are no finding.
 status=0
-"$runner" -quiet -clang-tidy-binary "$(command -v "$tidy")" -p "$build" \
+"$runner" -quiet -clang-tidy-binary "$(command -v "$tidy")" -p "$database" \
   -j "${WAYFOLD_JOBS:-$(nproc)}" -header-filter "^$root/$folders" \
   -extra-arg=-Wno-unknown-warning-option "${fix[@]}" "${files[@]}" >"$output" 2>&1 || status=$?
 # run-clang-tidy colours its output; the colours are taken out before the findings are read.
