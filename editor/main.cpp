@@ -9,12 +9,12 @@
 
 int main(int argc, char** argv) {
     // "-uninstall" needs no display: no window is created.
-    if (argc > 1 && QString::fromLocal8Bit(argv[1]) == zysedit::UninstallSwitch) {
+    if (argc > 1 && QString::fromLocal8Bit(argv[1]) == zysedit::kUninstallSwitch) {
         QCoreApplication app(argc, argv);
-        return zysedit::Uninstall();
+        return zysedit::uninstall();
     }
     QApplication app(argc, argv);
     platform::setApplicationIdentity(QStringLiteral("zysedit"), QStringLiteral("zysedit"));
-    platform::InstallAccessibleNames();
-    return zysedit::RunEditor(QApplication::arguments().mid(1));
+    platform::installAccessibleNames();
+    return zysedit::runEditor(QApplication::arguments().mid(1));
 }

@@ -64,7 +64,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     memo1_->setAccessibleName(QStringLiteral("Editor"));
     zym_ = new TSynZYMacroSyn(this, TSynZYMacroSyn::Build::Editor);
     zym_->setObjectName(QStringLiteral("ZYM"));
-    SetUpMemo(memo1_, zym_);
+    setUpMemo(memo1_, zym_);
 
     commands_ = new EditorCommands(this);
     status_ = new StatusPanels(this);
@@ -72,7 +72,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     documentCommands_ = new DocumentCommands(this, memo1_, *commands_);
     options_ = new EditorOptions(memo1_, zym_, ribbon_, *commands_, document(), this);
     parts_ = std::make_unique<RibbonParts>(
-        BuildRibbon(ribbon_, *commands_, this, options_->fontNameList(), options_->fontSizeList(),
+        buildRibbon(ribbon_, *commands_, this, options_->fontNameList(), options_->fontSizeList(),
                     documentCommands_->convertMenu()));
     options_->setZoomList(parts_->zoomList);
     documentCommands_->setRecentMenu(parts_->applicationMenu);
@@ -116,10 +116,10 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
         UpdateCommands();
     };
     memoEvents_->wheelState = [this] {
-        return ReadWheelInput(memo1_, parts_->zoomList, *ribbon_, *commands_, *options_);
+        return readWheelInput(memo1_, parts_->zoomList, *ribbon_, *commands_, *options_);
     };
     memoEvents_->wheelDecided = [this](const WheelDecision& decision) {
-        ApplyWheelDecision(decision, parts_->zoomList, *commands_, *options_, *printing_);
+        applyWheelDecision(decision, parts_->zoomList, *commands_, *options_, *printing_);
     };
     connect(memoEvents_, &MemoEvents::insertStateChanged, status_, &StatusPanels::setInsertState);
     memoEvents_->setInsertState(true);
@@ -129,7 +129,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     search_ = new EditorSearchCommands(this, memo1_);
     search_->setBeforeSearch([this] { status_->setMessage(QString()); });
     search_->setDialogFont(ribbon_->font());
-    SetEditHandlers(
+    setEditHandlers(
         *commands_, memo1_, *search_, [this] { document().UpdateTitle(true); },
         [this] { UpdateCommands(); });
     commands_->setHandler("dxExit", [this] { close(); });
@@ -160,9 +160,9 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     });
 
     status_->showModified(false);
-    document().New();
-    organizer::RestorePlacement(this, EditorKeyPath);
-    FollowWindowSystemPlacement(this);
+    document().newDocument();
+    organizer::RestorePlacement(this, kEditorKeyPath);
+    followWindowSystemPlacement(this);
     ribbon_->setCurrentTab(QStringLiteral("tabHome"));
 
     commands_->setHandler("dxSettings", [this] { frmSettings().dxSettingsClick(); });
@@ -210,7 +210,7 @@ void TfrmMain::documentStateChanged() {
     ribbon_->setWindowTitleText(title);
     ribbon_->setDocumentName(QFileInfo(title.chopped(int(qstrlen(kTitleSuffix)))).fileName());
     status_->showModified(doc.modified());
-    status_->setEncodingName(EncodingName(doc.encoding()));
+    status_->setEncodingName(encodingName(doc.encoding()));
     UpdateCommands();
 }
 
@@ -220,7 +220,7 @@ TfrmSettings& TfrmMain::frmSettings() {
         frmSettings_->setFont(ribbon_->font());
         frmSettings_->applied = [this] { UpdateCommands(); };
         frmSettings_->templatePathApplied = [this] { services_->LoadTemplateMenu(); };
-        services_->LoadPreviewKeyFile(frmSettings_->preview(), frmSettings_->previewHighlighter());
+        services_->loadPreviewKeyFile(frmSettings_->preview(), frmSettings_->previewHighlighter());
     }
     return *frmSettings_;
 }
@@ -228,20 +228,20 @@ TfrmSettings& TfrmMain::frmSettings() {
 bool TfrmMain::event(QEvent* event) {
     if (event->type() == QEvent::Paint && !completionQueued_) {
         completionQueued_ = true;
-        QTimer::singleShot(0, this, [this] { CompleteStartup(); });
+        QTimer::singleShot(0, this, [this] { completeStartup(); });
     }
     return QWidget::event(event);
 }
 
-void TfrmMain::CompleteStartup() {
+void TfrmMain::completeStartup() {
     if (startupComplete_)
         return;
     startupComplete_ = true;
     attachHighlighter();
     // Neither the completion list nor the warning about a missing interpreter, which
     // comes seconds later, is seen before the window is: both wait for its first paint.
-    services_->LoadCompletionList();
-    if (DefaultZentyrFile(QString::fromLatin1(kInterpreterName)).isEmpty())
+    services_->loadCompletionList();
+    if (defaultZentyrFile(QString::fromLatin1(kInterpreterName)).isEmpty())
         runner_->warningTimer().start();
     refreshPrinters();
     UpdateCommands();
@@ -252,14 +252,14 @@ void TfrmMain::refreshPrinters() {
 }
 
 CommandSnapshot TfrmMain::snapshot() const {
-    return ReadCommandSnapshot(memo1_, document(), *options_, *search_, *commands_, printers_,
+    return readCommandSnapshot(memo1_, document(), *options_, *search_, *commands_, printers_,
                                startupComplete_);
 }
 
 void TfrmMain::UpdateCommands() {
     if (closing_)
         return;
-    commands_->apply(UpdateCommandStates(snapshot()));
+    commands_->apply(updateCommandStates(snapshot()));
     ShowCaretPosition(true);
 }
 
@@ -272,12 +272,12 @@ void TfrmMain::ShowCaretPosition(bool show) {
     }
     int line = 0;
     int index = 0;
-    LineAndIndexOfPosition(memo1_, memo1_->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS),
+    lineAndIndexOfPosition(memo1_, memo1_->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS),
                            &line, &index);
-    status_->setCaretText(CaretText(line + 1, index + 1));
+    status_->setCaretText(caretText(line + 1, index + 1));
 }
 
-void TfrmMain::FinishStartup(const QStringList& arguments) {
+void TfrmMain::finishStartup(const QStringList& arguments) {
     options_->FillFontLists();
     // The key words come before the settings, so that editors left without their
     // highlighter still get the settings' font and colours.
@@ -300,11 +300,11 @@ void TfrmMain::FinishStartup(const QStringList& arguments) {
                              windowTitle(), platform::BoxKind::Error);
     }
     if (!keyWords)
-        services_->KeyFileWarning();
+        services_->keyFileWarning();
     services_->LoadTemplateMenu();
     document().UpdateTitle(false);
     // Hints stay long enough to be read.
-    platform::SetHintHidePause(20000);
+    platform::setHintHidePause(20000);
 
     const QString first = arguments.value(0);
     const bool openFirst = !first.isEmpty() && QFileInfo(first).isFile();
@@ -316,14 +316,14 @@ void TfrmMain::FinishStartup(const QStringList& arguments) {
         document().setCurrentFile(first);
         document().OpenMacroFile(first);
     } else if (options_->settings().LoadLast && !document().recent().isEmpty()) {
-        document().OpenRecent(0);
+        document().openRecent(0);
     }
 }
 
-void TfrmMain::Start(const QStringList& arguments) {
+void TfrmMain::start(const QStringList& arguments) {
     // The highlighter's bold and italic styles load two more faces of the editor font, which
     // an empty document does not show: without a file to open it waits for the first paint.
-    FinishStartup(arguments);
+    finishStartup(arguments);
     show();
 }
 
@@ -374,7 +374,7 @@ QStringList TfrmMain::storeSettings() {
         failures << QStringLiteral("settings (%1): %2").arg(settings.subject(), settings.error());
     if (!document().SaveRecentFiles())
         failures << QStringLiteral("recent files");
-    if (!organizer::StorePlacement(this, EditorKeyPath))
+    if (!organizer::StorePlacement(this, kEditorKeyPath))
         failures << QStringLiteral("window placement");
     return failures;
 }

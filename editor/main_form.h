@@ -55,16 +55,16 @@ public:
 
     // The rest of the start-up once the window exists: settings, key words, the command
     // line's file or the most recent one.
-    void FinishStartup(const QStringList& arguments);
+    void finishStartup(const QStringList& arguments);
     // FinishStartup, then the window is shown: the stored frame, style and placement are in
     // place before the window system first sees the window, so it is mapped once as it
     // stays (a frame changed on a shown window makes a new native window, which a window
     // manager may still be placing when the old one goes).
-    void Start(const QStringList& arguments);
+    void start(const QStringList& arguments);
     // What the first window does not show, run once it has been painted (or at once when
     // called before): the print system's printers, which loading the print system makes
     // slow, and the highlighter of an empty document. Until then no printer is known.
-    void CompleteStartup();
+    void completeStartup();
     bool startupComplete() const { return startupComplete_; }
 
     QsciScintilla* Memo1() const { return memo1_; }

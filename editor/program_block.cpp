@@ -10,7 +10,7 @@
 
 namespace zysedit {
 
-int Uninstall() {
+int uninstall() {
     // Only the interpreter's choice to open macro files survives. A failure is told on
     // the error stream; the settings still go.
     const AssociationResult association = WriteAssociation(ReadAssociation() & OpenWithInterpreter);
@@ -20,10 +20,10 @@ int Uninstall() {
     return deleted && association.ok() ? 0 : 1;
 }
 
-int RunEditor(const QStringList& arguments) {
+int runEditor(const QStringList& arguments) {
     QApplication::setApplicationName(QStringLiteral("ZYSEdit"));
     TfrmMain frmMain;
-    frmMain.Start(arguments);
+    frmMain.start(arguments);
     return QApplication::exec();
 }
 

@@ -7,9 +7,9 @@
 namespace zysedit {
 
 // The uninstall work; returns the exit code.
-int Uninstall();
+int uninstall();
 
 // The windows and their message loop; returns the exit code.
-int RunEditor(const QStringList& arguments);
+int runEditor(const QStringList& arguments);
 
 } // namespace zysedit

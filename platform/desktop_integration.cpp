@@ -15,7 +15,7 @@ namespace platform {
 namespace {
 
 // Characters that make an Exec argument need double quotes.
-bool NeedsQuotes(const QString& argument) {
+bool needsQuotes(const QString& argument) {
     static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
     if (argument.isEmpty())
         return true;
@@ -25,9 +25,9 @@ bool NeedsQuotes(const QString& argument) {
     return false;
 }
 
-QString QuoteExecArgument(const QString& argument) {
+QString quoteExecArgument(const QString& argument) {
     QString out;
-    if (!NeedsQuotes(argument)) {
+    if (!needsQuotes(argument)) {
         out = argument;
     } else {
         out = QStringLiteral("\"");
@@ -43,7 +43,7 @@ QString QuoteExecArgument(const QString& argument) {
 }
 
 // The key file's escaping of string values.
-QString EscapeKeyFileValue(const QString& value) {
+QString escapeKeyFileValue(const QString& value) {
     QString out;
     for (const QChar c : value) {
         if (c == u'\\')
@@ -60,7 +60,7 @@ QString EscapeKeyFileValue(const QString& value) {
     return out;
 }
 
-DesktopResult WriteWholeFile(const QString& path, const QByteArray& bytes) {
+DesktopResult writeWholeFile(const QString& path, const QByteArray& bytes) {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return fail(QStringLiteral("Cannot create the folder of %1.").arg(path));
     QString error;
@@ -69,20 +69,20 @@ DesktopResult WriteWholeFile(const QString& path, const QByteArray& bytes) {
     return {};
 }
 
-DesktopResult RemoveFileIfThere(const QString& path) {
+DesktopResult removeFileIfThere(const QString& path) {
     if (QFileInfo::exists(path) && !QFile::remove(path))
         return fail(QStringLiteral("Cannot remove %1.").arg(path));
     return {};
 }
 
-QString EnvFolder(const char* variable, const QString& homeFallback) {
+QString envFolder(const char* variable, const QString& homeFallback) {
     QString value = qEnvironmentVariable(variable);
     if (!value.isEmpty() && QDir::isAbsolutePath(value))
         return value;
     return homeFolder() + QLatin1Char('/') + homeFallback;
 }
 
-QString MimeAppsPath() {
+QString mimeAppsPath() {
     return desktopConfigHome() + QStringLiteral("/mimeapps.list");
 }
 
@@ -90,7 +90,7 @@ const QString kDefaultGroup = QStringLiteral("[Default Applications]");
 
 // The lines of mimeapps.list with `mimeType` in the default group set to `fileName`
 // (an empty fileName removes it) and every default naming `dropFile` removed.
-QStringList EditMimeApps(QStringList lines, const QString& mimeType, const QString& fileName,
+QStringList editMimeApps(QStringList lines, const QString& mimeType, const QString& fileName,
                          const QString& dropFile) {
     int group = -1;
     for (int i = 0; i < lines.size(); ++i)
@@ -136,7 +136,7 @@ QStringList EditMimeApps(QStringList lines, const QString& mimeType, const QStri
     return lines;
 }
 
-QStringList ReadLines(const QString& path) {
+QStringList readLines(const QString& path) {
     const RegularFileRead read = readRegularFile(path);
     if (!read.ok())
         return {};
@@ -146,31 +146,31 @@ QStringList ReadLines(const QString& path) {
     return lines;
 }
 
-QByteArray JoinLines(const QStringList& lines) {
+QByteArray joinLines(const QStringList& lines) {
     return (lines.join(u'\n') + QLatin1Char('\n')).toUtf8();
 }
 
-QString XmlEscape(const QString& text) {
+QString xmlEscape(const QString& text) {
     return text.toHtmlEscaped();
 }
 
 } // namespace
 
-QString DesktopExecLine(const DesktopCommand& command) {
-    QStringList parts{QuoteExecArgument(command.program)};
+QString desktopExecLine(const DesktopCommand& command) {
+    QStringList parts{quoteExecArgument(command.program)};
     for (const QString& argument : command.arguments)
-        parts << QuoteExecArgument(argument);
+        parts << quoteExecArgument(argument);
     if (!command.fieldCode.isEmpty())
         parts << command.fieldCode;
-    return EscapeKeyFileValue(parts.join(u' '));
+    return escapeKeyFileValue(parts.join(u' '));
 }
 
 QString desktopDataHome() {
-    return EnvFolder("XDG_DATA_HOME", QStringLiteral(".local/share"));
+    return envFolder("XDG_DATA_HOME", QStringLiteral(".local/share"));
 }
 
 QString desktopConfigHome() {
-    return EnvFolder("XDG_CONFIG_HOME", QStringLiteral(".config"));
+    return envFolder("XDG_CONFIG_HOME", QStringLiteral(".config"));
 }
 
 QString desktopApplicationPath(const QString& fileName) {
@@ -186,7 +186,7 @@ QString autostartPath(const QString& fileName) {
     return desktopConfigHome() + QStringLiteral("/autostart/") + fileName;
 }
 
-DesktopResult WriteMimeType(const MimeTypeInfo& info) {
+DesktopResult writeMimeType(const MimeTypeInfo& info) {
     const QString xml =
         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                        "<mime-info xmlns=\"http://www.freedesktop.org/standards/"
@@ -196,21 +196,21 @@ DesktopResult WriteMimeType(const MimeTypeInfo& info) {
                        "    <glob pattern=\"%3\"/>\n"
                        "  </mime-type>\n"
                        "</mime-info>\n")
-            .arg(XmlEscape(info.mimeType), XmlEscape(info.comment), XmlEscape(info.globPattern));
-    return WriteWholeFile(mimePackagePath(info.packageName), xml.toUtf8());
+            .arg(xmlEscape(info.mimeType), xmlEscape(info.comment), xmlEscape(info.globPattern));
+    return writeWholeFile(mimePackagePath(info.packageName), xml.toUtf8());
 }
 
-DesktopResult RemoveMimeType(const QString& packageName) {
-    return RemoveFileIfThere(mimePackagePath(packageName));
+DesktopResult removeMimeType(const QString& packageName) {
+    return removeFileIfThere(mimePackagePath(packageName));
 }
 
-DesktopResult WriteDesktopApplication(const DesktopApplication& app) {
+DesktopResult writeDesktopApplication(const DesktopApplication& app) {
     QStringList lines{QStringLiteral("[Desktop Entry]"), QStringLiteral("Type=Application"),
-                      QStringLiteral("Name=") + EscapeKeyFileValue(app.name),
-                      QStringLiteral("Exec=") + DesktopExecLine(app.command),
+                      QStringLiteral("Name=") + escapeKeyFileValue(app.name),
+                      QStringLiteral("Exec=") + desktopExecLine(app.command),
                       QStringLiteral("NoDisplay=true")};
     if (!app.icon.isEmpty())
-        lines << QStringLiteral("Icon=") + EscapeKeyFileValue(app.icon);
+        lines << QStringLiteral("Icon=") + escapeKeyFileValue(app.icon);
     if (!app.mimeType.isEmpty())
         lines << QStringLiteral("MimeType=") + app.mimeType + QLatin1Char(';');
     if (!app.actions.isEmpty()) {
@@ -221,32 +221,32 @@ DesktopResult WriteDesktopApplication(const DesktopApplication& app) {
     }
     for (const DesktopAction& action : app.actions)
         lines << QString() << QStringLiteral("[Desktop Action ") + action.id + QLatin1Char(']')
-              << QStringLiteral("Name=") + EscapeKeyFileValue(action.name)
-              << QStringLiteral("Exec=") + DesktopExecLine(action.command);
-    DesktopResult result = WriteWholeFile(desktopApplicationPath(app.fileName), JoinLines(lines));
+              << QStringLiteral("Name=") + escapeKeyFileValue(action.name)
+              << QStringLiteral("Exec=") + desktopExecLine(action.command);
+    DesktopResult result = writeWholeFile(desktopApplicationPath(app.fileName), joinLines(lines));
     if (!result.ok() || !app.makeDefault || app.mimeType.isEmpty())
         return result;
-    return WriteWholeFile(
-        MimeAppsPath(),
-        JoinLines(EditMimeApps(ReadLines(MimeAppsPath()), app.mimeType, app.fileName, QString())));
+    return writeWholeFile(
+        mimeAppsPath(),
+        joinLines(editMimeApps(readLines(mimeAppsPath()), app.mimeType, app.fileName, QString())));
 }
 
-DesktopResult RemoveDesktopApplication(const QString& fileName) {
-    DesktopResult result = RemoveFileIfThere(desktopApplicationPath(fileName));
+DesktopResult removeDesktopApplication(const QString& fileName) {
+    DesktopResult result = removeFileIfThere(desktopApplicationPath(fileName));
     if (!result.ok())
         return result;
-    if (!QFileInfo::exists(MimeAppsPath()))
+    if (!QFileInfo::exists(mimeAppsPath()))
         return {};
-    const QStringList before = ReadLines(MimeAppsPath());
-    const QStringList after = EditMimeApps(before, QString(), QString(), fileName);
+    const QStringList before = readLines(mimeAppsPath());
+    const QStringList after = editMimeApps(before, QString(), QString(), fileName);
     if (after == before)
         return {};
-    return WriteWholeFile(MimeAppsPath(), JoinLines(after));
+    return writeWholeFile(mimeAppsPath(), joinLines(after));
 }
 
-QString DesktopEntryExec(const QString& path) {
+QString desktopEntryExec(const QString& path) {
     bool inMain = false;
-    for (const QString& line : ReadLines(path)) {
+    for (const QString& line : readLines(path)) {
         const QString trimmed = line.trimmed();
         if (trimmed.startsWith(u'[')) {
             inMain = trimmed == QStringLiteral("[Desktop Entry]");
@@ -258,9 +258,9 @@ QString DesktopEntryExec(const QString& path) {
     return {};
 }
 
-QString DefaultApplicationFor(const QString& mimeType) {
+QString defaultApplicationFor(const QString& mimeType) {
     bool inGroup = false;
-    for (const QString& line : ReadLines(MimeAppsPath())) {
+    for (const QString& line : readLines(mimeAppsPath())) {
         const QString trimmed = line.trimmed();
         if (trimmed.startsWith(u'[')) {
             inGroup = trimmed == kDefaultGroup;
@@ -273,22 +273,22 @@ QString DefaultApplicationFor(const QString& mimeType) {
     return {};
 }
 
-DesktopResult WriteAutostartEntry(const QString& fileName, const QString& name,
+DesktopResult writeAutostartEntry(const QString& fileName, const QString& name,
                                   const DesktopCommand& command, const QString& icon) {
     QStringList lines{QStringLiteral("[Desktop Entry]"), QStringLiteral("Type=Application"),
-                      QStringLiteral("Name=") + EscapeKeyFileValue(name),
-                      QStringLiteral("Exec=") + DesktopExecLine(command)};
+                      QStringLiteral("Name=") + escapeKeyFileValue(name),
+                      QStringLiteral("Exec=") + desktopExecLine(command)};
     if (!icon.isEmpty())
-        lines << QStringLiteral("Icon=") + EscapeKeyFileValue(icon);
+        lines << QStringLiteral("Icon=") + escapeKeyFileValue(icon);
     lines << QStringLiteral("X-GNOME-Autostart-enabled=true");
-    return WriteWholeFile(autostartPath(fileName), JoinLines(lines));
+    return writeWholeFile(autostartPath(fileName), joinLines(lines));
 }
 
-DesktopResult RemoveAutostartEntry(const QString& fileName) {
-    return RemoveFileIfThere(autostartPath(fileName));
+DesktopResult removeAutostartEntry(const QString& fileName) {
+    return removeFileIfThere(autostartPath(fileName));
 }
 
-void NotifyDesktopAssociationsChanged() {
+void notifyDesktopAssociationsChanged() {
     const auto run = [](const QString& tool, const QString& folder) {
         const QString program = QStandardPaths::findExecutable(tool);
         if (program.isEmpty() || !QFileInfo(folder).isDir())

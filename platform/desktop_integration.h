@@ -48,7 +48,7 @@ struct MimeTypeInfo {
 
 // The Exec value of a command as it stands in a .desktop file (quoting, "%%" for a
 // literal percent, then the key file's own backslash escaping).
-QString DesktopExecLine(const DesktopCommand& command);
+QString desktopExecLine(const DesktopCommand& command);
 
 // Folders in use.
 QString desktopDataHome();
@@ -57,25 +57,25 @@ QString desktopApplicationPath(const QString& fileName);
 QString mimePackagePath(const QString& packageName);
 QString autostartPath(const QString& fileName);
 
-DesktopResult WriteMimeType(const MimeTypeInfo& info);
-DesktopResult RemoveMimeType(const QString& packageName);
+DesktopResult writeMimeType(const MimeTypeInfo& info);
+DesktopResult removeMimeType(const QString& packageName);
 // Writes the entry; with makeDefault also the default handler of its type.
-DesktopResult WriteDesktopApplication(const DesktopApplication& app);
+DesktopResult writeDesktopApplication(const DesktopApplication& app);
 // Removes the entry and every default-handler line that names it.
-DesktopResult RemoveDesktopApplication(const QString& fileName);
+DesktopResult removeDesktopApplication(const QString& fileName);
 // The Exec value of an entry's main group ("" when there is no such file or line).
-QString DesktopEntryExec(const QString& path);
+QString desktopEntryExec(const QString& path);
 // The handler mimeapps.list names for a type ("" when none).
-QString DefaultApplicationFor(const QString& mimeType);
+QString defaultApplicationFor(const QString& mimeType);
 
 // `icon`: an icon name of the desktop's theme (or a path); empty for none.
-DesktopResult WriteAutostartEntry(const QString& fileName, const QString& name,
+DesktopResult writeAutostartEntry(const QString& fileName, const QString& name,
                                   const DesktopCommand& command, const QString& icon = {});
-DesktopResult RemoveAutostartEntry(const QString& fileName);
+DesktopResult removeAutostartEntry(const QString& fileName);
 
 // Tells the desktop's caches about changed types and entries (update-mime-database,
 // update-desktop-database), where those tools are installed. Best effort: the files
 // above are what counts.
-void NotifyDesktopAssociationsChanged();
+void notifyDesktopAssociationsChanged();
 
 } // namespace platform

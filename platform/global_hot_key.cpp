@@ -71,14 +71,14 @@ public:
 // The libxcb calls of the grab, resolved at run time so the program also runs where
 // the library is missing.
 struct XcbKeys {
-    decltype(&xcb_get_setup) get_setup = nullptr;
-    decltype(&xcb_setup_roots_iterator) setup_roots_iterator = nullptr;
-    decltype(&xcb_get_keyboard_mapping) get_keyboard_mapping = nullptr;
-    decltype(&xcb_get_keyboard_mapping_reply) get_keyboard_mapping_reply = nullptr;
-    decltype(&xcb_get_keyboard_mapping_keysyms) get_keyboard_mapping_keysyms = nullptr;
-    decltype(&xcb_grab_key_checked) grab_key_checked = nullptr;
-    decltype(&xcb_ungrab_key) ungrab_key = nullptr;
-    decltype(&xcb_request_check) request_check = nullptr;
+    decltype(&xcb_get_setup) getSetup = nullptr;
+    decltype(&xcb_setup_roots_iterator) setupRootsIterator = nullptr;
+    decltype(&xcb_get_keyboard_mapping) getKeyboardMapping = nullptr;
+    decltype(&xcb_get_keyboard_mapping_reply) getKeyboardMappingReply = nullptr;
+    decltype(&xcb_get_keyboard_mapping_keysyms) getKeyboardMappingKeysyms = nullptr;
+    decltype(&xcb_grab_key_checked) grabKeyChecked = nullptr;
+    decltype(&xcb_ungrab_key) ungrabKey = nullptr;
+    decltype(&xcb_request_check) requestCheck = nullptr;
     decltype(&xcb_flush) flush = nullptr;
 
     bool load(QLibrary& lib) {
@@ -87,14 +87,14 @@ struct XcbKeys {
         const auto resolve = [&lib](auto& fn, const char* name) {
             return resolveXcb(lib, fn, name);
         };
-        return resolve(get_setup, "xcb_get_setup") &&
-               resolve(setup_roots_iterator, "xcb_setup_roots_iterator") &&
-               resolve(get_keyboard_mapping, "xcb_get_keyboard_mapping") &&
-               resolve(get_keyboard_mapping_reply, "xcb_get_keyboard_mapping_reply") &&
-               resolve(get_keyboard_mapping_keysyms, "xcb_get_keyboard_mapping_keysyms") &&
-               resolve(grab_key_checked, "xcb_grab_key_checked") &&
-               resolve(ungrab_key, "xcb_ungrab_key") &&
-               resolve(request_check, "xcb_request_check") && resolve(flush, "xcb_flush");
+        return resolve(getSetup, "xcb_get_setup") &&
+               resolve(setupRootsIterator, "xcb_setup_roots_iterator") &&
+               resolve(getKeyboardMapping, "xcb_get_keyboard_mapping") &&
+               resolve(getKeyboardMappingReply, "xcb_get_keyboard_mapping_reply") &&
+               resolve(getKeyboardMappingKeysyms, "xcb_get_keyboard_mapping_keysyms") &&
+               resolve(grabKeyChecked, "xcb_grab_key_checked") &&
+               resolve(ungrabKey, "xcb_ungrab_key") && resolve(requestCheck, "xcb_request_check") &&
+               resolve(flush, "xcb_flush");
     }
 };
 
@@ -109,8 +109,8 @@ public:
     X11GlobalHotKey(xcb_connection_t* c, QObject* parent) : GlobalHotKey(parent), c_(c) {
         ok_ = xcb_.load(lib_);
         if (ok_) {
-            const xcb_setup_t* setup = xcb_.get_setup(c_);
-            root_ = xcb_.setup_roots_iterator(setup).data->root;
+            const xcb_setup_t* setup = xcb_.getSetup(c_);
+            root_ = xcb_.setupRootsIterator(setup).data->root;
             minKeycode_ = setup->min_keycode;
             maxKeycode_ = setup->max_keycode;
         }
@@ -133,20 +133,20 @@ public:
         if (keycode == 0)
             return false;
         std::uint16_t mods = 0;
-        if (shortcut & ShortcutShift)
+        if (shortcut & kShortcutShift)
             mods |= XCB_MOD_MASK_SHIFT;
-        if (shortcut & ShortcutCtrl)
+        if (shortcut & kShortcutCtrl)
             mods |= XCB_MOD_MASK_CONTROL;
-        if (shortcut & ShortcutAlt)
+        if (shortcut & kShortcutAlt)
             mods |= XCB_MOD_MASK_1;
-        if (shortcut & ShortcutWin)
+        if (shortcut & kShortcutWin)
             mods |= XCB_MOD_MASK_4;
         bool grabbed = true;
         for (std::uint16_t lock : kLockMasks) {
             const xcb_void_cookie_t cookie =
-                xcb_.grab_key_checked(c_, 1, root_, std::uint16_t(mods | lock), keycode,
-                                      XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
-            if (xcb_generic_error_t* error = xcb_.request_check(c_, cookie)) {
+                xcb_.grabKeyChecked(c_, 1, root_, std::uint16_t(mods | lock), keycode,
+                                    XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+            if (xcb_generic_error_t* error = xcb_.requestCheck(c_, cookie)) {
                 std::free(error);
                 grabbed = false;
             }
@@ -178,11 +178,11 @@ public:
 private:
     xcb_keycode_t keycodeOf(std::uint32_t keysym) {
         const int count = maxKeycode_ - minKeycode_ + 1;
-        xcb_get_keyboard_mapping_reply_t* reply = xcb_.get_keyboard_mapping_reply(
-            c_, xcb_.get_keyboard_mapping(c_, minKeycode_, std::uint8_t(count)), nullptr);
+        xcb_get_keyboard_mapping_reply_t* reply = xcb_.getKeyboardMappingReply(
+            c_, xcb_.getKeyboardMapping(c_, minKeycode_, std::uint8_t(count)), nullptr);
         if (!reply)
             return 0;
-        const xcb_keysym_t* syms = xcb_.get_keyboard_mapping_keysyms(reply);
+        const xcb_keysym_t* syms = xcb_.getKeyboardMappingKeysyms(reply);
         const int per = reply->keysyms_per_keycode;
         xcb_keycode_t found = 0;
         for (int k = 0; k < count && !found; ++k) {
@@ -200,7 +200,7 @@ private:
     void release() {
         if (ok_ && keycode_ != 0) {
             for (std::uint16_t lock : kLockMasks)
-                xcb_.ungrab_key(c_, keycode_, root_, std::uint16_t(mods_ | lock));
+                xcb_.ungrabKey(c_, keycode_, root_, std::uint16_t(mods_ | lock));
             xcb_.flush(c_);
         }
         keycode_ = 0;

@@ -11,10 +11,10 @@
 
 namespace platform {
 
-constexpr std::uint32_t ShortcutShift = 0x2000;
-constexpr std::uint32_t ShortcutCtrl = 0x4000;
-constexpr std::uint32_t ShortcutAlt = 0x8000;
-constexpr std::uint32_t ShortcutWin = 0x10000;
+constexpr std::uint32_t kShortcutShift = 0x2000;
+constexpr std::uint32_t kShortcutCtrl = 0x4000;
+constexpr std::uint32_t kShortcutAlt = 0x8000;
+constexpr std::uint32_t kShortcutWin = 0x10000;
 
 // The X keysym of a Windows virtual-key code; 0 when the key has no counterpart here.
 std::uint32_t keysymForVirtualKey(std::uint32_t virtualKey);

@@ -48,9 +48,9 @@ const XkbFunctions& xkb() {
 
 // The default indicator map of XKB: Caps Lock, Num Lock and Scroll Lock are the
 // first three indicators.
-constexpr std::uint32_t CapsLockBit = 1u << 0;
-constexpr std::uint32_t NumLockBit = 1u << 1;
-constexpr std::uint32_t ScrollLockBit = 1u << 2;
+constexpr std::uint32_t kCapsLockBit = 1u << 0;
+constexpr std::uint32_t kNumLockBit = 1u << 1;
+constexpr std::uint32_t kScrollLockBit = 1u << 2;
 
 } // namespace
 
@@ -77,9 +77,9 @@ std::optional<LockKeys> readLockKeys() {
     if (!state)
         return std::nullopt;
     LockKeys keys;
-    keys.caps = (state->state & CapsLockBit) != 0;
-    keys.num = (state->state & NumLockBit) != 0;
-    keys.scroll = (state->state & ScrollLockBit) != 0;
+    keys.caps = (state->state & kCapsLockBit) != 0;
+    keys.num = (state->state & kNumLockBit) != 0;
+    keys.scroll = (state->state & kScrollLockBit) != 0;
     std::free(state);
     return keys;
 }

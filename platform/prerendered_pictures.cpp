@@ -21,14 +21,14 @@ const PrerenderedEntry* entryOf(const QString& path) {
 
 } // namespace
 
-std::optional<QSize> PrerenderedDefaultSize(const QString& path) {
+std::optional<QSize> prerenderedDefaultSize(const QString& path) {
     const PrerenderedEntry* entry = entryOf(path);
     if (!entry)
         return std::nullopt;
     return QSize(entry->defaultWidth, entry->defaultHeight);
 }
 
-QImage PrerenderedPicture(const QString& path, const QSize& size) {
+QImage prerenderedPicture(const QString& path, const QSize& size) {
     const PrerenderedEntry* entry = entryOf(path);
     if (!entry)
         return {};
@@ -48,7 +48,7 @@ QImage PrerenderedPicture(const QString& path, const QSize& size) {
     return {};
 }
 
-QList<QSize> PrerenderedSizes(const QString& path) {
+QList<QSize> prerenderedSizes(const QString& path) {
     QList<QSize> sizes;
     if (const PrerenderedEntry* entry = entryOf(path))
         for (int i = 0; i < entry->sizeCount; ++i)

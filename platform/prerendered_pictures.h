@@ -12,12 +12,12 @@
 namespace platform {
 
 // The size the picture's file gives itself, when the build prepared that picture.
-std::optional<QSize> PrerenderedDefaultSize(const QString& path);
+std::optional<QSize> prerenderedDefaultSize(const QString& path);
 // The picture at `path` (":/icons/….svg") drawn by the build at `size`; a null image
 // when the build drew none of that size.
-QImage PrerenderedPicture(const QString& path, const QSize& size);
+QImage prerenderedPicture(const QString& path, const QSize& size);
 // The sizes the build drew the picture at; empty when it prepared none.
-QList<QSize> PrerenderedSizes(const QString& path);
+QList<QSize> prerenderedSizes(const QString& path);
 
 // What the build writes for each picture (prerendered_pictures_data.cpp).
 struct PrerenderedSize {

@@ -9,9 +9,9 @@
 namespace platform {
 
 // The 0x00BBGGRR value of `color` (alpha dropped).
-std::uint32_t ColorRef(const QColor& color);
+std::uint32_t colorRef(const QColor& color);
 // The colour of a 0x00BBGGRR value; the top byte is ignored.
-QColor ColorFromRef(std::uint32_t value);
+QColor colorFromRef(std::uint32_t value);
 
 struct EditorSystemColors {
     std::uint32_t window = 0;        // the editor's background
@@ -19,6 +19,6 @@ struct EditorSystemColors {
     std::uint32_t selection = 0;     // background of the selection
 };
 // The application palette's editor colours; none without a GUI application.
-std::optional<EditorSystemColors> SystemEditorColors();
+std::optional<EditorSystemColors> systemEditorColors();
 
 } // namespace platform

@@ -42,7 +42,7 @@ const XcbGeometryCalls& xcbCalls() {
 
 } // namespace
 
-std::optional<QPoint> WindowPositionOnScreen(const QWindow* window) {
+std::optional<QPoint> windowPositionOnScreen(const QWindow* window) {
     if (!window || !window->handle())
         return std::nullopt;
     xcb_connection_t* connection = x11Connection();

@@ -12,6 +12,6 @@ namespace platform {
 
 // The top-left corner of the window's client area on the screen; nothing when the
 // window has no native window or the window system cannot tell (no X11).
-std::optional<QPoint> WindowPositionOnScreen(const QWindow* window);
+std::optional<QPoint> windowPositionOnScreen(const QWindow* window);
 
 } // namespace platform

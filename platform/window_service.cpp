@@ -29,16 +29,16 @@ public:
 
 // The few libxcb calls the backend makes, resolved from the library at run time.
 struct Xcb {
-    decltype(&xcb_intern_atom) intern_atom = nullptr;
-    decltype(&xcb_intern_atom_reply) intern_atom_reply = nullptr;
-    decltype(&xcb_get_property) get_property = nullptr;
-    decltype(&xcb_get_property_reply) get_property_reply = nullptr;
-    decltype(&xcb_get_property_value) get_property_value = nullptr;
-    decltype(&xcb_get_property_value_length) get_property_value_length = nullptr;
-    decltype(&xcb_send_event) send_event = nullptr;
+    decltype(&xcb_intern_atom) internAtom = nullptr;
+    decltype(&xcb_intern_atom_reply) internAtomReply = nullptr;
+    decltype(&xcb_get_property) getProperty = nullptr;
+    decltype(&xcb_get_property_reply) getPropertyReply = nullptr;
+    decltype(&xcb_get_property_value) getPropertyValue = nullptr;
+    decltype(&xcb_get_property_value_length) getPropertyValueLength = nullptr;
+    decltype(&xcb_send_event) sendEvent = nullptr;
     decltype(&xcb_flush) flush = nullptr;
-    decltype(&xcb_get_setup) get_setup = nullptr;
-    decltype(&xcb_setup_roots_iterator) setup_roots_iterator = nullptr;
+    decltype(&xcb_get_setup) getSetup = nullptr;
+    decltype(&xcb_setup_roots_iterator) setupRootsIterator = nullptr;
 
     bool load(QLibrary& lib) {
         if (!loadXcbLibrary(lib))
@@ -46,22 +46,22 @@ struct Xcb {
         const auto resolve = [&lib](auto& fn, const char* name) {
             return resolveXcb(lib, fn, name);
         };
-        return resolve(intern_atom, "xcb_intern_atom") &&
-               resolve(intern_atom_reply, "xcb_intern_atom_reply") &&
-               resolve(get_property, "xcb_get_property") &&
-               resolve(get_property_reply, "xcb_get_property_reply") &&
-               resolve(get_property_value, "xcb_get_property_value") &&
-               resolve(get_property_value_length, "xcb_get_property_value_length") &&
-               resolve(send_event, "xcb_send_event") && resolve(flush, "xcb_flush") &&
-               resolve(get_setup, "xcb_get_setup") &&
-               resolve(setup_roots_iterator, "xcb_setup_roots_iterator");
+        return resolve(internAtom, "xcb_intern_atom") &&
+               resolve(internAtomReply, "xcb_intern_atom_reply") &&
+               resolve(getProperty, "xcb_get_property") &&
+               resolve(getPropertyReply, "xcb_get_property_reply") &&
+               resolve(getPropertyValue, "xcb_get_property_value") &&
+               resolve(getPropertyValueLength, "xcb_get_property_value_length") &&
+               resolve(sendEvent, "xcb_send_event") && resolve(flush, "xcb_flush") &&
+               resolve(getSetup, "xcb_get_setup") &&
+               resolve(setupRootsIterator, "xcb_setup_roots_iterator");
     }
 };
 
 class X11WindowService final : public WindowService {
 public:
     X11WindowService(xcb_connection_t* connection, const Xcb& xcb) : c_(connection), xcb_(xcb) {
-        root_ = xcb_.setup_roots_iterator(xcb_.get_setup(c_)).data->root;
+        root_ = xcb_.setupRootsIterator(xcb_.getSetup(c_)).data->root;
         const QList<xcb_atom_t> supported = atoms(root_, atom("_NET_SUPPORTED"));
         clientList_ = atom("_NET_CLIENT_LIST");
         supported_ = supported.contains(clientList_);
@@ -130,8 +130,8 @@ private:
         const auto cached = atoms_.constFind(QByteArray(name));
         if (cached != atoms_.constEnd())
             return *cached;
-        xcb_intern_atom_reply_t* reply = xcb_.intern_atom_reply(
-            c_, xcb_.intern_atom(c_, 0, quint16(std::strlen(name)), name), nullptr);
+        xcb_intern_atom_reply_t* reply = xcb_.internAtomReply(
+            c_, xcb_.internAtom(c_, 0, quint16(std::strlen(name)), name), nullptr);
         const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
         std::free(reply);
         if (result != XCB_ATOM_NONE)
@@ -141,11 +141,11 @@ private:
 
     QByteArray property(xcb_window_t w, xcb_atom_t name, xcb_atom_t type) const {
         QByteArray value;
-        xcb_get_property_reply_t* reply = xcb_.get_property_reply(
-            c_, xcb_.get_property(c_, 0, w, name, type, 0, 1 << 16), nullptr);
+        xcb_get_property_reply_t* reply =
+            xcb_.getPropertyReply(c_, xcb_.getProperty(c_, 0, w, name, type, 0, 1 << 16), nullptr);
         if (reply && reply->type != XCB_ATOM_NONE)
-            value = QByteArray(static_cast<const char*>(xcb_.get_property_value(reply)),
-                               xcb_.get_property_value_length(reply)); // in bytes
+            value = QByteArray(static_cast<const char*>(xcb_.getPropertyValue(reply)),
+                               xcb_.getPropertyValueLength(reply)); // in bytes
         std::free(reply);
         return value;
     }
@@ -186,7 +186,7 @@ private:
         if (at + 4 <= areas.size())
             return QRect(int(areas[at]), int(areas[at + 1]), int(areas[at + 2]),
                          int(areas[at + 3]));
-        const xcb_screen_t* screen = xcb_.setup_roots_iterator(xcb_.get_setup(c_)).data;
+        const xcb_screen_t* screen = xcb_.setupRootsIterator(xcb_.getSetup(c_)).data;
         return QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels);
     }
 
@@ -199,9 +199,9 @@ private:
         event.type = type;
         for (int i = 0; i < 5; ++i)
             event.data.data32[i] = data[i];
-        xcb_.send_event(c_, 0, root_,
-                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                        reinterpret_cast<const char*>(&event));
+        xcb_.sendEvent(c_, 0, root_,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
     }
 
     xcb_connection_t* c_;

@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrum"));
     platform::setApplicationIdentity(QStringLiteral("kestrum"), QStringLiteral("kestrum"));
-    platform::InstallAccessibleNames();
+    platform::installAccessibleNames();
     aimSearchFromEnvironment();
     kestrum::TForm1 form(nullptr, kestrum::PageBuild::ShownPageFirst);
     form.setCommandLine(app.arguments().mid(1));
@@ -48,5 +48,5 @@ int main(int argc, char** argv) {
         platform::messageBox(nullptr, QString::fromLocal8Bit(error.what()),
                              QStringLiteral("Kestrum"), platform::BoxKind::Error);
     }
-    return form.serialTab().UploadExitStatus;
+    return form.serialTab().uploadExitStatus;
 }

@@ -44,7 +44,7 @@ constexpr int kCountersIntervalMs = 1000;
 } // namespace
 
 TForm1::TForm1(QWidget* parent, PageBuild build)
-    : QWidget(parent), m_pages(*this, TabSheets, Panes) {
+    : QWidget(parent), m_pages(*this, tabSheets, panes) {
     initKestrumResources();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Kestrum SETUP utility by ") + makerWebDomain());
@@ -53,26 +53,26 @@ TForm1::TForm1(QWidget* parent, PageBuild build)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    PageControl = makePageControl(this, TabSheets);
-    PageControl->installEventFilter(this);
-    layout->addWidget(PageControl);
+    pageControl = makePageControl(this, tabSheets);
+    pageControl->installEventFilter(this);
+    layout->addWidget(pageControl);
     // The pages are built row by row by helpers: Tab follows the controls' places.
-    for (QWidget* sheet : TabSheets)
-        platform::OrderTabsByPlaceWhenShown(sheet);
-    ProxyServiceRunning = [] {
+    for (QWidget* sheet : tabSheets)
+        platform::orderTabsByPlaceWhenShown(sheet);
+    proxyServiceRunning = [] {
         return platform::ServiceRunning(QStringLiteral("NVK_Config_Service")) > 0;
     };
     ReadCommandLine = [this] {
         // Without an upload on the command line the serial tab has nothing to do yet.
         if (!pageBuilt(PageSerial) && m_commandLine.isEmpty())
             return;
-        serialTab().ReadCommandLine([this] { PageControl->setCurrentIndex(PageSerial); });
+        serialTab().ReadCommandLine([this] { pageControl->setCurrentIndex(PageSerial); });
     };
 
     const VersionCorner corner = makeVersionCorner(this);
-    VersionLabel = corner.version;
-    LogoImage = corner.logo;
-    LogoImage->installEventFilter(this);
+    versionLabel = corner.version;
+    logoImage = corner.logo;
+    logoImage->installEventFilter(this);
     layout->addWidget(corner.corner);
     buildMenuAndActions();
     m_messages.setHandler(UM_COMMAND_LINE, [this](std::uintptr_t) {
@@ -83,10 +83,10 @@ TForm1::TForm1(QWidget* parent, PageBuild build)
     CountersTimer = new QTimer(this);
     CountersTimer->setObjectName(QStringLiteral("CountersTimer"));
     CountersTimer->setInterval(kCountersIntervalMs);
-    connect(CountersTimer, &QTimer::timeout, this, &TForm1::CountersTimerTimer);
+    connect(CountersTimer, &QTimer::timeout, this, &TForm1::countersTimerTimer);
     CountersTimer->start();
 
-    connect(PageControl, &QTabWidget::currentChanged, this, &TForm1::focusPageControl);
+    connect(pageControl, &QTabWidget::currentChanged, this, &TForm1::focusPageControl);
 
     FormCreate();
 
@@ -116,25 +116,25 @@ TForm1::~TForm1() {
 }
 
 QSize TForm1::pagesSize() const {
-    return pagesLeastSize(TabSheets);
+    return pagesLeastSize(tabSheets);
 }
 
 QSize TForm1::defaultSize(const QSize& pages) const {
-    return openingWindowSize(*this, *PageControl, pages);
+    return openingWindowSize(*this, *pageControl, pages);
 }
 
 void TForm1::buildMenuAndActions() {
     const WindowCommands commands = makeWindowCommands(this);
     GlobalPopupMenu = commands.menu;
-    ClearAllWindowsItem = commands.clearAllWindows;
-    SetDefaultSettingsItem = commands.setDefaultSettings;
-    PropertiesItem = commands.properties;
-    Actions = commands.keys;
-    connect(ClearAllWindowsItem, &QAction::triggered, this, &TForm1::ClearAllWindowsClick);
-    connect(SetDefaultSettingsItem, &QAction::triggered, this, &TForm1::SetDefaultSettingsClick);
-    connect(PropertiesItem, &QAction::triggered, this, &TForm1::PropertiesClick);
-    for (QAction* action : Actions)
-        connect(action, &QAction::triggered, this, [this, action] { ActionListExecute(action); });
+    clearAllWindowsItem = commands.clearAllWindows;
+    setDefaultSettingsItem = commands.setDefaultSettings;
+    propertiesItem = commands.properties;
+    actions = commands.keys;
+    connect(clearAllWindowsItem, &QAction::triggered, this, &TForm1::clearAllWindowsClick);
+    connect(setDefaultSettingsItem, &QAction::triggered, this, &TForm1::setDefaultSettingsClick);
+    connect(propertiesItem, &QAction::triggered, this, &TForm1::propertiesClick);
+    for (QAction* action : actions)
+        connect(action, &QAction::triggered, this, [this, action] { actionListExecute(action); });
 }
 
 Tab& TForm1::tab(int page) const {
@@ -146,13 +146,13 @@ Tab& TForm1::tab(int page) const {
 void TForm1::setCommandLine(const QStringList& arguments) {
     m_commandLine = arguments;
     if (pageBuilt(PageSerial))
-        serialTab().CommandLineArguments = arguments;
+        serialTab().commandLineArguments = arguments;
 }
 
 void TForm1::buildPage(int page) {
     Tab& built = m_pages.build(page);
     if (page == PageSerial)
-        serialTab().CommandLineArguments = m_commandLine;
+        serialTab().commandLineArguments = m_commandLine;
     if (m_shown)
         built.windowShown();
     m_pages.giveWaitingValues(page);
@@ -165,17 +165,17 @@ void TForm1::buildRemainingPages() {
         if (!m_pages.built(page))
             buildPage(page);
     }
-    m_pages.wire(*PageControl);
+    m_pages.wire(*pageControl);
     qApp->removeEventFilter(this);
     // Panes made now start on their defaults too when the store could not be read. The
     // snapshot takes the save's writes instead of the store: none of them can fail.
     if (m_load.startValues)
         m_load.startValues->takeNew([this] { (void)SaveMainSettings(*this); });
-    if (Panes.awaitsLoad()) {
-        const platform::Outcome<> panes = LoadLaterPanes(
-            this, [this](platform::RegistryKey& key) { return Panes.loadAwaited(key); });
-        if (!panes.ok()) {
-            m_load.values = panes;
+    if (panes.awaitsLoad()) {
+        const platform::Outcome<> loaded = loadLaterPanes(
+            this, [this](platform::RegistryKey& key) { return panes.loadAwaited(key); });
+        if (!loaded.ok()) {
+            m_load.values = loaded;
             m_proxyCheckDue = false;
         }
     }
@@ -185,10 +185,10 @@ void TForm1::FormCreate() {
     nvudps_init();
     SaveSettingsOnClose = true;
     ShowLicense = true;
-    LogoImage->setPixmap(logoPicture());
-    LogoImage->setToolTip(QStringLiteral("Open web site ") + makerWebAddress());
-    LogoImage->setToolTipDuration(kHintDisplayMs);
-    PropertiesOperation = [this] { runPropertiesDialog(this, Panes, runModal); };
+    logoImage->setPixmap(logoPicture());
+    logoImage->setToolTip(QStringLiteral("Open web site ") + makerWebAddress());
+    logoImage->setToolTipDuration(kHintDisplayMs);
+    propertiesOperation = [this] { runPropertiesDialog(this, panes, runModal); };
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -201,7 +201,7 @@ void TForm1::showEvent(QShowEvent* event) {
 
 void TForm1::FormShow() {
     m_pages.forEachBuilt([](Tab& tab) { tab.windowShown(); });
-    PageControl->setCurrentIndex(PageUdpSetup);
+    pageControl->setCurrentIndex(PageUdpSetup);
     focusPageControl(PageUdpSetup);
     // Handled by the next event loop that runs: the licence window's, when it is shown.
     postWindowMessage(this, UM_COMMAND_LINE);
@@ -237,9 +237,9 @@ void TForm1::rememberPageSize() {
 }
 
 void TForm1::startProxyCheck() {
-    m_proxyCheck.start(this, ProxyServiceRunning, [this](bool running) {
+    m_proxyCheck.start(this, proxyServiceRunning, [this](bool running) {
         if (!m_closed)
-            applyProxyServiceAnswer(running, *PageControl, udpSetupTab());
+            applyProxyServiceAnswer(running, *pageControl, udpSetupTab());
     });
 }
 
@@ -274,10 +274,10 @@ void TForm1::runClosingSteps() {
     // A log's last bytes reach its file before the panes go; as the closing window can
     // no longer show it in the pane, a failure is told in a box (or, where the program
     // ends after an upload and reports by its status, on its error output).
-    for (const auto& pane : Panes.terminals()) {
+    for (const auto& pane : panes.terminals()) {
         if (!pane || !pane->LogHandle)
             continue;
-        const QString reason = pane->CloseLog();
+        const QString reason = pane->closeLog();
         if (reason.isEmpty())
             continue;
         const QString text = QStringLiteral("Log file write error (") + reason +
@@ -289,7 +289,7 @@ void TForm1::runClosingSteps() {
     }
     // Nothing reports to the panes any more: the threads have ended and no message is
     // dispatched after this point.
-    Panes.destroy();
+    panes.destroy();
 }
 
 bool TForm1::event(QEvent* event) {
@@ -305,7 +305,7 @@ bool TForm1::event(QEvent* event) {
         QTimer::singleShot(0, this, &TForm1::afterFirstPaint);
     }
     if (event->type() == QEvent::WhatsThis) {
-        FormHelp();
+        formHelp();
         return true;
     }
     return QWidget::event(event);
@@ -316,11 +316,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         buildRemainingPages();
     if (event->type() == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (watched == PageControl && mouse->button() == Qt::RightButton) {
-            if (PageControlRightPress(mouse->position().toPoint(),
+        if (watched == pageControl && mouse->button() == Qt::RightButton) {
+            if (pageControlRightPress(mouse->position().toPoint(),
                                       mouse->globalPosition().toPoint()))
                 return true;
-        } else if (watched == LogoImage && mouse->button() == Qt::LeftButton) {
+        } else if (watched == logoImage && mouse->button() == Qt::LeftButton) {
             QDesktopServices::openUrl(QUrl(makerWebAddress()));
             return true;
         }
@@ -329,12 +329,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TForm1::inTabStrip(const QPoint& pos) const {
-    const QWidget* sheet = PageControl->currentWidget();
+    const QWidget* sheet = pageControl->currentWidget();
     const int sheetHeight = sheet ? sheet->height() : 0;
-    return pos.y() >= 0 && pos.y() <= PageControl->height() - sheetHeight;
+    return pos.y() >= 0 && pos.y() <= pageControl->height() - sheetHeight;
 }
 
-bool TForm1::PageControlRightPress(const QPoint& pos, const QPoint& globalPos) {
+bool TForm1::pageControlRightPress(const QPoint& pos, const QPoint& globalPos) {
     if (!inTabStrip(pos))
         return false;
     GlobalPopupMenu->popup(globalPos);
@@ -349,38 +349,38 @@ void TForm1::focusPageControl(int page) {
         target->setFocus(Qt::OtherFocusReason);
 }
 
-void TForm1::ActionListExecute(QAction* action) {
+void TForm1::actionListExecute(QAction* action) {
     const KeyCommand command = keyCommand(action->shortcut());
     if (command.page >= 0) {
-        PageControl->setCurrentIndex(command.page);
+        pageControl->setCurrentIndex(command.page);
     } else if (command.sendKey > 0) {
-        const int page = PageControl->currentIndex();
+        const int page = pageControl->currentIndex();
         const int button = sendButtonForKey(page, command.sendKey);
         if (button >= 0)
             pressSend(page, button);
     }
 }
 
-void TForm1::ClearAllWindowsClick() {
+void TForm1::clearAllWindowsClick() {
     m_pages.forEachBuilt([](Tab& tab) {
         for (QPlainTextEdit* window : tab.clearableWindows())
             window->clear();
     });
 }
 
-void TForm1::SetDefaultSettingsClick() {
+void TForm1::setDefaultSettingsClick() {
     if (!ClearStoredSettings(this))
         return;
     SaveSettingsOnClose = false;
     close();
 }
 
-void TForm1::PropertiesClick() {
-    if (PropertiesOperation)
-        PropertiesOperation();
+void TForm1::propertiesClick() {
+    if (propertiesOperation)
+        propertiesOperation();
 }
 
-void TForm1::ShowLicenseClick() {
+void TForm1::showLicenseClick() {
     showLicenseWindow();
 }
 
@@ -389,21 +389,21 @@ void TForm1::showLicenseWindow() {
     runModal(license);
 }
 
-void TForm1::CountersTimerTimer() {
-    for (const auto& pane : Panes.terminals()) {
+void TForm1::countersTimerTimer() {
+    for (const auto& pane : panes.terminals()) {
         if (pane) {
-            pane->FlushLog();
+            pane->flushLog();
             UpdateLogCounter(*pane);
         }
     }
 }
 
-void TForm1::FormHelp() {
-    PageControl->setCurrentIndex(PageTestMode);
+void TForm1::formHelp() {
+    pageControl->setCurrentIndex(PageTestMode);
 }
 
 QString TForm1::versionText() const {
-    return VersionLabel->text();
+    return versionLabel->text();
 }
 
 QVariant TForm1::storedValue(const QString& name) const {
@@ -420,11 +420,11 @@ void TForm1::setStoredValue(const QString& name, const QVariant& value) {
 }
 
 platform::Outcome<> TForm1::savePanes(platform::RegistryKey& key) {
-    return Panes.save(key);
+    return panes.save(key);
 }
 
 QString TForm1::loadPanes(platform::RegistryKey& key) {
-    return Panes.loadMade(key);
+    return panes.loadMade(key);
 }
 
 PaneWidgets TForm1::paneWidgets(int pane) const {

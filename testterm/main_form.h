@@ -68,7 +68,7 @@ public:
     AboutTab& aboutTab() const { return tabAs<AboutTab>(PageAbout); }
 
     // The five panes, in pane order; they live until the window closes.
-    PaneSet Panes;
+    PaneSet panes;
     // The widgets of a pane, from its tab.
     PaneWidgets paneWidgets(int pane) const;
     // The window(s) of each pane: received, then sent (the same on one-window panes).
@@ -87,22 +87,22 @@ public:
     }
 
     // The shortcut handler of the ten actions.
-    void ActionListExecute(QAction* action);
+    void actionListExecute(QAction* action);
     // Opens the global menu at `globalPos` when `pos` (in the page control) lies in the
     // tab strip; returns whether it did.
-    bool PageControlRightPress(const QPoint& pos, const QPoint& globalPos);
+    bool pageControlRightPress(const QPoint& pos, const QPoint& globalPos);
     bool inTabStrip(const QPoint& pos) const;
-    void FormHelp();
+    void formHelp();
 
     // What the Properties command and the command line do; set by the units that own
     // them.
-    std::function<void()> PropertiesOperation;
+    std::function<void()> propertiesOperation;
     std::function<void()> ReadCommandLine;
     // Whether the maker's configuration proxy service runs; when it does, discovery and
     // setup go through it on the local host. Asked on a thread of its own once the shown
     // window has painted (it may start a program), so that the window shows without
     // waiting for it; the device search at start follows the answer.
-    std::function<bool()> ProxyServiceRunning;
+    std::function<bool()> proxyServiceRunning;
 
     // Runs a modal dialog; tests replace it so that nothing blocks.
     std::function<int(QDialog&)> runModal;
@@ -123,7 +123,7 @@ public:
 
     // TabHost
     QWidget* hostWindow() override { return this; }
-    TTerminal* pane(int index) const override { return Panes[index]; }
+    TTerminal* pane(int index) const override { return panes[index]; }
     int runDialog(QDialog& dialog) override { return runModal ? runModal(dialog) : 0; }
     void closeWindow() override { close(); }
 
@@ -134,12 +134,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void ClearAllWindowsClick();
-    void SetDefaultSettingsClick();
-    void PropertiesClick();
-    void ShowLicenseClick();
+    void clearAllWindowsClick();
+    void setDefaultSettingsClick();
+    void propertiesClick();
+    void showLicenseClick();
     // Every second: each pane's logged byte count, when it changed, in its label.
-    void CountersTimerTimer();
+    void countersTimerTimer();
     // The size the window opens with when the pages need `pages`: every page whole,
     // within the screen's work area.
     QSize defaultSize(const QSize& pages) const;
@@ -161,17 +161,17 @@ private:
     void runClosingSteps();
     void focusPageControl(int page);
 
-    QTabWidget* PageControl = nullptr; // "PageControl1"
+    QTabWidget* pageControl = nullptr; // "PageControl1"
     // The pages, each inside a scroll area of its own (the tab's widget).
-    std::array<QWidget*, PageCount> TabSheets{};
-    QLabel* LogoImage = nullptr; // "Image1"
-    QLabel* VersionLabel = nullptr;
+    std::array<QWidget*, PageCount> tabSheets{};
+    QLabel* logoImage = nullptr; // "Image1"
+    QLabel* versionLabel = nullptr;
     QMenu* GlobalPopupMenu = nullptr;
-    QAction* ClearAllWindowsItem = nullptr;
-    QAction* SetDefaultSettingsItem = nullptr;
-    QAction* PropertiesItem = nullptr;
+    QAction* clearAllWindowsItem = nullptr;
+    QAction* setDefaultSettingsItem = nullptr;
+    QAction* propertiesItem = nullptr;
     // Ctrl+F1..Ctrl+F7 choose a page, F1..F3 press a Send button.
-    std::array<QAction*, 10> Actions{};
+    std::array<QAction*, 10> actions{};
     QTimer* CountersTimer = nullptr;
 
     PageSet m_pages;

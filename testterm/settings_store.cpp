@@ -15,7 +15,7 @@ using platform::RegistryKey;
 
 namespace {
 
-const QString BoxCaption = QStringLiteral("Kestrum");
+const QString kBoxCaption = QStringLiteral("Kestrum");
 
 // Adds "Serial_Send1" .. "Serial_Send3" and the like.
 void addRepeated(std::vector<StoredValue>& values, const char* stem, int count, StoredKind kind,
@@ -178,7 +178,7 @@ QString registryReadError(const QString& name, ReadStatus status) {
 }
 
 bool confirmed(QWidget* parent, const QString& text) {
-    return platform::messageBox(parent, text, BoxCaption, platform::BoxKind::Confirmation,
+    return platform::messageBox(parent, text, kBoxCaption, platform::BoxKind::Confirmation,
                                 platform::BoxButtons::YesNo) == platform::BoxResult::Yes;
 }
 
@@ -261,7 +261,7 @@ bool writeStored(RegistryKey& key, const QString& name, StoredKind kind, const Q
 
 SettingsLoad LoadMainSettings(SettingsHost& host) {
     SettingsLoad result;
-    const QString keyPath = QString::fromLatin1(SettingsKeyPath);
+    const QString keyPath = QString::fromLatin1(kSettingsKeyPath);
     const bool stored = RegistryKey::keyExists(keyPath);
     result.readFailure = RegistryKey::readFailure();
     if (!result.readFailure.isEmpty()) {
@@ -275,16 +275,16 @@ SettingsLoad LoadMainSettings(SettingsHost& host) {
                                             "with its defaults. When it closes, it saves only "
                                             "the settings you change.\n\n") +
                                  result.readFailure,
-                             BoxCaption, platform::BoxKind::Error);
+                             kBoxCaption, platform::BoxKind::Error);
     } else if (!stored) {
         // No store of our own yet: offer to remove the earlier tool's store. The question
         // comes back at every start until this program has saved once.
-        if (RegistryKey::keyExists(QString::fromLatin1(OldSettingsKeyPath)) &&
+        if (RegistryKey::keyExists(QString::fromLatin1(kOldSettingsKeyPath)) &&
             confirmed(host.boxParent(),
                       QStringLiteral("Register information of Kestrum SETUP 2.5.3 (or older) or "
                                      "Tarnel SETUP was found. Delete it? "))) {
-            RegistryKey::deleteKey(QString::fromLatin1(OldSettingsKeyPath));
-            deleteWhenEmpty(QString::fromLatin1(OldMakerKeyPath));
+            RegistryKey::deleteKey(QString::fromLatin1(kOldSettingsKeyPath));
+            deleteWhenEmpty(QString::fromLatin1(kOldMakerKeyPath));
         }
     } else {
         // One read transaction for the dozens of values read at start.
@@ -319,7 +319,7 @@ SettingsLoad LoadMainSettings(SettingsHost& host) {
                         host.setStoredValue(value.name, read.value());
                 }
                 if (!result.values.ok())
-                    platform::messageBox(host.boxParent(), result.values.error(), BoxCaption,
+                    platform::messageBox(host.boxParent(), result.values.error(), kBoxCaption,
                                          platform::BoxKind::Error);
             }
         }
@@ -329,16 +329,16 @@ SettingsLoad LoadMainSettings(SettingsHost& host) {
     return result;
 }
 
-platform::Outcome<> LoadLaterPanes(QWidget* boxParent,
+platform::Outcome<> loadLaterPanes(QWidget* boxParent,
                                    const std::function<QString(platform::RegistryKey&)>& load) {
     platform::RegistryReads reads;
     RegistryKey key;
-    if (!key.open(QString::fromLatin1(SettingsKeyPath), false))
+    if (!key.open(QString::fromLatin1(kSettingsKeyPath), false))
         return {};
     const QString error = load(key);
     if (error.isEmpty())
         return {};
-    platform::messageBox(boxParent, error, BoxCaption, platform::BoxKind::Error);
+    platform::messageBox(boxParent, error, kBoxCaption, platform::BoxKind::Error);
     return platform::fail(error);
 }
 
@@ -351,7 +351,7 @@ platform::Outcome<> SaveMainSettings(SettingsHost& host, platform::RegistrySnaps
         return {};
     }
     RegistryKey key;
-    if (!key.open(QString::fromLatin1(SettingsKeyPath), true))
+    if (!key.open(QString::fromLatin1(kSettingsKeyPath), true))
         return platform::fail(key.lastError());
     platform::Outcome<> result = host.savePanes(key);
     const auto keep = [&](bool written, const QString& name) {
@@ -372,9 +372,9 @@ platform::Outcome<> SaveMainSettings(SettingsHost& host, platform::RegistrySnaps
 bool ClearStoredSettings(QWidget* parent) {
     if (!confirmed(parent, QStringLiteral("Delete register records and exit program?")))
         return false;
-    if (RegistryKey::keyExists(QString::fromLatin1(SettingsKeyPath)))
-        RegistryKey::deleteKey(QString::fromLatin1(SettingsKeyPath));
-    deleteWhenEmpty(QString::fromLatin1(MakerKeyPath));
+    if (RegistryKey::keyExists(QString::fromLatin1(kSettingsKeyPath)))
+        RegistryKey::deleteKey(QString::fromLatin1(kSettingsKeyPath));
+    deleteWhenEmpty(QString::fromLatin1(kMakerKeyPath));
     return true;
 }
 

@@ -25,7 +25,7 @@ class RegistrySnapshot;
 namespace kestrum {
 
 // The program version, written as "Version" at every save.
-inline constexpr char ProgramVersion[] = "3.2.8";
+inline constexpr char kProgramVersion[] = "3.2.8";
 
 // Flags are stored as 32-bit integers 0 or 1, list choices as 32-bit list indexes.
 enum class StoredKind { String, Flag, Index };
@@ -51,7 +51,7 @@ bool isReadableVersion(const QString& version);
 // Whether `stored` names a later release than `current` ("3.2.10" > "3.2.9",
 // "3.2.8a" > "3.2.8"). Texts that are not versions are never later.
 bool isLaterVersion(const QString& stored,
-                    const QString& current = QString::fromLatin1(ProgramVersion));
+                    const QString& current = QString::fromLatin1(kProgramVersion));
 
 // A value read from the store for the strict read; a failure's error names the value
 // that stopped the read ("Invalid data type for 'Serial_Mode'").
@@ -106,7 +106,7 @@ SettingsLoad LoadMainSettings(SettingsHost& host);
 // Reads, through `load`, the stored values of panes made after LoadMainSettings had read
 // the others (their pages were built once the window had painted), from the same key, and
 // shows a read error as LoadMainSettings does.
-platform::Outcome<> LoadLaterPanes(QWidget* boxParent,
+platform::Outcome<> loadLaterPanes(QWidget* boxParent,
                                    const std::function<QString(platform::RegistryKey&)>& load);
 
 // Writes the panes' values and then the main window's values; a value the host has none

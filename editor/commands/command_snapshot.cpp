@@ -26,7 +26,7 @@ namespace {
 // Whether the editor holds only white space, line by line from the top: a macro's first
 // line mostly ends the search, and only the first characters after a line's indentation
 // are read, so the refresh after each key reads neither the text nor a long line whole.
-bool IsBlank(QsciScintilla* memo) {
+bool isBlank(QsciScintilla* memo) {
     using Sci = QsciScintillaBase;
     const int lines = memo->lines();
     for (int line = 0; line < lines; ++line) {
@@ -37,7 +37,7 @@ bool IsBlank(QsciScintilla* memo) {
         // A few characters decide, unless they are white space the indentation does not
         // count (a form feed); then the rest of the line does.
         constexpr long kProbe = 64;
-        if (!TextBetween(memo, from, std::min(end, from + kProbe)).trimmed().isEmpty() ||
+        if (!textBetween(memo, from, std::min(end, from + kProbe)).trimmed().isEmpty() ||
             (end - from > kProbe && !memo->text(line).trimmed().isEmpty()))
             return false;
     }
@@ -48,11 +48,11 @@ bool IsBlank(QsciScintilla* memo) {
 
 void PrinterState::refresh() {
     available = platform::PrinterAvailable();
-    name = platform::SelectedPrinterName();
+    name = platform::selectedPrinterName();
     installed = !platform::printerBackend().printerNames().isEmpty();
 }
 
-CommandSnapshot ReadCommandSnapshot(QsciScintilla* memo, const Document& document,
+CommandSnapshot readCommandSnapshot(QsciScintilla* memo, const Document& document,
                                     EditorOptions& options, EditorSearchCommands& search,
                                     EditorCommands& commands, const PrinterState& printers,
                                     bool clipboardReady) {
@@ -61,7 +61,7 @@ CommandSnapshot ReadCommandSnapshot(QsciScintilla* memo, const Document& documen
     s.textLength = memo->length();
     s.selectionLength = memo->SendScintilla(Sci::SCI_GETSELECTIONEND) -
                         memo->SendScintilla(Sci::SCI_GETSELECTIONSTART);
-    s.blank = IsBlank(memo);
+    s.blank = isBlank(memo);
     s.modified = document.modified();
     s.canUndo = memo->isUndoAvailable();
     s.canRedo = memo->isRedoAvailable();

@@ -27,7 +27,7 @@ struct PrinterState {
 };
 
 // The snapshot of the editor's state. The clipboard is read only when clipboardReady.
-CommandSnapshot ReadCommandSnapshot(QsciScintilla* memo, const Document& document,
+CommandSnapshot readCommandSnapshot(QsciScintilla* memo, const Document& document,
                                     EditorOptions& options, organizer::EditorSearchCommands& search,
                                     EditorCommands& commands, const PrinterState& printers,
                                     bool clipboardReady);

@@ -11,7 +11,7 @@ namespace zysedit {
 
 using organizer::EditorSearchCommands;
 
-void SetEditHandlers(EditorCommands& commands, QsciScintilla* memo, EditorSearchCommands& search,
+void setEditHandlers(EditorCommands& commands, QsciScintilla* memo, EditorSearchCommands& search,
                      std::function<void()> changed, std::function<void()> refresh) {
     const auto edit = [&](const char* name, void (QsciScintilla::*operation)(), bool marks) {
         commands.setHandler(QString::fromLatin1(name), [=] {

@@ -14,7 +14,7 @@ class EditorCommands;
 
 // `changed` runs after a command that changes the text (the title's modified mark);
 // `refresh` after every command (the command states).
-void SetEditHandlers(EditorCommands& commands, QsciScintilla* memo,
+void setEditHandlers(EditorCommands& commands, QsciScintilla* memo,
                      organizer::EditorSearchCommands& search, std::function<void()> changed,
                      std::function<void()> refresh);
 

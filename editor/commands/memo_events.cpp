@@ -9,7 +9,7 @@
 
 namespace zysedit {
 
-QPoint ContextMenuPoint(const QWidget* window, const QWidget* editor, QPoint offset) {
+QPoint contextMenuPoint(const QWidget* window, const QWidget* editor, QPoint offset) {
     return window->frameGeometry().topLeft() + editor->mapTo(window, QPoint(0, 0)) + offset;
 }
 
@@ -48,7 +48,7 @@ bool MemoEvents::wheelTurned(const QWheelEvent& wheel) {
     WheelInput input = wheelState();
     input.delta = wheel.angleDelta().y();
     input.onlyControl = wheel.modifiers() == Qt::ControlModifier && wheel.buttons() == Qt::NoButton;
-    const WheelDecision decision = DecideWheel(input);
+    const WheelDecision decision = decideWheel(input);
     wheelDecided(decision);
     return decision.handled;
 }
@@ -87,7 +87,7 @@ bool MemoEvents::eventFilter(QObject* watched, QEvent* event) {
             return true;
         if (key->key() == Qt::Key_Menu) {
             openContextMenu(
-                ContextMenuPoint(window_, memo_, QPoint(memo_->width() / 4, memo_->height() / 4)));
+                contextMenuPoint(window_, memo_, QPoint(memo_->width() / 4, memo_->height() / 4)));
             return true;
         }
         break;
@@ -113,7 +113,7 @@ bool MemoEvents::eventFilter(QObject* watched, QEvent* event) {
         if (mouse->button() == Qt::RightButton) {
             const QPoint inEditor =
                 static_cast<QWidget*>(watched)->mapTo(memo_, mouse->position().toPoint());
-            openContextMenu(ContextMenuPoint(window_, memo_, inEditor));
+            openContextMenu(contextMenuPoint(window_, memo_, inEditor));
         }
         if (refresh)
             refresh();

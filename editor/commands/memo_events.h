@@ -19,7 +19,7 @@ class QWidget;
 namespace zysedit {
 
 // The window's outer position plus the editor's position inside it plus `offset`.
-QPoint ContextMenuPoint(const QWidget* window, const QWidget* editor, QPoint offset);
+QPoint contextMenuPoint(const QWidget* window, const QWidget* editor, QPoint offset);
 
 class MemoEvents : public QObject {
     Q_OBJECT

@@ -11,7 +11,7 @@ namespace zysedit {
 
 using zymacro::TSynZYMacroSyn;
 
-void SetUpMemo(QsciScintilla* memo, TSynZYMacroSyn* highlighter) {
+void setUpMemo(QsciScintilla* memo, TSynZYMacroSyn* highlighter) {
     memo->setUtf8(true);
     memo->setEolMode(QsciScintilla::EolWindows);
     // The highlighter is attached by the main form once the key words are known.
@@ -34,8 +34,8 @@ void SetUpMemo(QsciScintilla* memo, TSynZYMacroSyn* highlighter) {
     memo->setMarginLineNumbers(0, true);
     // The line-number gutter grows with the line count and with its font.
     QObject::connect(memo, &QsciScintilla::linesChanged, memo,
-                     [memo] { FitLineNumberGutter(memo); });
-    SetGutterFontSize(memo, 11);
+                     [memo] { fitLineNumberGutter(memo); });
+    setGutterFontSize(memo, 11);
 }
 
 } // namespace zysedit

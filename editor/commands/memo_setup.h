@@ -9,6 +9,6 @@ class TSynZYMacroSyn;
 namespace zysedit {
 
 // The highlighter gets the base font only; it is attached once the key words are known.
-void SetUpMemo(QsciScintilla* memo, zymacro::TSynZYMacroSyn* highlighter);
+void setUpMemo(QsciScintilla* memo, zymacro::TSynZYMacroSyn* highlighter);
 
 } // namespace zysedit

@@ -12,7 +12,7 @@
 
 namespace zysedit {
 
-WheelInput ReadWheelInput(QsciScintilla* memo, QComboBox* zoomList, const RibbonBar& ribbon,
+WheelInput readWheelInput(QsciScintilla* memo, QComboBox* zoomList, const RibbonBar& ribbon,
                           EditorCommands& commands, const EditorOptions& options) {
     WheelInput input;
     input.editorFocused = memo->hasFocus();
@@ -27,7 +27,7 @@ WheelInput ReadWheelInput(QsciScintilla* memo, QComboBox* zoomList, const Ribbon
     return input;
 }
 
-void ApplyWheelDecision(const WheelDecision& decision, QComboBox* zoomList,
+void applyWheelDecision(const WheelDecision& decision, QComboBox* zoomList,
                         EditorCommands& commands, const EditorOptions& options,
                         EditorPrinting& printing) {
     using Action = WheelDecision::Action;

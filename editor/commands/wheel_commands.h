@@ -13,9 +13,9 @@ class EditorOptions;
 class EditorPrinting;
 class RibbonBar;
 
-WheelInput ReadWheelInput(QsciScintilla* memo, QComboBox* zoomList, const RibbonBar& ribbon,
+WheelInput readWheelInput(QsciScintilla* memo, QComboBox* zoomList, const RibbonBar& ribbon,
                           EditorCommands& commands, const EditorOptions& options);
-void ApplyWheelDecision(const WheelDecision& decision, QComboBox* zoomList,
+void applyWheelDecision(const WheelDecision& decision, QComboBox* zoomList,
                         EditorCommands& commands, const EditorOptions& options,
                         EditorPrinting& printing);
 

@@ -4,7 +4,7 @@
 
 namespace zysedit {
 
-QString DevelopmentHistory() {
+QString developmentHistory() {
     return QStringLiteral(
         "ZYSEDITOR DEVELOPEMENT HISTORY\r\n"
         "(in reverse chronological order)\r\n"
@@ -20,7 +20,7 @@ QString DevelopmentHistory() {
         "- First public test release\r\n");
 }
 
-QString EditorDescription() {
+QString editorDescription() {
     return QStringLiteral(
         "ZYSEditor is a free editor for the macro files of the Zentyr terminal emulator. It "
         "highlights the macro language, completes its commands, inserts ready-made snippets "
@@ -31,7 +31,7 @@ QString EditorDescription() {
         "files.");
 }
 
-QString TermsOfUse() {
+QString termsOfUse() {
     return QStringLiteral(
         "FREEWARE LICENSE AGREEMENT\r\n"
         "\r\n"
@@ -46,7 +46,7 @@ QString TermsOfUse() {
         "USE IT.\r\n");
 }
 
-QUrl MakerPage(WebPage page) {
+QUrl makerPage(WebPage page) {
     const QString site = QString::fromLatin1(organizer::kDefaultWebSite);
     switch (page) {
     case WebPage::Home:
@@ -65,7 +65,7 @@ QUrl MakerPage(WebPage page) {
     return {};
 }
 
-QString AboutPictureName(ColorScheme scheme, RibbonStyle style) {
+QString aboutPictureName(ColorScheme scheme, RibbonStyle style) {
     QString name;
     switch (scheme) {
     case ColorScheme::Black:

@@ -11,17 +11,17 @@ namespace zysedit {
 
 inline constexpr char kEditorTitle[] = "ZYSEditor";
 
-QString DevelopmentHistory();
+QString developmentHistory();
 // Paragraphs separated by CR LF, as the justified label breaks them.
-QString EditorDescription();
-QString TermsOfUse();
+QString editorDescription();
+QString termsOfUse();
 
 // The maker's web pages; the site is organizer::kDefaultWebSite.
 enum class WebPage { Home, SupportForum, ProductPage, DownloadPage, ContactPage, ProductList };
-QUrl MakerPage(WebPage page);
+QUrl makerPage(WebPage page);
 
 // The bottom panel's picture: the colour scheme ("BLUE", "BLACK", "SILVER") followed by
 // "2007" in the Office 2007 style, else "2010".
-QString AboutPictureName(ColorScheme scheme, RibbonStyle style);
+QString aboutPictureName(ColorScheme scheme, RibbonStyle style);
 
 } // namespace zysedit

@@ -29,7 +29,7 @@ QString editorOf(const AssociationPrograms& programs) {
 QString interpreterOf(const AssociationPrograms& programs) {
     if (!programs.interpreter.isEmpty() || !programs.emptyMeansStored)
         return programs.interpreter;
-    platform::RegistryKey key(EditorKeyPath, false);
+    platform::RegistryKey key(kEditorKeyPath, false);
     return QString::fromUtf8(key.readString(QStringLiteral("Path2Zentyr")).valueOr({}));
 }
 
@@ -67,13 +67,13 @@ platform::DesktopCommand openCommand(const QString& program) {
 void mirrorIntoDesktop(std::uint8_t choice, const QString& editor, const QString& interpreter,
                        AssociationResult& result) {
     const QString type = QString::fromLatin1(kMacroMimeType);
-    keep(platform::RemoveDesktopApplication(QString::fromLatin1(kInterpreterDesktopFile)), result);
-    keep(platform::RemoveDesktopApplication(QString::fromLatin1(kEditorDesktopFile)), result);
+    keep(platform::removeDesktopApplication(QString::fromLatin1(kInterpreterDesktopFile)), result);
+    keep(platform::removeDesktopApplication(QString::fromLatin1(kEditorDesktopFile)), result);
     if (choice == 0) {
-        keep(platform::RemoveMimeType(QString::fromLatin1(kMacroMimePackage)), result);
+        keep(platform::removeMimeType(QString::fromLatin1(kMacroMimePackage)), result);
     } else {
         keep(
-            platform::WriteMimeType({QString::fromLatin1(kMacroMimePackage), type,
+            platform::writeMimeType({QString::fromLatin1(kMacroMimePackage), type,
                                      QStringLiteral("Zentyr macro file"), QStringLiteral("*.zys")}),
             result);
         if (choice & OpenWithInterpreter) {
@@ -84,7 +84,7 @@ void mirrorIntoDesktop(std::uint8_t choice, const QString& editor, const QString
             app.mimeType = type;
             app.command = openCommand(interpreter);
             app.makeDefault = true;
-            keep(platform::WriteDesktopApplication(app), result);
+            keep(platform::writeDesktopApplication(app), result);
         }
         if (choice & (OpenWithEditor | EditWithEditor)) {
             platform::DesktopApplication app;
@@ -97,10 +97,10 @@ void mirrorIntoDesktop(std::uint8_t choice, const QString& editor, const QString
                 app.actions = {
                     {QStringLiteral("Edit"), QStringLiteral("Edit"), openCommand(editor)}};
             app.makeDefault = (choice & OpenWithEditor) && !(choice & OpenWithInterpreter);
-            keep(platform::WriteDesktopApplication(app), result);
+            keep(platform::writeDesktopApplication(app), result);
         }
     }
-    platform::NotifyDesktopAssociationsChanged();
+    platform::notifyDesktopAssociationsChanged();
 }
 
 QString readDefault(const QString& path) {
@@ -112,7 +112,7 @@ QString readDefault(const QString& path) {
 
 } // namespace
 
-QString AssociationCommand(const QString& program) {
+QString associationCommand(const QString& program) {
     return quoteIfSpaced(program) + QStringLiteral(" \"%1\"");
 }
 
@@ -137,11 +137,11 @@ AssociationResult WriteAssociation(std::uint8_t choice, const AssociationProgram
     const QString open = kTypeKey + QStringLiteral("\\shell\\open\\command");
     const QString edit = kTypeKey + QStringLiteral("\\shell\\edit\\command");
     if (byInterpreter || byEditor)
-        setDefault(open, AssociationCommand(byInterpreter ? interpreterPath : editorPath), result);
+        setDefault(open, associationCommand(byInterpreter ? interpreterPath : editorPath), result);
     else
         type.deleteSubKey(QStringLiteral("shell\\open"));
     if (choice & EditWithEditor)
-        setDefault(edit, AssociationCommand(editorPath), result);
+        setDefault(edit, associationCommand(editorPath), result);
     else
         type.deleteSubKey(QStringLiteral("shell\\edit"));
     mirrorIntoDesktop(choice, editorPath, interpreterPath, result);
@@ -160,14 +160,14 @@ std::uint8_t ReadAssociation(const AssociationPrograms& programs) {
     const QString open = kTypeKey + QStringLiteral("\\shell\\open\\command");
     if (QFileInfo(interpreter).isFile() && platform::RegistryKey::keyExists(open)) {
         const QString command = readDefault(open);
-        if (command.compare(AssociationCommand(interpreter), Qt::CaseInsensitive) == 0)
+        if (command.compare(associationCommand(interpreter), Qt::CaseInsensitive) == 0)
             result = OpenWithInterpreter;
-        else if (command.compare(AssociationCommand(editorOf(programs)), Qt::CaseInsensitive) == 0)
+        else if (command.compare(associationCommand(editorOf(programs)), Qt::CaseInsensitive) == 0)
             result = OpenWithEditor;
     }
     const QString edit = kTypeKey + QStringLiteral("\\shell\\edit\\command");
     if (platform::RegistryKey::keyExists(edit) &&
-        readDefault(edit).compare(AssociationCommand(editorOf(programs)), Qt::CaseInsensitive) == 0)
+        readDefault(edit).compare(associationCommand(editorOf(programs)), Qt::CaseInsensitive) == 0)
         result |= EditWithEditor;
     return result;
 }

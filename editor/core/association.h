@@ -27,7 +27,7 @@ struct AssociationPrograms {
 };
 
 // The command text of a program: quoted when it holds a blank, then " \"%1\"".
-QString AssociationCommand(const QString& program);
+QString associationCommand(const QString& program);
 
 // The outcome of WriteAssociation: its error names the first part that failed.
 using AssociationResult = platform::Outcome<>;

@@ -2,7 +2,7 @@
 
 namespace zysedit {
 
-CommandStates UpdateCommandStates(const CommandSnapshot& s) {
+CommandStates updateCommandStates(const CommandSnapshot& s) {
     CommandStates c;
     const bool empty = s.textLength == 0;
     const bool blank = empty || s.blank;
@@ -32,7 +32,7 @@ CommandStates UpdateCommandStates(const CommandSnapshot& s) {
     return c;
 }
 
-WheelDecision DecideWheel(const WheelInput& in) {
+WheelDecision decideWheel(const WheelInput& in) {
     using Action = WheelDecision::Action;
     WheelDecision d;
     const bool back = in.delta > 0; // away from the user

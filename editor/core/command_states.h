@@ -50,7 +50,7 @@ struct CommandStates {
     bool operator==(const CommandStates&) const = default;
 };
 
-CommandStates UpdateCommandStates(const CommandSnapshot& snapshot);
+CommandStates updateCommandStates(const CommandSnapshot& snapshot);
 
 // The mouse wheel over the editor or the print preview.
 struct WheelInput {
@@ -78,6 +78,6 @@ struct WheelDecision {
 
 // Ctrl alone steps the preview's zoom (never above "25%") or the editor's font size;
 // in the preview at Whole Page a plain wheel turns the pages.
-WheelDecision DecideWheel(const WheelInput& input);
+WheelDecision decideWheel(const WheelInput& input);
 
 } // namespace zysedit

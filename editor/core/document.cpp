@@ -19,7 +19,7 @@ QString FileDisplayName(const QString& path) {
     return info.fileName();
 }
 
-QString TitleText(const QString& currentFile, bool modified) {
+QString titleText(const QString& currentFile, bool modified) {
     QString name =
         currentFile.isEmpty() ? QString::fromLatin1(kNoname) : FileDisplayName(currentFile);
     if (modified)
@@ -27,13 +27,13 @@ QString TitleText(const QString& currentFile, bool modified) {
     return name + QLatin1String(kTitleSuffix);
 }
 
-QString ChangedOnDiskQuestion(const QString& path) {
+QString changedOnDiskQuestion(const QString& path) {
     return QStringLiteral("The file \"%1\" was changed by another program since it was "
                           "opened or saved here.\r\rOverwrite it with your version?")
         .arg(path);
 }
 
-QString CaretText(int line, int column) {
+QString caretText(int line, int column) {
     return QStringLiteral("Ln. %1   Col. %2").arg(line).arg(column);
 }
 
@@ -71,19 +71,19 @@ bool Document::CanCloseDocument() {
     case platform::BoxResult::No:
         return true;
     case platform::BoxResult::Yes:
-        Save();
+        save();
         return !modified_;
     default:
         return false;
     }
 }
 
-bool Document::New() {
+bool Document::newDocument() {
     const platform::BoxResult answer = AskSaveChanges();
     if (answer == platform::BoxResult::Cancel)
         return false;
     if (answer == platform::BoxResult::Yes)
-        Save();
+        save();
     else
         UpdateTitle(false);
     if (modified_)
@@ -97,7 +97,7 @@ bool Document::New() {
     return true;
 }
 
-bool Document::Open() {
+bool Document::open() {
     QString folder;
     if (!currentFile_.isEmpty() && QFileInfo(currentFile_).isFile())
         folder = QFileInfo(currentFile_).absolutePath();
@@ -108,7 +108,7 @@ bool Document::Open() {
 }
 
 bool Document::OpenMacroFile(const QString& path) {
-    New();
+    newDocument();
     if (modified_)
         return false;
     QFile file(path);
@@ -124,8 +124,8 @@ bool Document::OpenMacroFile(const QString& path) {
         return false;
     }
     onDisk_.remember(path, platform::fileStamp(file.handle()));
-    encoding_ = DetectEncodingOf(bytes.left(4));
-    const QString text = DecodeText(bytes, encoding_);
+    encoding_ = detectEncodingOf(bytes.left(4));
+    const QString text = decodeText(bytes, encoding_);
     text_.loadText(text);
     if (services_.opened)
         services_.opened(text);
@@ -136,13 +136,13 @@ bool Document::OpenMacroFile(const QString& path) {
 }
 
 std::optional<Encoding> Document::confirmLossySave() {
-    if (EncodingKeeps(text_.text(), encoding_))
+    if (encodingKeeps(text_.text(), encoding_))
         return encoding_;
     const platform::BoxResult answer =
         box(QStringLiteral("The text holds characters that the %1 encoding cannot keep; saved "
                            "as %1 they become \"?\".\r\rSave it as UTF-8, which keeps them? "
                            "Yes saves as UTF-8, No saves as %1, Cancel does not save.")
-                .arg(EncodingName(encoding_)),
+                .arg(encodingName(encoding_)),
             platform::BoxKind::Warning, platform::BoxButtons::YesNoCancel);
     if (answer == platform::BoxResult::Cancel)
         return std::nullopt;
@@ -152,13 +152,13 @@ std::optional<Encoding> Document::confirmLossySave() {
 bool Document::confirmOverwrite() {
     if (!onDisk_.changedOnDisk(currentFile_))
         return true;
-    return box(ChangedOnDiskQuestion(currentFile_), platform::BoxKind::Warning,
+    return box(changedOnDiskQuestion(currentFile_), platform::BoxKind::Warning,
                platform::BoxButtons::YesNo) == platform::BoxResult::Yes;
 }
 
-bool Document::Save() {
+bool Document::save() {
     if (currentFile_.isEmpty())
-        return SaveAs();
+        return saveAs();
     // No: the other program's version stays on disk, the text stays here unsaved.
     if (!confirmOverwrite()) {
         notify();
@@ -169,7 +169,7 @@ bool Document::Save() {
         return false;
     // A failed write leaves the old file as it was, and the document its encoding.
     QString error;
-    if (!platform::writeFileSafely(currentFile_, EncodeText(text_.text(), *encoding),
+    if (!platform::writeFileSafely(currentFile_, encodeText(text_.text(), *encoding),
                                    platform::SafeFileMode::KeepMode, &error)) {
         box(QStringLiteral("Cannot write file \"%1\". %2.").arg(currentFile_, error),
             platform::BoxKind::Error);
@@ -185,7 +185,7 @@ bool Document::Save() {
     return true;
 }
 
-bool Document::SaveAs() {
+bool Document::saveAs() {
     const QString path = services_.saveFileName ? services_.saveFileName(currentFile_) : QString();
     if (path.isEmpty())
         return false;
@@ -193,7 +193,7 @@ bool Document::SaveAs() {
     // recent list gains no entry for a file that is not there.
     const QString previous = currentFile_;
     currentFile_ = path;
-    if (!Save()) {
+    if (!save()) {
         currentFile_ = previous;
         notify();
         return false;
@@ -212,7 +212,7 @@ bool Document::ConvertEncoding(Encoding target) {
     if (folder.isEmpty()) {
         organizer::DataFolderOptions options;
         options.familyFolder = "ZYSEdit";
-        folder = organizer::nativePath(organizer::DataFolder(organizer::TempFolderName, options));
+        folder = organizer::nativePath(organizer::DataFolder(organizer::kTempFolderName, options));
     }
     // The text goes through a file in the target encoding, so that what the encoding cannot
     // hold comes back as the encoder's replacement.
@@ -221,7 +221,7 @@ bool Document::ConvertEncoding(Encoding target) {
         box(QStringLiteral("Encoding conversion failed."), platform::BoxKind::Error);
         return false;
     }
-    const bool written = file.write(EncodeText(current, target)) >= 0 && file.flush();
+    const bool written = file.write(encodeText(current, target)) >= 0 && file.flush();
     file.seek(0);
     const QByteArray bytes = file.readAll();
     if (!written) {
@@ -230,14 +230,14 @@ bool Document::ConvertEncoding(Encoding target) {
     }
     // Text the target holds whole comes back unchanged: the editor keeps it, and with it
     // the undo history.
-    const QString converted = DecodeText(bytes, target);
+    const QString converted = decodeText(bytes, target);
     if (converted != current)
         text_.replaceKeepingView(converted);
     encoding_ = target;
     return true;
 }
 
-void Document::ConvertTo(Encoding target) {
+void Document::convertTo(Encoding target) {
     if (target == Encoding::Utf8)
         encoding_ = Encoding::Utf8;
     else
@@ -245,7 +245,7 @@ void Document::ConvertTo(Encoding target) {
     UpdateTitle(true);
 }
 
-bool Document::OpenRecent(int index) {
+bool Document::openRecent(int index) {
     if (index < 0 || index >= recent_.count())
         return false;
     const QString path = recent_.at(index).text;
@@ -259,7 +259,7 @@ bool Document::OpenRecent(int index) {
     return false;
 }
 
-bool Document::OpenDropped(const QStringList& paths) {
+bool Document::openDropped(const QStringList& paths) {
     if (paths.isEmpty())
         return false;
     return OpenMacroFile(paths.first());
@@ -278,7 +278,7 @@ void Document::TrimRecentFiles() {
 }
 
 bool Document::SaveRecentFiles() {
-    return WriteRecentFiles(recent_.toStored());
+    return writeRecentFiles(recent_.toStored());
 }
 
 } // namespace zysedit

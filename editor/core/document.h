@@ -53,7 +53,7 @@ struct DocumentServices {
 
 // The question before Save replaces a file that another program changed since the
 // editor read or wrote it (warning, Yes/No).
-QString ChangedOnDiskQuestion(const QString& path);
+QString changedOnDiskQuestion(const QString& path);
 
 inline constexpr char kNoname[] = "Noname.ZYS";
 inline constexpr char kTitleSuffix[] = " - ZYSEditor";
@@ -62,9 +62,9 @@ inline constexpr char kTitleSuffix[] = " - ZYSEditor";
 // is no such file.
 QString FileDisplayName(const QString& path);
 // "name[*] - ZYSEditor".
-QString TitleText(const QString& currentFile, bool modified);
+QString titleText(const QString& currentFile, bool modified);
 // "Ln. 3   Col. 7" (both from 1).
-QString CaretText(int line, int column);
+QString caretText(int line, int column);
 
 class Document {
 public:
@@ -80,25 +80,25 @@ public:
 
     // Sets or clears the modified mark and refreshes the displays.
     void UpdateTitle(bool modified);
-    QString title() const { return TitleText(currentFile_, modified_); }
+    QString title() const { return titleText(currentFile_, modified_); }
 
     platform::BoxResult AskSaveChanges();
     bool CanCloseDocument();
     // New: the save question, then an empty unnamed document. False when the document
     // stayed (Cancel, or a cancelled Save As).
-    bool New();
+    bool newDocument();
     // Open: the file dialog, then OpenMacroFile.
-    bool Open();
+    bool open();
     bool OpenMacroFile(const QString& path);
     // False when nothing was written.
-    bool Save();
-    bool SaveAs();
+    bool save();
+    bool saveAs();
     // A conversion command (the modified mark is set in any case).
-    void ConvertTo(Encoding target);
+    void convertTo(Encoding target);
     // A recent entry clicked: opens it, or warns and drops the entry when it is gone.
-    bool OpenRecent(int index);
+    bool openRecent(int index);
     // The first dropped file.
-    bool OpenDropped(const QStringList& paths);
+    bool openDropped(const QStringList& paths);
     // Writes the recent list as "MRU"; false when the write failed.
     bool SaveRecentFiles();
     void TrimRecentFiles();

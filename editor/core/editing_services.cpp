@@ -8,13 +8,13 @@
 
 namespace zysedit {
 
-QString DecodeSignedText(const QByteArray& bytes) {
-    const Encoding encoding = DetectEncodingOf(bytes.left(4));
+QString decodeSignedText(const QByteArray& bytes) {
+    const Encoding encoding = detectEncodingOf(bytes.left(4));
     switch (encoding) {
     case Encoding::Utf8:
     case Encoding::Ucs2BigEndian:
     case Encoding::Ucs2LittleEndian:
-        return DecodeText(bytes, encoding);
+        return decodeText(bytes, encoding);
     case Encoding::Ansi:
     case Encoding::Utf7:
         break;
@@ -22,10 +22,10 @@ QString DecodeSignedText(const QByteArray& bytes) {
     return platform::fromCodePage(bytes);
 }
 
-EditorTemplates ParseEditorTemplates(const QString& text) {
+EditorTemplates parseEditorTemplates(const QString& text) {
     // The organizer's parser reads bytes; UTF-8 keeps every character and its markers are
     // ASCII.
-    const organizer::TemplateFile file = organizer::ParseTemplateFile(text.toUtf8());
+    const organizer::TemplateFile file = organizer::parseTemplateFile(text.toUtf8());
     EditorTemplates templates;
     bool group = false;
     for (const organizer::TemplateMenuItem& item : file.items) {
@@ -46,31 +46,31 @@ EditorTemplates ParseEditorTemplates(const QString& text) {
     return templates;
 }
 
-QString TemplateInsertionText(const QString& body, bool caretInFirstColumn) {
-    return QString::fromUtf8(organizer::TemplateInsertion(body.toUtf8(), caretInFirstColumn));
+QString templateInsertionText(const QString& body, bool caretInFirstColumn) {
+    return QString::fromUtf8(organizer::templateInsertion(body.toUtf8(), caretInFirstColumn));
 }
 
-QList<CompletionText> ParseCompletionText(const QString& text) {
+QList<CompletionText> parseCompletionText(const QString& text) {
     QList<CompletionText> entries;
-    for (const organizer::CompletionEntry& entry : organizer::ParseCompletionList(text.toUtf8()))
+    for (const organizer::CompletionEntry& entry : organizer::parseCompletionList(text.toUtf8()))
         entries.append({QString::fromUtf8(entry.insertText), QString::fromUtf8(entry.shownText)});
     return entries;
 }
 
-QString EmulatorHelpFile(const QString& interpreterPath) {
+QString emulatorHelpFile(const QString& interpreterPath) {
     // As the organizer finds it: in the interpreter's folder, and nowhere without one (a
     // bare name would be looked up wherever the program happens to run).
     const qsizetype slash = interpreterPath.lastIndexOf(QLatin1Char('/'));
     if (slash < 0)
         return {};
-    return interpreterPath.left(slash + 1) + QLatin1String(organizer::EmulatorHelpName);
+    return interpreterPath.left(slash + 1) + QLatin1String(organizer::kEmulatorHelpName);
 }
 
-QString EmulatorHelpMissingText() {
+QString emulatorHelpMissingText() {
     return QStringLiteral("Zentyr help file 'zentyr.chm' not found.");
 }
 
-QUrl EmulatorProjectPage(EmulatorPage page) {
+QUrl emulatorProjectPage(EmulatorPage page) {
     const QString site = QString::fromLatin1(kEmulatorProjectSite);
     switch (page) {
     case EmulatorPage::MacroCommandHelp:

@@ -13,7 +13,7 @@ namespace zysedit {
 
 // The text of a file: UTF-8 or UTF-16 when a byte-order mark says so, else the system's
 // 8-bit code page.
-QString DecodeSignedText(const QByteArray& bytes);
+QString decodeSignedText(const QByteArray& bytes);
 
 // One button of the template menu.
 struct TemplateButton {
@@ -31,11 +31,11 @@ struct EditorTemplates {
     QList<TemplateButton> buttons;
     QStringList bodies; // by tag: the body's lines, each followed by CR LF
 };
-EditorTemplates ParseEditorTemplates(const QString& text);
+EditorTemplates parseEditorTemplates(const QString& text);
 
 // What replaces the selection when a template is inserted: the body and a line break
 // with the caret in the first column, else a line break, the body and another.
-QString TemplateInsertionText(const QString& body, bool caretInFirstColumn);
+QString templateInsertionText(const QString& body, bool caretInFirstColumn);
 
 // One entry of the completion list: what it inserts and what the list shows.
 struct CompletionText {
@@ -43,16 +43,16 @@ struct CompletionText {
     QString shownText;
     bool operator==(const CompletionText&) const = default;
 };
-QList<CompletionText> ParseCompletionText(const QString& text);
+QList<CompletionText> parseCompletionText(const QString& text);
 
 // The emulator's help file "zentyr.chm" beside the interpreter; empty when the
 // interpreter path names no folder.
-QString EmulatorHelpFile(const QString& interpreterPath);
-QString EmulatorHelpMissingText();
+QString emulatorHelpFile(const QString& interpreterPath);
+QString emulatorHelpMissingText();
 
 // Pages of the emulator project's web site (kEmulatorProjectSite).
 inline constexpr char kEmulatorProjectSite[] = "https://www.zentyr.example";
 enum class EmulatorPage { MacroCommandHelp, ProjectPage };
-QUrl EmulatorProjectPage(EmulatorPage page);
+QUrl emulatorProjectPage(EmulatorPage page);
 
 } // namespace zysedit

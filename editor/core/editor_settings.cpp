@@ -13,15 +13,15 @@
 
 namespace zysedit {
 
-const QString EditorKeyPath = QStringLiteral("Software\\ZYSEdit");
-const QString RibbonLayoutKeyName = QStringLiteral("Ribbon");
-const QString UninstallSwitch = QStringLiteral("-uninstall");
+const QString kEditorKeyPath = QStringLiteral("Software\\ZYSEdit");
+const QString kRibbonLayoutKeyName = QStringLiteral("Ribbon");
+const QString kUninstallSwitch = QStringLiteral("-uninstall");
 
-bool IsUninstallCommand(const QStringList& arguments) {
-    return !arguments.isEmpty() && arguments.first() == UninstallSwitch;
+bool isUninstallCommand(const QStringList& arguments) {
+    return !arguments.isEmpty() && arguments.first() == kUninstallSwitch;
 }
 
-ColorScheme DecodeColorScheme(int stored) {
+ColorScheme decodeColorScheme(int stored) {
     switch (stored) {
     case 2:
         return ColorScheme::Black;
@@ -32,7 +32,7 @@ ColorScheme DecodeColorScheme(int stored) {
     }
 }
 
-RibbonStyle DecodeRibbonStyle(int stored) {
+RibbonStyle decodeRibbonStyle(int stored) {
     switch (stored) {
     case 2:
         return RibbonStyle::Office2010;
@@ -43,28 +43,28 @@ RibbonStyle DecodeRibbonStyle(int stored) {
     }
 }
 
-int EncodeButtonGroup(bool first, bool second, bool third) {
+int encodeButtonGroup(bool first, bool second, bool third) {
     return int(first) + 2 * int(second) + 4 * int(third);
 }
 
-int EncodeColorScheme(ColorScheme scheme) {
-    return EncodeButtonGroup(scheme == ColorScheme::Blue, scheme == ColorScheme::Black,
+int encodeColorScheme(ColorScheme scheme) {
+    return encodeButtonGroup(scheme == ColorScheme::Blue, scheme == ColorScheme::Black,
                              scheme == ColorScheme::Silver);
 }
 
-int EncodeRibbonStyle(RibbonStyle style) {
-    return EncodeButtonGroup(style == RibbonStyle::Office2007, style == RibbonStyle::Office2010,
+int encodeRibbonStyle(RibbonStyle style) {
+    return encodeButtonGroup(style == RibbonStyle::Office2007, style == RibbonStyle::Office2010,
                              style == RibbonStyle::Scenic);
 }
 
-QStringList TabWidthList() {
+QStringList tabWidthList() {
     QStringList list;
-    for (int i = 0; i < TabWidthListSize; ++i)
-        list << QString::number(TabWidthOfIndex(i));
+    for (int i = 0; i < kTabWidthListSize; ++i)
+        list << QString::number(tabWidthOfIndex(i));
     return list;
 }
 
-QStringList ZoomList() {
+QStringList zoomList() {
     return {QStringLiteral("Whole Page"), QStringLiteral("Page Width"), QStringLiteral("25%"),
             QStringLiteral("50%"),        QStringLiteral("100%"),       QStringLiteral("150%"),
             QStringLiteral("200%"),       QStringLiteral("300%"),       QStringLiteral("400%")};
@@ -134,7 +134,7 @@ private:
 
 } // namespace
 
-QString DefaultZentyrFile(const QString& name, const DefaultPlaces& places) {
+QString defaultZentyrFile(const QString& name, const DefaultPlaces& places) {
     // Beside the program, or in the installed layout's data folder.
     const QString programFolder =
         places.programFolder.isEmpty() ? platform::dataFileFolder(name) : places.programFolder;
@@ -153,22 +153,22 @@ QString DefaultZentyrFile(const QString& name, const DefaultPlaces& places) {
     return {};
 }
 
-EditorSettings DefaultEditorSettings(const DefaultPlaces& places) {
+EditorSettings defaultEditorSettings(const DefaultPlaces& places) {
     EditorSettings settings;
-    if (const auto colors = platform::SystemEditorColors()) {
+    if (const auto colors = platform::systemEditorColors()) {
         settings.EditorBgColor = colors->window;
         settings.EditorSelectionForeground = colors->selectionText;
         settings.EditorSelectionBackground = colors->selection;
     }
-    settings.TemplateFile = DefaultZentyrFile(QStringLiteral("zymacro.tpl"), places);
-    settings.Path2Zentyr = DefaultZentyrFile(QStringLiteral("zyrun.exe"), places);
+    settings.TemplateFile = defaultZentyrFile(QStringLiteral("zymacro.tpl"), places);
+    settings.Path2Zentyr = defaultZentyrFile(QStringLiteral("zyrun.exe"), places);
     return settings;
 }
 
-SettingsReadResult ReadEditorSettings(EditorSettings& s) {
+SettingsReadResult readEditorSettings(EditorSettings& s) {
     EditorSettingsRead result;
     platform::RegistryKey key;
-    if (!key.open(EditorKeyPath, false)) {
+    if (!key.open(kEditorKeyPath, false)) {
         if (const QString failure = platform::RegistryKey::readFailure(); !failure.isEmpty())
             return platform::fail(failure);
         result.keyMissing = true;
@@ -178,13 +178,13 @@ SettingsReadResult ReadEditorSettings(EditorSettings& s) {
     read.text(QStringLiteral("TemplateFile"), s.TemplateFile, true);
     read.text(QStringLiteral("Path2Zentyr"), s.Path2Zentyr, true);
     read.integer(QStringLiteral("PrintPreviewScale"), s.PrintPreviewScale, 0,
-                 int(ZoomList().size()) - 1);
+                 int(zoomList().size()) - 1);
     read.boolean(QStringLiteral("TAB2Space"), s.TAB2Space);
     read.boolean(QStringLiteral("SmartTabs"), s.SmartTabs);
     read.integer(QStringLiteral("ParamFromFile"), s.ParamFromFile);
     read.boolean(QStringLiteral("ShowSpecial"), s.ShowSpecial);
     read.boolean(QStringLiteral("WordWrap"), s.WordWrap);
-    read.integer(QStringLiteral("SpacePerTAB"), s.SpacePerTAB, 0, TabWidthListSize - 1);
+    read.integer(QStringLiteral("SpacePerTAB"), s.SpacePerTAB, 0, kTabWidthListSize - 1);
     read.integer(QStringLiteral("DefaultEncoding"), s.DefaultEncoding);
     read.text(QStringLiteral("FontName"), s.FontName, true);
     read.integer(QStringLiteral("FontSize"), s.FontSize, 1, 1638);
@@ -203,7 +203,7 @@ SettingsReadResult ReadEditorSettings(EditorSettings& s) {
     return result;
 }
 
-QStringList SettingsWriteOrder() {
+QStringList settingsWriteOrder() {
     return {"PrintPreviewScale",
             "WordWrap",
             "LastZYSFile",
@@ -230,9 +230,9 @@ QStringList SettingsWriteOrder() {
             "LoadLast"};
 }
 
-SettingsWriteResult WriteEditorSettings(const EditorSettings& s) {
+SettingsWriteResult writeEditorSettings(const EditorSettings& s) {
     platform::RegistryKey key;
-    if (!key.open(EditorKeyPath, true))
+    if (!key.open(kEditorKeyPath, true))
         return platform::fail(key.lastError());
     QStringList failed;
     QString error;
@@ -278,23 +278,24 @@ SettingsWriteResult WriteEditorSettings(const EditorSettings& s) {
     return {};
 }
 
-bool WriteShowSpecial(bool on) {
+bool writeShowSpecial(bool on) {
     platform::RegistryKey key;
-    return key.open(EditorKeyPath, true) && key.writeInteger(QStringLiteral("ShowSpecial"), on);
+    return key.open(kEditorKeyPath, true) && key.writeInteger(QStringLiteral("ShowSpecial"), on);
 }
 
-bool WriteRecentFiles(const QByteArray& stored, QString* error) {
+bool writeRecentFiles(const QByteArray& stored, QString* error) {
     platform::RegistryKey key;
-    const bool ok = key.open(EditorKeyPath, true) && key.writeString(QStringLiteral("MRU"), stored);
+    const bool ok =
+        key.open(kEditorKeyPath, true) && key.writeString(QStringLiteral("MRU"), stored);
     if (!ok && error)
         *error = key.lastError();
     return ok;
 }
 
 bool DeleteSettingsKey() {
-    if (!platform::RegistryKey::keyExists(EditorKeyPath))
+    if (!platform::RegistryKey::keyExists(kEditorKeyPath))
         return true;
-    return platform::RegistryKey::deleteKey(EditorKeyPath);
+    return platform::RegistryKey::deleteKey(kEditorKeyPath);
 }
 
 } // namespace zysedit

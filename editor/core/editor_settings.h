@@ -12,37 +12,37 @@
 
 namespace zysedit {
 
-extern const QString EditorKeyPath;       // "Software\ZYSEdit"
-extern const QString RibbonLayoutKeyName; // "Ribbon"
-extern const QString UninstallSwitch;     // "-uninstall"
+extern const QString kEditorKeyPath;       // "Software\ZYSEdit"
+extern const QString kRibbonLayoutKeyName; // "Ribbon"
+extern const QString kUninstallSwitch;     // "-uninstall"
 
 // The exact first argument "-uninstall" (letter case counts).
-bool IsUninstallCommand(const QStringList& arguments);
+bool isUninstallCommand(const QStringList& arguments);
 
 // Ribbon colour schemes and styles as stored: one bit per button of the group.
 enum class ColorScheme { Blue = 1, Black = 2, Silver = 4 };
 enum class RibbonStyle { Office2007 = 1, Office2010 = 2, Scenic = 4 };
 // 2 is Black, 4 Silver, anything else Blue.
-ColorScheme DecodeColorScheme(int stored);
+ColorScheme decodeColorScheme(int stored);
 // 2 is Office 2010, 4 Scenic, anything else Office 2007.
-RibbonStyle DecodeRibbonStyle(int stored);
+RibbonStyle decodeRibbonStyle(int stored);
 // (first down) + 2 x (second down) + 4 x (third down) of a group's buttons.
-int EncodeButtonGroup(bool first, bool second, bool third);
-int EncodeColorScheme(ColorScheme scheme);
-int EncodeRibbonStyle(RibbonStyle style);
+int encodeButtonGroup(bool first, bool second, bool third);
+int encodeColorScheme(ColorScheme scheme);
+int encodeRibbonStyle(RibbonStyle style);
 
 // Parameter modes as stored in "ParamFromFile".
 enum ParamMode { ParamFromRegistry = 0, ParamFromFile = 1, ParamDontLoad = 2 };
 
 // The TAB-width list holds "2" to "32"; a stored index is its position.
-inline constexpr int TabWidthListSize = 31;
-QStringList TabWidthList();
-inline int TabWidthOfIndex(int index) {
+inline constexpr int kTabWidthListSize = 31;
+QStringList tabWidthList();
+inline int tabWidthOfIndex(int index) {
     return index + 2;
 }
 
 // The print preview's zoom list.
-QStringList ZoomList();
+QStringList zoomList();
 
 struct EditorSettings {
     QString TemplateFile;
@@ -81,11 +81,11 @@ struct DefaultPlaces {
 };
 // The first existing of `name` beside the program, in "C:\Program Files\Zentyr" and in
 // "C:\Program Files (x86)\Zentyr" (both inside the wine prefix); else empty.
-QString DefaultZentyrFile(const QString& name, const DefaultPlaces& places = {});
+QString defaultZentyrFile(const QString& name, const DefaultPlaces& places = {});
 
 // Every default of the table; the colours from the system palette when a GUI runs, and
 // the interpreter and the template file at their default places.
-EditorSettings DefaultEditorSettings(const DefaultPlaces& places = {});
+EditorSettings defaultEditorSettings(const DefaultPlaces& places = {});
 
 // What a read found besides the values.
 struct EditorSettingsRead {
@@ -95,19 +95,19 @@ struct EditorSettingsRead {
 // A failure is a store that could not be read (why): every default stays.
 using SettingsReadResult = platform::Outcome<EditorSettingsRead>;
 // Reads the key into `settings` (defaults stay for what cannot be used).
-SettingsReadResult ReadEditorSettings(EditorSettings& settings);
+SettingsReadResult readEditorSettings(EditorSettings& settings);
 
 // A failure names the values that could not be written (", " between them; none when
 // the key could not be opened) and gives the first one's reason.
 using SettingsWriteResult = platform::Outcome<>;
 // The values written at close, in their order.
-QStringList SettingsWriteOrder();
+QStringList settingsWriteOrder();
 // Writes every value in order; a failing value does not stop the later ones.
-SettingsWriteResult WriteEditorSettings(const EditorSettings& settings);
+SettingsWriteResult writeEditorSettings(const EditorSettings& settings);
 // Writes only "ShowSpecial".
-bool WriteShowSpecial(bool on);
+bool writeShowSpecial(bool on);
 // Writes the recent list as "MRU".
-bool WriteRecentFiles(const QByteArray& stored, QString* error = nullptr);
+bool writeRecentFiles(const QByteArray& stored, QString* error = nullptr);
 // Deletes the editor's key with all its sub-keys.
 bool DeleteSettingsKey();
 

@@ -71,23 +71,23 @@ QByteArray encodeWith(QStringConverter::Encoding encoding, const QString& text) 
 } // namespace
 
 std::optional<Encoding> encodingFromNumber(int number) {
-    if (number < 0 || number >= EncodingCount)
+    if (number < 0 || number >= kEncodingCount)
         return std::nullopt;
     return Encoding(number);
 }
 
-QStringList EncodingNames() {
+QStringList encodingNames() {
     return {QStringLiteral("ANSI"), QStringLiteral("UTF-7"), QStringLiteral("UTF-8"),
             QStringLiteral("UCS-2 Big Endian"), QStringLiteral("UCS-2 Little Endian")};
 }
 
-QString EncodingName(int number) {
+QString encodingName(int number) {
     if (!encodingFromNumber(number))
         return QStringLiteral("Unknown");
-    return EncodingNames().at(number);
+    return encodingNames().at(number);
 }
 
-Encoding DetectEncodingOf(const QByteArray& head) {
+Encoding detectEncodingOf(const QByteArray& head) {
     if (head.startsWith("\xFF\xFE"))
         return Encoding::Ucs2LittleEndian;
     if (head.startsWith("\xFE\xFF"))
@@ -106,10 +106,10 @@ std::optional<Encoding> DetectEncoding(const QString& path, QString* error) {
             *error = file.errorString();
         return std::nullopt;
     }
-    return DetectEncodingOf(file.read(4));
+    return detectEncodingOf(file.read(4));
 }
 
-QByteArray Signature(Encoding encoding) {
+QByteArray signature(Encoding encoding) {
     switch (encoding) {
     case Encoding::Utf8:
         return QByteArrayLiteral("\xEF\xBB\xBF");
@@ -124,10 +124,10 @@ QByteArray Signature(Encoding encoding) {
     return {};
 }
 
-QString DecodeText(const QByteArray& bytes, Encoding encoding) {
-    const QByteArray signature = Signature(encoding);
+QString decodeText(const QByteArray& bytes, Encoding encoding) {
+    const QByteArray mark = signature(encoding);
     const QByteArray body =
-        !signature.isEmpty() && bytes.startsWith(signature) ? bytes.mid(signature.size()) : bytes;
+        !mark.isEmpty() && bytes.startsWith(mark) ? bytes.mid(mark.size()) : bytes;
     switch (encoding) {
     case Encoding::Ansi: {
         QString text(body.size(), Qt::Uninitialized);
@@ -157,7 +157,7 @@ QString DecodeText(const QByteArray& bytes, Encoding encoding) {
     return {};
 }
 
-QByteArray EncodeText(const QString& text, Encoding encoding) {
+QByteArray encodeText(const QString& text, Encoding encoding) {
     switch (encoding) {
     case Encoding::Ansi: {
         QByteArray bytes;
@@ -173,16 +173,16 @@ QByteArray EncodeText(const QString& text, Encoding encoding) {
     case Encoding::Utf7:
         return iconvConvert("UTF-7", "UTF-16LE", utf16le(text));
     case Encoding::Utf8:
-        return Signature(encoding) + encodeWith(QStringConverter::Utf8, text);
+        return signature(encoding) + encodeWith(QStringConverter::Utf8, text);
     case Encoding::Ucs2BigEndian:
-        return Signature(encoding) + encodeWith(QStringConverter::Utf16BE, text);
+        return signature(encoding) + encodeWith(QStringConverter::Utf16BE, text);
     case Encoding::Ucs2LittleEndian:
-        return Signature(encoding) + encodeWith(QStringConverter::Utf16LE, text);
+        return signature(encoding) + encodeWith(QStringConverter::Utf16LE, text);
     }
     return {};
 }
 
-bool EncodingKeeps(const QString& text, Encoding encoding) {
+bool encodingKeeps(const QString& text, Encoding encoding) {
     if (encoding != Encoding::Ansi)
         return true; // the Unicode encodings hold every character
     for (const QChar c : text) {

@@ -12,33 +12,33 @@ namespace zysedit {
 
 // Numbered as stored in "DefaultEncoding" and listed in the settings dialog.
 enum class Encoding { Ansi = 0, Utf7 = 1, Utf8 = 2, Ucs2BigEndian = 3, Ucs2LittleEndian = 4 };
-inline constexpr int EncodingCount = 5;
+inline constexpr int kEncodingCount = 5;
 
 std::optional<Encoding> encodingFromNumber(int number);
 // "ANSI", "UTF-7", "UTF-8", "UCS-2 Big Endian", "UCS-2 Little Endian".
-QStringList EncodingNames();
+QStringList encodingNames();
 // The name of an encoding number; "Unknown" for any other number.
-QString EncodingName(int number);
-inline QString EncodingName(Encoding encoding) {
-    return EncodingName(int(encoding));
+QString encodingName(int number);
+inline QString encodingName(Encoding encoding) {
+    return encodingName(int(encoding));
 }
 
 // The encoding the first bytes of a file announce: FF FE, FE FF, EF BB BF, 2B 2F 76 in
 // this order; ANSI for anything else (and for fewer than two bytes).
-Encoding DetectEncodingOf(const QByteArray& head);
+Encoding detectEncodingOf(const QByteArray& head);
 // DetectEncodingOf the file's first four bytes; nothing when it cannot be read.
 std::optional<Encoding> DetectEncoding(const QString& path, QString* error = nullptr);
 
 // The signature written before the text: none for ANSI and UTF-7.
-QByteArray Signature(Encoding encoding);
+QByteArray signature(Encoding encoding);
 
 // The text of the bytes; a leading signature of the encoding is skipped. Bytes that the
 // encoding cannot read become U+FFFD.
-QString DecodeText(const QByteArray& bytes, Encoding encoding);
+QString decodeText(const QByteArray& bytes, Encoding encoding);
 // The bytes of the text with the encoding's signature. ANSI writes "?" for every
 // character outside US-ASCII.
-QByteArray EncodeText(const QString& text, Encoding encoding);
+QByteArray encodeText(const QString& text, Encoding encoding);
 // Whether the encoding keeps every character of the text.
-bool EncodingKeeps(const QString& text, Encoding encoding);
+bool encodingKeeps(const QString& text, Encoding encoding);
 
 } // namespace zysedit

@@ -83,7 +83,7 @@ QList<TLineObj> SplitLines(const QString& text, int width, const TextWidth& meas
     return lines;
 }
 
-QList<int> DrawAdvances(const TLineObj& line, const QList<int>& extents, int width) {
+QList<int> drawAdvances(const TLineObj& line, const QList<int>& extents, int width) {
     qsizetype fit = 0;
     const qsizetype count = qMin(extents.size(), line.Text.size());
     while (fit < count && extents.at(fit) <= width + 1)

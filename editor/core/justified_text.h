@@ -40,6 +40,6 @@ QList<TLineObj> SplitLines(const QString& text, int width, const TextWidth& meas
 // The advances of the characters of `line` that fit into `width` + 1 pixels, given the
 // cumulative extents of its text (extents[i] = width of its first i + 1 characters).
 // Each blank gets its share of the line's extra pixels.
-QList<int> DrawAdvances(const TLineObj& line, const QList<int>& extents, int width);
+QList<int> drawAdvances(const TLineObj& line, const QList<int>& extents, int width);
 
 } // namespace zysedit

@@ -53,12 +53,12 @@ int RunCounter::take() {
     return value_++;
 }
 
-QString RunFileName(const QString& processNumber, int counter) {
+QString runFileName(const QString& processNumber, int counter) {
     return QLatin1String(kRunFilePrefix) + processNumber + QLatin1Char('_') +
            QString::number(counter) + QStringLiteral(".zys");
 }
 
-bool IsRunFileOf(const QString& fileName, const QString& processNumber) {
+bool isRunFileOf(const QString& fileName, const QString& processNumber) {
     if (processNumber.isEmpty())
         return false;
     static const QRegularExpression counter(QStringLiteral("^[0-9]+\\.zys$"));
@@ -66,7 +66,7 @@ bool IsRunFileOf(const QString& fileName, const QString& processNumber) {
     return fileName.startsWith(prefix) && counter.match(fileName.mid(prefix.size())).hasMatch();
 }
 
-int DeleteRunFilesOf(const QString& folder, const QString& processNumber) {
+int deleteRunFilesOf(const QString& folder, const QString& processNumber) {
     if (folder.isEmpty())
         return 0;
     const QDir dir(folder);
@@ -74,13 +74,13 @@ int DeleteRunFilesOf(const QString& folder, const QString& processNumber) {
     const QString pattern = QLatin1String(kRunFilePrefix) + processNumber + QStringLiteral("_*");
     for (const QString& name :
          dir.entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System)) {
-        if (IsRunFileOf(name, processNumber) && QFile::remove(dir.filePath(name)))
+        if (isRunFileOf(name, processNumber) && QFile::remove(dir.filePath(name)))
             ++deleted;
     }
     return deleted;
 }
 
-QStringList TextLines(const QString& text) {
+QStringList textLines(const QString& text) {
     QStringList lines;
     for (const LinePiece& piece : linePieces(text))
         lines << piece.text;
@@ -88,25 +88,25 @@ QStringList TextLines(const QString& text) {
 }
 
 QString CollectLinesToCaret(const QString& text, int caretLine) {
-    const QStringList lines = TextLines(text);
+    const QStringList lines = textLines(text);
     QString collected;
     for (qsizetype i = 0; i <= caretLine && i < lines.size(); ++i)
         collected += lines.at(i) + kCrLf;
     return collected;
 }
 
-QByteArray RunFileContent(const QString& text) {
+QByteArray runFileContent(const QString& text) {
     QString content = kCrLf;
-    for (const QString& line : TextLines(text))
+    for (const QString& line : textLines(text))
         content += line + kCrLf;
-    return EncodeText(content, Encoding::Ansi);
+    return encodeText(content, Encoding::Ansi);
 }
 
-bool RunFileKeeps(const QString& text) {
-    return EncodingKeeps(text, Encoding::Ansi);
+bool runFileKeeps(const QString& text) {
+    return encodingKeeps(text, Encoding::Ansi);
 }
 
-ParameterText BuildParameterText(const QStringList& values) {
+ParameterText buildParameterText(const QStringList& values) {
     ParameterText result;
     bool laterValue = false;
     for (int n = kParameterCount - 1; n >= 0; --n) {
@@ -124,19 +124,19 @@ ParameterText BuildParameterText(const QStringList& values) {
     return result;
 }
 
-QStringList InterpreterArguments(const QString& runFile, const QString& parameterText) {
+QStringList interpreterArguments(const QString& runFile, const QString& parameterText) {
     return QStringList{runFile} + platform::splitWindowsParameters(parameterText);
 }
 
-bool AnyParameterValue(const QStringList& values) {
+bool anyParameterValue(const QStringList& values) {
     return !values.join(QString()).trimmed().isEmpty();
 }
 
-QString ParameterLine(int n, const QString& value) {
+QString parameterLine(int n, const QString& value) {
     return QLatin1String(kLinePrefix) + QString::number(n) + QLatin1Char('=') + value;
 }
 
-int ParameterLineNumber(const QString& line) {
+int parameterLineNumber(const QString& line) {
     if (line.size() < kValueOffset || !line.startsWith(QLatin1String(kLinePrefix)) ||
         line.at(kValueOffset - 1) != QLatin1Char('='))
         return 0;
@@ -144,7 +144,7 @@ int ParameterLineNumber(const QString& line) {
     return n >= kFirstParameter && n <= kLastParameter ? n : 0;
 }
 
-bool HasParameterLines(const QString& text) {
+bool hasParameterLines(const QString& text) {
     for (const LinePiece& piece : linePieces(text)) {
         if (piece.text.startsWith(QLatin1String(kLinePrefix)))
             return true;
@@ -152,11 +152,11 @@ bool HasParameterLines(const QString& text) {
     return false;
 }
 
-QStringList ParametersFromText(const QString& text) {
+QStringList parametersFromText(const QString& text) {
     QStringList values(kParameterCount);
     QList<bool> found(kParameterCount, false);
     for (const LinePiece& piece : linePieces(text)) {
-        const int n = ParameterLineNumber(piece.text);
+        const int n = parameterLineNumber(piece.text);
         if (n == 0 || found[n - kFirstParameter])
             continue;
         found[n - kFirstParameter] = true;
@@ -165,38 +165,38 @@ QStringList ParametersFromText(const QString& text) {
     return values;
 }
 
-QString SaveParametersInText(const QString& text, const QStringList& values,
+QString saveParametersInText(const QString& text, const QStringList& values,
                              const QString& lineEnd) {
     QString result;
     for (int n = kFirstParameter; n <= kLastParameter; ++n) {
         const QString value = values.value(n - kFirstParameter);
         if (!value.trimmed().isEmpty())
-            result += ParameterLine(n, value) + lineEnd;
+            result += parameterLine(n, value) + lineEnd;
     }
     for (const LinePiece& piece : linePieces(text)) {
-        if (ParameterLineNumber(piece.text) == 0)
+        if (parameterLineNumber(piece.text) == 0)
             result += piece.text + piece.end;
     }
     return result;
 }
 
-QString LineEndOf(const QString& text) {
+QString lineEndOf(const QString& text) {
     const QList<LinePiece> pieces = linePieces(text);
     if (pieces.isEmpty() || pieces.first().end.isEmpty())
         return kCrLf;
     return pieces.first().end;
 }
 
-QString TempFolderFailedText() {
+QString tempFolderFailedText() {
     return QStringLiteral("Failed to create Temp_ZYS directory. Cannot execute the macro.");
 }
 
-QString InvalidParametersText() {
+QString invalidParametersText() {
     return QStringLiteral(
         "Invalid set of parameters. Emtpy parameters cannot not precede parameters with values.");
 }
 
-QString InterpreterMissingText() {
+QString interpreterMissingText() {
     return QStringLiteral("ZYSEditor cannot find \"zyrun.exe\". Please enter the correct path to "
                           "Zentyr installation directory on \"Zentyr\" page of \"Settings\" "
                           "window.\r\rMeanwhile macro execution functions will be disabled and "
@@ -212,13 +212,13 @@ QString parameterFormatLines() {
 
 } // namespace
 
-QString LoadParametersHint() {
+QString loadParametersHint() {
     return QStringLiteral("ZYSEditor can load parameters from ZYS file if they are defined\n"
                           "as comments and have the following format:\n") +
            parameterFormatLines();
 }
 
-QString SaveParametersHint() {
+QString saveParametersHint() {
     return QStringLiteral("ZYSEditor can save parameters in ZYS file as\n"
                           "comments having the following format:\n") +
            parameterFormatLines();

@@ -29,24 +29,24 @@ private:
 };
 
 // "~macroE_" + process number + "_" + counter + ".zys".
-QString RunFileName(const QString& processNumber, int counter);
+QString runFileName(const QString& processNumber, int counter);
 // Whether `fileName` is one of the run files of the process `processNumber`.
-bool IsRunFileOf(const QString& fileName, const QString& processNumber);
+bool isRunFileOf(const QString& fileName, const QString& processNumber);
 // Deletes the run files of the process `processNumber` in `folder`; files of other
 // processes stay. Returns how many were deleted.
-int DeleteRunFilesOf(const QString& folder, const QString& processNumber);
+int deleteRunFilesOf(const QString& folder, const QString& processNumber);
 
 // The lines of a text as a string list holds them: split at CR LF, LF or CR, with no
 // empty line after a final line break.
-QStringList TextLines(const QString& text);
+QStringList textLines(const QString& text);
 // The lines from the first to `caretLine` (0-based, inclusive), each followed by CR LF.
 QString CollectLinesToCaret(const QString& text, int caretLine);
 // What the run file holds: an empty line, then every line of `text`, each ending with
 // CR LF, in US-ASCII (a character it cannot carry becomes "?"). Line n of the editor is
 // line n + 1 of the file.
-QByteArray RunFileContent(const QString& text);
+QByteArray runFileContent(const QString& text);
 // Whether the run file carries every character of `text` unchanged.
-bool RunFileKeeps(const QString& text);
+bool runFileKeeps(const QString& text);
 
 // The parameter text: the trimmed values of param2 up to the last filled one, separated
 // by single blanks. `valid` is false when an empty value stands before a filled one.
@@ -54,42 +54,42 @@ struct ParameterText {
     bool valid = true;
     QString text;
 };
-ParameterText BuildParameterText(const QStringList& values);
+ParameterText buildParameterText(const QStringList& values);
 
 // The interpreter's arguments: the run file (in the form the interpreter receives paths),
 // then the parameter text split into arguments as a Windows program splits its command
 // line: blanks separate, double quotes group.
-QStringList InterpreterArguments(const QString& runFile, const QString& parameterText);
+QStringList interpreterArguments(const QString& runFile, const QString& parameterText);
 
 // Clear All and Save in Macro are offered when some value is not blank.
-bool AnyParameterValue(const QStringList& values);
+bool anyParameterValue(const QStringList& values);
 
 // A parameter line: ";# param" + n + "=" + value, n from 2 to 9.
-QString ParameterLine(int n, const QString& value);
+QString parameterLine(int n, const QString& value);
 // The number of the parameter that `line` sets, or 0 when it is no parameter line.
-int ParameterLineNumber(const QString& line);
+int parameterLineNumber(const QString& line);
 // Whether some line begins with ";# param" (Load from Macro is offered).
-bool HasParameterLines(const QString& text);
+bool hasParameterLines(const QString& text);
 
 // Load from Macro: for each parameter the rest of the first line of its form (the value
 // after the first ten characters, blanks kept); empty when there is none.
-QStringList ParametersFromText(const QString& text);
+QStringList parametersFromText(const QString& text);
 
 // Save in Macro: the text without its parameter lines, with a line for each value that
 // is not blank in front, in ascending order. The new lines end with `lineEnd`; the
 // remaining lines keep their own line ends.
-QString SaveParametersInText(const QString& text, const QStringList& values,
+QString saveParametersInText(const QString& text, const QStringList& values,
                              const QString& lineEnd);
 
 // The line end a text uses: that of its first line, CR LF when it has none.
-QString LineEndOf(const QString& text);
+QString lineEndOf(const QString& text);
 
 // The messages of a run.
-QString TempFolderFailedText();
-QString InvalidParametersText();
-QString InterpreterMissingText();
+QString tempFolderFailedText();
+QString invalidParametersText();
+QString interpreterMissingText();
 // The hints of Load from Macro and Save in Macro, one text a line.
-QString LoadParametersHint();
-QString SaveParametersHint();
+QString loadParametersHint();
+QString saveParametersHint();
 
 } // namespace zysedit

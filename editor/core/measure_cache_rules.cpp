@@ -2,7 +2,7 @@
 
 namespace zysedit {
 
-int MeasureCacheEntries(qint64 lineBytes) {
+int measureCacheEntries(qint64 lineBytes) {
     // A word and the space after it: a piece seldom takes fewer than eight bytes, and the
     // cache finds a piece among two places only, so it is kept half empty or more.
     const qint64 pieces = lineBytes / 8;

@@ -17,6 +17,6 @@ constexpr int kMaxMeasureCacheEntries = 1 << 18;
 
 // The pieces to keep for a line of `lineBytes` bytes: room for a piece every eight bytes,
 // a power of two, never below the control's own number nor above the bound.
-int MeasureCacheEntries(qint64 lineBytes);
+int measureCacheEntries(qint64 lineBytes);
 
 } // namespace zysedit

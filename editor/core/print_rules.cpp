@@ -5,7 +5,7 @@
 
 namespace zysedit {
 
-PrintFooter PrintFooterTexts(const QString& currentFile) {
+PrintFooter printFooterTexts(const QString& currentFile) {
     PrintFooter footer;
     footer.line1Left = QStringLiteral("File: ") + currentFile;
     footer.line1Right =
@@ -16,12 +16,12 @@ PrintFooter PrintFooterTexts(const QString& currentFile) {
     return footer;
 }
 
-QString PrintJobTitle(const QString& currentFile) {
+QString printJobTitle(const QString& currentFile) {
     return currentFile.isEmpty() ? QString::fromLatin1(kNoname) : FileDisplayName(currentFile);
 }
 
-ZoomButtons PreviewZoomButtons(int zoomIndex) {
-    const organizer::PreviewZoom zoom = organizer::ZoomForIndex(zoomIndex);
+ZoomButtons previewZoomButtons(int zoomIndex) {
+    const organizer::PreviewZoom zoom = organizer::zoomForIndex(zoomIndex);
     ZoomButtons buttons;
     buttons.wholePage = zoom.mode == organizer::ZoomMode::WholePage;
     buttons.pageWidth = zoom.mode == organizer::ZoomMode::PageWidth;

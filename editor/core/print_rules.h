@@ -13,10 +13,10 @@ struct PrintFooter {
     QString line2Left;
     QString line2Right;
 };
-PrintFooter PrintFooterTexts(const QString& currentFile);
+PrintFooter printFooterTexts(const QString& currentFile);
 
 // The desktop's name of the current file, or "Noname.ZYS" for an unnamed document.
-QString PrintJobTitle(const QString& currentFile);
+QString printJobTitle(const QString& currentFile);
 
 // The zoom buttons of the preview: each is down exactly in its mode; "100%" only when no
 // other is down.
@@ -26,6 +26,6 @@ struct ZoomButtons {
     bool percent100 = false;
     bool operator==(const ZoomButtons&) const = default;
 };
-ZoomButtons PreviewZoomButtons(int zoomIndex);
+ZoomButtons previewZoomButtons(int zoomIndex);
 
 } // namespace zysedit

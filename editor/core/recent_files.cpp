@@ -25,8 +25,8 @@ void RecentFiles::trim() {
             }
         }
     }
-    if (count() > RecentFilesCap) {
-        for (int i = count() - 1; i >= 0 && count() > RecentFilesCap; --i) {
+    if (count() > kRecentFilesCap) {
+        for (int i = count() - 1; i >= 0 && count() > kRecentFilesCap; --i) {
             if (!entries_.at(i).pin)
                 entries_.removeAt(i);
         }

@@ -16,7 +16,7 @@ struct RecentFile {
     bool operator==(const RecentFile&) const = default;
 };
 
-inline constexpr int RecentFilesCap = 9;
+inline constexpr int kRecentFilesCap = 9;
 
 class RecentFiles {
 public:

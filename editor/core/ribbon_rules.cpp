@@ -13,11 +13,11 @@ const QString kQuickAccessBelow = QStringLiteral("QuickAccessBelow");
 constexpr int kCurrentLayoutVersion = 1;
 
 QString layoutKeyPath() {
-    return EditorKeyPath + QLatin1Char('\\') + RibbonLayoutKeyName;
+    return kEditorKeyPath + QLatin1Char('\\') + kRibbonLayoutKeyName;
 }
 } // namespace
 
-RibbonStyleTraits StyleTraits(RibbonStyle style) {
+RibbonStyleTraits styleTraits(RibbonStyle style) {
     switch (style) {
     case RibbonStyle::Office2010:
         return {2010, true, true, "RIBBONAPPGLYPH2010", false, false};
@@ -29,7 +29,7 @@ RibbonStyleTraits StyleTraits(RibbonStyle style) {
     return {2007, false, false, "RIBBONAPPGLYPH", true, true};
 }
 
-QStringList QuickAccessItems() {
+QStringList quickAccessItems() {
     return {"dxNewMacro",
             "dxOpenMacro",
             "dxSaveMacro",
@@ -54,18 +54,18 @@ QStringList QuickAccessItems() {
             "dxExec"};
 }
 
-QStringList DefaultQuickAccessShown() {
+QStringList defaultQuickAccessShown() {
     return {"dxSaveMacro", "dxQuickPrint", "dxUndo", "dxExecSel", "dxExec"};
 }
 
-RibbonLayout LoadRibbonLayout() {
+RibbonLayout loadRibbonLayout() {
     RibbonLayout layout;
     platform::RegistryKey key;
     if (!key.open(layoutKeyPath(), false) ||
         key.readInteger(kLayoutVersion).valueOr(0) != kCurrentLayoutVersion)
         return layout;
     if (const auto items = key.readString(kQuickAccessItems)) {
-        const QStringList known = QuickAccessItems();
+        const QStringList known = quickAccessItems();
         QStringList shown;
         for (const QString& name :
              QString::fromUtf8(*items).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
@@ -79,7 +79,7 @@ RibbonLayout LoadRibbonLayout() {
     return layout;
 }
 
-bool SaveRibbonLayout(const RibbonLayout& layout, QString* error) {
+bool saveRibbonLayout(const RibbonLayout& layout, QString* error) {
     platform::RegistryKey key;
     const bool ok =
         key.open(layoutKeyPath(), true) &&
@@ -143,7 +143,7 @@ QStringList pairCandidates(const TipLetters& t) {
 
 } // namespace
 
-QStringList CommandKeyTips(const QStringList& captions, const QStringList& fixed) {
+QStringList commandKeyTips(const QStringList& captions, const QStringList& fixed) {
     QStringList tips(captions.size());
     QStringList taken;
     for (int i = 0; i < captions.size(); ++i) {

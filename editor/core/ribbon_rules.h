@@ -17,27 +17,27 @@ struct RibbonStyleTraits {
     bool glyphStretched;
     bool helpTab; // the Help tab is shown
 };
-RibbonStyleTraits StyleTraits(RibbonStyle style);
+RibbonStyleTraits styleTraits(RibbonStyle style);
 
 // The quick access toolbar's 22 items in their order, and the five shown by default.
-QStringList QuickAccessItems();
-QStringList DefaultQuickAccessShown();
+QStringList quickAccessItems();
+QStringList defaultQuickAccessShown();
 
 struct RibbonLayout {
-    QStringList quickAccessShown = DefaultQuickAccessShown();
+    QStringList quickAccessShown = defaultQuickAccessShown();
     bool quickAccessBelow = false;
     bool operator==(const RibbonLayout&) const = default;
 };
 // The layout under "Software\ZYSEdit\Ribbon"; the defaults when nothing usable is stored.
 // Unknown item names are dropped.
-RibbonLayout LoadRibbonLayout();
-bool SaveRibbonLayout(const RibbonLayout& layout, QString* error = nullptr);
+RibbonLayout loadRibbonLayout();
+bool saveRibbonLayout(const RibbonLayout& layout, QString* error = nullptr);
 
 // Key tips for the commands of one ribbon tab, in the order given. `fixed` holds the tips
 // some commands have beforehand ("" for the others; it may be shorter than `captions`).
 // A command gets its caption's first letter where no other command of the tab starts
 // with it, else two of its letters (a later word's initial first). The tips are prefix
 // free, so that typing a tip never stops at another command's, and upper case.
-QStringList CommandKeyTips(const QStringList& captions, const QStringList& fixed = {});
+QStringList commandKeyTips(const QStringList& captions, const QStringList& fixed = {});
 
 } // namespace zysedit

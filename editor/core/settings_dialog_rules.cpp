@@ -37,14 +37,14 @@ const SettingsElement& settingsElement(int index) {
     return kElements[index < 0 || index >= kElementCount ? 0 : index];
 }
 
-QStringList ElementCaptions() {
+QStringList elementCaptions() {
     QStringList captions;
     for (const SettingsElement& each : kElements)
         captions << QString::fromLatin1(each.caption);
     return captions;
 }
 
-ElementControls ElementControlsFor(int index, int attributeStyle) {
+ElementControls elementControlsFor(int index, int attributeStyle) {
     ElementControls controls;
     if (index < 0 || index >= kElementCount)
         return controls;
@@ -59,11 +59,11 @@ ElementControls ElementControlsFor(int index, int attributeStyle) {
     return controls;
 }
 
-int StyleWithBit(int style, int bit, bool on) {
+int styleWithBit(int style, int bit, bool on) {
     return on ? style | bit : style & ~bit;
 }
 
-std::uint8_t AssociationChoiceOf(bool openInInterpreter, bool openInEditor, bool editInEditor) {
+std::uint8_t associationChoiceOf(bool openInInterpreter, bool openInEditor, bool editInEditor) {
     std::uint8_t choice = 0;
     if (openInInterpreter)
         choice = 1;
@@ -74,7 +74,7 @@ std::uint8_t AssociationChoiceOf(bool openInInterpreter, bool openInEditor, bool
     return choice;
 }
 
-FontFamilies KeepFontFamilies(const QStringList& families,
+FontFamilies keepFontFamilies(const QStringList& families,
                               const std::function<QStringList(const QString&)>& sizesOf) {
     FontFamilies kept;
     for (qsizetype i = families.size() - 1; i >= 0; --i) {
@@ -87,7 +87,7 @@ FontFamilies KeepFontFamilies(const QStringList& families,
     return kept;
 }
 
-QString ResetFontFamily(const QStringList& families, const QString& systemFixed) {
+QString resetFontFamily(const QStringList& families, const QString& systemFixed) {
     const QString courier = QStringLiteral("Courier New");
     if (families.contains(courier) || families.isEmpty())
         return families.isEmpty() ? QString() : courier;
@@ -96,7 +96,7 @@ QString ResetFontFamily(const QStringList& families, const QString& systemFixed)
     return families.first();
 }
 
-int FontInUseIndex(const QStringList& families, const QString& wanted, const QString& drawnWith,
+int fontInUseIndex(const QStringList& families, const QString& wanted, const QString& drawnWith,
                    const QString& systemFixed) {
     if (families.isEmpty())
         return -1;

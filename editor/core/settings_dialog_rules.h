@@ -30,7 +30,7 @@ struct SettingsElement {
 // The twelve entries: eight attributes of the highlighter, then four single colours.
 inline constexpr int kElementCount = 12;
 const SettingsElement& settingsElement(int index);
-QStringList ElementCaptions();
+QStringList elementCaptions();
 
 // The controls of the text-attribute group for an entry and its attribute's style bits.
 struct ElementControls {
@@ -41,14 +41,14 @@ struct ElementControls {
     bool underline = false;
     bool operator==(const ElementControls&) const = default;
 };
-ElementControls ElementControlsFor(int index, int attributeStyle);
+ElementControls elementControlsFor(int index, int attributeStyle);
 
 // The style with one bit (1 bold, 2 italic, 4 underline) set or cleared.
-int StyleWithBit(int style, int bit, bool on);
+int styleWithBit(int style, int bit, bool on);
 
 // The association choice of the General page: 1 interpreter opens, 2 editor opens, 4 edit
 // verb; the radio buttons exclude each other, so 1 and 2 never come together.
-std::uint8_t AssociationChoiceOf(bool openInInterpreter, bool openInEditor, bool editInEditor);
+std::uint8_t associationChoiceOf(bool openInInterpreter, bool openInEditor, bool editInEditor);
 
 // The families the font lists offer, walked from the last to the first: a family with
 // more than five sizes stays, with its sizes joined by blanks; one with five or fewer goes.
@@ -56,18 +56,18 @@ struct FontFamilies {
     QStringList names;
     QStringList sizeLists; // parallel to names
 };
-FontFamilies KeepFontFamilies(const QStringList& families,
+FontFamilies keepFontFamilies(const QStringList& families,
                               const std::function<QStringList(const QString&)>& sizesOf);
 
 // "Reset Font" selects "Courier New"; where the list lacks it, the system's fixed-pitch
 // family when listed, else the first family ("" for an empty list).
-QString ResetFontFamily(const QStringList& families, const QString& systemFixed);
+QString resetFontFamily(const QStringList& families, const QString& systemFixed);
 
 // The entry of the font-name list that shows the font the editor draws with: the wanted
 // family when listed; else the family the system draws it with (a missing "Courier New"
 // is drawn by a substitute); else the system's fixed-pitch family; else the first entry.
 // -1 for an empty list.
-int FontInUseIndex(const QStringList& families, const QString& wanted, const QString& drawnWith,
+int fontInUseIndex(const QStringList& families, const QString& wanted, const QString& drawnWith,
                    const QString& systemFixed);
 
 } // namespace zysedit

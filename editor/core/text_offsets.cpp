@@ -4,7 +4,7 @@ namespace zysedit {
 
 namespace {
 
-bool IsContinuation(char byte) {
+bool isContinuation(char byte) {
     return (uchar(byte) & 0xC0) == 0x80;
 }
 
@@ -14,7 +14,7 @@ struct Character {
     int units = 1;
 };
 
-Character CharacterAt(QByteArrayView text, qsizetype at) {
+Character characterAt(QByteArrayView text, qsizetype at) {
     const uchar lead = uchar(text[at]);
     int length = 1;
     if (lead >= 0xC2 && lead <= 0xDF)
@@ -26,23 +26,23 @@ Character CharacterAt(QByteArrayView text, qsizetype at) {
     if (at + length > text.size())
         return {};
     for (int i = 1; i < length; ++i)
-        if (!IsContinuation(text[at + i]))
+        if (!isContinuation(text[at + i]))
             return {};
     return {length, length == 4 ? 2 : 1};
 }
 
 } // namespace
 
-int Utf16Length(QByteArrayView utf8) {
-    return Utf16UnitsBefore(utf8, int(utf8.size()));
+int utf16Length(QByteArrayView utf8) {
+    return utf16UnitsBefore(utf8, int(utf8.size()));
 }
 
-int Utf16UnitsBefore(QByteArrayView line, int index) {
+int utf16UnitsBefore(QByteArrayView line, int index) {
     int units = 0;
     qsizetype at = 0;
     const qsizetype end = qMin(qsizetype(index), line.size());
     while (at < end) {
-        const Character c = CharacterAt(line, at);
+        const Character c = characterAt(line, at);
         if (at + c.bytes > end)
             break; // `index` lies inside this character
         units += c.units;
@@ -51,11 +51,11 @@ int Utf16UnitsBefore(QByteArrayView line, int index) {
     return units;
 }
 
-int Utf8IndexOfUnits(QByteArrayView line, int units) {
+int utf8IndexOfUnits(QByteArrayView line, int units) {
     qsizetype at = 0;
     int counted = 0;
     while (at < line.size()) {
-        const Character c = CharacterAt(line, at);
+        const Character c = characterAt(line, at);
         if (counted + c.units > units)
             break;
         counted += c.units;

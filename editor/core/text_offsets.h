@@ -11,13 +11,13 @@
 namespace zysedit {
 
 // The UTF-16 units of the UTF-8 bytes.
-int Utf16Length(QByteArrayView utf8);
+int utf16Length(QByteArrayView utf8);
 // The UTF-16 units before byte `index` of a line; an index inside a character counts to
 // that character's start, one past the end counts the whole line.
-int Utf16UnitsBefore(QByteArrayView line, int index);
+int utf16UnitsBefore(QByteArrayView line, int index);
 // The byte index of UTF-16 offset `units` in a line: the start of the character it falls
 // in (the second half of a surrogate pair belongs to its character), the line's length for
 // an offset at or beyond its end, 0 for a negative one.
-int Utf8IndexOfUnits(QByteArrayView line, int units);
+int utf8IndexOfUnits(QByteArrayView line, int units);
 
 } // namespace zysedit

@@ -102,9 +102,9 @@ TfrmAbout::TfrmAbout(QWidget* parent, const QFont& font, const QString& version,
     };
     row("Author:", addLink(QStringLiteral("lbURL1"), QStringLiteral("Contact the author")));
     row("ZYSEditor web page:",
-        addLink(QStringLiteral("lbURL2"), MakerPage(WebPage::ProductPage).toString()));
+        addLink(QStringLiteral("lbURL2"), makerPage(WebPage::ProductPage).toString()));
     row("Support forum:",
-        addLink(QStringLiteral("lbURL3"), MakerPage(WebPage::SupportForum).toString()));
+        addLink(QStringLiteral("lbURL3"), makerPage(WebPage::SupportForum).toString()));
     row("Terms of use:",
         addLink(QStringLiteral("lbURL4"), QStringLiteral("Freeware License Agreement")));
     links->setColumnStretch(1, 1);
@@ -118,13 +118,13 @@ TfrmAbout::TfrmAbout(QWidget* parent, const QFont& font, const QString& version,
     about_ = new TJstLabel;
     about_->setObjectName(QStringLiteral("lbAbout"));
     about_->setFixedSize(345, 202);
-    about_->setText(EditorDescription());
+    about_->setText(editorDescription());
     column->addWidget(about_, 0, Qt::AlignHCenter);
     column->addStretch(1);
     pages_->addTab(aboutPage_, QStringLiteral("About"));
 
-    license_ = readOnlyMemo(QStringLiteral("memLicense"), TermsOfUse());
-    history_ = readOnlyMemo(QStringLiteral("memHistory"), DevelopmentHistory());
+    license_ = readOnlyMemo(QStringLiteral("memLicense"), termsOfUse());
+    history_ = readOnlyMemo(QStringLiteral("memHistory"), developmentHistory());
     pages_->addTab(license_, QStringLiteral("Disclaimer"));
     pages_->addTab(history_, QStringLiteral("What's New"));
 
@@ -166,8 +166,8 @@ QLabel* TfrmAbout::addLink(const QString& name, const QString& text) {
     return link;
 }
 
-int TfrmAbout::ShowAbout(ColorScheme scheme, RibbonStyle style) {
-    picture_ = AboutPictureName(scheme, style);
+int TfrmAbout::showAbout(ColorScheme scheme, RibbonStyle style) {
+    picture_ = aboutPictureName(scheme, style);
     bottom_->setStyleSheet(pictureStyle(picture_));
     pages_->setCurrentWidget(aboutPage_);
     return exec();
@@ -184,7 +184,7 @@ void TfrmAbout::lbURL4Click() {
 void TfrmAbout::openLink(WebPage page) {
     // A page that cannot be opened fails silently.
     if (openPage)
-        openPage(MakerPage(page));
+        openPage(makerPage(page));
 }
 
 bool TfrmAbout::eventFilter(QObject* watched, QEvent* event) {

@@ -39,7 +39,7 @@ public:
     std::function<bool(const QUrl&)> openPage;
 
     // Chooses the bottom picture, turns to the "About" page and shows the box modally.
-    int ShowAbout(ColorScheme scheme, RibbonStyle style);
+    int showAbout(ColorScheme scheme, RibbonStyle style);
 
     void btnOKClick();
     void lbURL4Click();

@@ -52,7 +52,7 @@ void TJstLabel::DrawLine(QPainter& painter, const QRect& rect, const TLineObj& l
     extents.reserve(line.Text.size());
     for (qsizetype i = 1; i <= line.Text.size(); ++i)
         extents << metrics.horizontalAdvance(line.Text.left(i));
-    const QList<int> advances = DrawAdvances(line, extents, rect.width());
+    const QList<int> advances = drawAdvances(line, extents, rect.width());
 
     const auto output = [&](const QRect& r, const QColor& colour) {
         painter.save();

@@ -33,18 +33,18 @@ BackstageView* ProgramInfo::backstage() {
     backstage_->versionLabel()->setText(versionText());
     backstage_->buildLabel()->setText(buildText());
     if (auto* memo = backstage_->findChild<QPlainTextEdit*>(QStringLiteral("memoDisclaimer")))
-        memo->setPlainText(TermsOfUse());
+        memo->setPlainText(termsOfUse());
     if (auto* memo = backstage_->findChild<QPlainTextEdit*>(QStringLiteral("memoChanges")))
-        memo->setPlainText(DevelopmentHistory());
+        memo->setPlainText(developmentHistory());
     const auto link = [this](const char* name, const char* text, const QUrl& page) {
         connect(backstage_->addHelpLink(QString::fromLatin1(name), QString::fromLatin1(text)),
                 &QToolButton::clicked, this, [this, page] { openLink_(page); });
     };
-    link("lbWebSite", "Wayfold Web Site", MakerPage(WebPage::Home));
-    link("lbProducts", "Products", MakerPage(WebPage::ProductList));
+    link("lbWebSite", "Wayfold Web Site", makerPage(WebPage::Home));
+    link("lbProducts", "Products", makerPage(WebPage::ProductList));
     link("lbZentyrMacroHelp", "Online Zentyr Macro Help",
-         EmulatorProjectPage(EmulatorPage::MacroCommandHelp));
-    link("lbZentyrProject", "Zentyr Project Page", EmulatorProjectPage(EmulatorPage::ProjectPage));
+         emulatorProjectPage(EmulatorPage::MacroCommandHelp));
+    link("lbZentyrProject", "Zentyr Project Page", emulatorProjectPage(EmulatorPage::ProjectPage));
     return backstage_;
 }
 
@@ -63,7 +63,7 @@ void ProgramInfo::showAbout() {
     const RibbonStyle style = commands_.action("dx2007Scheme")->isChecked()
                                   ? RibbonStyle::Office2007
                                   : RibbonStyle::Office2010;
-    about().ShowAbout(scheme, style);
+    about().showAbout(scheme, style);
 }
 
 void ProgramInfo::fitToWindow() {

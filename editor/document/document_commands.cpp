@@ -18,7 +18,7 @@
 
 namespace zysedit {
 
-QStringList MacroFileFilters() {
+QStringList macroFileFilters() {
     return {QStringLiteral("Zentyr Macro file (*.ZYS *.zys)"),
             QStringLiteral("Macro Template file (*.TPL *.tpl)"), QStringLiteral("All files (*)")};
 }
@@ -74,10 +74,10 @@ DocumentCommands::DocumentCommands(QWidget* window, QsciScintilla* memo, EditorC
     };
     document_ = std::make_unique<Document>(text_, std::move(services), window);
 
-    commands_.setHandler("dxNewMacro", [this] { document_->New(); });
-    commands_.setHandler("dxOpenMacro", [this] { document_->Open(); });
-    commands_.setHandler("dxSaveMacro", [this] { document_->Save(); });
-    commands_.setHandler("dxSaveAsMacro", [this] { document_->SaveAs(); });
+    commands_.setHandler("dxNewMacro", [this] { document_->newDocument(); });
+    commands_.setHandler("dxOpenMacro", [this] { document_->open(); });
+    commands_.setHandler("dxSaveMacro", [this] { document_->save(); });
+    commands_.setHandler("dxSaveAsMacro", [this] { document_->saveAs(); });
 
     encodingMenu_ = new QMenu(window);
     encodingMenu_->setObjectName(QStringLiteral("dxEncodingMenu"));
@@ -87,7 +87,7 @@ DocumentCommands::DocumentCommands(QWidget* window, QsciScintilla* memo, EditorC
         const Encoding target = each.target;
         for (const char* name : {each.statusItem, each.contextItem}) {
             commands_.setHandler(QString::fromLatin1(name),
-                                 [this, target] { document_->ConvertTo(target); });
+                                 [this, target] { document_->convertTo(target); });
         }
         encodingMenu_->addAction(commands_.action(QString::fromLatin1(each.statusItem)));
         convertMenu_->addAction(commands_.action(QString::fromLatin1(each.contextItem)));
@@ -106,7 +106,7 @@ QString DocumentCommands::askOpen(const QString& folder) {
     if (openDialog)
         return openDialog(folder);
     QFileDialog dialog(window_, QString::fromLatin1(kOpenTitle), folder);
-    dialog.setNameFilters(MacroFileFilters());
+    dialog.setNameFilters(macroFileFilters());
     dialog.setDefaultSuffix(QStringLiteral("zys"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
@@ -117,7 +117,7 @@ QString DocumentCommands::askSave(const QString& preset) {
         return saveDialog(preset);
     QFileDialog dialog(window_, QString::fromLatin1(kSaveTitle));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters(MacroFileFilters());
+    dialog.setNameFilters(macroFileFilters());
     dialog.setDefaultSuffix(QStringLiteral("zys"));
     dialog.setFileMode(QFileDialog::AnyFile);
     // The dialog asks before overwriting; the folder must exist.
@@ -166,7 +166,7 @@ void DocumentCommands::rebuildRecentPane() {
         pin->setObjectName(QStringLiteral("recentPin%1").arg(i));
         pin->setCheckable(true);
         pin->setChecked(entry.pin);
-        pin->setIcon(PinIcon());
+        pin->setIcon(pinIcon());
         pin->setToolTip(QStringLiteral("Pin this file to the list"));
         pin->setAccessibleName(QStringLiteral("Pin ") + entry.displayText());
         open->setAccessibleName(entry.displayText());
@@ -188,7 +188,7 @@ void DocumentCommands::rebuildRecentPane() {
                 const RecentFiles& list = document_->recent();
                 for (int index = 0; index < list.count(); ++index) {
                     if (list.at(index).text == path) {
-                        document_->OpenRecent(index);
+                        document_->openRecent(index);
                         break;
                     }
                 }
@@ -217,7 +217,7 @@ bool DocumentCommands::eventFilter(QObject* watched, QEvent* event) {
         const QStringList paths = droppedFiles(drop->mimeData());
         if (!paths.isEmpty()) {
             drop->acceptProposedAction();
-            document_->OpenDropped(paths);
+            document_->openDropped(paths);
             return true;
         }
     }

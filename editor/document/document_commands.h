@@ -22,7 +22,7 @@ class EditorCommands;
 // Texts of the file dialogs.
 inline constexpr char kOpenTitle[] = "Open file";
 inline constexpr char kSaveTitle[] = "Save file as";
-QStringList MacroFileFilters();
+QStringList macroFileFilters();
 
 class DocumentCommands : public QObject {
     Q_OBJECT

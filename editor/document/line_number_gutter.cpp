@@ -7,15 +7,15 @@
 
 namespace zysedit {
 
-void FitLineNumberGutter(QsciScintilla* memo) {
+void fitLineNumberGutter(QsciScintilla* memo) {
     const int digits = qMax(2, int(QString::number(memo->lines()).size()));
     // Measured by the editor in the margin's style, with one digit of room.
     memo->setMarginWidth(0, QString(digits + 1, QLatin1Char('0')));
 }
 
-void SetGutterFontSize(QsciScintilla* memo, int pointSize) {
+void setGutterFontSize(QsciScintilla* memo, int pointSize) {
     memo->setMarginsFont(QFont(QString::fromLatin1(kGutterFontFamily), pointSize));
-    FitLineNumberGutter(memo);
+    fitLineNumberGutter(memo);
 }
 
 } // namespace zysedit

@@ -9,8 +9,8 @@ namespace zysedit {
 inline constexpr char kGutterFontFamily[] = "Courier New";
 
 // Sizes the margin from its current font and the editor's line count.
-void FitLineNumberGutter(QsciScintilla* memo);
+void fitLineNumberGutter(QsciScintilla* memo);
 // The margin's font at the given size, then the margin sized for it.
-void SetGutterFontSize(QsciScintilla* memo, int pointSize);
+void setGutterFontSize(QsciScintilla* memo, int pointSize);
 
 } // namespace zysedit

@@ -24,7 +24,7 @@ void MeasureCache::edited(long from, long to) {
     long longest = 0;
     for (long line = first; line <= last; ++line)
         longest = qMax(longest, memo_->SendScintilla(Sci::SCI_LINELENGTH, line));
-    const int wanted = MeasureCacheEntries(longest);
+    const int wanted = measureCacheEntries(longest);
     if (wanted <= entries_)
         return;
     // A new size empties the cache: the next layout measures each piece once again.

@@ -15,46 +15,46 @@ using Sci = QsciScintillaBase;
 
 // The control keeps the UTF-16 offset of every line start once asked to; it keeps it up to
 // date with each change, line by line.
-void KeepLineOffsets(QsciScintilla* memo) {
+void keepLineOffsets(QsciScintilla* memo) {
     if (!(memo->SendScintilla(Sci::SCI_GETLINECHARACTERINDEX) & Sci::SC_LINECHARACTERINDEX_UTF16))
         memo->SendScintilla(Sci::SCI_ALLOCATELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF16);
 }
 
-long LineStart(QsciScintilla* memo, long line) {
+long lineStart(QsciScintilla* memo, long line) {
     return memo->SendScintilla(Sci::SCI_POSITIONFROMLINE, line);
 }
 
-int LineOffset(QsciScintilla* memo, long line) {
+int lineOffset(QsciScintilla* memo, long line) {
     return int(memo->SendScintilla(Sci::SCI_INDEXPOSITIONFROMLINE, line,
                                    long(Sci::SC_LINECHARACTERINDEX_UTF16)));
 }
 
-QByteArray Bytes(QsciScintilla* memo, long from, long to) {
+QByteArray bytes(QsciScintilla* memo, long from, long to) {
     QByteArray bytes(qMax(0L, to - from) + 1, '\0');
     memo->SendScintilla(Sci::SCI_GETTEXTRANGE, int(from), int(to), bytes.data());
     bytes.chop(1);
     return bytes;
 }
 
-long LineEnd(QsciScintilla* memo, long line) {
-    const long next = LineStart(memo, line + 1);
+long lineEnd(QsciScintilla* memo, long line) {
+    const long next = lineStart(memo, line + 1);
     return next < 0 ? memo->SendScintilla(Sci::SCI_GETLENGTH) : next; // -1 past the last line
 }
 
 // Whether every character of a line (its break included) is one byte, as in a line of
 // ASCII: its offsets are then its byte indexes, found without reading the line.
-bool SingleByteLine(QsciScintilla* memo, long line) {
-    return LineOffset(memo, line + 1) - LineOffset(memo, line) ==
-           LineEnd(memo, line) - LineStart(memo, line);
+bool singleByteLine(QsciScintilla* memo, long line) {
+    return lineOffset(memo, line + 1) - lineOffset(memo, line) ==
+           lineEnd(memo, line) - lineStart(memo, line);
 }
 
 // A line's bytes with its line break, or its first `limit` bytes.
-QByteArray LineBytes(QsciScintilla* memo, long line, long limit = -1) {
-    const long start = LineStart(memo, line);
-    long end = LineEnd(memo, line);
+QByteArray lineBytes(QsciScintilla* memo, long line, long limit = -1) {
+    const long start = lineStart(memo, line);
+    long end = lineEnd(memo, line);
     if (limit >= 0)
         end = qMin(end, start + limit);
-    return Bytes(memo, start, end);
+    return bytes(memo, start, end);
 }
 
 // A piece of text, for Qt's boundary rules (words, sentences, lines) run over it alone.
@@ -86,7 +86,7 @@ private:
     QString text_;
 };
 
-QAccessibleInterface* MemoFactory(const QString& className, QObject* object) {
+QAccessibleInterface* memoFactory(const QString& className, QObject* object) {
     // Asked for each class of the object from its own upwards: the library's factory
     // answers for its base class, so this one is asked first.
     if (className != QLatin1String("QsciScintilla") || !object)
@@ -99,59 +99,59 @@ QAccessibleInterface* MemoFactory(const QString& className, QObject* object) {
 
 } // namespace
 
-int OffsetOfPosition(QsciScintilla* memo, long position) {
-    KeepLineOffsets(memo);
+int offsetOfPosition(QsciScintilla* memo, long position) {
+    keepLineOffsets(memo);
     position = qBound(0L, position, memo->SendScintilla(Sci::SCI_GETLENGTH));
     const long line = memo->SendScintilla(Sci::SCI_LINEFROMPOSITION, position);
-    const long index = position - LineStart(memo, line);
-    if (SingleByteLine(memo, line))
-        return LineOffset(memo, line) + int(index);
+    const long index = position - lineStart(memo, line);
+    if (singleByteLine(memo, line))
+        return lineOffset(memo, line) + int(index);
     // A character that starts before the position ends at most three bytes after it.
-    return LineOffset(memo, line) + Utf16UnitsBefore(LineBytes(memo, line, index + 3), int(index));
+    return lineOffset(memo, line) + utf16UnitsBefore(lineBytes(memo, line, index + 3), int(index));
 }
 
-long PositionOfOffset(QsciScintilla* memo, int offset) {
-    KeepLineOffsets(memo);
+long positionOfOffset(QsciScintilla* memo, int offset) {
+    keepLineOffsets(memo);
     if (offset <= 0)
         return 0;
     const long line = memo->SendScintilla(Sci::SCI_LINEFROMINDEXPOSITION, long(offset),
                                           long(Sci::SC_LINECHARACTERINDEX_UTF16));
-    const int units = offset - LineOffset(memo, line);
-    if (SingleByteLine(memo, line))
-        return LineStart(memo, line) +
-               qMin(long(units), LineEnd(memo, line) - LineStart(memo, line));
+    const int units = offset - lineOffset(memo, line);
+    if (singleByteLine(memo, line))
+        return lineStart(memo, line) +
+               qMin(long(units), lineEnd(memo, line) - lineStart(memo, line));
     // No UTF-16 unit takes more than three bytes.
-    return LineStart(memo, line) + Utf8IndexOfUnits(LineBytes(memo, line, 3L * units + 3), units);
+    return lineStart(memo, line) + utf8IndexOfUnits(lineBytes(memo, line, 3L * units + 3), units);
 }
 
-int AccessibleLength(QsciScintilla* memo) {
-    KeepLineOffsets(memo);
+int accessibleLength(QsciScintilla* memo) {
+    keepLineOffsets(memo);
     const long last = memo->SendScintilla(Sci::SCI_GETLINECOUNT) - 1;
-    if (SingleByteLine(memo, last))
-        return LineOffset(memo, last) + int(LineEnd(memo, last) - LineStart(memo, last));
-    return LineOffset(memo, last) + Utf16Length(LineBytes(memo, last));
+    if (singleByteLine(memo, last))
+        return lineOffset(memo, last) + int(lineEnd(memo, last) - lineStart(memo, last));
+    return lineOffset(memo, last) + utf16Length(lineBytes(memo, last));
 }
 
-void LineAndIndexOfPosition(QsciScintilla* memo, long position, int* line, int* index) {
-    KeepLineOffsets(memo);
+void lineAndIndexOfPosition(QsciScintilla* memo, long position, int* line, int* index) {
+    keepLineOffsets(memo);
     position = qBound(0L, position, memo->SendScintilla(Sci::SCI_GETLENGTH));
     *line = int(memo->SendScintilla(Sci::SCI_LINEFROMPOSITION, position));
-    const long start = LineStart(memo, *line);
-    *index = SingleByteLine(memo, *line)
+    const long start = lineStart(memo, *line);
+    *index = singleByteLine(memo, *line)
                  ? int(position - start)
                  : int(memo->SendScintilla(Sci::SCI_COUNTCHARACTERS, start, position));
 }
 
-QString TextBetween(QsciScintilla* memo, long from, long to) {
-    return QString::fromUtf8(Bytes(memo, from, to));
+QString textBetween(QsciScintilla* memo, long from, long to) {
+    return QString::fromUtf8(bytes(memo, from, to));
 }
 
 MemoAccessible::MemoAccessible(QsciScintilla* memo)
     : QAccessibleWidget(memo, QAccessible::EditableText) {}
 
-void MemoAccessible::InstallFactory() {
+void MemoAccessible::installFactory() {
     static const bool installed = [] {
-        QAccessible::installFactory(MemoFactory);
+        QAccessible::installFactory(memoFactory);
         return true;
     }();
     Q_UNUSED(installed);
@@ -184,8 +184,8 @@ void MemoAccessible::selection(int selectionIndex, int* startOffset, int* endOff
     *startOffset = *endOffset = 0;
     if (selectionIndex != 0 || selectionCount() == 0)
         return;
-    *startOffset = OffsetOfPosition(memo(), memo()->SendScintilla(Sci::SCI_GETSELECTIONSTART));
-    *endOffset = OffsetOfPosition(memo(), memo()->SendScintilla(Sci::SCI_GETSELECTIONEND));
+    *startOffset = offsetOfPosition(memo(), memo()->SendScintilla(Sci::SCI_GETSELECTIONSTART));
+    *endOffset = offsetOfPosition(memo(), memo()->SendScintilla(Sci::SCI_GETSELECTIONEND));
 }
 
 int MemoAccessible::selectionCount() const {
@@ -208,24 +208,24 @@ void MemoAccessible::removeSelection(int selectionIndex) {
 void MemoAccessible::setSelection(int selectionIndex, int startOffset, int endOffset) {
     if (selectionIndex != 0)
         return;
-    memo()->SendScintilla(Sci::SCI_SETSEL, PositionOfOffset(memo(), startOffset),
-                          PositionOfOffset(memo(), endOffset));
+    memo()->SendScintilla(Sci::SCI_SETSEL, positionOfOffset(memo(), startOffset),
+                          positionOfOffset(memo(), endOffset));
 }
 
 int MemoAccessible::cursorPosition() const {
-    return OffsetOfPosition(memo(), memo()->SendScintilla(Sci::SCI_GETCURRENTPOS));
+    return offsetOfPosition(memo(), memo()->SendScintilla(Sci::SCI_GETCURRENTPOS));
 }
 
 void MemoAccessible::setCursorPosition(int position) {
-    memo()->SendScintilla(Sci::SCI_GOTOPOS, PositionOfOffset(memo(), position));
+    memo()->SendScintilla(Sci::SCI_GOTOPOS, positionOfOffset(memo(), position));
 }
 
 QString MemoAccessible::text(int startOffset, int endOffset) const {
     // An end of -1 stands for the end of the text.
-    const long from = PositionOfOffset(memo(), startOffset);
+    const long from = positionOfOffset(memo(), startOffset);
     const long to = endOffset < 0 ? memo()->SendScintilla(Sci::SCI_GETLENGTH)
-                                  : PositionOfOffset(memo(), endOffset);
-    return TextBetween(memo(), from, to);
+                                  : positionOfOffset(memo(), endOffset);
+    return textBetween(memo(), from, to);
 }
 
 QString MemoAccessible::around(Side side, int offset, QAccessible::TextBoundaryType boundaryType,
@@ -245,15 +245,15 @@ QString MemoAccessible::around(Side side, int offset, QAccessible::TextBoundaryT
     // The line of the offset and one line on either side hold what is before, at and after
     // it, line breaks included.
     const long line =
-        memo()->SendScintilla(Sci::SCI_LINEFROMPOSITION, PositionOfOffset(memo(), offset));
+        memo()->SendScintilla(Sci::SCI_LINEFROMPOSITION, positionOfOffset(memo(), offset));
     const long lines = memo()->SendScintilla(Sci::SCI_GETLINECOUNT);
     const long first = qMax(0L, line - 1);
     const long last = qMin(lines - 1, line + 1);
-    const long from = LineStart(memo(), first);
+    const long from = lineStart(memo(), first);
     const long to =
-        last + 1 < lines ? LineStart(memo(), last + 1) : memo()->SendScintilla(Sci::SCI_GETLENGTH);
-    const int base = OffsetOfPosition(memo(), from);
-    const TextPiece piece(TextBetween(memo(), from, to));
+        last + 1 < lines ? lineStart(memo(), last + 1) : memo()->SendScintilla(Sci::SCI_GETLENGTH);
+    const int base = offsetOfPosition(memo(), from);
+    const TextPiece piece(textBetween(memo(), from, to));
     QString found;
     switch (side) {
     case Side::Before:
@@ -292,11 +292,11 @@ QString MemoAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType b
 }
 
 int MemoAccessible::characterCount() const {
-    return AccessibleLength(memo());
+    return accessibleLength(memo());
 }
 
 QRect MemoAccessible::characterRect(int offset) const {
-    const long position = PositionOfOffset(memo(), offset);
+    const long position = positionOfOffset(memo(), offset);
     const long next = memo()->SendScintilla(Sci::SCI_POSITIONAFTER, position);
     const int x = int(memo()->SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, position));
     const int y = int(memo()->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0UL, position));
@@ -314,12 +314,12 @@ int MemoAccessible::offsetAtPoint(const QPoint& point) const {
     const QPoint local = memo()->viewport()->mapFromGlobal(point);
     const long position =
         memo()->SendScintilla(Sci::SCI_POSITIONFROMPOINTCLOSE, local.x(), local.y());
-    return position < 0 ? -1 : OffsetOfPosition(memo(), position);
+    return position < 0 ? -1 : offsetOfPosition(memo(), position);
 }
 
 void MemoAccessible::scrollToSubstring(int startIndex, int endIndex) {
-    memo()->SendScintilla(Sci::SCI_SCROLLRANGE, PositionOfOffset(memo(), endIndex),
-                          PositionOfOffset(memo(), startIndex));
+    memo()->SendScintilla(Sci::SCI_SCROLLRANGE, positionOfOffset(memo(), endIndex),
+                          positionOfOffset(memo(), startIndex));
 }
 
 QString MemoAccessible::attributes(int offset, int* startOffset, int* endOffset) const {
@@ -328,21 +328,21 @@ QString MemoAccessible::attributes(int offset, int* startOffset, int* endOffset)
 }
 
 void MemoAccessible::deleteText(int startOffset, int endOffset) {
-    const long from = PositionOfOffset(memo(), startOffset);
-    const long to = PositionOfOffset(memo(), endOffset);
+    const long from = positionOfOffset(memo(), startOffset);
+    const long to = positionOfOffset(memo(), endOffset);
     if (to > from)
         memo()->SendScintilla(Sci::SCI_DELETERANGE, from, to - from);
 }
 
 void MemoAccessible::insertText(int offset, const QString& text) {
-    memo()->SendScintilla(Sci::SCI_INSERTTEXT, PositionOfOffset(memo(), offset),
+    memo()->SendScintilla(Sci::SCI_INSERTTEXT, positionOfOffset(memo(), offset),
                           text.toUtf8().constData());
 }
 
 void MemoAccessible::replaceText(int startOffset, int endOffset, const QString& text) {
     const QByteArray bytes = text.toUtf8();
-    memo()->SendScintilla(Sci::SCI_SETTARGETRANGE, PositionOfOffset(memo(), startOffset),
-                          PositionOfOffset(memo(), endOffset));
+    memo()->SendScintilla(Sci::SCI_SETTARGETRANGE, positionOfOffset(memo(), startOffset),
+                          positionOfOffset(memo(), endOffset));
     memo()->SendScintilla(Sci::SCI_REPLACETARGET, bytes.size(), bytes.constData());
 }
 

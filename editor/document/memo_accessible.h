@@ -14,17 +14,17 @@ namespace zysedit {
 
 // The accessible offset of a byte position of the control, and back. Offsets beyond the
 // text end at its end.
-int OffsetOfPosition(QsciScintilla* memo, long position);
-long PositionOfOffset(QsciScintilla* memo, int offset);
+int offsetOfPosition(QsciScintilla* memo, long position);
+long positionOfOffset(QsciScintilla* memo, int offset);
 // The accessible length of the whole text.
-int AccessibleLength(QsciScintilla* memo);
+int accessibleLength(QsciScintilla* memo);
 // The line of a byte position and the characters before it in that line, as the control's
 // getCursorPosition() counts them (a character outside the Basic Multilingual Plane is
 // one), without a message to the control for each character: in a line of one-byte
 // characters without reading the line at all.
-void LineAndIndexOfPosition(QsciScintilla* memo, long position, int* line, int* index);
+void lineAndIndexOfPosition(QsciScintilla* memo, long position, int* line, int* index);
 // The text between two byte positions.
-QString TextBetween(QsciScintilla* memo, long from, long to);
+QString textBetween(QsciScintilla* memo, long from, long to);
 
 class MemoAccessible : public QAccessibleWidget,
                        public QAccessibleTextInterface,
@@ -35,7 +35,7 @@ public:
     // Makes every QsciScintilla with a MemoChanges child told by a MemoAccessible; other
     // controls keep the library's own accessible object. Installed once; the control's
     // accessible object is kept once made, so the child comes before anything asks for it.
-    static void InstallFactory();
+    static void installFactory();
 
     QAccessible::State state() const override;
     void* interface_cast(QAccessible::InterfaceType type) override;

@@ -12,7 +12,7 @@ using Sci = QsciScintillaBase;
 
 MemoChanges::MemoChanges(QsciScintilla* memo) : QObject(memo), memo_(memo) {
     setObjectName(QStringLiteral("memoChanges"));
-    MemoAccessible::InstallFactory();
+    MemoAccessible::installFactory();
     memo_->SendScintilla(Sci::SCI_SETMODEVENTMASK,
                          long(Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE));
     connect(memo_, &Sci::SCN_MODIFIED, this,
@@ -25,8 +25,8 @@ MemoChanges::MemoChanges(QsciScintilla* memo) : QObject(memo), memo_(memo) {
             return;
         const long from = memo_->SendScintilla(Sci::SCI_GETSELECTIONSTART);
         const long to = memo_->SendScintilla(Sci::SCI_GETSELECTIONEND);
-        QAccessibleTextSelectionEvent event(memo_, OffsetOfPosition(memo_, from),
-                                            OffsetOfPosition(memo_, to));
+        QAccessibleTextSelectionEvent event(memo_, offsetOfPosition(memo_, from),
+                                            offsetOfPosition(memo_, to));
         QAccessible::updateAccessibility(&event);
     });
 }
@@ -47,8 +47,8 @@ void MemoChanges::modified(int position, int type, int length) {
             insertedAt_ = position;
             insertedLength_ = length;
         } else {
-            QAccessibleTextRemoveEvent event(memo_, OffsetOfPosition(memo_, position),
-                                             TextBetween(memo_, position, position + length));
+            QAccessibleTextRemoveEvent event(memo_, offsetOfPosition(memo_, position),
+                                             textBetween(memo_, position, position + length));
             QAccessible::updateAccessibility(&event);
         }
     }
@@ -62,8 +62,8 @@ void MemoChanges::announceInsertion() {
     insertedAt_ = -1;
     if (!QAccessible::isActive())
         return;
-    QAccessibleTextInsertEvent event(memo_, OffsetOfPosition(memo_, at),
-                                     TextBetween(memo_, at, at + insertedLength_));
+    QAccessibleTextInsertEvent event(memo_, offsetOfPosition(memo_, at),
+                                     textBetween(memo_, at, at + insertedLength_));
     QAccessible::updateAccessibility(&event);
 }
 
@@ -97,7 +97,7 @@ void MemoChanges::finish() {
 void MemoChanges::caretMoved() {
     if (!QAccessible::isActive())
         return;
-    const int offset = OffsetOfPosition(memo_, memo_->SendScintilla(Sci::SCI_GETCURRENTPOS));
+    const int offset = offsetOfPosition(memo_, memo_->SendScintilla(Sci::SCI_GETCURRENTPOS));
     if (offset == caretOffset_)
         return;
     caretOffset_ = offset;

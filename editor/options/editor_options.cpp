@@ -53,7 +53,7 @@ EditorOptions::EditorOptions(QsciScintilla* memo, TSynZYMacroSyn* highlighter, R
     commands_.setHandler("dxShowSpecialChars", [this, check] {
         settings_.ShowSpecial = check("dxShowSpecialChars")->isChecked();
         applyEditorOptions();
-        WriteShowSpecial(settings_.ShowSpecial);
+        writeShowSpecial(settings_.ShowSpecial);
         notify();
     });
     commands_.setHandler("dxWordWrap", [this, check] {
@@ -98,7 +98,7 @@ void EditorOptions::notify() {
 void EditorOptions::FillFontLists() {
     QStringList names;
     organizer::FillFixedFontNames(names, QString());
-    const FontFamilies kept = KeepFontFamilies(names, [](const QString& family) {
+    const FontFamilies kept = keepFontFamilies(names, [](const QString& family) {
         QStringList sizes;
         organizer::FillFontSizes(sizes, family, 0);
         return sizes;
@@ -143,14 +143,14 @@ void EditorOptions::fontSizeChanged() {
     font.setPointSize(size);
     highlighter_->setBaseFont(font);
     memo_->setFont(font);
-    SetGutterFontSize(memo_, size);
+    setGutterFontSize(memo_, size);
 }
 
 void EditorOptions::applyEditorOptions() {
     memo_->setIndentationsUseTabs(!settings_.TAB2Space);
     // The editor's smart tabs leave Backspace as it is.
-    zymacro::SetSmartTabs(memo_, {settings_.SmartTabs, false});
-    memo_->setTabWidth(TabWidthOfIndex(settings_.SpacePerTAB));
+    zymacro::setSmartTabs(memo_, {settings_.SmartTabs, false});
+    memo_->setTabWidth(tabWidthOfIndex(settings_.SpacePerTAB));
     memo_->setWhitespaceVisibility(settings_.ShowSpecial ? QsciScintilla::WsVisible
                                                          : QsciScintilla::WsInvisible);
     memo_->setEolVisibility(settings_.ShowSpecial);
@@ -166,8 +166,8 @@ void EditorOptions::applyColours() {
     const QColor background = colourOf(settings_.EditorBgColor);
     memo_->setPaper(background);
     highlighter_->setDefaultPaper(background);
-    for (int style = 0; style <= TSynZYMacroSyn::NoAttributeStyle; ++style) {
-        if (style == TSynZYMacroSyn::NoAttributeStyle ||
+    for (int style = 0; style <= TSynZYMacroSyn::kNoAttributeStyle; ++style) {
+        if (style == TSynZYMacroSyn::kNoAttributeStyle ||
             !highlighter_->attribute(style).background.isValid())
             highlighter_->setPaper(background, style);
     }
@@ -191,7 +191,7 @@ void EditorOptions::applyAppearance(int fontIndex, const QStringList& sizes, int
     font.setPointSize(settings_.FontSize);
     highlighter_->setBaseFont(font);
     memo_->setFont(font);
-    SetGutterFontSize(memo_, settings_.FontSize);
+    setGutterFontSize(memo_, settings_.FontSize);
     notify();
 }
 
@@ -203,7 +203,7 @@ void EditorOptions::setColorScheme(ColorScheme scheme) {
 void EditorOptions::setRibbonStyle(RibbonStyle style) {
     settings_.OfficeStyle = int(style);
     ribbon_->setRibbonStyle(style);
-    ribbon_->setTabVisible(QStringLiteral("tabHelp"), StyleTraits(style).helpTab);
+    ribbon_->setTabVisible(QStringLiteral("tabHelp"), styleTraits(style).helpTab);
 }
 
 void EditorOptions::applyRibbonForm() {
@@ -224,9 +224,9 @@ void EditorOptions::applyQuickAccess() {
 }
 
 void EditorOptions::ApplyDefaultSettings() {
-    settings_ = DefaultEditorSettings();
+    settings_ = defaultEditorSettings();
     document_.setCurrentFile(QString());
-    memo_->setTabWidth(TabWidthOfIndex(settings_.SpacePerTAB));
+    memo_->setTabWidth(tabWidthOfIndex(settings_.SpacePerTAB));
     applyColours();
     ribbon_->applyLayout(RibbonLayout{});
 }
@@ -234,7 +234,7 @@ void EditorOptions::ApplyDefaultSettings() {
 void EditorOptions::LoadSettings() {
     ApplyDefaultSettings();
     // The window tells a store that could not be read, as it starts.
-    const SettingsReadResult read = ReadEditorSettings(settings_);
+    const SettingsReadResult read = readEditorSettings(settings_);
     document_.recent() = RecentFiles::fromStored(settings_.MRU);
     // A list the store could not give is empty, not trimmed: written now, it would
     // replace the stored one.
@@ -242,16 +242,16 @@ void EditorOptions::LoadSettings() {
         document_.TrimRecentFiles();
 
     ribbon_->setUpdatesEnabled(false);
-    ribbon_->applyLayout(LoadRibbonLayout());
+    ribbon_->applyLayout(loadRibbonLayout());
     applyEditorOptions();
 
-    const ColorScheme scheme = DecodeColorScheme(settings_.ColorSchema);
+    const ColorScheme scheme = decodeColorScheme(settings_.ColorSchema);
     const char* schemeButton = scheme == ColorScheme::Black    ? "dxBlackColorScheme"
                                : scheme == ColorScheme::Silver ? "dxSilverColorScheme"
                                                                : "dxBlueColorScheme";
     commands_.action(schemeButton)->setChecked(true);
     setColorScheme(scheme);
-    const RibbonStyle style = DecodeRibbonStyle(settings_.OfficeStyle);
+    const RibbonStyle style = decodeRibbonStyle(settings_.OfficeStyle);
     const char* styleButton = style == RibbonStyle::Office2010 ? "dx2010Scheme"
                               : style == RibbonStyle::Scenic   ? "dxScenicScheme"
                                                                : "dx2007Scheme";
@@ -271,7 +271,7 @@ void EditorOptions::LoadSettings() {
     for (int i = 0; i < fontName_->count(); ++i)
         families << fontName_->itemText(i);
     const int fontIndex =
-        FontInUseIndex(families, settings_.FontName,
+        fontInUseIndex(families, settings_.FontName,
                        QFontInfo(QFont(settings_.FontName, settings_.FontSize)).family(),
                        QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
     fontSyncGuard_ = true;
@@ -288,7 +288,7 @@ void EditorOptions::LoadSettings() {
     QCoreApplication::processEvents();
     ribbon_->setUpdatesEnabled(true);
 
-    highlighter_->loadFromRegistry(EditorKeyPath);
+    highlighter_->loadFromRegistry(kEditorKeyPath);
     // Organizer variables are painted like identifiers.
     const auto identifier = highlighter_->attribute(TSynZYMacroSyn::IdentifierAttri);
     highlighter_->setAttributeStyle(TSynZYMacroSyn::WayfoldVarsAttri, identifier.style);
@@ -296,7 +296,7 @@ void EditorOptions::LoadSettings() {
     applyColours();
 
     if (const auto encoding = encodingFromNumber(settings_.DefaultEncoding))
-        document_.ConvertTo(*encoding);
+        document_.convertTo(*encoding);
     if (zoom_)
         zoom_->setCurrentIndex(settings_.PrintPreviewScale);
     ready_ = true;
@@ -311,20 +311,20 @@ SettingsWriteResult EditorOptions::SaveSettings() {
     settings_.RibbonForm = commands_.action("dxRibbonForm")->isChecked();
     settings_.AppButton = commands_.action("dxApplicationButton")->isChecked();
     settings_.QATVisible = commands_.action("dxQuickAccessVisible")->isChecked();
-    settings_.ColorSchema = EncodeButtonGroup(commands_.action("dxBlueColorScheme")->isChecked(),
+    settings_.ColorSchema = encodeButtonGroup(commands_.action("dxBlueColorScheme")->isChecked(),
                                               commands_.action("dxBlackColorScheme")->isChecked(),
                                               commands_.action("dxSilverColorScheme")->isChecked());
-    settings_.OfficeStyle = EncodeButtonGroup(commands_.action("dx2007Scheme")->isChecked(),
+    settings_.OfficeStyle = encodeButtonGroup(commands_.action("dx2007Scheme")->isChecked(),
                                               commands_.action("dx2010Scheme")->isChecked(),
                                               commands_.action("dxScenicScheme")->isChecked());
     settings_.WordWrap = commands_.action("dxWordWrap")->isChecked();
     settings_.ShowSpecial = commands_.action("dxShowSpecialChars")->isChecked();
-    SettingsWriteResult result = WriteEditorSettings(settings_);
+    SettingsWriteResult result = writeEditorSettings(settings_);
     QString error;
-    if (!SaveRibbonLayout(ribbon_->layout(), &error)) {
+    if (!saveRibbonLayout(ribbon_->layout(), &error)) {
         const QString failed = result.subject().isEmpty()
-                                   ? RibbonLayoutKeyName
-                                   : result.subject() + QStringLiteral(", ") + RibbonLayoutKeyName;
+                                   ? kRibbonLayoutKeyName
+                                   : result.subject() + QStringLiteral(", ") + kRibbonLayoutKeyName;
         result = platform::fail(result.ok() ? error : result.error(), failed);
     }
     return result;

@@ -165,7 +165,7 @@ void TfrmSettings::bindSettings() {
     b.check("LoadLast", cbLoadLast_, &S::LoadLast);
     b.check("TAB2Space", cbTAB2Space_, &S::TAB2Space);
     b.check("SmartTabs", cbSmartTAB_, &S::SmartTabs);
-    b.position("SpacePerTAB", CBSpacePerTAB_, &S::SpacePerTAB, 0);
+    b.position("SpacePerTAB", spacePerTabBox_, &S::SpacePerTAB, 0);
     // Special characters and word wrap are shown as the ribbon's buttons have them (see
     // shownSettings).
     b.check("ShowSpecial", cbShowSpecial_, &S::ShowSpecial);
@@ -214,8 +214,8 @@ void TfrmSettings::bindSettings() {
     // The colours are shown on the preview. The text's background is the white space's
     // own when it has one.
     const auto colourOn = [this, &b](const char* key, std::uint32_t S::*member,
-                                     std::function<void(const QColor&)> show,
-                                     std::function<QColor()> shown) {
+                                     const std::function<void(const QColor&)>& show,
+                                     const std::function<QColor()>& shown) {
         b.add(
             key, memSettings_, [show, member](const S& s) { show(colourOf(s.*member)); },
             [shown, member](S& s) { s.*member = storedOf(shown()); });
@@ -224,7 +224,7 @@ void TfrmSettings::bindSettings() {
         "EditorBgColor", &S::EditorBgColor,
         [this](const QColor& colour) { paintPreviewBackground(colour); },
         [this] {
-            const QColor space = ZYM_->attribute(Syn::SpaceAttri).background;
+            const QColor space = previewHighlighter_->attribute(Syn::SpaceAttri).background;
             return space.isValid() ? space : background_;
         });
     colourOn(
@@ -308,11 +308,11 @@ void TfrmSettings::buildEditor(QStackedWidget* pages) {
     auto* tabRow = new QHBoxLayout(tabs);
     cbTAB2Space_ = named(new QCheckBox(QStringLiteral("Replace TABs with spaces")), "cbTAB2Space");
     cbSmartTAB_ = named(new QCheckBox(QStringLiteral("Smart TABs")), "cbSmartTAB");
-    CBSpacePerTAB_ = named(new QComboBox, "CBSpacePerTAB");
-    CBSpacePerTAB_->addItems(TabWidthList());
+    spacePerTabBox_ = named(new QComboBox, "CBSpacePerTAB");
+    spacePerTabBox_->addItems(tabWidthList());
     tabRow->addWidget(cbTAB2Space_);
     tabRow->addWidget(cbSmartTAB_);
-    tabRow->addWidget(CBSpacePerTAB_);
+    tabRow->addWidget(spacePerTabBox_);
 
     cbShowSpecial_ =
         named(new QCheckBox(QStringLiteral("Show special characters")), "cbShowSpecial");
@@ -334,7 +334,7 @@ void TfrmSettings::buildEditor(QStackedWidget* pages) {
             applyPreviewOptions();
             enableApply();
         });
-    connect(CBSpacePerTAB_, &QComboBox::activated, this, [this] {
+    connect(spacePerTabBox_, &QComboBox::activated, this, [this] {
         applyPreviewOptions();
         enableApply();
     });
@@ -349,10 +349,10 @@ void TfrmSettings::buildHighlighter(QStackedWidget* pages) {
     QGroupBox* box = group(QStringLiteral(" Syntax Highlighter settings "), page);
     auto* column = new QVBoxLayout(box);
     auto* top = new QHBoxLayout;
-    Elements_ = named(new QListWidget, "Elements");
-    Elements_->setAccessibleName(QStringLiteral("Elements"));
-    Elements_->addItems(ElementCaptions());
-    top->addWidget(Elements_, 1);
+    elements_ = named(new QListWidget, "Elements");
+    elements_->setAccessibleName(QStringLiteral("Elements"));
+    elements_->addItems(elementCaptions());
+    top->addWidget(elements_, 1);
     auto* attribute = new QGroupBox(QStringLiteral(" Text attribute "));
     auto* boxes = new QVBoxLayout(attribute);
     cbElemBold_ = named(new QCheckBox(QStringLiteral("&Bold")), "cbElemBold");
@@ -370,11 +370,11 @@ void TfrmSettings::buildHighlighter(QStackedWidget* pages) {
 
     memSettings_ = named(new QsciScintilla, "memSettings");
     memSettings_->setAccessibleName(QStringLiteral("Sample"));
-    ZYM_ = new TSynZYMacroSyn(this, TSynZYMacroSyn::Build::Editor);
-    ZYM_->setObjectName(QStringLiteral("ZYM"));
+    previewHighlighter_ = new TSynZYMacroSyn(this, TSynZYMacroSyn::Build::Editor);
+    previewHighlighter_->setObjectName(QStringLiteral("ZYM"));
     memSettings_->setUtf8(true);
     memSettings_->setEolMode(QsciScintilla::EolWindows);
-    memSettings_->setLexer(ZYM_);
+    memSettings_->setLexer(previewHighlighter_);
     memSettings_->setText(sampleText());
     memSettings_->setReadOnly(true);
     memSettings_->setCaretWidth(0); // the caret stays hidden
@@ -383,7 +383,7 @@ void TfrmSettings::buildHighlighter(QStackedWidget* pages) {
     memSettings_->setMinimumHeight(140);
     column->addWidget(memSettings_, 1);
 
-    connect(Elements_, &QListWidget::currentRowChanged, this, &TfrmSettings::ElementsClick);
+    connect(elements_, &QListWidget::currentRowChanged, this, &TfrmSettings::ElementsClick);
     connect(cbElemBold_, &QCheckBox::clicked, this,
             [this](bool on) { styleBoxClicked(Syn::Bold, on); });
     connect(cbElemItalic_, &QCheckBox::clicked, this,
@@ -393,7 +393,7 @@ void TfrmSettings::buildHighlighter(QStackedWidget* pages) {
     connect(btnChangeZYMColors_, &QPushButton::clicked, this,
             &TfrmSettings::btnChangeZYMColorsClick);
     connect(reset, &QPushButton::clicked, this, &TfrmSettings::btnResetClick);
-    Elements_->setCurrentRow(0);
+    elements_->setCurrentRow(0);
 }
 
 void TfrmSettings::buildParameters(QStackedWidget* pages) {
@@ -529,7 +529,7 @@ void TfrmSettings::prepare() {
         cbMacroFontSize_->addItem(ribbonSizes->itemText(i));
     cbMacroFontSize_->setCurrentIndex(ribbonSizes->currentIndex());
     pnFontSample_->setFont(memo_->font());
-    ZYM_->Assign(*highlighter_);
+    previewHighlighter_->Assign(*highlighter_);
     memSettings_->setCaretLineVisible(true);
 
     bindings_.loadAll(shownSettings());
@@ -562,9 +562,9 @@ void TfrmSettings::dxSettingsClick() {
 
 void TfrmSettings::applyPreviewOptions() {
     memSettings_->setIndentationsUseTabs(!cbTAB2Space_->isChecked());
-    zymacro::SetSmartTabs(memSettings_, {cbSmartTAB_->isChecked(), false});
+    zymacro::setSmartTabs(memSettings_, {cbSmartTAB_->isChecked(), false});
     memSettings_->setTabWidth(
-        CBSpacePerTAB_->currentIndex() < 0 ? 0 : TabWidthOfIndex(CBSpacePerTAB_->currentIndex()));
+        spacePerTabBox_->currentIndex() < 0 ? 0 : tabWidthOfIndex(spacePerTabBox_->currentIndex()));
     const bool special = cbShowSpecial_->isChecked();
     memSettings_->setWhitespaceVisibility(special ? QsciScintilla::WsVisible
                                                   : QsciScintilla::WsInvisible);
@@ -583,24 +583,25 @@ void TfrmSettings::selectSampleLine() {
 void TfrmSettings::paintPreviewBackground(const QColor& colour) {
     background_ = colour;
     memSettings_->setPaper(colour);
-    ZYM_->setDefaultPaper(colour);
-    for (int style = 0; style <= Syn::NoAttributeStyle; ++style) {
-        if (style == Syn::NoAttributeStyle || !ZYM_->attribute(style).background.isValid())
-            ZYM_->setPaper(colour, style);
+    previewHighlighter_->setDefaultPaper(colour);
+    for (int style = 0; style <= Syn::kNoAttributeStyle; ++style) {
+        if (style == Syn::kNoAttributeStyle ||
+            !previewHighlighter_->attribute(style).background.isValid())
+            previewHighlighter_->setPaper(colour, style);
     }
 }
 
 void TfrmSettings::setPreviewFont(const QFont& font) {
     pnFontSample_->setFont(font);
-    ZYM_->setBaseFont(font);
+    previewHighlighter_->setBaseFont(font);
     memSettings_->setFont(font);
 }
 
 void TfrmSettings::ElementsClick() {
-    const int index = Elements_->currentRow();
+    const int index = elements_->currentRow();
     const int attribute = settingsElement(index).attribute;
-    const ElementControls controls =
-        ElementControlsFor(index, attribute >= 0 ? ZYM_->attribute(attribute).style : 0);
+    const ElementControls controls = elementControlsFor(
+        index, attribute >= 0 ? previewHighlighter_->attribute(attribute).style : 0);
     for (QCheckBox* each : {cbElemBold_, cbElemItalic_, cbElemUnderline_})
         each->setEnabled(controls.styleBoxesEnabled);
     cbElemBold_->setChecked(controls.bold);
@@ -611,18 +612,19 @@ void TfrmSettings::ElementsClick() {
 
 void TfrmSettings::styleBoxClicked(int bit, bool on) {
     enableApply();
-    const int attribute = settingsElement(Elements_->currentRow()).attribute;
+    const int attribute = settingsElement(elements_->currentRow()).attribute;
     if (attribute < 0)
         return;
-    ZYM_->setAttributeStyle(attribute, StyleWithBit(ZYM_->attribute(attribute).style, bit, on));
+    previewHighlighter_->setAttributeStyle(
+        attribute, styleWithBit(previewHighlighter_->attribute(attribute).style, bit, on));
 }
 
 void TfrmSettings::btnChangeZYMColorsClick() {
-    const SettingsElement& element = settingsElement(Elements_->currentRow());
+    const SettingsElement& element = settingsElement(elements_->currentRow());
     QColor current;
     switch (element.colour) {
     case ElementColour::AttributeForeground:
-        current = ZYM_->attribute(element.attribute).foreground;
+        current = previewHighlighter_->attribute(element.attribute).foreground;
         break;
     case ElementColour::SelectionForeground:
         current = selectionForeground_;
@@ -634,7 +636,7 @@ void TfrmSettings::btnChangeZYMColorsClick() {
         current = activeLine_;
         break;
     case ElementColour::SpaceBackground: {
-        const QColor own = ZYM_->attribute(Syn::SpaceAttri).background;
+        const QColor own = previewHighlighter_->attribute(Syn::SpaceAttri).background;
         current = own.isValid() ? own : background_;
         break;
     }
@@ -647,7 +649,7 @@ void TfrmSettings::btnChangeZYMColorsClick() {
     enableApply();
     switch (element.colour) {
     case ElementColour::AttributeForeground:
-        ZYM_->setAttributeForeground(element.attribute, chosen);
+        previewHighlighter_->setAttributeForeground(element.attribute, chosen);
         break;
     case ElementColour::SelectionForeground:
         selectionForeground_ = chosen;
@@ -663,7 +665,7 @@ void TfrmSettings::btnChangeZYMColorsClick() {
         break;
     case ElementColour::SpaceBackground:
         // The white space's background is the text's background.
-        ZYM_->setAttributeBackground(Syn::SpaceAttri, chosen);
+        previewHighlighter_->setAttributeBackground(Syn::SpaceAttri, chosen);
         paintPreviewBackground(chosen);
         break;
     case ElementColour::None:
@@ -679,9 +681,9 @@ void TfrmSettings::btnResetClick() {
                              platform::BoxButtons::YesNo) != platform::BoxResult::Yes)
         return;
     for (int i = 0; i < Syn::AttributeCount; ++i)
-        ZYM_->setAttribute(i, Syn::defaultAttribute(Syn::Build::Editor, i));
+        previewHighlighter_->setAttribute(i, Syn::defaultAttribute(Syn::Build::Editor, i));
     const QPalette palette = QApplication::palette();
-    ZYM_->setAttributeBackground(Syn::SpaceAttri, palette.color(QPalette::Base));
+    previewHighlighter_->setAttributeBackground(Syn::SpaceAttri, palette.color(QPalette::Base));
     selectionForeground_ = palette.color(QPalette::HighlightedText);
     selectionBackground_ = palette.color(QPalette::Highlight);
     activeLine_ = QColor(Qt::yellow);
@@ -689,7 +691,7 @@ void TfrmSettings::btnResetClick() {
     memSettings_->setSelectionBackgroundColor(selectionBackground_);
     memSettings_->setCaretLineBackgroundColor(activeLine_);
     selectSampleLine();
-    Elements_->setCurrentRow(0);
+    elements_->setCurrentRow(0);
     ElementsClick();
     enableApply();
 }
@@ -726,7 +728,7 @@ void TfrmSettings::btnResetEditorFontClick() {
     for (int i = 0; i < cbMacroFontName_->count(); ++i)
         families << cbMacroFontName_->itemText(i);
     const QString family =
-        ResetFontFamily(families, QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+        resetFontFamily(families, QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
     const QFont font(family.isEmpty() ? QStringLiteral("Courier New") : family, 9);
     setPreviewFont(font);
     const int index = cbMacroFontName_->findText(font.family());
@@ -765,7 +767,7 @@ void TfrmSettings::browseInterpreter() {
 
 void TfrmSettings::btnApplyClick() {
     if (applyEnabled() && !QFileInfo(interpreterPath()).isFile())
-        platform::messageBox(this, InterpreterMissingText(), windowTitle(),
+        platform::messageBox(this, interpreterMissingText(), windowTitle(),
                              platform::BoxKind::Warning);
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
@@ -773,11 +775,11 @@ void TfrmSettings::btnApplyClick() {
 
     // The editor's highlighter takes the preview's attributes, organizer variables painted
     // like identifiers, and keeps them in the store for the next start.
-    highlighter_->Assign(*ZYM_);
+    highlighter_->Assign(*previewHighlighter_);
     const auto identifier = highlighter_->attribute(Syn::IdentifierAttri);
     highlighter_->setAttributeStyle(Syn::WayfoldVarsAttri, identifier.style);
     highlighter_->setAttributeForeground(Syn::WayfoldVarsAttri, identifier.foreground);
-    highlighter_->saveToRegistry(EditorKeyPath);
+    highlighter_->saveToRegistry(kEditorKeyPath);
     ApplyEditorSettings();
 
     if (templatePathEdited_) {
@@ -789,7 +791,7 @@ void TfrmSettings::btnApplyClick() {
     if (associationChanged_) {
         associationChanged_ = false;
         const AssociationResult result = WriteAssociation(
-            AssociationChoiceOf(rbOpenInZyrun_->isChecked(), rbOpenInZYSEditor_->isChecked(),
+            associationChoiceOf(rbOpenInZyrun_->isChecked(), rbOpenInZYSEditor_->isChecked(),
                                 cbEditInZYSEditor_->isChecked()),
             {editorPath_, interpreterPath(), false});
         if (!result.ok()) {

@@ -65,7 +65,7 @@ public:
     bool applyEnabled() const;
     bool associationChanged() const { return associationChanged_; }
     QsciScintilla* preview() const { return memSettings_; }
-    zymacro::TSynZYMacroSyn* previewHighlighter() const { return ZYM_; }
+    zymacro::TSynZYMacroSyn* previewHighlighter() const { return previewHighlighter_; }
     // Shows the page of a panel number (1 General ... 5 Zentyr, 21 Highlighter).
     void showPanel(int panel);
 
@@ -124,17 +124,17 @@ private:
     QLabel* pnFontSample_;
     QCheckBox* cbTAB2Space_;
     QCheckBox* cbSmartTAB_;
-    QComboBox* CBSpacePerTAB_;
+    QComboBox* spacePerTabBox_;
     QCheckBox* cbShowSpecial_;
     QCheckBox* cbWordWrap_;
     QComboBox* cbDefaultEncoding_;
-    QListWidget* Elements_;
+    QListWidget* elements_;
     QCheckBox* cbElemBold_;
     QCheckBox* cbElemItalic_;
     QCheckBox* cbElemUnderline_;
     QPushButton* btnChangeZYMColors_;
     QsciScintilla* memSettings_;
-    zymacro::TSynZYMacroSyn* ZYM_;
+    zymacro::TSynZYMacroSyn* previewHighlighter_;
     QRadioButton* rbParamFromFile_;
     QRadioButton* rbParamFromRegistry_;
     QRadioButton* rbParamDontLoad_;

@@ -25,12 +25,12 @@
 
 namespace zysedit {
 
-using organizer::AskPdfFileName;
+using organizer::askPdfFileName;
 using organizer::MacroPrinter;
-using organizer::PdfFailureText;
+using organizer::pdfFailureText;
 using organizer::PdfOutcome;
-using organizer::PrintToPdfFile;
-using organizer::SuggestedPdfName;
+using organizer::printToPdfFile;
+using organizer::suggestedPdfName;
 
 namespace {
 
@@ -41,8 +41,8 @@ const QString kHelpTab = QStringLiteral("tabHelp");
 
 // Shows the preview at an entry of the zoom list ("Whole Page", "Page Width", "25%" ...
 // "400%"); an index out of range is 100%.
-void ApplyZoom(PagedPreview* preview, int zoomIndex) {
-    const organizer::PreviewZoom zoom = organizer::ZoomForIndex(zoomIndex);
+void applyZoom(PagedPreview* preview, int zoomIndex) {
+    const organizer::PreviewZoom zoom = organizer::zoomForIndex(zoomIndex);
     switch (zoom.mode) {
     case organizer::ZoomMode::WholePage:
         preview->fitInView();
@@ -71,7 +71,7 @@ EditorPrinting::EditorPrinting(QWidget* window, QsciScintilla* memo, RibbonBar* 
         QPageSetupDialog dialog(&printer, window_);
         return dialog.exec() == QDialog::Accepted;
     };
-    pdfFileDialog = [this](const QString& suggested) { return AskPdfFileName(window_, suggested); };
+    pdfFileDialog = [this](const QString& suggested) { return askPdfFileName(window_, suggested); };
 
     for (const char* name : {"dxZoom100", "dxZoomPageWidth", "dxZoomWholePage"})
         commands_.action(QString::fromLatin1(name))->setCheckable(true);
@@ -113,7 +113,7 @@ PagedPreview* EditorPrinting::preview() {
     preview_->setObjectName(QStringLiteral("SynEditPrintPreview"));
     preview_->setAccessibleName(QStringLiteral("Print preview"));
     preview_->hide();
-    ApplyZoom(preview_, zoom_->currentIndex());
+    applyZoom(preview_, zoom_->currentIndex());
     for (QWidget* child : preview_->findChildren<QWidget*>())
         child->installEventFilter(this);
     // The count grows while the pages are laid out: the panel and the page buttons follow.
@@ -121,7 +121,7 @@ PagedPreview* EditorPrinting::preview() {
         if (!shown_)
             return;
         status_->setCaretText(
-            organizer::PreviewPageText(preview_->currentPage(), preview_->pageCount()));
+            organizer::previewPageText(preview_->currentPage(), preview_->pageCount()));
         // Only the page buttons: this comes with every few pages laid out, and the
         // ribbon is not to be repainted each time.
         updatePageButtons();
@@ -134,7 +134,7 @@ PagedPreview* EditorPrinting::preview() {
 bool EditorPrinting::SetupPrinting() {
     if (!platform::PrinterAvailable())
         return false;
-    const PrintFooter footer = PrintFooterTexts(document_.currentFile());
+    const PrintFooter footer = printFooterTexts(document_.currentFile());
     printer().setHeader({});
     printer().setFooter({footer.line1Left, footer.line1Right, footer.line2Left, footer.line2Right});
     // The text prints in black where the printer has no colours; the syntax colours
@@ -146,23 +146,23 @@ bool EditorPrinting::SetupPrinting() {
 void EditorPrinting::dxQuickPrintClick() {
     if (!SetupPrinting())
         return;
-    printer().setDocName(PrintJobTitle(document_.currentFile()));
+    printer().setDocName(printJobTitle(document_.currentFile()));
     printJob();
 }
 
 void EditorPrinting::printJob() {
-    if (!platform::PrintsToPdfFile()) {
+    if (!platform::printsToPdfFile()) {
         printer().printDocument(memo_);
         return;
     }
     const QString file =
-        pdfFileDialog ? pdfFileDialog(SuggestedPdfName(document_.currentFile())) : QString();
+        pdfFileDialog ? pdfFileDialog(suggestedPdfName(document_.currentFile())) : QString();
     if (file.isEmpty())
         return;
     const PdfOutcome outcome =
-        PrintToPdfFile(printer(), file, [this] { return printer().printDocument(memo_); });
+        printToPdfFile(printer(), file, [this] { return printer().printDocument(memo_); });
     if (!outcome.ok())
-        platform::messageBox(window_, PdfFailureText(file, outcome.error()), window_->windowTitle(),
+        platform::messageBox(window_, pdfFailureText(file, outcome.error()), window_->windowTitle(),
                              platform::BoxKind::Error);
 }
 
@@ -173,7 +173,7 @@ void EditorPrinting::dxPrintPreviewClick() {
     savedPanelText_ = status_->caretText();
     status_->encodingButton()->hide();
     SetupPrinting();
-    printer().setDocName(PrintJobTitle(document_.currentFile()));
+    printer().setDocName(printJobTitle(document_.currentFile()));
 
     ribbon_->setUpdatesEnabled(false);
     for (const QString& tab : kDocumentTabs)
@@ -192,7 +192,7 @@ void EditorPrinting::dxPrintPreviewClick() {
     showPage(1);
     commands_.action("dxQuickPrint")
         ->setToolTip(platform::PrinterAvailable()
-                         ? QStringLiteral("Print [%1]").arg(platform::SelectedPrinterName())
+                         ? QStringLiteral("Print [%1]").arg(platform::selectedPrinterName())
                          : QStringLiteral("No default printer"));
     UpdatePreviewButtons();
 }
@@ -204,7 +204,7 @@ void EditorPrinting::btnClosePrintPreviewClick() {
     for (const QString& tab : kDocumentTabs)
         ribbon_->setTabVisible(tab, true);
     ribbon_->setTabVisible(kHelpTab,
-                           StyleTraits(DecodeRibbonStyle(options_.settings().OfficeStyle)).helpTab);
+                           styleTraits(decodeRibbonStyle(options_.settings().OfficeStyle)).helpTab);
     ribbon_->setTabVisible(kPreviewTab, false);
     ribbon_->setCurrentTab(returnTab_);
     ribbon_->setUpdatesEnabled(true);
@@ -228,7 +228,7 @@ void EditorPrinting::dxPrintWithDialogClick() {
 void EditorPrinting::cbScaleChange() {
     const int index = zoom_->currentIndex();
     if (preview_) // else the preview takes the zoom when it is made
-        ApplyZoom(preview_, index);
+        applyZoom(preview_, index);
     if (index >= 0)
         options_.settings().PrintPreviewScale = index;
     UpdatePreviewButtons();
@@ -237,7 +237,7 @@ void EditorPrinting::cbScaleChange() {
 void EditorPrinting::showPage(int page) {
     preview()->setCurrentPage(page);
     status_->setCaretText(
-        organizer::PreviewPageText(preview_->currentPage(), preview_->pageCount()));
+        organizer::previewPageText(preview_->currentPage(), preview_->pageCount()));
     UpdatePreviewButtons();
 }
 
@@ -249,7 +249,7 @@ void EditorPrinting::setButton(const char* name, bool enabled) {
 
 void EditorPrinting::updatePageButtons() {
     // A preview not made yet has no pages, as one made and not shown.
-    const organizer::PageButtons pages = organizer::PreviewPageButtons(
+    const organizer::PageButtons pages = organizer::previewPageButtons(
         true, preview_ ? preview_->currentPage() : 0, preview_ ? preview_->pageCount() : 0);
     setButton("dxFirstPage", pages.first);
     setButton("dxPreviousPage", pages.previous);
@@ -263,7 +263,7 @@ void EditorPrinting::UpdatePreviewButtons() {
         return;
     ribbon_->setUpdatesEnabled(false);
     updatePageButtons();
-    const ZoomButtons zoom = PreviewZoomButtons(zoom_->currentIndex());
+    const ZoomButtons zoom = previewZoomButtons(zoom_->currentIndex());
     commands_.action("dxZoomWholePage")->setChecked(zoom.wholePage);
     commands_.action("dxZoomPageWidth")->setChecked(zoom.pageWidth);
     commands_.action("dxZoom100")->setChecked(zoom.percent100);
@@ -274,7 +274,7 @@ void EditorPrinting::previewMousePressed(Qt::MouseButton button) {
     if (button != Qt::LeftButton && button != Qt::RightButton)
         return;
     zoom_->setCurrentIndex(
-        organizer::ClickedZoomIndex(zoom_->currentIndex(), button == Qt::LeftButton));
+        organizer::clickedZoomIndex(zoom_->currentIndex(), button == Qt::LeftButton));
 }
 
 bool EditorPrinting::eventFilter(QObject* watched, QEvent* event) {

@@ -9,7 +9,7 @@
 
 namespace zysedit {
 
-QString CommandIconName(const QString& objectName) {
+QString commandIconName(const QString& objectName) {
     static const QHash<QString, QString> names = {
         {"dxNewMacro", "document-new"},
         {"dxOpenMacro", "document-open"},
@@ -93,7 +93,7 @@ QPixmap pinPixmap(bool pinned, qreal scale) {
 
 } // namespace
 
-QIcon PinIcon() {
+QIcon pinIcon() {
     QIcon icon;
     for (const qreal scale : {1.0, 2.0}) {
         icon.addPixmap(pinPixmap(false, scale), QIcon::Normal, QIcon::Off);
@@ -102,14 +102,14 @@ QIcon PinIcon() {
     return icon;
 }
 
-QIcon CommandIcon(const QAction* action) {
-    return platform::themedIcon(CommandIconName(action->objectName()));
+QIcon commandIcon(const QAction* action) {
+    return platform::themedIcon(commandIconName(action->objectName()));
 }
 
-void GiveIcons(const QList<QAction*>& actions) {
+void giveIcons(const QList<QAction*>& actions) {
     for (QAction* action : actions) {
         if (action->icon().isNull())
-            action->setIcon(CommandIcon(action));
+            action->setIcon(commandIcon(action));
     }
 }
 

@@ -12,11 +12,11 @@ namespace zysedit {
 
 // The picture name of the command with this object name; empty for commands without a
 // picture (the encoding choices and conversions).
-QString CommandIconName(const QString& objectName);
-QIcon CommandIcon(const QAction* action);
-void GiveIcons(const QList<QAction*>& actions);
+QString commandIconName(const QString& objectName);
+QIcon commandIcon(const QAction* action);
+void giveIcons(const QList<QAction*>& actions);
 // The recent-file pin: a pin lying on its side when off, stuck upright when on (the
 // icon's Off and On states), drawn here so that it never depends on a font's glyphs.
-QIcon PinIcon();
+QIcon pinIcon();
 
 } // namespace zysedit

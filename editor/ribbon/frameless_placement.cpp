@@ -19,7 +19,7 @@ void adoptWindowSystemPosition(QWidget* window) {
         return;
     // Before the window manager has placed a new window the window system reports 0,0:
     // that is no place to take over.
-    const std::optional<QPoint> placed = platform::WindowPositionOnScreen(window->windowHandle());
+    const std::optional<QPoint> placed = platform::windowPositionOnScreen(window->windowHandle());
     if (placed && !placed->isNull() && *placed != window->geometry().topLeft())
         window->move(*placed);
 }
@@ -46,7 +46,7 @@ private:
 
 } // namespace
 
-void FollowWindowSystemPlacement(QWidget* window) {
+void followWindowSystemPlacement(QWidget* window) {
     new PlacementFollower(window);
 }
 

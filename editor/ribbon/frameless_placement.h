@@ -8,6 +8,6 @@ class QWidget;
 
 namespace zysedit {
 
-void FollowWindowSystemPlacement(QWidget* window);
+void followWindowSystemPlacement(QWidget* window);
 
 } // namespace zysedit

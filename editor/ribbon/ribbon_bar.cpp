@@ -316,7 +316,7 @@ void RibbonBar::showCommandKeyTips() {
         captions << commandCaption(command);
         fixed << givenKeyTip(command);
     }
-    const QStringList tips = CommandKeyTips(captions, fixed);
+    const QStringList tips = commandKeyTips(captions, fixed);
     QList<KeyTipTarget> targets;
     for (int i = 0; i < commands.size(); ++i) {
         QPointer<QWidget> command = commands.at(i);
@@ -503,7 +503,7 @@ void RibbonBar::setApplicationButtonVisible(bool visible) {
 
 void RibbonBar::openApplicationMenuByKey() {
     openApplicationMenu();
-    if (StyleTraits(style_).backstage && backstage_) {
+    if (styleTraits(style_).backstage && backstage_) {
         // The view's first enabled command.
         QWidget* backstage = backstage_();
         for (auto* button : backstage->findChildren<QToolButton*>()) {
@@ -519,7 +519,7 @@ void RibbonBar::openApplicationMenuByKey() {
 }
 
 void RibbonBar::openApplicationMenu() {
-    if (StyleTraits(style_).backstage && backstage_) {
+    if (styleTraits(style_).backstage && backstage_) {
         QWidget* backstage = backstage_();
         backstage->show();
         backstage->raise();
@@ -532,7 +532,7 @@ void RibbonBar::openApplicationMenu() {
     // toolkit's own idea of the window's place lags behind until the window manager's
     // notice arrives, and a menu placed from it opens at the screen's corner.
     const QPoint below = appButton_->mapTo(window_, QPoint(0, appButton_->height()));
-    const QPoint origin = platform::WindowPositionOnScreen(window_->windowHandle())
+    const QPoint origin = platform::windowPositionOnScreen(window_->windowHandle())
                               .value_or(window_->mapToGlobal(QPoint(0, 0)));
     applicationMenu_->popup(origin + below);
 }
@@ -672,12 +672,12 @@ QString RibbonBar::styleSheetName() const {
     const char* scheme = scheme_ == ColorScheme::Black    ? "Black"
                          : scheme_ == ColorScheme::Silver ? "Silver"
                                                           : "Blue";
-    return QStringLiteral("%1%2").arg(QLatin1String(scheme)).arg(StyleTraits(style_).ribbonStyle);
+    return QStringLiteral("%1%2").arg(QLatin1String(scheme)).arg(styleTraits(style_).ribbonStyle);
 }
 
 void RibbonBar::applyStyle() {
-    const RibbonStyleTraits traits = StyleTraits(style_);
-    look_ = RibbonLookOf(scheme_, traits.ribbonStyle);
+    const RibbonStyleTraits traits = styleTraits(style_);
+    look_ = ribbonLookOf(scheme_, traits.ribbonStyle);
     // A new style sheet or palette reaches every control below it again: the start
     // applies the stored scheme and style one after the other, mostly the look in use.
     if (tabs_->styleSheet() != look_.tabSheet)

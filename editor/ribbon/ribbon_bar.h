@@ -46,7 +46,7 @@ struct RibbonLook {
     // The page's background inside its edge lines.
     QBrush pageBrush(const QRect& inside) const;
 };
-RibbonLook RibbonLookOf(ColorScheme scheme, int look);
+RibbonLook ribbonLookOf(ColorScheme scheme, int look);
 
 class RibbonGroup : public QWidget {
     Q_OBJECT
@@ -199,7 +199,7 @@ private:
     TipLevel tipLevel_ = TipLevel::None;
     QString typedTip_; // the first letters of a tip of two
     bool altAlone_ = false;
-    QStringList qatShown_ = DefaultQuickAccessShown();
+    QStringList qatShown_ = defaultQuickAccessShown();
     bool qatVisible_ = true;
     bool qatBelow_ = false;
     bool qatBuilt_ = false; // the toolbar holds the buttons of qatItems_ and qatShown_

@@ -215,10 +215,10 @@ void fillPrintPreview(RibbonPage* preview, EditorCommands& commands, QComboBox* 
 
 } // namespace
 
-RibbonParts BuildRibbon(RibbonBar* ribbon, EditorCommands& commands, QWidget* window,
+RibbonParts buildRibbon(RibbonBar* ribbon, EditorCommands& commands, QWidget* window,
                         QComboBox* fontName, QComboBox* fontSize, QMenu* convertMenu) {
     RibbonParts parts;
-    GiveIcons(commands.actions());
+    giveIcons(commands.actions());
     // The Home tab is the one the window opens with; the others get their groups when
     // first shown.
     fillHome(ribbon->addTab(QStringLiteral("tabHome"), QStringLiteral("Home"), "H"), commands);
@@ -258,7 +258,7 @@ RibbonParts BuildRibbon(RibbonBar* ribbon, EditorCommands& commands, QWidget* wi
         ribbon->addTab(QStringLiteral("tabPrintPreview"), QStringLiteral("Print Preview"), "P");
     parts.zoomList = new QComboBox(preview);
     parts.zoomList->setObjectName(QStringLiteral("dxZoom"));
-    parts.zoomList->addItems(ZoomList());
+    parts.zoomList->addItems(zoomList());
     parts.zoomList->setCurrentIndex(4);
     ribbon->fillWhenShown(QStringLiteral("tabPrintPreview"),
                           [commands = &commands, zoomList = parts.zoomList](RibbonPage* page) {
@@ -287,7 +287,7 @@ RibbonParts BuildRibbon(RibbonBar* ribbon, EditorCommands& commands, QWidget* wi
     parts.applicationMenu = menu;
 
     QList<QAction*> qatItems;
-    for (const QString& name : QuickAccessItems())
+    for (const QString& name : quickAccessItems())
         qatItems << commands.action(name);
     ribbon->setQuickAccessItems(qatItems);
 

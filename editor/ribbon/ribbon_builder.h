@@ -51,7 +51,7 @@ struct RibbonParts {
     QList<QLineEdit*> parameters; // param2 ... param9
 };
 
-RibbonParts BuildRibbon(RibbonBar* ribbon, EditorCommands& commands, QWidget* window,
+RibbonParts buildRibbon(RibbonBar* ribbon, EditorCommands& commands, QWidget* window,
                         QComboBox* fontName, QComboBox* fontSize, QMenu* convertMenu);
 
 } // namespace zysedit

@@ -31,7 +31,7 @@ SchemeColours coloursOf(ColorScheme scheme) {
 
 } // namespace
 
-RibbonLook RibbonLookOf(ColorScheme scheme, int look) {
+RibbonLook ribbonLookOf(ColorScheme scheme, int look) {
     const SchemeColours c = coloursOf(scheme);
     const bool flat = look == 2010;
     RibbonLook r;

@@ -34,8 +34,8 @@ MacroParameters::MacroParameters(QsciScintilla* memo, const QList<QLineEdit*>& e
     commands_.setHandler("dxClearParams", [this] { dxClearParamsClick(); });
     commands_.setHandler("dxLoadParamsFromZYS", [this] { dxLoadParamsFromZYSClick(); });
     commands_.setHandler("dxSaveParamsInZYS", [this] { dxSaveParamsInZYSClick(); });
-    commands_.action("dxLoadParamsFromZYS")->setToolTip(LoadParametersHint());
-    commands_.action("dxSaveParamsInZYS")->setToolTip(SaveParametersHint());
+    commands_.action("dxLoadParamsFromZYS")->setToolTip(loadParametersHint());
+    commands_.action("dxSaveParamsInZYS")->setToolTip(saveParametersHint());
     commands_.action("dxLoadParamsFromZYS")->setEnabled(false);
     dxEdParam2CurChange();
 }
@@ -53,7 +53,7 @@ void MacroParameters::setValues(const QStringList& values) {
 }
 
 void MacroParameters::dxEdParam2CurChange() {
-    const bool any = AnyParameterValue(values());
+    const bool any = anyParameterValue(values());
     commands_.action("dxClearParams")->setEnabled(any);
     commands_.action("dxSaveParamsInZYS")->setEnabled(any);
     if (refresh)
@@ -69,7 +69,7 @@ void MacroParameters::dxClearParamsClick() {
 
 void MacroParameters::dxSaveParamsInZYSClick() {
     const QString text = memo_->text();
-    const QString saved = SaveParametersInText(text, values(), LineEndOf(text));
+    const QString saved = saveParametersInText(text, values(), lineEndOf(text));
     // One undoable step that replaces the whole text.
     memo_->beginUndoAction();
     memo_->selectAll(true);
@@ -83,21 +83,21 @@ void MacroParameters::dxSaveParamsInZYSClick() {
 }
 
 void MacroParameters::dxLoadParamsFromZYSClick() {
-    setValues(ParametersFromText(memo_->text()));
+    setValues(parametersFromText(memo_->text()));
     dxEdParam2CurChange();
 }
 
 void MacroParameters::tabChanged(bool parametersTab) {
     dxEdParam2CurChange();
     if (parametersTab)
-        commands_.action("dxLoadParamsFromZYS")->setEnabled(HasParameterLines(memo_->text()));
+        commands_.action("dxLoadParamsFromZYS")->setEnabled(hasParameterLines(memo_->text()));
 }
 
 void MacroParameters::LoadRegistryParams(int mode) {
     if (mode != ParamFromRegistry)
         return;
     platform::RegistryKey key;
-    if (!key.open(EditorKeyPath, false))
+    if (!key.open(kEditorKeyPath, false))
         return;
     QStringList stored;
     for (int n = kFirstParameter; n <= kLastParameter; ++n)
@@ -109,7 +109,7 @@ void MacroParameters::SaveRegistryParams(int mode) {
     if (mode != ParamFromRegistry)
         return;
     platform::RegistryKey key;
-    if (!key.open(EditorKeyPath, true))
+    if (!key.open(kEditorKeyPath, true))
         return;
     const QStringList current = values();
     for (int n = kFirstParameter; n <= kLastParameter; ++n)

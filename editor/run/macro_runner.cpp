@@ -43,7 +43,7 @@ QString MacroRunner::folder() const {
         return runFolder();
     organizer::DataFolderOptions options;
     options.familyFolder = kEditorFolderFamily;
-    return organizer::nativePath(organizer::DataFolder(organizer::TempFolderName, options));
+    return organizer::nativePath(organizer::DataFolder(organizer::kTempFolderName, options));
 }
 
 bool MacroRunner::RunMacro(bool whole) {
@@ -60,10 +60,10 @@ bool MacroRunner::RunMacro(bool whole) {
     // A parameter set with a gap cannot run whatever the user answers: it is refused
     // first, so that the user is not asked about the run file's characters in vain.
     const ParameterText parameters =
-        BuildParameterText(parameterValues ? parameterValues() : QStringList());
+        buildParameterText(parameterValues ? parameterValues() : QStringList());
     // The run file is US-ASCII: say so before other characters reach the interpreter
     // changed.
-    if (parameters.valid && !RunFileKeeps(text) &&
+    if (parameters.valid && !runFileKeeps(text) &&
         platform::messageBox(window_,
                              QStringLiteral("The macro holds characters that the run file "
                                             "(US-ASCII) cannot carry; the interpreter gets "
@@ -74,26 +74,26 @@ bool MacroRunner::RunMacro(bool whole) {
 
     const QString runFolder = folder();
     if (runFolder.isEmpty()) {
-        platform::messageBox(window_, TempFolderFailedText(), caption, platform::BoxKind::Error);
+        platform::messageBox(window_, tempFolderFailedText(), caption, platform::BoxKind::Error);
         return false;
     }
-    const QString runFile = QDir(runFolder).filePath(RunFileName(processNumber_, counter_.take()));
+    const QString runFile = QDir(runFolder).filePath(runFileName(processNumber_, counter_.take()));
     QString error;
-    if (!platform::writeFileSafely(runFile, RunFileContent(text), platform::SafeFileMode::KeepMode,
+    if (!platform::writeFileSafely(runFile, runFileContent(text), platform::SafeFileMode::KeepMode,
                                    &error)) {
-        platform::messageBox(window_, organizer::CannotCreateFileText(runFile, error), caption,
+        platform::messageBox(window_, organizer::cannotCreateFileText(runFile, error), caption,
                              platform::BoxKind::Error);
         return false;
     }
 
     if (!parameters.valid) {
-        platform::messageBox(window_, InvalidParametersText(), caption, platform::BoxKind::Error);
+        platform::messageBox(window_, invalidParametersText(), caption, platform::BoxKind::Error);
         return false;
     }
     const QString interpreter = interpreterPath ? interpreterPath() : QString();
     const platform::StartResult started = startProgram(
         interpreter,
-        InterpreterArguments(platform::pathForProgram(interpreter, runFile), parameters.text));
+        interpreterArguments(platform::pathForProgram(interpreter, runFile), parameters.text));
     if (!started.ok()) {
         platform::messageBox(window_,
                              QStringLiteral("Cannot start the macro interpreter \"%1\". %2")
@@ -105,7 +105,7 @@ bool MacroRunner::RunMacro(bool whole) {
 }
 
 void MacroRunner::DeleteRunFiles() {
-    DeleteRunFilesOf(folder(), processNumber_);
+    deleteRunFilesOf(folder(), processNumber_);
 }
 
 void MacroRunner::WarningTimerTimer() {
@@ -113,7 +113,7 @@ void MacroRunner::WarningTimerTimer() {
     // The stored path may have been loaded since the timer started.
     const QString interpreter = interpreterPath ? interpreterPath() : QString();
     if (!QFileInfo(interpreter).isFile()) {
-        platform::messageBox(window_, InterpreterMissingText(), window_->windowTitle(),
+        platform::messageBox(window_, interpreterMissingText(), window_->windowTitle(),
                              platform::BoxKind::Warning);
         // The box comes by itself shortly after the start, before the user has worked
         // in the window: once it is answered, typing goes into the document.

@@ -61,7 +61,7 @@ MacroServices::MacroServices(QWidget* window, QsciScintilla* memo, TSynZYMacroSy
     commands_.setHandler("dxZentyrHelp", [this] { dxZentyrHelpClick(); });
     const auto link = [this](const char* command, WebPage page) {
         commands_.setHandler(QString::fromLatin1(command),
-                             [this, page] { openLink(MakerPage(page)); });
+                             [this, page] { openLink(makerPage(page)); });
     };
     link("dxHomePage", WebPage::ProductPage);
     link("dxDownloadPage", WebPage::DownloadPage);
@@ -81,7 +81,7 @@ void MacroServices::LoadTemplateMenu() {
         openTemplate->setEnabled(false);
         return;
     }
-    const EditorTemplates templates = ParseEditorTemplates(DecodeSignedText(file.readAll()));
+    const EditorTemplates templates = parseEditorTemplates(decodeSignedText(file.readAll()));
     // Everything but the fixed first item goes; the buttons are freed with their items.
     const QList<QAction*> items = templatesMenu_->actions();
     for (qsizetype i = 1; i < items.size(); ++i) {
@@ -118,7 +118,7 @@ void MacroServices::ImportTemplateClick(int tag) {
     memo_->getCursorPosition(&line, &index);
     // The selection gives way to the template, as one undoable step.
     memo_->beginUndoAction();
-    memo_->replaceSelectedText(TemplateInsertionText(bodies_.at(tag), index == 0));
+    memo_->replaceSelectedText(templateInsertionText(bodies_.at(tag), index == 0));
     memo_->endUndoAction();
     memo_->setFocus();
     document_.UpdateTitle(true);
@@ -135,32 +135,32 @@ void MacroServices::dxTemplatesClick() {
 
 // --- completion ---
 
-void MacroServices::LoadCompletionList() {
-    const QString path = platform::findDataFile(QLatin1String(organizer::CompletionListFileName));
+void MacroServices::loadCompletionList() {
+    const QString path = platform::findDataFile(QLatin1String(organizer::kCompletionListFileName));
     if (completionWidth)
         completion_->setListWidth(completionWidth());
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return;
     QList<zymacro::CompletionItem> items;
-    for (const CompletionText& entry : ParseCompletionText(DecodeSignedText(file.readAll())))
+    for (const CompletionText& entry : parseCompletionText(decodeSignedText(file.readAll())))
         items.append({entry.insertText, entry.shownText});
     completion_->setItems(items);
 }
 
 bool MacroServices::LoadKeyFile() {
-    keyFilePath_ = platform::findDataFile(QLatin1String(zymacro::KeyFileName));
-    keyFileLoaded_ = highlighter_->LoadKeyFileFrom(keyFilePath_);
+    keyFilePath_ = platform::findDataFile(QLatin1String(zymacro::kKeyFileName));
+    keyFileLoaded_ = highlighter_->loadKeyFileFrom(keyFilePath_);
     return keyFileLoaded_;
 }
 
-void MacroServices::LoadPreviewKeyFile(QsciScintilla* preview, TSynZYMacroSyn* previewHighlighter) {
-    if (!keyFileLoaded_ || !previewHighlighter->LoadKeyFileFrom(keyFilePath_))
+void MacroServices::loadPreviewKeyFile(QsciScintilla* preview, TSynZYMacroSyn* previewHighlighter) {
+    if (!keyFileLoaded_ || !previewHighlighter->loadKeyFileFrom(keyFilePath_))
         preview->setLexer(nullptr);
 }
 
-void MacroServices::KeyFileWarning() {
-    platform::messageBox(window_, QString::fromLatin1(zymacro::KeyFileWarning),
+void MacroServices::keyFileWarning() {
+    platform::messageBox(window_, QString::fromLatin1(zymacro::kKeyFileWarning),
                          window_->windowTitle(), platform::BoxKind::Warning);
 }
 
@@ -174,13 +174,13 @@ int MacroServices::HelpContextOf(const QString& word) const {
 }
 
 void MacroServices::dxZentyrHelpClick() {
-    const QString help = EmulatorHelpFile(interpreterPath ? interpreterPath() : QString());
+    const QString help = emulatorHelpFile(interpreterPath ? interpreterPath() : QString());
     if (!help.isEmpty() && QFileInfo(help).isFile()) {
         platform::helpViewer().setHelpFile(help);
         // Topic 0 is the help's table of contents.
         platform::helpViewer().showTopic(helpContext_);
     } else {
-        platform::messageBox(window_, EmulatorHelpMissingText(), window_->windowTitle(),
+        platform::messageBox(window_, emulatorHelpMissingText(), window_->windowTitle(),
                              platform::BoxKind::Error);
     }
     helpContext_ = 0;
@@ -193,7 +193,7 @@ QString MacroServices::wordAtCaret() const {
     return memo_->wordAtLineIndex(line, index);
 }
 
-void MacroServices::KeywordHelp() {
+void MacroServices::keywordHelp() {
     QString word = wordAtCaret();
     if (word.isEmpty())
         word = memo_->selectedText();
@@ -211,16 +211,16 @@ bool MacroServices::eventFilter(QObject* watched, QEvent* event) {
     if (key->key() != Qt::Key_F1)
         return false;
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-    const bool keywordHelp = mods & Qt::AltModifier;
+    const bool wantsKeywordHelp = mods & Qt::AltModifier;
     const bool contents = mods == Qt::ShiftModifier;
-    if (!keywordHelp && !contents)
+    if (!wantsKeywordHelp && !contents)
         return false;
     if (event->type() == QEvent::ShortcutOverride) {
         event->accept(); // the editor's F1, not a command's
         return true;
     }
-    if (keywordHelp)
-        KeywordHelp();
+    if (wantsKeywordHelp)
+        keywordHelp();
     else
         dxZentyrHelpClick();
     return true;

@@ -53,7 +53,7 @@ public:
     void ImportTemplateClick(int tag);
     void dxTemplatesClick();
     // Reads "SynComp.pro" beside the program when it exists.
-    void LoadCompletionList();
+    void loadCompletionList();
     // Loads "KeyFile.ini" beside the program into the editor's highlighter. When it refuses
     // the file (missing, fewer than five lines) the editor gets no highlighter; false then.
     bool LoadKeyFile();
@@ -61,13 +61,13 @@ public:
     // The same key words for the settings preview when its dialog is made: where the
     // editor has none (or the preview refuses the file), the preview has no highlighter
     // either.
-    void LoadPreviewKeyFile(QsciScintilla* preview, zymacro::TSynZYMacroSyn* previewHighlighter);
+    void loadPreviewKeyFile(QsciScintilla* preview, zymacro::TSynZYMacroSyn* previewHighlighter);
     // The warning that highlighting and keyword help are off.
-    void KeyFileWarning();
+    void keyFileWarning();
     int HelpContextOf(const QString& word) const;
     void dxZentyrHelpClick();
     // Alt+F1: the help of the word at the caret (or the selection).
-    void KeywordHelp();
+    void keywordHelp();
     // Opens a web page with openPage.
     void openLink(const QUrl& page);
 

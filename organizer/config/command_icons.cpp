@@ -4,7 +4,7 @@
 
 namespace config {
 
-QString CommandIconName(organizer::Command command) {
+QString commandIconName(organizer::Command command) {
     using organizer::Command;
     switch (command) {
     case Command::New:
@@ -107,8 +107,8 @@ QString CommandIconName(organizer::Command command) {
     return {};
 }
 
-QIcon CommandIcon(organizer::Command command) {
-    return platform::themedIcon(CommandIconName(command));
+QIcon commandIcon(organizer::Command command) {
+    return platform::themedIcon(commandIconName(command));
 }
 
 } // namespace config

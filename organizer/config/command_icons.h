@@ -11,8 +11,8 @@ namespace config {
 
 // The picture's name; empty for a command without a picture (the sub-menus, the tree
 // panel's radio items).
-QString CommandIconName(organizer::Command command);
+QString commandIconName(organizer::Command command);
 // The picture itself; a null icon for a command without one.
-QIcon CommandIcon(organizer::Command command);
+QIcon commandIcon(organizer::Command command);
 
 } // namespace config

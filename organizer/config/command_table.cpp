@@ -11,7 +11,7 @@ void CommandTable::add(organizer::Command command, QAction* action) {
     // Every registered command shows its picture in the menu, the toolbar and the context
     // menu alike.
     if (action && action->icon().isNull())
-        action->setIcon(CommandIcon(command));
+        action->setIcon(commandIcon(command));
 }
 
 QAction* CommandTable::action(organizer::Command command) const {

@@ -23,7 +23,7 @@ public:
     void setEnabled(organizer::Command command, bool enabled) const;
 
 private:
-    std::array<QPointer<QAction>, organizer::CommandCount> actions_{};
+    std::array<QPointer<QAction>, organizer::kCommandCount> actions_{};
 };
 
 } // namespace config

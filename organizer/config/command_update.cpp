@@ -31,7 +31,7 @@ using organizer::Command;
 CommandUpdate::CommandUpdate(TMainForm& form) : QObject(&form), form_(form) {
     timer_.setObjectName(QStringLiteral("Timer1"));
     timer_.setSingleShot(true);
-    timer_.setInterval(CoalesceMs);
+    timer_.setInterval(kCoalesceMs);
     connect(&timer_, &QTimer::timeout, this, &CommandUpdate::run);
 }
 
@@ -49,7 +49,7 @@ organizer::WindowSnapshot CommandUpdate::snapshot() const {
     organizer::WindowSnapshot s;
     s.tree = &form_.tree();
     s.area = form_.treeCommands().FocusedArea();
-    s.fileModified = form_.FileModified();
+    s.fileModified = form_.fileModified();
     s.editsPending = form_.NodeEditsPending();
     s.treePanelVisible = form_.treePane().isVisibleTo(&form_);
     // Pages not made yet are hidden; the snapshot has them on the Macro page, empty and
@@ -66,11 +66,11 @@ organizer::WindowSnapshot CommandUpdate::snapshot() const {
         s.orphanChecked = pages.orphanBox()->isChecked();
     }
     const QByteArray emulator = organizer::organizerSettings().Path2Zentyr;
-    s.emulatorPathValid = organizer::EmulatorPathNamesEmulator(emulator) &&
+    s.emulatorPathValid = organizer::emulatorPathNamesEmulator(emulator) &&
                           QFileInfo(platform::fromCodePage(emulator)).isFile();
     s.searchTextExists = !form_.searchCommands().search().options().findText.isEmpty();
     s.renameInProgress = form_.treePane().renameInProgress();
-    QWidget* focus = form_.treeCommands().FocusWidget();
+    QWidget* focus = form_.treeCommands().focusWidget();
     QsciScintilla* editor = nullptr;
     for (QWidget* w = focus; w && !editor; w = w->parentWidget())
         editor = qobject_cast<QsciScintilla*>(w);
@@ -91,7 +91,7 @@ organizer::WindowSnapshot CommandUpdate::snapshot() const {
     const QMimeData* data = form_.starting() ? nullptr : QGuiApplication::clipboard()->mimeData();
     if (data) {
         s.clipboardHasTreeData =
-            data->hasFormat(QString::fromLatin1(ConnectionTreeModel::TreeDataMimeType));
+            data->hasFormat(QString::fromLatin1(ConnectionTreeModel::kTreeDataMimeType));
         s.clipboardHasText = data->hasText();
     }
     s.wordWrapChecked = form_.commands().action(Command::WordWrap)->isChecked();
@@ -111,8 +111,8 @@ void CommandUpdate::run() {
     const organizer::WindowSnapshot s = snapshot();
     if (form_.starting())
         timer_.start(); // the clipboard's part, once the window is on the screen
-    const organizer::CommandStates states = organizer::ComputeCommandStates(s);
-    for (std::size_t i = 0; i < organizer::CommandCount; ++i) {
+    const organizer::CommandStates states = organizer::computeCommandStates(s);
+    for (std::size_t i = 0; i < organizer::kCommandCount; ++i) {
         const Command command = Command(i);
         // Print commands and the tree panel's states follow their own rules.
         if (command == Command::PrinterSetup || command == Command::PrintPreview ||
@@ -132,7 +132,7 @@ void CommandUpdate::run() {
     if (!form_.nodePagesPanel().isBuilt())
         return;
     // The macro editor's word wrap and special characters follow their buttons.
-    ApplyEditorToggles(*form_.macroEditor(), form_.commands());
+    applyEditorToggles(*form_.macroEditor(), form_.commands());
     if (s.area == 1 || s.area == 2) {
         QsciScintilla* focused =
             s.area == 1 ? form_.macroEditor() : form_.nodePagesPanel().popupPage()->editor();
@@ -140,7 +140,7 @@ void CommandUpdate::run() {
             int line = 0, index = 0;
             focused->getCursorPosition(&line, &index);
             form_.setPanelText(
-                1, platform::fromCodePage(organizer::CaretPositionText(line + 1, index + 1)));
+                1, platform::fromCodePage(organizer::caretPositionText(line + 1, index + 1)));
         }
     }
 }

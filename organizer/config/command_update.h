@@ -16,7 +16,7 @@ class TMainForm;
 class CommandUpdate : public QObject {
     Q_OBJECT
 public:
-    static constexpr int CoalesceMs = 200;
+    static constexpr int kCoalesceMs = 200;
 
     explicit CommandUpdate(TMainForm& form);
 

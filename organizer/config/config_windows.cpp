@@ -15,49 +15,49 @@
 namespace config {
 
 ConfigWindows::ConfigWindows()
-    : SettingsForm([this] { return std::make_unique<TSettingsForm>(*MainForm, Startup); }),
-      InfoForm([this] { return std::make_unique<TInfoForm>(MainForm.get()); }),
-      AboutForm([this] { return std::make_unique<TAboutForm>(MainForm.get()); }),
+    : SettingsForm([this] { return std::make_unique<TSettingsForm>(*MainForm, startup); }),
+      infoForm([this] { return std::make_unique<TInfoForm>(MainForm.get()); }),
+      aboutForm([this] { return std::make_unique<TAboutForm>(MainForm.get()); }),
       PrintPreviewDlgForm(
           [this] { return std::make_unique<TPrintPreviewDlgForm>(MainForm.get()); }) {}
 
 ConfigWindows::~ConfigWindows() {
     PrintPreviewDlgForm.reset();
-    AboutForm.reset();
-    InfoForm.reset();
+    aboutForm.reset();
+    infoForm.reset();
     SettingsForm.reset();
     MainForm.reset();
 }
 
-std::unique_ptr<ConfigWindows> CreateConfigWindows(organizer::OrganizerMessages& messages,
+std::unique_ptr<ConfigWindows> createConfigWindows(organizer::OrganizerMessages& messages,
                                                    const MainFormServices& services) {
-    platform::helpViewer().setOwnTopics(QString::fromLatin1(organizer::OrganizerHelpName),
-                                        organizer::OrganizerHelpTopics());
+    platform::helpViewer().setOwnTopics(QString::fromLatin1(organizer::kOrganizerHelpName),
+                                        organizer::organizerHelpTopics());
     // The splash window shows once the last file begins to load (TMainForm::setSplashMaximum).
     auto splash = std::make_unique<TSplashScreen>();
     organizer::BoxQuestions boxes;
-    DeleteUtilityRunFiles(boxes);
+    deleteUtilityRunFiles(boxes);
 
     auto windows = std::make_unique<ConfigWindows>();
     windows->MainForm = std::make_unique<TMainForm>(&messages, services);
     windows->MainForm->setSplash(splash.get());
-    AddSettingsCommand(*windows->MainForm, windows->SettingsForm.provider());
-    windows->Startup = LoadAtStartup(*windows->MainForm);
+    addSettingsCommand(*windows->MainForm, windows->SettingsForm.provider());
+    windows->startup = loadAtStartup(*windows->MainForm);
     // The node pages take the editors' options from the settings when they are made.
     TMainForm& main = *windows->MainForm;
     main.nodePagesPanel().whenBuilt(&main, [&main] {
-        ApplyEditorOptions(main.nodePagesPanel(), organizer::organizerSettings());
+        applyEditorOptions(main.nodePagesPanel(), organizer::organizerSettings());
     });
-    new HelpInfoCommands(*windows->MainForm, windows->InfoForm.provider(),
-                         windows->AboutForm.provider());
+    new HelpInfoCommands(*windows->MainForm, windows->infoForm.provider(),
+                         windows->aboutForm.provider());
     new PrintCommands(*windows->MainForm, windows->PrintPreviewDlgForm.provider());
     windows->MainForm->setSplash(nullptr);
     splash->hide();
     return windows;
 }
 
-int RunConfigUtility(organizer::OrganizerMessages& messages, const MainFormServices& services) {
-    std::unique_ptr<ConfigWindows> windows = CreateConfigWindows(messages, services);
+int runConfigUtility(organizer::OrganizerMessages& messages, const MainFormServices& services) {
+    std::unique_ptr<ConfigWindows> windows = createConfigWindows(messages, services);
     QObject::connect(
         windows->MainForm.get(), &TMainForm::formClosed, qApp, [] { QCoreApplication::exit(0); },
         Qt::QueuedConnection);

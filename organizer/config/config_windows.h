@@ -21,21 +21,21 @@ struct ConfigWindows {
     ~ConfigWindows();
     std::unique_ptr<TMainForm> MainForm;
     // What the start-up load decided for the settings window.
-    StartupFindings Startup;
+    StartupFindings startup;
     FirstUse<TSettingsForm> SettingsForm;
-    FirstUse<TInfoForm> InfoForm;
-    FirstUse<TAboutForm> AboutForm;
+    FirstUse<TInfoForm> infoForm;
+    FirstUse<TAboutForm> aboutForm;
     FirstUse<TPrintPreviewDlgForm> PrintPreviewDlgForm;
 };
 
 // Deletes the temporary run files, creates the main window and runs the start-up load
 // (the settings and the last file; the splash window shows the file's reading, when there
 // is one to read); the splash is gone when this returns. The main window is not shown yet.
-std::unique_ptr<ConfigWindows> CreateConfigWindows(organizer::OrganizerMessages& messages,
+std::unique_ptr<ConfigWindows> createConfigWindows(organizer::OrganizerMessages& messages,
                                                    const MainFormServices& services = {});
 
 // CreateConfigWindows, show the main window, run the message loop until it closes, then
 // destroy the windows. Returns the loop's exit code.
-int RunConfigUtility(organizer::OrganizerMessages& messages, const MainFormServices& services = {});
+int runConfigUtility(organizer::OrganizerMessages& messages, const MainFormServices& services = {});
 
 } // namespace config

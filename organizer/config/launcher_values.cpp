@@ -16,7 +16,7 @@ LauncherOwnedValues::merged(const organizer::OrganizerSettings& settings) const 
     if (!remembered_)
         return result;
     platform::RegistryKey key;
-    if (!key.open(organizer::OrganizerKeyPath, false))
+    if (!key.open(organizer::kOrganizerKeyPath, false))
         return result;
     if (settings.SelectedNodeIndex == ownIndex_) {
         if (const auto index = key.readInteger(QStringLiteral("SelectedNodeIndex")))

@@ -13,8 +13,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Wayfoldc"));
     // The launcher's desktop entry stands for the organizer's three programs.
     platform::setApplicationIdentity(QStringLiteral("wayfoldc"), QStringLiteral("wayfold"));
-    platform::InstallAccessibleNames();
-    platform::InstallBarStyle();
+    platform::installAccessibleNames();
+    platform::installBarStyle();
     // The program ends when the main window closes, not when its last window hides.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     config::ProgramServices services;
     services.bus = &bus;
     services.runFirstInstance = [](organizer::OrganizerMessages& messages) {
-        return config::RunConfigUtility(messages);
+        return config::runConfigUtility(messages);
     };
-    return config::RunProgramBlock(QApplication::arguments().mid(1), services).exitCode;
+    return config::runProgramBlock(QApplication::arguments().mid(1), services).exitCode;
 }

@@ -43,13 +43,13 @@ void TMainForm::FormCreate() {
     if (messages_) {
         connect(messages_, &organizer::OrganizerMessages::received, reactions_,
                 &MessageReactions::DefaultHandler);
-        organizer::InstallRereadBroadcast(*messages_);
+        organizer::installRereadBroadcast(*messages_);
     }
     // Every full settings write ends with the highlighter's attributes.
     macroHighlighter_ = new TSynZYMacroSyn(this);
     macroHighlighter_->setObjectName(QStringLiteral("ZYM1"));
     organizer::settingsHooks().saveHighlighter = [highlighter = macroHighlighter_] {
-        highlighter->saveToRegistry(organizer::OrganizerKeyPath);
+        highlighter->saveToRegistry(organizer::kOrganizerKeyPath);
     };
     // This build always runs as "Windows Vista and later" (organizer::RunningWindowsGeneration).
     organizer::SetOrganizerDefaults(organizer::organizerSettings());
@@ -57,7 +57,7 @@ void TMainForm::FormCreate() {
 
     setWindowTitle(QStringLiteral("Wayfold configuration"));
     setMinimumSize(409, 259);
-    BuildFrameBars(*this, commands_, layout_);
+    buildFrameBars(*this, commands_, layout_);
     connect(layout_.checkForUpdates, &QAction::triggered, this, &TMainForm::mnCheckForUpdatesClick);
     buildPanes();
     treePanel_ = new TreePanelStates(*this, *layout_.splitter);
@@ -82,7 +82,7 @@ void TMainForm::FormCreate() {
         layout_.panels[kNodeModifiedPanel]->setText(pending ? QStringLiteral("Modified")
                                                             : QString());
         if (pageCommands_)
-            pageCommands_->UpdateEnabling();
+            pageCommands_->updateEnabling();
     });
     // The first showing restores the stored placement.
     setProperty("Tag", 1);
@@ -92,14 +92,14 @@ void TMainForm::FormCreate() {
     workListsFreed_ = false;
 
     if (!services_.configBackupExists)
-        services_.configBackupExists = organizer::EmulatorConfigBackupExists;
+        services_.configBackupExists = organizer::emulatorConfigBackupExists;
     layout_.restoreConfigItem->setEnabled(services_.configBackupExists());
 
-    PlaceAtDefaultSize(*this, kDefaultSize);
+    placeAtDefaultSize(*this, kDefaultSize);
 
     const QFont font = iconTitleFont();
     setFont(font);
-    baseFontSize_ = PointSizeOf(font);
+    baseFontSize_ = pointSizeOf(font);
 
     new WindowKeys(*this);
 }
@@ -120,7 +120,7 @@ TMainForm::~TMainForm() {
     if (messages_)
         disconnect(messages_, nullptr, this, nullptr);
     // The user learns of settings that this last write lost; the window is gone already.
-    organizer::ReportSettingsWriteError(nullptr, SaveSettings());
+    organizer::reportSettingsWriteError(nullptr, SaveSettings());
     // The run commands work on the tree: they go before it.
     delete runCommands_;
     runCommands_ = nullptr;
@@ -137,7 +137,7 @@ void TMainForm::buildPanes() {
     treePane_ = new TreePane(tree_);
     connect(treePane_, &TreePane::viewSelectionTaken, this, &TMainForm::RequestCommandUpdate);
     nodePages_ = new NodePagesPanel(macroHighlighter_);
-    BuildFramePanes(*this, treePane_, nodePages_, layout_);
+    buildFramePanes(*this, treePane_, nodePages_, layout_);
 }
 
 void TMainForm::attachNodePages() {
@@ -152,17 +152,17 @@ void TMainForm::attachNodePages() {
     if (!services_.showFocusedNode)
         services_.showFocusedNode = [this] { nodePages_->showFocusedNode(); };
     if (!services_.applyNodeEdits)
-        services_.applyNodeEdits = [this] { nodePages_->controller().ApplyEdits(); };
+        services_.applyNodeEdits = [this] { nodePages_->controller().applyEdits(); };
     pageCommands_ = new PageCommands(*this);
     macroServices_ = new MacroServices(*this);
     if (!services_.loadCompletionList)
         services_.loadCompletionList = [this](const QString& path) {
-            macroServices_->LoadCompletionList(path);
+            macroServices_->loadCompletionList(path);
         };
 }
 
 void TMainForm::scheduleChecked(const organizer::ScheduleCheck& check) {
-    nodePages_->controller().ShowCheckedSchedule(check);
+    nodePages_->controller().showCheckedSchedule(check);
 }
 
 void TMainForm::applyEditorColors() {

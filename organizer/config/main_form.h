@@ -84,7 +84,7 @@ struct MainFormServices {
 
 // Deletes the utility's temporary run files ("~macroC<n>.zys", "~ZYiniC<n>.ini"), at
 // start and when the main window closes.
-void DeleteUtilityRunFiles(organizer::UserQuestions& messages);
+void deleteUtilityRunFiles(organizer::UserQuestions& messages);
 
 class TMainForm : public QMainWindow, public organizer::TreeWindowSeams {
     Q_OBJECT
@@ -153,7 +153,7 @@ public:
     bool starting() const { return splash_ != nullptr; }
 
     // --- window state ---
-    organizer::NodeId CurrentNode = organizer::NoNode;
+    organizer::NodeId CurrentNode = organizer::kNoNode;
     bool TreeBusy = false;
     bool InsertMode = true;
 
@@ -166,18 +166,18 @@ public:
     // Marks the file modified or saved; the title "Wayfold Configuration - [<file>]"
     // carries "*" while it is modified.
     void UpdateWindowTitle(bool modified);
-    bool FileModified() const { return document_.modified(); }
-    QByteArray CurrentFileName() const;
+    bool fileModified() const { return document_.modified(); }
+    QByteArray currentFileName() const;
     // Status panel 2 "Modified": node edits not yet applied.
     bool NodeEditsPending() const { return document_.nodeEditsPending(); }
     void SetNodeModified(bool on);
     void ShowLockKeys();
     // A command update waits for its timer.
-    bool CommandUpdateWaiting() const;
+    bool commandUpdateWaiting() const;
     void RequestCommandUpdate();
     // The command update itself, and the context menu's rows for the window as it is.
     void CommandUpdate();
-    organizer::CommandStates ContextMenuStates() const;
+    organizer::CommandStates contextMenuStates() const;
     // Panel 0, the pages panel caption and the pages' visibility for the selection.
     void ShowSelectionState();
     // Writes a status panel only when its text differs.
@@ -189,18 +189,18 @@ public:
     // failing write ends the writing; the callers that the user waits on report it.
     organizer::SettingsWriteResult SaveSettings();
     // The toolbars' visibility and places from the settings.
-    void RestoreToolbars();
+    void restoreToolbars();
     // View > Connection Tree and the splitter.
     TreePanelStates& treePanelStates() const { return *treePanel_; }
     // INS / OVR of the editors, the schedule edits and the name editor.
     InsertModeKeys& insertModeKeys() const { return *insertMode_; }
     // After the start-up read: the utility's values as they were read.
-    void RememberStoredSettings();
+    void rememberStoredSettings();
 
     // Reactions to the suite's messages (the window's DefaultHandler).
     void DefaultHandler(organizer::Message message, qint64 lParam);
     // System theme or font change.
-    void ThemeChanged();
+    void themeChanged();
     // Help > Check for updates.
     void mnCheckForUpdatesClick();
     // Foreground even while another program is active.

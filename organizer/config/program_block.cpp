@@ -7,11 +7,11 @@
 
 namespace config {
 
-bool HasLauncherArguments(const QStringList& arguments) {
+bool hasLauncherArguments(const QStringList& arguments) {
     return arguments.size() >= 2 && arguments.first() == QLatin1String("-open");
 }
 
-ProgramResult RunProgramBlock(const QStringList& arguments, const ProgramServices& services) {
+ProgramResult runProgramBlock(const QStringList& arguments, const ProgramServices& services) {
     using organizer::Message;
     const QString user =
         services.userName.isEmpty() ? organizer::CurrentUserName() : services.userName;
@@ -23,7 +23,7 @@ ProgramResult RunProgramBlock(const QStringList& arguments, const ProgramService
             ? services.checkInstallation(messages)
             : organizer::CheckInstallation(
                   organizer::InstallationVariant::ConfigUtility,
-                  {QString(), user, &messages, {}, {}, organizer::AskInstallationQuestion});
+                  {QString(), user, &messages, {}, {}, organizer::askInstallationQuestion});
     if (!installed)
         return {StartOutcome::InstallationIncomplete, 1};
 
@@ -34,9 +34,9 @@ ProgramResult RunProgramBlock(const QStringList& arguments, const ProgramService
                                            organizer::NameTest::Equal,
                                            organizer::OwnerTest::SameUser);
     };
-    if (!HasLauncherArguments(arguments) || !launcherRuns()) {
+    if (!hasLauncherArguments(arguments) || !launcherRuns()) {
         organizer::showMessage(nullptr, platform::BoxKind::Error,
-                               organizer::StandaloneErrorText(QStringLiteral("Wayfoldc.exe")));
+                               organizer::standaloneErrorText(QStringLiteral("Wayfoldc.exe")));
         return {StartOutcome::Standalone, 1};
     }
 

@@ -13,7 +13,7 @@ namespace config {
 
 // `arguments` without the program name: at least two, the first exactly "-open". The
 // second is never read; the file to open is the setting "LastWFXFile".
-bool HasLauncherArguments(const QStringList& arguments);
+bool hasLauncherArguments(const QStringList& arguments);
 
 enum class StartOutcome {
     InstallationIncomplete, // the installation check ended the program
@@ -39,6 +39,6 @@ struct ProgramResult {
     int exitCode = 0;
 };
 
-ProgramResult RunProgramBlock(const QStringList& arguments, const ProgramServices& services);
+ProgramResult runProgramBlock(const QStringList& arguments, const ProgramServices& services);
 
 } // namespace config

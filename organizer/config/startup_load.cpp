@@ -37,17 +37,17 @@ namespace {
 QStringList doubleClickActions() {
     const bool cygwin =
         platform::fileExistsNoCase(platform::programFolder(),
-                                   QString::fromLatin1(organizer::ShellCompanionExeName)) &&
+                                   QString::fromLatin1(organizer::kShellCompanionExeName)) &&
         organizer::CygwinBinExists(organizer::organizerSettings().Path2Zentyr);
-    return organizer::DoubleClickActions(cygwin, organizer::IsNTPlatform());
+    return organizer::doubleClickActions(cygwin, organizer::IsNTPlatform());
 }
 
 } // namespace
 
-StartupFindings LoadAtStartup(TMainForm& main) {
+StartupFindings loadAtStartup(TMainForm& main) {
     StartupFindings found;
     // The connection test names the site as it is stored before the settings are read.
-    found.testButtonSite = QString::fromLatin1(organizer::UpdateSiteName(organizer::UpdateSite()));
+    found.testButtonSite = QString::fromLatin1(organizer::updateSiteName(organizer::updateSite()));
 
     organizer::OrganizerSettings& settings = organizer::organizerSettings();
     const MainFormServices& services = main.services();
@@ -57,14 +57,14 @@ StartupFindings LoadAtStartup(TMainForm& main) {
     {
         // The settings, the highlighter's colours and the toolbars' places: one read.
         platform::RegistryReads reads;
-        unread = organizer::SettingsReadErrorText(organizer::ReadOrganizerSettings(settings));
-        main.macroHighlighter()->loadFromRegistry(organizer::OrganizerKeyPath);
+        unread = organizer::settingsReadErrorText(organizer::ReadOrganizerSettings(settings));
+        main.macroHighlighter()->loadFromRegistry(organizer::kOrganizerKeyPath);
         organizer::ApplyMenuFont(&main, settings.menuFont.name,
                                  organizer::MenuFontSizePosition(settings.menuFont.sizePercent),
                                  settings.menuFont.bold, settings.menuFont.italic);
         main.commands().action(organizer::Command::SpecialChars)->setChecked(settings.ShowSpecial);
         main.commands().action(organizer::Command::WordWrap)->setChecked(settings.WordWrap);
-        main.RestoreToolbars();
+        main.restoreToolbars();
     }
     if (!unread.isEmpty())
         platform::messageBox(&main, unread, QStringLiteral("Wayfold"), platform::BoxKind::Error);
@@ -95,7 +95,7 @@ StartupFindings LoadAtStartup(TMainForm& main) {
     main.statusPanel(3)->clear();
     // From here on a full write leaves the launcher's values alone unless the utility
     // changes them.
-    main.RememberStoredSettings();
+    main.rememberStoredSettings();
 
     if (services.searchFromCaret)
         services.searchFromCaret();

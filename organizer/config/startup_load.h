@@ -15,10 +15,10 @@ namespace config {
 class TMainForm;
 
 // The data files the start-up loads from beside the program.
-inline constexpr const char* kKeyFileName = zymacro::KeyFileName;
+inline constexpr const char* kKeyFileName = zymacro::kKeyFileName;
 inline constexpr char kCompletionFileName[] = "SynComp.pro";
 inline constexpr char kHelpFileName[] = "Wayfold.chm";
-inline constexpr const char* kKeyFileWarning = zymacro::KeyFileWarning;
+inline constexpr const char* kKeyFileWarning = zymacro::kKeyFileWarning;
 
 // What the start-up found that the settings window shows once it is made.
 struct StartupFindings {
@@ -36,6 +36,6 @@ struct StartupFindings {
 
 // Loads everything into `main` and reports what it could not load with the system's
 // boxes, as the start always has.
-StartupFindings LoadAtStartup(TMainForm& main);
+StartupFindings loadAtStartup(TMainForm& main);
 
 } // namespace config

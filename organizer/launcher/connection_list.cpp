@@ -15,8 +15,8 @@ namespace launcher {
 
 using organizer::rVTNodeData;
 
-bool HidesSubtree(const rVTNodeData& record) {
-    return organizer::ContainsNoCase(record.Macro, "$HIDE$") || record.hasFlag(organizer::nfHidden);
+bool hidesSubtree(const rVTNodeData& record) {
+    return organizer::containsNoCase(record.Macro, "$HIDE$") || record.hasFlag(organizer::nfHidden);
 }
 
 int MenuNesting::next(qint32 level) {
@@ -31,7 +31,7 @@ int MenuNesting::next(qint32 level) {
     return depth_;
 }
 
-LoadStatus ReadConnectionArray(const QByteArray& path, VTDataArray& nodes) {
+LoadStatus readConnectionArray(const QByteArray& path, VTDataArray& nodes) {
     nodes.clear();
     if (path.isEmpty())
         return LoadStatus::NoPath;
@@ -41,7 +41,7 @@ LoadStatus ReadConnectionArray(const QByteArray& path, VTDataArray& nodes) {
     QFile file(native);
     if (!file.open(QIODevice::ReadOnly))
         return LoadStatus::CannotOpen;
-    if (file.read(5) != QByteArray(organizer::ConnectionFileMagic))
+    if (file.read(5) != QByteArray(organizer::kConnectionFileMagic))
         return LoadStatus::BadMagic;
     // The records are parsed block by block: a large file never sits in memory whole
     // beside the list made of it.
@@ -68,25 +68,25 @@ LoadStatus ReadConnectionArray(const QByteArray& path, VTDataArray& nodes) {
         if (hideLevel)
             continue;
         // Each text was read into bytes of its own: decoded where it lies.
-        organizer::UrlDecodeInPlace(record.Macro);
-        if (HidesSubtree(record)) {
+        organizer::urlDecodeInPlace(record.Macro);
+        if (hidesSubtree(record)) {
             hideLevel = record.Level;
             continue;
         }
-        if (nesting.next(record.Level) >= organizer::MaxNestingDepth) {
+        if (nesting.next(record.Level) >= organizer::kMaxNestingDepth) {
             nodes.clear();
             return LoadStatus::ReadError;
         }
         record.ImageIndex = position;
         record.Name = organizer::UnescapeNodeName(record.Name);
-        organizer::UrlDecodeInPlace(record.PopupText);
+        organizer::urlDecodeInPlace(record.PopupText);
         nodes.append(std::move(record));
     }
     nodes.squeeze();
     return LoadStatus::Loaded;
 }
 
-QByteArray LoadFailureBoxText(LoadStatus status, const QByteArray& displayName) {
+QByteArray loadFailureBoxText(LoadStatus status, const QByteArray& displayName) {
     switch (status) {
     case LoadStatus::NotFound:
         return "File " + displayName + " not found.";

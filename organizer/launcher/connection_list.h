@@ -24,7 +24,7 @@ enum class LoadStatus {
 };
 
 // The smallest record: level, image index, flags and six empty strings.
-constexpr qint64 MinRecordSize = organizer::MinRecordBytes;
+constexpr qint64 kMinRecordSize = organizer::kMinRecordBytes;
 
 // Depth in the menu of each record of VTData in turn (0 for the top level), by the
 // configuration utility's reading of the levels: a record deeper than the one before is
@@ -44,14 +44,14 @@ private:
 // empty. A count or length that the file's size cannot hold is a read error, so a file
 // handed over by association never allocates beyond its own size; a file nesting
 // deeper than MaxNestingDepth is a read error too.
-LoadStatus ReadConnectionArray(const QByteArray& path, VTDataArray& nodes);
+LoadStatus readConnectionArray(const QByteArray& path, VTDataArray& nodes);
 
 // The warning box text of a failure before the records (NotFound, CannotOpen, BadMagic,
 // BadCount); empty for the others. `displayName` as FileDisplayName gives it.
-QByteArray LoadFailureBoxText(LoadStatus status, const QByteArray& displayName);
+QByteArray loadFailureBoxText(LoadStatus status, const QByteArray& displayName);
 
 // The node is hidden from the menu: "$HIDE$" in any case in the decoded macro, or
 // nfHidden.
-bool HidesSubtree(const organizer::rVTNodeData& record);
+bool hidesSubtree(const organizer::rVTNodeData& record);
 
 } // namespace launcher

@@ -11,9 +11,9 @@
 
 namespace launcher {
 
-using organizer::OrganizerKeyPath;
+using organizer::kOrganizerKeyPath;
 
-const QList<QByteArray>& DblClickActionLines() {
+const QList<QByteArray>& dblClickActionLines() {
     static const QList<QByteArray> lines = {"open Configuration window",
                                             "start Zentyr",
                                             "start last executed macro",
@@ -24,8 +24,8 @@ const QList<QByteArray>& DblClickActionLines() {
     return lines;
 }
 
-int DblClickActionIndex(const QByteArray& text) {
-    return organizer::IndexOfOrZero(DblClickActionLines(), text);
+int dblClickActionIndex(const QByteArray& text) {
+    return organizer::IndexOfOrZero(dblClickActionLines(), text);
 }
 
 namespace {
@@ -58,11 +58,11 @@ void ReadLauncherSettings(LauncherSettings& s) {
     s = LauncherSettings{};
     s.emulatorFont = emulatorFont;
     s.menuFont = menuFont;
-    s.Path2Zentyr = organizer::DefaultEmulatorPath();
-    s.Path2ZYSEditor = organizer::DefaultEditorPath();
+    s.Path2Zentyr = organizer::defaultEmulatorPath();
+    s.Path2ZYSEditor = organizer::defaultEditorPath();
 
     platform::RegistryKey key;
-    if (!key.open(OrganizerKeyPath, false))
+    if (!key.open(kOrganizerKeyPath, false))
         return;
     const Reader r(key);
     r.integer("Counter", s.RunCounter);
@@ -79,19 +79,19 @@ void ReadLauncherSettings(LauncherSettings& s) {
     r.boolean("UseAsZYFont", s.UseAsZYFont);
     r.boolean("HideIcons", s.HideIcons);
     r.boolean("SelectLast", s.SelectLast);
-    s.DblClickAction = DblClickActionIndex(r.text("DblClickActionStr"));
+    s.dblClickAction = dblClickActionIndex(r.text("DblClickActionStr"));
     s.CurrentWFXFile = r.text("LastWFXFile");
-    if (!organizer::IsExistingFile(s.CurrentWFXFile))
+    if (!organizer::isExistingFile(s.CurrentWFXFile))
         s.CurrentWFXFile.clear();
     const QByteArray zentyr = r.text("Path2Zentyr");
-    if (organizer::IsValidProgramPath(zentyr, "zyview.exe"))
+    if (organizer::isValidProgramPath(zentyr, "zyview.exe"))
         s.Path2Zentyr = zentyr;
     r.boolean("ZYSEditNotInstalled", s.ZYSEditNotInstalled);
     if (s.ZYSEditNotInstalled) {
         s.Path2ZYSEditor.clear();
     } else {
         const QByteArray editor = r.text("Path2ZYSEditor");
-        if (organizer::IsValidProgramPath(editor, "zysedit.exe"))
+        if (organizer::isValidProgramPath(editor, "zysedit.exe"))
             s.Path2ZYSEditor = editor;
     }
     const QByteArray font1 = r.text("Font1Name");
@@ -124,28 +124,28 @@ void ReadLauncherSettings(LauncherSettings& s) {
     s.VersionInfo = r.text("VersionInfo");
 }
 
-int StartupDelayForIndex(int index) {
-    static constexpr std::array<int, 14> delays = {1,      5000,   10000,  15000, 20000,
-                                                   30000,  45000,  60000,  90000, 120000,
-                                                   150000, 180000, 240000, 300000};
-    return index >= 0 && index < int(delays.size()) ? delays[size_t(index)] : 0;
+int startupDelayForIndex(int index) {
+    static constexpr std::array<int, 14> kDelays = {1,      5000,   10000,  15000, 20000,
+                                                    30000,  45000,  60000,  90000, 120000,
+                                                    150000, 180000, 240000, 300000};
+    return index >= 0 && index < int(kDelays.size()) ? kDelays[size_t(index)] : 0;
 }
 
 int ReadStartupDelay() {
     platform::RegistryKey key;
-    if (!key.open(OrganizerKeyPath, false))
+    if (!key.open(kOrganizerKeyPath, false))
         return 0;
     const auto text = key.readString(QStringLiteral("StartupDelay"));
     if (!text)
         return 0;
     bool ok = false;
     const int index = text->trimmed().toInt(&ok);
-    return ok ? StartupDelayForIndex(index) : 0;
+    return ok ? startupDelayForIndex(index) : 0;
 }
 
 bool ReadKill2ndInstance() {
     platform::RegistryKey key;
-    if (!key.open(OrganizerKeyPath, false))
+    if (!key.open(kOrganizerKeyPath, false))
         return true;
     return key.readInteger(QStringLiteral("Kill2ndInstance")).valueOr(1) != 0;
 }
@@ -153,7 +153,7 @@ bool ReadKill2ndInstance() {
 namespace {
 void writeInteger(const char* name, int value) {
     platform::RegistryKey key;
-    if (key.open(OrganizerKeyPath, true))
+    if (key.open(kOrganizerKeyPath, true))
         key.writeInteger(QLatin1String(name), value);
 }
 

@@ -23,9 +23,9 @@ enum DblClickAction {
     dcaLockScreen = 5,
     dcaStartCygwin = 6,
 };
-const QList<QByteArray>& DblClickActionLines();
+const QList<QByteArray>& dblClickActionLines();
 // Index of the first line equal to `text` (letter case counts); 0 when none is.
-int DblClickActionIndex(const QByteArray& text);
+int dblClickActionIndex(const QByteArray& text);
 
 struct LauncherSettings {
     int RunCounter = 0; // "Counter"
@@ -38,7 +38,7 @@ struct LauncherSettings {
     bool UseAsZYFont = false;
     bool HideIcons = false;
     bool SelectLast = true;
-    int DblClickAction = dcaConfigure;
+    int dblClickAction = dcaConfigure;
     QByteArray CurrentWFXFile; // "LastWFXFile" when that file exists
     QByteArray Path2Zentyr;
     bool ZYSEditNotInstalled = false;
@@ -63,7 +63,7 @@ void ReadLauncherSettings(LauncherSettings& settings);
 // the value is missing, not a number or outside 0..13.
 int ReadStartupDelay();
 // The delay of each index; index 0 gives 1 ms so the delay timer still fires.
-int StartupDelayForIndex(int index);
+int startupDelayForIndex(int index);
 // "Kill2ndInstance"; true when missing or unreadable.
 bool ReadKill2ndInstance();
 

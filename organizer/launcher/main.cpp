@@ -9,9 +9,9 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     platform::setApplicationIdentity(QStringLiteral("wayfold"), QStringLiteral("wayfold"));
-    platform::InstallAccessibleNames();
-    platform::InstallMenuCaptionStyle();
+    platform::installAccessibleNames();
+    platform::installMenuCaptionStyle();
     QStringList args = QApplication::arguments();
     args.removeFirst();
-    return launcher::RunLauncher(args);
+    return launcher::runLauncher(args);
 }

@@ -27,16 +27,16 @@ namespace launcher {
 
 using organizer::Message;
 
-const char* const WelcomeBalloonText =
+const char* const kWelcomeBalloonText =
     "Welcome to Wayfold !\r\rRight-click this icon to access Wayfold Popup menu.";
-const char* const AlreadyRunningBalloonText =
+const char* const kAlreadyRunningBalloonText =
     "Wayfold is already running.\r\rRight-click this icon to access Wayfold Popup menu.";
-const char* const CheckingUpdatesBalloonText = "Checking for updates...";
+const char* const kCheckingUpdatesBalloonText = "Checking for updates...";
 
 LauncherMainForm::LauncherMainForm(const LauncherServices& services,
                                    const LauncherStartState& start, QObject* parent)
-    : QObject(parent), services_(services), start_(start), runner_(VTData_, settings_),
-      actions_(services_, settings_, runner_), scheduler_(timers.schedule, VTData_, runner_),
+    : QObject(parent), services_(services), start_(start), runner_(vtData_, settings_),
+      actions_(services_, settings_, runner_), scheduler_(timers.schedule, vtData_, runner_),
       balloons_(services_.tray, timers.balloonHide),
       trayWait_(services_.tray, timers.trayWait, [this] { return closed_; }),
       ownAdapters_(services.adapters ? nullptr : platform::createNoAdapterList()),
@@ -54,9 +54,9 @@ LauncherMainForm::LauncherMainForm(const LauncherServices& services,
     });
 
     connect(fixedItem("pmnExit"), &QAction::triggered, this, &LauncherMainForm::close);
-    connect(fixedItem("pmnConfigure"), &QAction::triggered, this, [this] { Configure(); });
-    connect(fixedItem("pmnZentyr"), &QAction::triggered, this, [this] { actions_.ZentyrClick(); });
-    connect(fixedItem("pmnCygWin"), &QAction::triggered, this, [this] { actions_.CygWinClick(); });
+    connect(fixedItem("pmnConfigure"), &QAction::triggered, this, [this] { configure(); });
+    connect(fixedItem("pmnZentyr"), &QAction::triggered, this, [this] { actions_.zentyrClick(); });
+    connect(fixedItem("pmnCygWin"), &QAction::triggered, this, [this] { actions_.cygWinClick(); });
     const auto upgrade = [this] {
         if (onUpgradeClick)
             onUpgradeClick();
@@ -65,7 +65,7 @@ LauncherMainForm::LauncherMainForm(const LauncherServices& services,
     connect(&balloons_, &TrayBalloons::clicked, this, upgrade);
     connect(&menu_, &TrayMenu::connectionItemTriggered, this,
             &LauncherMainForm::ConnectionItemClick);
-    connect(menu(), &QMenu::aboutToShow, this, &LauncherMainForm::MenuAboutToShow);
+    connect(menu(), &QMenu::aboutToShow, this, &LauncherMainForm::menuAboutToShow);
 
     adapters_.busy = [this](bool busy) { setTrayIconBusy(busy); };
     adapterMenu_ = std::make_unique<AdapterMenu>(fixedItem("pmnIPaddress"), adapters_, services_);
@@ -83,10 +83,10 @@ LauncherMainForm::LauncherMainForm(const LauncherServices& services,
 
     if (services_.tray) {
         services_.tray->setToolTip(QStringLiteral("Wayfold"));
-        services_.tray->setIcon(TrayIconImage(0));
+        services_.tray->setIcon(trayIconImage(0));
         services_.tray->setContextMenu(menu());
         connect(services_.tray, &platform::TrayIcon::doubleClicked, this,
-                [this] { actions_.DblClick(LastRunItemName_); });
+                [this] { actions_.dblClick(lastRunItemName_); });
     }
     if (services_.hotKey)
         connect(services_.hotKey, &platform::GlobalHotKey::pressed, this,
@@ -108,7 +108,7 @@ void LauncherMainForm::broadcast(Message message, qint64 lParam, bool own) {
 void LauncherMainForm::setTrayIconBusy(bool busy) {
     trayImage_ = busy ? 1 : 0;
     if (services_.tray)
-        services_.tray->setIcon(TrayIconImage(trayImage_));
+        services_.tray->setIcon(trayIconImage(trayImage_));
 }
 
 void LauncherMainForm::applySettingsSideEffects() {
@@ -159,9 +159,9 @@ void LauncherMainForm::FormCreate() {
     infoPopup_.UpdatePopupTitle();
     LoadConnectionArray(settings_.CurrentWFXFile);
     RebuildTrayMenu();
-    LastRunItemName_.clear();
-    SelectedNodeValue_ = 0;
-    StoreSelectedNode(settings_.SelectLast, SelectedNodeValue_, settings_.RunCounter);
+    lastRunItemName_.clear();
+    selectedNodeValue_ = 0;
+    StoreSelectedNode(settings_.SelectLast, selectedNodeValue_, settings_.RunCounter);
 
     if (services_.tray)
         services_.tray->setVisible(true);
@@ -171,11 +171,11 @@ void LauncherMainForm::FormCreate() {
     // wait for it in vain: both are left for a start that reads it.
     const bool read = platform::RegistryKey::readFailure().isEmpty();
     if (read && organizer::ReadSettingString(QStringLiteral("ShowWelcomeBalloon")) != "no") {
-        ShowBalloon(WelcomeBalloonText, false);
+        ShowBalloon(kWelcomeBalloonText, false);
         organizer::WriteSettingString(QStringLiteral("ShowWelcomeBalloon"), "no");
     }
     if (start_.editAfterStart)
-        Configure();
+        configure();
     if (read)
         organizer::WriteSettingString(QStringLiteral("InstallPath"),
                                       organizer::organizerPath(services_.programPath));
@@ -222,9 +222,9 @@ void LauncherMainForm::handleMessage(Message message, qint64 lParam) {
             startIfIdle(timers.reloadDelay);
         } else if (lParam == organizer::WayfoldReloadAndConfigure) {
             startIfIdle(timers.reloadDelay);
-            Configure();
+            configure();
         } else {
-            ShowBalloon(AlreadyRunningBalloonText, false);
+            ShowBalloon(kAlreadyRunningBalloonText, false);
         }
         break;
     case Message::RereadConfig:
@@ -236,7 +236,7 @@ void LauncherMainForm::handleMessage(Message message, qint64 lParam) {
         break;
     case Message::Check4Updates:
         ManualCheck = true;
-        ShowBalloon(CheckingUpdatesBalloonText, false);
+        ShowBalloon(kCheckingUpdatesBalloonText, false);
         timers.updateRetry.setProperty("tag", 2);
         if (onUpdateCheck)
             onUpdateCheck();
@@ -248,11 +248,11 @@ void LauncherMainForm::handleMessage(Message message, qint64 lParam) {
 
 bool LauncherMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationFontChange)
-        ThemeChanged(QGuiApplication::font());
+        themeChanged(QGuiApplication::font());
     return QObject::eventFilter(watched, event);
 }
 
-void LauncherMainForm::ThemeChanged(const QFont& font) {
+void LauncherMainForm::themeChanged(const QFont& font) {
     menuFont_.follow(settings_.menuFont, font);
     RebuildTrayMenu();
 }
@@ -277,7 +277,7 @@ void LauncherMainForm::close() {
 }
 
 void LauncherMainForm::ClearConnectionArray() {
-    VTData_.clear();
+    vtData_.clear();
     settings_.CurrentWFXFile.clear();
     runner_.connectionFile.clear();
     if (start_.startupArgCount > 0) {
@@ -287,20 +287,20 @@ void LauncherMainForm::ClearConnectionArray() {
 }
 
 bool LauncherMainForm::LoadConnectionArray(const QByteArray& path) {
-    VTData_.clear();
+    vtData_.clear();
     if (path.isEmpty()) {
         ClearConnectionArray();
         return false;
     }
-    LastRunItemName_.clear();
+    lastRunItemName_.clear();
     const QByteArray name = organizer::FileDisplayName(path);
     VTDataArray loaded;
     setTrayIconBusy(true);
-    const LoadStatus status = ReadConnectionArray(path, loaded);
+    const LoadStatus status = readConnectionArray(path, loaded);
     setTrayIconBusy(false);
     switch (status) {
     case LoadStatus::Loaded:
-        VTData_ = std::move(loaded);
+        vtData_ = std::move(loaded);
         if (start_.showLoadedBalloon) {
             ShowBalloon("Successfully loaded file " + name, false);
             start_.showLoadedBalloon = false;
@@ -316,37 +316,37 @@ bool LauncherMainForm::LoadConnectionArray(const QByteArray& path) {
     default:
         ClearConnectionArray();
         organizer::showMessage(nullptr, platform::BoxKind::Warning,
-                               LoadFailureBoxText(status, name));
+                               loadFailureBoxText(status, name));
         return false;
     }
 }
 
 void LauncherMainForm::RebuildTrayMenu() {
-    fixedItem("pmnCygWin")->setVisible(actions_.FindCygwin());
+    fixedItem("pmnCygWin")->setVisible(actions_.findCygwin());
     MenuOptions options;
     options.hideIcons = settings_.HideIcons;
-    options.emulatorExists = organizer::IsExistingFile(settings_.Path2Zentyr);
-    menu_.rebuild(VTData_, options, menuFont(), settings_.DblClickAction);
+    options.emulatorExists = organizer::isExistingFile(settings_.Path2Zentyr);
+    menu_.rebuild(vtData_, options, menuFont(), settings_.dblClickAction);
 }
 
 void LauncherMainForm::ConnectionItemClick(const QString& itemName) {
-    const int slot = SlotOfItemName(itemName);
-    if (slot < 0 || slot >= VTData_.size())
+    const int slot = slotOfItemName(itemName);
+    if (slot < 0 || slot >= vtData_.size())
         return;
-    const int position = VTData_[slot].ImageIndex;
+    const int position = vtData_[slot].ImageIndex;
     if (runner_.RunConnectionMacro(slot, !settings_.NoPopups) == RunOutcome::Cancelled)
         return; // nothing ran: not counted, not the run to repeat
-    LastRunItemName_ = itemName.toLatin1();
-    SelectedNodeValue_ = position + 1;
+    lastRunItemName_ = itemName.toLatin1();
+    selectedNodeValue_ = position + 1;
     if (settings_.RunCounter != std::numeric_limits<int>::max())
         ++settings_.RunCounter;
     StoreCounter(settings_.RunCounter);
-    StoreSelectedNode(settings_.SelectLast, SelectedNodeValue_, settings_.RunCounter);
+    StoreSelectedNode(settings_.SelectLast, selectedNodeValue_, settings_.RunCounter);
 }
 
 QByteArray LauncherMainForm::popupTitle() const {
     QByteArray title = "Wayfold " + installedVersion_;
-    if (organizer::IsExistingFile(settings_.CurrentWFXFile))
+    if (organizer::isExistingFile(settings_.CurrentWFXFile))
         title +=
             " - [" +
             organizer::organizerPath(QFileInfo(organizer::nativePath(organizer::FileDisplayName(
@@ -362,9 +362,9 @@ QByteArray LauncherMainForm::refreshAdapters() {
     return organizer::AddressListText(adapters_.table());
 }
 
-void LauncherMainForm::MenuAboutToShow() {
+void LauncherMainForm::menuAboutToShow() {
     infoPopup_.CTIMouseExit();
-    fixedItem("pmnZentyr")->setEnabled(organizer::IsExistingFile(settings_.Path2Zentyr));
+    fixedItem("pmnZentyr")->setEnabled(organizer::isExistingFile(settings_.Path2Zentyr));
     refreshAdapters();
     if (onMenuAboutToShow)
         onMenuAboutToShow();

@@ -39,9 +39,9 @@ struct LauncherStartState {
 };
 
 // The texts the form shows.
-extern const char* const WelcomeBalloonText;
-extern const char* const AlreadyRunningBalloonText;
-extern const char* const CheckingUpdatesBalloonText;
+extern const char* const kWelcomeBalloonText;
+extern const char* const kAlreadyRunningBalloonText;
+extern const char* const kCheckingUpdatesBalloonText;
 
 class LauncherMainForm : public QObject {
     Q_OBJECT
@@ -57,24 +57,24 @@ public:
     bool isClosed() const { return closed_; }
 
     void handleMessage(organizer::Message message, qint64 lParam);
-    void Configure() { actions_.Configure(); }
+    void configure() { actions_.configure(); }
     bool LoadConnectionArray(const QByteArray& path);
     void ClearConnectionArray();
     void RebuildTrayMenu();
     void ShowBalloon(const QByteArray& text, bool clickable) { balloons_.show(text, clickable); }
     // Runs the node of the connection item of that name ("M_" + slot).
     void ConnectionItemClick(const QString& itemName);
-    void MenuAboutToShow();
+    void menuAboutToShow();
     // The system's font changed: the menu font follows it in size.
-    void ThemeChanged(const QFont& font);
+    void themeChanged(const QFont& font);
 
-    const VTDataArray& vtData() const { return VTData_; }
+    const VTDataArray& vtData() const { return vtData_; }
     const LauncherSettings& settings() const { return settings_; }
     LauncherActions& actions() { return actions_; }
     QMenu* menu() const { return menu_.menu(); }
     QAction* fixedItem(const char* name) const { return menu_.fixedItem(name); }
-    const QByteArray& lastRunItemName() const { return LastRunItemName_; }
-    int selectedNodeValue() const { return SelectedNodeValue_; }
+    const QByteArray& lastRunItemName() const { return lastRunItemName_; }
+    int selectedNodeValue() const { return selectedNodeValue_; }
     bool broadcastShutdownOnExit() const { return broadcastShutdownOnExit_; }
     int reloadCount() const { return reloads_; }
     int trayImage() const { return trayImage_; }
@@ -117,7 +117,7 @@ private:
     bool broadcastShutdownOnExit_ = true;
     bool closed_ = false;
     LauncherSettings settings_;
-    VTDataArray VTData_;
+    VTDataArray vtData_;
     LauncherRunner runner_;
     LauncherActions actions_;
     LauncherScheduler scheduler_;
@@ -129,8 +129,8 @@ private:
     AdapterService adapters_;
     std::unique_ptr<AdapterMenu> adapterMenu_;
     InfoPopup infoPopup_;
-    QByteArray LastRunItemName_;
-    int SelectedNodeValue_ = 0;
+    QByteArray lastRunItemName_;
+    int selectedNodeValue_ = 0;
     QByteArray installedVersion_;
     MenuFontScale menuFont_;
     int reloads_ = 0;

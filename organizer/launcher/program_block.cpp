@@ -61,7 +61,7 @@ private:
 
 } // namespace
 
-int RunLauncher(const QStringList& args) {
+int runLauncher(const QStringList& args) {
     using organizer::Program;
     QApplication::setApplicationName(QStringLiteral("Wayfold"));
     // The launcher has no window of its own: neither its last window closing (a box, the
@@ -75,7 +75,7 @@ int RunLauncher(const QStringList& args) {
 
     organizer::InstallationCheckServices check;
     check.messages = &messages;
-    check.confirm = organizer::AskInstallationQuestion;
+    check.confirm = organizer::askInstallationQuestion;
     if (!organizer::CheckInstallation(organizer::InstallationVariant::Launcher, check))
         return 0;
 
@@ -96,7 +96,7 @@ int RunLauncher(const QStringList& args) {
     input.kill2ndInstance = kill2nd;
     input.fileExists = [](const QString& path) { return QFileInfo(path).isFile(); };
     input.utilityRunning = utilityRunning;
-    const StartupPlan plan = DecideStartup(input);
+    const StartupPlan plan = decideStartup(input);
     if (plan.lastWFXFile)
         organizer::WriteSettingString(QStringLiteral("LastWFXFile"),
                                       organizer::organizerPath(*plan.lastWFXFile));

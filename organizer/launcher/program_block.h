@@ -6,6 +6,6 @@
 namespace launcher {
 
 // Runs the launcher in the running QApplication; returns the exit code.
-int RunLauncher(const QStringList& args);
+int runLauncher(const QStringList& args);
 
 } // namespace launcher

@@ -33,7 +33,7 @@ bool utilityRuns(const StartupInput& in) {
 
 } // namespace
 
-StartupPlan DecideStartup(const StartupInput& in) {
+StartupPlan decideStartup(const StartupInput& in) {
     StartupPlan plan;
     if (in.firstInstance) {
         plan.runApplication = true;

@@ -38,6 +38,6 @@ struct StartupPlan {
     QList<StartupBroadcast> broadcasts;  // in this order, after the writes
 };
 
-StartupPlan DecideStartup(const StartupInput& input);
+StartupPlan decideStartup(const StartupInput& input);
 
 } // namespace launcher

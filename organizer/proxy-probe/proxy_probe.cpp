@@ -14,7 +14,7 @@ namespace proxyprobe {
 namespace {
 
 // No bytes for this long ends the transfer.
-constexpr int TransferTimeoutMs = 10000;
+constexpr int kTransferTimeoutMs = 10000;
 
 class NetworkProbe final : public QObject, public Probe {
 public:
@@ -48,7 +48,7 @@ public:
             break;
         }
         QNetworkRequest get(request.url);
-        get.setTransferTimeout(TransferTimeoutMs);
+        get.setTransferTimeout(kTransferTimeoutMs);
         get.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
         bodyBytes_ = 0;

@@ -39,7 +39,7 @@ public:
 
 // The module's one entry point: a new probe, owned by the caller.
 using MakeProbe = Probe* (*)();
-inline constexpr char MakeProbeSymbol[] = "wayfold_make_proxy_probe";
-inline constexpr char ModuleFileName[] = "libwayfold-proxy-probe.so";
+inline constexpr char kMakeProbeSymbol[] = "wayfold_make_proxy_probe";
+inline constexpr char kModuleFileName[] = "libwayfold-proxy-probe.so";
 
 } // namespace proxyprobe

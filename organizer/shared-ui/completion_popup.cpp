@@ -36,7 +36,7 @@ QColor namedColor(const QString& name) {
     const uint value = lower.startsWith('$') ? lower.mid(1).toUInt(&ok, 16) : lower.toUInt(&ok);
     if (!ok)
         return {};
-    return platform::ColorFromRef(value);
+    return platform::colorFromRef(value);
 }
 
 bool isTokenEnd(QChar c) {
@@ -50,7 +50,7 @@ bool isWordByte(char c) {
 
 } // namespace
 
-QList<FormattedRun> ParseFormattedText(const QString& text) {
+QList<FormattedRun> parseFormattedText(const QString& text) {
     QList<FormattedRun> runs;
     FormattedRun current;
     const auto flush = [&] {
@@ -101,9 +101,9 @@ QList<FormattedRun> ParseFormattedText(const QString& text) {
     return runs;
 }
 
-QString PlainFormattedText(const QString& text) {
+QString plainFormattedText(const QString& text) {
     QString plain;
-    for (const FormattedRun& run : ParseFormattedText(text))
+    for (const FormattedRun& run : parseFormattedText(text))
         plain += run.text;
     return plain;
 }
@@ -121,7 +121,7 @@ void FormattedItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     const int columnWidth = qMax(80, opt.rect.width() / 4);
     int x = opt.rect.left() + 3;
     int column = 0;
-    for (const FormattedRun& run : ParseFormattedText(shown)) {
+    for (const FormattedRun& run : parseFormattedText(shown)) {
         if (run.column != column) {
             column = run.column;
             x = qMax(x + 6, opt.rect.left() + 3 + column * columnWidth);
@@ -228,7 +228,7 @@ void CompletionPopup::refilter() {
             continue;
         shown_.append(i);
         auto* row = new QStandardItem(items_[i].shownText);
-        row->setToolTip(PlainFormattedText(items_[i].shownText));
+        row->setToolTip(plainFormattedText(items_[i].shownText));
         model_->appendRow(row);
     }
     if (!shown_.isEmpty())

@@ -31,9 +31,9 @@ struct FormattedRun {
     bool operator==(const FormattedRun&) const = default;
 };
 // Splits a shown text at its formatting commands. Unknown commands are dropped.
-QList<FormattedRun> ParseFormattedText(const QString& text);
+QList<FormattedRun> parseFormattedText(const QString& text);
 // The text without its commands.
-QString PlainFormattedText(const QString& text);
+QString plainFormattedText(const QString& text);
 
 // Draws the formatted item texts.
 class FormattedItemDelegate : public QStyledItemDelegate {

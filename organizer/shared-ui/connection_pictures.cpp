@@ -35,11 +35,11 @@ QString pictureName(ConnectionPicture kind, bool scheduled) {
 
 } // namespace
 
-QIcon ConnectionIcon(ConnectionPicture kind, bool scheduled) {
+QIcon connectionIcon(ConnectionPicture kind, bool scheduled) {
     return platform::bundledIcon(pictureName(kind, scheduled));
 }
 
-QIcon FadedIcon(const QIcon& icon, qreal opacity) {
+QIcon fadedIcon(const QIcon& icon, qreal opacity) {
     // Drawn when a cut node first shows it: most trees never show one.
     return platform::iconOnDemand([icon, opacity] {
         QIcon faded;

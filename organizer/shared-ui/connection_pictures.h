@@ -19,10 +19,10 @@ enum class ConnectionPicture {
 };
 
 // The kind's picture; `scheduled` adds the schedule clock (connections and orphans).
-QIcon ConnectionIcon(ConnectionPicture kind, bool scheduled = false);
+QIcon connectionIcon(ConnectionPicture kind, bool scheduled = false);
 
 // The picture faded to `opacity` (the tree's cut nodes), at the usual small sizes; drawn
 // when it is first shown.
-QIcon FadedIcon(const QIcon& icon, qreal opacity);
+QIcon fadedIcon(const QIcon& icon, qreal opacity);
 
 } // namespace organizer

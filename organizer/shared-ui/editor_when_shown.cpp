@@ -17,16 +17,16 @@ namespace {
 // it at the editor's first Show.
 class PendingSetup : public QObject {
 public:
-    static constexpr const char* Name = "zymacroPendingEditorSetup";
+    static constexpr const char* kName = "zymacroPendingEditorSetup";
 
     explicit PendingSetup(QsciScintilla* editor) : QObject(editor), editor_(editor) {
-        setObjectName(QLatin1String(Name));
+        setObjectName(QLatin1String(kName));
         editor->installEventFilter(this);
     }
 
     static PendingSetup* of(const QsciScintilla* editor) {
         return static_cast<PendingSetup*>(
-            editor->findChild<QObject*>(QLatin1String(Name), Qt::FindDirectChildrenOnly));
+            editor->findChild<QObject*>(QLatin1String(kName), Qt::FindDirectChildrenOnly));
     }
 
     QMap<int, QString> marginTexts;
@@ -56,7 +56,7 @@ PendingSetup* pendingOf(QsciScintilla* editor) {
 
 } // namespace
 
-void SetMarginWidthForText(QsciScintilla* editor, int margin, const QString& text) {
+void setMarginWidthForText(QsciScintilla* editor, int margin, const QString& text) {
     PendingSetup* pending = PendingSetup::of(editor);
     // An empty text measures nothing; a shown editor measures at once.
     if (editor->isVisible() || text.isEmpty()) {
@@ -68,7 +68,7 @@ void SetMarginWidthForText(QsciScintilla* editor, int margin, const QString& tex
     pendingOf(editor)->marginTexts.insert(margin, text);
 }
 
-void SetLexerWhenShown(QsciScintilla* editor, QsciLexer* lexer) {
+void setLexerWhenShown(QsciScintilla* editor, QsciLexer* lexer) {
     PendingSetup* pending = PendingSetup::of(editor);
     if (editor->isVisible() || !lexer || editor->lexer() == lexer) {
         if (pending)

@@ -13,10 +13,10 @@ namespace zymacro {
 
 // The margin sized for a text ("0000" for four-digit line numbers); an empty text closes
 // the margin at once.
-void SetMarginWidthForText(QsciScintilla* editor, int margin, const QString& text);
+void setMarginWidthForText(QsciScintilla* editor, int margin, const QString& text);
 
 // The editor's highlighter; none (nullptr) takes it off at once. The editor keeps the
 // highlighter it already has.
-void SetLexerWhenShown(QsciScintilla* editor, QsciLexer* lexer);
+void setLexerWhenShown(QsciScintilla* editor, QsciLexer* lexer);
 
 } // namespace zymacro

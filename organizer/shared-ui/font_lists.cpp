@@ -112,7 +112,7 @@ QList<int> charsetsOfFamily(const QString& family) {
     return charsets;
 }
 
-int FillCharsetsFrom(QStringList& list, const QList<int>& charsets, int charset) {
+int fillCharsetsFrom(QStringList& list, const QList<int>& charsets, int charset) {
     list.clear();
     for (const int number : charsets) {
         const TCharSetRec* rec = charSetRecord(number);
@@ -128,10 +128,10 @@ int FillCharsetsFrom(QStringList& list, const QList<int>& charsets, int charset)
 }
 
 int FillCharsets(QStringList& list, const QString& family, int charset) {
-    return FillCharsetsFrom(list, charsetsOfFamily(family), charset);
+    return fillCharsetsFrom(list, charsetsOfFamily(family), charset);
 }
 
-int FillFontSizesFrom(QStringList& list, bool scalable, const QList<int>& sizes, int size) {
+int fillFontSizesFrom(QStringList& list, bool scalable, const QList<int>& sizes, int size) {
     list.clear();
     if (scalable) {
         for (const int s : kTrueTypeSizes)
@@ -152,7 +152,7 @@ int FillFontSizes(QStringList& list, const QString& family, int size) {
         list.clear();
         return -1;
     }
-    return FillFontSizesFrom(list, QFontDatabase::isSmoothlyScalable(family),
+    return fillFontSizesFrom(list, QFontDatabase::isSmoothlyScalable(family),
                              QFontDatabase::pointSizes(family), size);
 }
 

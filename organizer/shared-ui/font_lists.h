@@ -58,11 +58,11 @@ int FillFixedFontNames(QStringList& list, const QString& name);
 // The character sets a family has fonts in, as the font database tells.
 QList<int> charsetsOfFamily(const QString& family);
 // The display names of `charsets` ("Unknown charset %d" outside the table), each once.
-int FillCharsetsFrom(QStringList& list, const QList<int>& charsets, int charset);
+int fillCharsetsFrom(QStringList& list, const QList<int>& charsets, int charset);
 int FillCharsets(QStringList& list, const QString& family, int charset);
 
 // A scalable family gets the fixed size list; a bitmap family its own sizes in points.
-int FillFontSizesFrom(QStringList& list, bool scalable, const QList<int>& sizes, int size);
+int fillFontSizesFrom(QStringList& list, bool scalable, const QList<int>& sizes, int size);
 int FillFontSizes(QStringList& list, const QString& family, int size);
 
 // Sorts decimal numbers by value (up to six digits).

@@ -8,7 +8,7 @@ namespace organizer {
 using zymacro::TSynZYMacroSyn;
 
 void SetElementStyle(TSynZYMacroSyn& highlighter, int elementPosition, bool on, int styleBit) {
-    const int attribute = AttributeOfElement(elementPosition);
+    const int attribute = attributeOfElement(elementPosition);
     if (attribute < 0 || styleBit < 0 || styleBit > 2)
         return;
     const int bit = 1 << styleBit;
@@ -26,9 +26,9 @@ void CopyHighlighterColors(const TSynZYMacroSyn& from, TSynZYMacroSyn& to) {
     }
 }
 
-void ResetHighlighterColors(TSynZYMacroSyn& highlighter, const QColor& windowColour) {
+void resetHighlighterColors(TSynZYMacroSyn& highlighter, const QColor& windowColour) {
     for (int index = 0; index < TSynZYMacroSyn::AttributeCount; ++index) {
-        const ElementDefault reset = HighlighterResetColour(index);
+        const ElementDefault reset = highlighterResetColour(index);
         highlighter.setAttributeForeground(
             index,
             reset.foreground ? TSynZYMacroSyn::colorFromStored(*reset.foreground) : QColor());

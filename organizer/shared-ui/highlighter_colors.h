@@ -21,6 +21,6 @@ void CopyHighlighterColors(const zymacro::TSynZYMacroSyn& from, zymacro::TSynZYM
 
 // The colours and styles of "Reset to defaults"; the white space has no colour of its own
 // and lies on `windowColour`.
-void ResetHighlighterColors(zymacro::TSynZYMacroSyn& highlighter, const QColor& windowColour);
+void resetHighlighterColors(zymacro::TSynZYMacroSyn& highlighter, const QColor& windowColour);
 
 } // namespace organizer

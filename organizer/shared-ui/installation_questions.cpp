@@ -4,7 +4,7 @@
 
 namespace organizer {
 
-bool AskInstallationQuestion(const InstallationQuestion& question) {
+bool askInstallationQuestion(const InstallationQuestion& question) {
     return platform::messageBox(
                nullptr, QString::fromLatin1(question.text), QString::fromLatin1(question.caption),
                question.error ? platform::BoxKind::Error : platform::BoxKind::Information,

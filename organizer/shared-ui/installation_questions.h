@@ -6,6 +6,6 @@
 namespace organizer {
 
 // True when the user answered OK.
-bool AskInstallationQuestion(const InstallationQuestion& question);
+bool askInstallationQuestion(const InstallationQuestion& question);
 
 } // namespace organizer

@@ -26,7 +26,7 @@ constexpr double kHeaderGapMm = 2.0;
 // Zooming keeps the middle of the view where it was, which on a page taller than the
 // window is the empty middle of the page. Scrolls to the top of the current page instead,
 // where its text starts.
-void ShowCurrentPageTop(QPrintPreviewWidget* preview) {
+void showCurrentPageTop(QPrintPreviewWidget* preview) {
     auto* view = preview->findChild<QGraphicsView*>();
     if (!view || !view->scene())
         return;
@@ -51,8 +51,8 @@ void ShowCurrentPageTop(QPrintPreviewWidget* preview) {
 
 } // namespace
 
-void ApplyPreviewZoom(QPrintPreviewWidget* preview, int zoomIndex) {
-    const organizer::PreviewZoom zoom = organizer::ZoomForIndex(zoomIndex);
+void applyPreviewZoom(QPrintPreviewWidget* preview, int zoomIndex) {
+    const organizer::PreviewZoom zoom = organizer::zoomForIndex(zoomIndex);
     switch (zoom.mode) {
     case organizer::ZoomMode::WholePage:
         preview->fitInView();
@@ -66,7 +66,7 @@ void ApplyPreviewZoom(QPrintPreviewWidget* preview, int zoomIndex) {
         break;
     }
     if (zoom.mode != organizer::ZoomMode::WholePage)
-        ShowCurrentPageTop(preview);
+        showCurrentPageTop(preview);
 }
 
 MacroPrinter::MacroPrinter(QPrinter::PrinterMode mode)
@@ -132,7 +132,7 @@ int MacroPrinter::drawLines(QPainter& painter, bool drawing, const QRect& area,
     const QString date = locale.toString(QDate::currentDate(), QLocale::ShortFormat);
     const QString time = locale.toString(QTime::currentTime(), QLocale::LongFormat);
     const auto fill = [&](const QString& text) {
-        return organizer::FillHeaderPlaceholders(text, pageNumber, pageCount_, date, time);
+        return organizer::fillHeaderPlaceholders(text, pageNumber, pageCount_, date, time);
     };
     const int y0 = atTop ? area.top() : area.bottom() - height + gap;
     const QString pairs[2][2] = {{lines.line1Left, lines.line1Right},

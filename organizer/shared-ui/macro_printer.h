@@ -15,7 +15,7 @@ namespace organizer {
 
 // Shows the preview at an entry of the zoom list ("Whole Page", "Page Width", "25%" ...
 // "400%"); an index out of range is 100%.
-void ApplyPreviewZoom(QPrintPreviewWidget* preview, int zoomIndex);
+void applyPreviewZoom(QPrintPreviewWidget* preview, int zoomIndex);
 
 struct MacroPrintLines {
     QString line1Left, line1Right, line2Left, line2Right;

@@ -8,7 +8,7 @@
 
 namespace organizer {
 
-const char* const MenuFontPercentProperty = "menuFontPercent";
+const char* const kMenuFontPercentProperty = "menuFontPercent";
 
 namespace {
 
@@ -34,13 +34,13 @@ void setPercent(QWidget* widget, QFont font, int percent) {
     const qreal base = QApplication::font("QMenu").pointSizeF();
     font.setPointSizeF(base > 0 ? base * percent / 100.0 : 9.0 * percent / 100.0);
     widget->setFont(font);
-    widget->setProperty(MenuFontPercentProperty, percent);
+    widget->setProperty(kMenuFontPercentProperty, percent);
 }
 
 } // namespace
 
 void ApplyMenuFont(QWidget* window, const QString& name, int sizePosition, bool bold, bool italic) {
-    const int percent = MenuFontPercentAt(sizePosition);
+    const int percent = menuFontPercentAt(sizePosition);
     forEachMenuComponent(window, [&](QWidget* widget) {
         QFont font = widget->font();
         font.setFamily(name);
@@ -55,10 +55,10 @@ void SetMenuFontPercent(QWidget* window, int percent) {
                          [&](QWidget* widget) { setPercent(widget, widget->font(), percent); });
 }
 
-void ReportSettingsWriteError(QWidget* parent, const SettingsWriteResult& result) {
+void reportSettingsWriteError(QWidget* parent, const SettingsWriteResult& result) {
     if (result.ok())
         return;
-    platform::messageBox(parent, SettingsWriteErrorText(result), QStringLiteral("Wayfold"),
+    platform::messageBox(parent, settingsWriteErrorText(result), QStringLiteral("Wayfold"),
                          platform::BoxKind::Error);
 }
 

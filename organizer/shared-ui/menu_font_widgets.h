@@ -10,7 +10,7 @@ class QWidget;
 namespace organizer {
 
 // The name of the dynamic property that holds a menu component's size percentage.
-extern const char* const MenuFontPercentProperty;
+extern const char* const kMenuFontPercentProperty;
 
 // Every menu component of `window` (the window itself included) gets `name`, the
 // percentage at `sizePosition` of the running generation's table, bold and italic.
@@ -19,6 +19,6 @@ void ApplyMenuFont(QWidget* window, const QString& name, int sizePosition, bool 
 void SetMenuFontPercent(QWidget* window, int percent);
 
 // Shows the error box for a failed settings write; nothing when it succeeded.
-void ReportSettingsWriteError(QWidget* parent, const SettingsWriteResult& result);
+void reportSettingsWriteError(QWidget* parent, const SettingsWriteResult& result);
 
 } // namespace organizer

@@ -22,14 +22,14 @@ bool isCompletePdf(const QByteArray& bytes) {
 
 } // namespace
 
-QString SuggestedPdfName(const QString& documentPath) {
+QString suggestedPdfName(const QString& documentPath) {
     if (documentPath.isEmpty())
         return QDir::home().filePath(QStringLiteral("Noname.pdf"));
     const QFileInfo document(documentPath);
     return document.dir().filePath(document.completeBaseName() + QStringLiteral(".pdf"));
 }
 
-QString AskPdfFileName(QWidget* parent, const QString& suggested) {
+QString askPdfFileName(QWidget* parent, const QString& suggested) {
     QFileDialog dialog(parent, QString::fromLatin1(kPdfDialogTitle));
     dialog.setObjectName(QStringLiteral("PdfFileDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -45,7 +45,7 @@ QString AskPdfFileName(QWidget* parent, const QString& suggested) {
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
-PdfOutcome PrintToPdfFile(QPrinter& printer, const QString& fileName,
+PdfOutcome printToPdfFile(QPrinter& printer, const QString& fileName,
                           const std::function<bool()>& print) {
     QTemporaryDir work;
     if (!work.isValid())
@@ -72,7 +72,7 @@ PdfOutcome PrintToPdfFile(QPrinter& printer, const QString& fileName,
     return {};
 }
 
-QString PdfFailureText(const QString& fileName, const QString& error) {
+QString pdfFailureText(const QString& fileName, const QString& error) {
     return QStringLiteral("The PDF file \"%1\" could not be written: %2.")
         .arg(QDir::toNativeSeparators(fileName), error);
 }

@@ -18,21 +18,21 @@ inline constexpr char kPdfDialogTitle[] = "Print to PDF file";
 
 // The PDF offered for a document: its own name with ".pdf" beside it, or "Noname.pdf"
 // in the home folder for a document without a file.
-QString SuggestedPdfName(const QString& documentPath);
+QString suggestedPdfName(const QString& documentPath);
 
 // Asks for the PDF file's name, starting at `suggested`; "" when the user cancels. The
 // dialog asks before it overwrites a file.
-QString AskPdfFileName(QWidget* parent, const QString& suggested);
+QString askPdfFileName(QWidget* parent, const QString& suggested);
 
 // A failure says why the file was not written.
 using PdfOutcome = platform::Outcome<>;
 
 // Aims `printer` at a PDF, runs `print` (false when the job failed) and puts the result
 // in `fileName`. The printer is left aimed at `fileName` for the dialogs that show it.
-PdfOutcome PrintToPdfFile(QPrinter& printer, const QString& fileName,
+PdfOutcome printToPdfFile(QPrinter& printer, const QString& fileName,
                           const std::function<bool()>& print);
 
 // The message that tells the user the PDF was not written.
-QString PdfFailureText(const QString& fileName, const QString& error);
+QString pdfFailureText(const QString& fileName, const QString& error);
 
 } // namespace organizer

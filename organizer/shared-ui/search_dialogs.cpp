@@ -26,7 +26,7 @@ QComboBox* historyCombo(QWidget* parent) {
     auto* combo = new QComboBox(parent);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setMaxVisibleItems(search_history::maxEntries);
+    combo->setMaxVisibleItems(search_history::kMaxEntries);
     combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return combo;
 }
@@ -179,7 +179,7 @@ void TTextSearchDialog::setSearchForHistory(const QString& history) {
 
 QString TTextSearchDialog::historyOf(const QComboBox* combo) {
     QStringList items;
-    for (int i = 0; i < combo->count() && i < search_history::maxEntries; ++i)
+    for (int i = 0; i < combo->count() && i < search_history::kMaxEntries; ++i)
         items << combo->itemText(i);
     return search_history::toText(items);
 }

@@ -13,7 +13,7 @@ QStringList pushToTop(QStringList items, const QString& text) {
 }
 
 QString toText(const QStringList& items) {
-    return items.mid(0, maxEntries).join(QStringLiteral("\r\n"));
+    return items.mid(0, kMaxEntries).join(QStringLiteral("\r\n"));
 }
 
 QStringList fromText(const QString& text) {

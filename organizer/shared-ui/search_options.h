@@ -21,7 +21,7 @@ struct SearchOptions {
 
 namespace search_history {
 
-constexpr int maxEntries = 10;
+constexpr int kMaxEntries = 10;
 
 // `text` moved to the top of `items`: any entry equal to it but for letter case goes.
 QStringList pushToTop(QStringList items, const QString& text);

@@ -14,9 +14,9 @@ namespace {
 // The editor's key handling, found again by its name.
 class SmartTabFilter : public QObject {
 public:
-    static constexpr char Name[] = "SmartTabFilter";
+    static constexpr char kName[] = "SmartTabFilter";
     explicit SmartTabFilter(QsciScintilla* editor) : QObject(editor), editor_(editor) {
-        setObjectName(QLatin1String(Name));
+        setObjectName(QLatin1String(kName));
         editor->installEventFilter(this);
     }
     SmartTabOptions options;
@@ -24,7 +24,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyPress &&
-            SmartTabKey(editor_, *static_cast<QKeyEvent*>(event), options))
+            smartTabKey(editor_, *static_cast<QKeyEvent*>(event), options))
             return true;
         return QObject::eventFilter(watched, event);
     }
@@ -35,24 +35,24 @@ private:
 
 SmartTabFilter* filterOf(const QsciScintilla* editor) {
     return static_cast<SmartTabFilter*>(editor->findChild<QObject*>(
-        QLatin1String(SmartTabFilter::Name), Qt::FindDirectChildrenOnly));
+        QLatin1String(SmartTabFilter::kName), Qt::FindDirectChildrenOnly));
 }
 
 } // namespace
 
-void SetSmartTabs(QsciScintilla* editor, SmartTabOptions options) {
+void setSmartTabs(QsciScintilla* editor, SmartTabOptions options) {
     SmartTabFilter* filter = filterOf(editor);
     if (!filter)
         filter = new SmartTabFilter(editor);
     filter->options = options;
 }
 
-SmartTabOptions SmartTabsOf(const QsciScintilla* editor) {
+SmartTabOptions smartTabsOf(const QsciScintilla* editor) {
     const SmartTabFilter* filter = filterOf(editor);
     return filter ? filter->options : SmartTabOptions{};
 }
 
-bool SmartTabKey(QsciScintilla* editor, const QKeyEvent& key, SmartTabOptions options) {
+bool smartTabKey(QsciScintilla* editor, const QKeyEvent& key, SmartTabOptions options) {
     const bool tab = key.key() == Qt::Key_Tab && options.smartTab;
     const bool backspace = key.key() == Qt::Key_Backspace && options.smartTabDelete;
     const auto modifiers = key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier |
@@ -79,16 +79,16 @@ bool SmartTabKey(QsciScintilla* editor, const QKeyEvent& key, SmartTabOptions op
 
     QString replacement;
     if (tab) {
-        const int column = ColumnAfter(before, tabWidth);
-        const int target = SmartTabColumn(above, column, tabWidth);
+        const int column = columnAfter(before, tabWidth);
+        const int target = smartTabColumn(above, column, tabWidth);
         if (target < 0)
             return false;
-        replacement = IndentFill(column, target, tabWidth, spacesOnly);
+        replacement = indentFill(column, target, tabWidth, spacesOnly);
     } else {
-        const int target = SmartBackspaceColumn(before, atCaret, above, tabWidth);
+        const int target = smartBackspaceColumn(before, atCaret, above, tabWidth);
         if (target < 0)
             return false;
-        replacement = IndentCutTo(before, target, tabWidth, spacesOnly);
+        replacement = indentCutTo(before, target, tabWidth, spacesOnly);
         editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, lineStart, caret);
     }
     editor->beginUndoAction();

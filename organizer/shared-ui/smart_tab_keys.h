@@ -15,12 +15,12 @@ struct SmartTabOptions {
 };
 
 // Sets an editor's options; the first call gives the editor the key handling.
-void SetSmartTabs(QsciScintilla* editor, SmartTabOptions options);
-SmartTabOptions SmartTabsOf(const QsciScintilla* editor);
+void setSmartTabs(QsciScintilla* editor, SmartTabOptions options);
+SmartTabOptions smartTabsOf(const QsciScintilla* editor);
 
 // Tab or Backspace without modifiers and without a selection, done the smart way when
 // `options` say so and the rule finds a column; false leaves the key to the editor. An
 // open completion list keeps its Tab.
-bool SmartTabKey(QsciScintilla* editor, const QKeyEvent& key, SmartTabOptions options);
+bool smartTabKey(QsciScintilla* editor, const QKeyEvent& key, SmartTabOptions options);
 
 } // namespace zymacro

@@ -37,7 +37,7 @@ bool readYesNo(const QString& text) {
 
 int wordAsInt(int n, const QString& text, int fallback) {
     bool ok = false;
-    const int value = ExtractWord(n, text).toInt(&ok);
+    const int value = extractWord(n, text).toInt(&ok);
     return ok ? value : fallback;
 }
 
@@ -59,11 +59,11 @@ QList<QRect> availableScreens() {
 
 } // namespace
 
-QString PlacementKey(const QWidget* form, const QString& baseKey) {
+QString placementKey(const QWidget* form, const QString& baseKey) {
     return baseKey + QStringLiteral("\\T") + form->objectName();
 }
 
-int WordPosition(int n, const QString& text) {
+int wordPosition(int n, const QString& text) {
     int count = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (!isDelimiter(text[i]) && (i == 0 || isDelimiter(text[i - 1])) && ++count == n)
@@ -72,8 +72,8 @@ int WordPosition(int n, const QString& text) {
     return 0;
 }
 
-QString ExtractWord(int n, const QString& text) {
-    const int start = WordPosition(n, text);
+QString extractWord(int n, const QString& text) {
+    const int start = wordPosition(n, text);
     if (start == 0)
         return QString();
     qsizetype end = start - 1;
@@ -82,7 +82,7 @@ QString ExtractWord(int n, const QString& text) {
     return text.mid(start - 1, end - (start - 1));
 }
 
-QRect KeepOnScreen(const QRect& rect, const QList<QRect>& screens) {
+QRect keepOnScreen(const QRect& rect, const QList<QRect>& screens) {
     if (screens.isEmpty())
         return rect;
     // Enough to grab it: a strip as tall as a title bar and a hand's width.
@@ -102,7 +102,7 @@ QRect KeepOnScreen(const QRect& rect, const QList<QRect>& screens) {
 
 bool StorePlacement(const QWidget* form, const QString& baseKey) {
     platform::RegistryKey key;
-    if (!form || !key.open(PlacementKey(form, baseKey), true))
+    if (!form || !key.open(placementKey(form, baseKey), true))
         return false;
     int showCmd = kShowNormal;
     if (form->isMinimized())
@@ -117,7 +117,7 @@ bool StorePlacement(const QWidget* form, const QString& baseKey) {
     // stored at 0,0 (the place the toolkit assumes until then).
     if (form->isVisible() && !form->isMinimized() && !form->isMaximized() &&
         !form->isFullScreen()) {
-        if (const auto position = platform::WindowPositionOnScreen(form->windowHandle()))
+        if (const auto position = platform::windowPositionOnScreen(form->windowHandle()))
             normal.moveTopLeft(*position);
     }
     const QByteArray normPos = QByteArray::number(normal.left()) + ',' +
@@ -136,7 +136,7 @@ bool StorePlacement(const QWidget* form, const QString& baseKey) {
 
 bool RestorePlacement(QWidget* form, const QString& baseKey) {
     platform::RegistryKey key;
-    if (!form || !key.open(PlacementKey(form, baseKey), false))
+    if (!form || !key.open(placementKey(form, baseKey), false))
         return false;
 
     const QRect current = form->geometry();
@@ -167,7 +167,7 @@ bool RestorePlacement(QWidget* form, const QString& baseKey) {
             // A rectangle without height cannot be shown; it keeps the current height.
             const int height = bottom > top ? bottom - top : current.height();
             form->setGeometry(
-                KeepOnScreen(QRect(left, top, right - left, height), availableScreens()));
+                keepOnScreen(QRect(left, top, right - left, height), availableScreens()));
         }
     }
 

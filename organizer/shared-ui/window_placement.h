@@ -12,7 +12,7 @@ class QWidget;
 namespace organizer {
 
 // "Software\Wayfold" + "\T" + the form's object name.
-QString PlacementKey(const QWidget* form, const QString& baseKey);
+QString placementKey(const QWidget* form, const QString& baseKey);
 
 // False when the sub-key cannot be opened or written.
 bool StorePlacement(const QWidget* form, const QString& baseKey);
@@ -22,11 +22,11 @@ bool RestorePlacement(QWidget* form, const QString& baseKey);
 // Words of a text separated by blanks and commas, counted from 1: the 1-based position
 // where the n-th word starts (0 when there are fewer words), and the word itself
 // (empty when there are fewer).
-int WordPosition(int n, const QString& text);
-QString ExtractWord(int n, const QString& text);
+int wordPosition(int n, const QString& text);
+QString extractWord(int n, const QString& text);
 
 // `rect` where it is, when enough of it lies on one of `screens` to grab it; else moved
 // (and, when larger, shrunk) onto the first screen.
-QRect KeepOnScreen(const QRect& rect, const QList<QRect>& screens);
+QRect keepOnScreen(const QRect& rect, const QList<QRect>& screens);
 
 } // namespace organizer

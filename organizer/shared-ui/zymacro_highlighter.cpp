@@ -16,7 +16,7 @@ namespace zymacro {
 
 namespace {
 
-constexpr quint32 storedNoColor = 0x1FFFFFFF;
+constexpr quint32 kStoredNoColor = 0x1FFFFFFF;
 
 struct AttributeDefault {
     const char* organizerName;
@@ -181,8 +181,8 @@ bool TSynZYMacroSyn::LoadKeyFile(const QByteArray& text) {
     return ok;
 }
 
-bool TSynZYMacroSyn::LoadKeyFileFrom(const QString& path) {
-    const bool ok = keywords_.LoadKeyFileFrom(path, build_ == Build::Editor
+bool TSynZYMacroSyn::loadKeyFileFrom(const QString& path) {
+    const bool ok = keywords_.loadKeyFileFrom(path, build_ == Build::Editor
                                                         ? zymacro::KeyFileDialect::Editor
                                                         : zymacro::KeyFileDialect::Organizer);
     restyle();
@@ -268,7 +268,7 @@ int TSynZYMacroSyn::GetTokenAttribute(TokenKind kind) const {
     case TokenKind::tkComment:
         return CommentAttri;
     case TokenKind::tkUnknown:
-        return build_ == Build::Editor ? NoAttributeStyle : IdentifierAttri;
+        return build_ == Build::Editor ? kNoAttributeStyle : IdentifierAttri;
     case TokenKind::tkIdentifier:
         return IdentifierAttri;
     case TokenKind::tkKey:
@@ -289,7 +289,7 @@ int TSynZYMacroSyn::GetTokenAttribute(TokenKind kind) const {
     case TokenKind::tkNumber:
         break;
     }
-    return NoAttributeStyle;
+    return kNoAttributeStyle;
 }
 
 void TSynZYMacroSyn::setBaseFont(const QFont& font) {
@@ -318,14 +318,14 @@ void TSynZYMacroSyn::refreshStyle(int index) {
 
 quint32 TSynZYMacroSyn::colorToStored(const QColor& color) {
     if (!color.isValid())
-        return storedNoColor;
-    return platform::ColorRef(color);
+        return kStoredNoColor;
+    return platform::colorRef(color);
 }
 
 QColor TSynZYMacroSyn::colorFromStored(quint32 value) {
-    if (value & 0xFF000000u || value == storedNoColor)
+    if (value & 0xFF000000u || value == kStoredNoColor)
         return QColor(); // no colour, or a system colour this build does not keep
-    return platform::ColorFromRef(value);
+    return platform::colorFromRef(value);
 }
 
 bool TSynZYMacroSyn::saveAttributes(HighlighterAttributeStore& store) const {
@@ -552,7 +552,7 @@ void TSynZYMacroSyn::styleText(int start, int end) {
             continue;
         }
         put(mapped.width(styledChars, int(mapped.text.size())),
-            static_cast<char>(NoAttributeStyle));
+            static_cast<char>(kNoAttributeStyle));
 
         const int newRange = tokenizer_.GetRange();
         const int oldRange = int(ed->SendScintilla(Sci::SCI_GETLINESTATE, line));

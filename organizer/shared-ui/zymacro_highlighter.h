@@ -60,7 +60,7 @@ public:
     };
     // The style of text painted without an attribute (end of line, and in the editor's
     // build unknown characters and words of no section).
-    static constexpr int NoAttributeStyle = AttributeCount;
+    static constexpr int kNoAttributeStyle = AttributeCount;
 
     // Style bits of an attribute, as stored.
     enum StyleBit { Bold = 1, Italic = 2, Underline = 4 };
@@ -80,7 +80,7 @@ public:
 
     // Key words. The organizer hands over the file's text; the editor loads the file.
     bool LoadKeyFile(const QByteArray& text);
-    bool LoadKeyFileFrom(const QString& path);
+    bool loadKeyFileFrom(const QString& path);
     int GetKeywordHelpId(const QByteArray& word) const { return keywords_.GetKeywordHelpId(word); }
     bool IsWayfoldKeyword(const QByteArray& word) const { return keywords_.IsWayfoldKeyword(word); }
     const zymacro::KeywordTable& keywordTable() const { return keywords_; }

@@ -9,8 +9,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // The launcher's desktop entry stands for the organizer's three programs.
     platform::setApplicationIdentity(QStringLiteral("wayfoldv"), QStringLiteral("wayfold"));
-    platform::InstallAccessibleNames();
+    platform::installAccessibleNames();
     QStringList args = QApplication::arguments();
     args.removeFirst();
-    return viewer::RunViewer(args);
+    return viewer::runViewer(args);
 }

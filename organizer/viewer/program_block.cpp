@@ -19,11 +19,11 @@ namespace {
 constexpr int kLauncherWatchMs = 1000;
 } // namespace
 
-bool HasLauncherArguments(const QStringList& arguments) {
+bool hasLauncherArguments(const QStringList& arguments) {
     return arguments.size() == 1 && arguments.first() == QLatin1String("-show");
 }
 
-ViewerProgramResult RunViewerProgramBlock(const QStringList& arguments,
+ViewerProgramResult runViewerProgramBlock(const QStringList& arguments,
                                           const ViewerProgramServices& services) {
     using organizer::Message;
     const QString user =
@@ -52,7 +52,7 @@ ViewerProgramResult RunViewerProgramBlock(const QStringList& arguments,
             ? services.checkInstallation(messages)
             : organizer::CheckInstallation(
                   organizer::InstallationVariant::Viewer,
-                  {QString(), user, &messages, {}, {}, organizer::AskInstallationQuestion});
+                  {QString(), user, &messages, {}, {}, organizer::askInstallationQuestion});
     if (shutdownSeen)
         return shutDown();
     if (!installed)
@@ -70,13 +70,13 @@ ViewerProgramResult RunViewerProgramBlock(const QStringList& arguments,
                                   : organizer::IsProcessRunning(
                                         QString::fromLatin1(organizer::kLauncherExe), user,
                                         organizer::NameTest::Equal, organizer::OwnerTest::SameUser);
-    if (HasLauncherArguments(arguments) && !launcherRuns) {
+    if (hasLauncherArguments(arguments) && !launcherRuns) {
         QObject::disconnect(early);
         return {StartOutcome::LauncherGone, 0};
     }
-    if (!HasLauncherArguments(arguments) || !launcherRuns) {
+    if (!hasLauncherArguments(arguments) || !launcherRuns) {
         organizer::showMessage(nullptr, platform::BoxKind::Error,
-                               organizer::StandaloneErrorText(QStringLiteral("Wayfoldv.exe")));
+                               organizer::standaloneErrorText(QStringLiteral("Wayfoldv.exe")));
         if (shutdownSeen)
             return shutDown();
         return {StartOutcome::Standalone, 1};
@@ -91,7 +91,7 @@ ViewerProgramResult RunViewerProgramBlock(const QStringList& arguments,
     return {StartOutcome::Ran, code};
 }
 
-int RunViewer(const QStringList& arguments) {
+int runViewer(const QStringList& arguments) {
     QApplication::setApplicationName(QStringLiteral("Wayfoldv"));
     platform::SocketMessageBus bus;
     ViewerProgramServices services;
@@ -129,7 +129,7 @@ int RunViewer(const QStringList& arguments) {
         launcherWatch.start(kLauncherWatchMs);
         return QApplication::exec();
     };
-    return RunViewerProgramBlock(arguments, services).exitCode;
+    return runViewerProgramBlock(arguments, services).exitCode;
 }
 
 } // namespace viewer

@@ -12,7 +12,7 @@
 namespace viewer {
 
 // Exactly one argument, "-show".
-bool HasLauncherArguments(const QStringList& arguments);
+bool hasLauncherArguments(const QStringList& arguments);
 
 // ShutDown: a shutdown message arrived before the window existed (while a box of the
 // start was open, say); the viewer ends without showing its window.
@@ -44,10 +44,10 @@ struct ViewerProgramResult {
     int exitCode = 0;
 };
 
-ViewerProgramResult RunViewerProgramBlock(const QStringList& arguments,
+ViewerProgramResult runViewerProgramBlock(const QStringList& arguments,
                                           const ViewerProgramServices& services);
 
 // The program: the block above with the real bus, process finder and window.
-int RunViewer(const QStringList& arguments);
+int runViewer(const QStringList& arguments);
 
 } // namespace viewer

@@ -66,7 +66,7 @@ TVersionDetails::TVersionDetails(const VersionDetailsServices& services, QWidget
     : QWidget(parent), services_(services) {
     setObjectName(QStringLiteral("VersionDetails"));
     setWindowTitle(QStringLiteral("Wayfold:  Version Details"));
-    site_ = organizer::UpdateSite();
+    site_ = organizer::updateSite();
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
@@ -96,7 +96,7 @@ TVersionDetails::TVersionDetails(const VersionDetailsServices& services, QWidget
     installedGrid->setContentsMargins(8, 4, 8, 4);
     installedGrid->setVerticalSpacing(0);
 
-    const QByteArray siteName = organizer::UpdateSiteName(site_);
+    const QByteArray siteName = organizer::updateSiteName(site_);
     auto* latestBox = new QGroupBox(QStringLiteral(" The Latest Versions on ") +
                                         QString::fromLatin1(siteName) + QLatin1Char(' '),
                                     top);
@@ -135,45 +135,45 @@ TVersionDetails::TVersionDetails(const VersionDetailsServices& services, QWidget
     logBox->setObjectName(QStringLiteral("gbChangeLog"));
     logBox->setMinimumWidth(507);
     auto* logLayout = new QVBoxLayout(logBox);
-    Memo2_ = new QPlainTextEdit(logBox);
-    Memo2_->setObjectName(QStringLiteral("Memo2"));
-    Memo2_->setAccessibleName(QStringLiteral("Change log"));
-    Memo2_->setReadOnly(true);
+    memo_ = new QPlainTextEdit(logBox);
+    memo_->setObjectName(QStringLiteral("Memo2"));
+    memo_->setAccessibleName(QStringLiteral("Change log"));
+    memo_->setReadOnly(true);
     // Tab reaches the log, and the keyboard moves and selects in it.
-    Memo2_->setFocusPolicy(Qt::StrongFocus);
-    Memo2_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    Memo2_->setFrameShape(QFrame::NoFrame);
-    Memo2_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo_->setFocusPolicy(Qt::StrongFocus);
+    memo_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    memo_->setFrameShape(QFrame::NoFrame);
+    memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont fixed(QStringLiteral("Courier New"), 9);
     fixed.setStyleHint(QFont::Monospace);
     fixed.setFixedPitch(true);
-    Memo2_->setFont(fixed);
-    Memo2_->setContextMenuPolicy(Qt::CustomContextMenu);
-    logLayout->addWidget(Memo2_);
+    memo_->setFont(fixed);
+    memo_->setContextMenuPolicy(Qt::CustomContextMenu);
+    logLayout->addWidget(memo_);
     panelLayout->addWidget(logBox, 1);
 
-    NewVerPopupMenu_ = new QMenu(this);
-    NewVerPopupMenu_->setObjectName(QStringLiteral("NewVerPopupMenu"));
-    pmVersionCopy_ = NewVerPopupMenu_->addAction(QStringLiteral("Copy"));
+    newVerPopupMenu_ = new QMenu(this);
+    newVerPopupMenu_->setObjectName(QStringLiteral("NewVerPopupMenu"));
+    pmVersionCopy_ = newVerPopupMenu_->addAction(QStringLiteral("Copy"));
     pmVersionCopy_->setObjectName(QStringLiteral("pmVersionCopy"));
     pmVersionCopy_->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
-    pmVersionSelectAll_ = NewVerPopupMenu_->addAction(QStringLiteral("Select All"));
+    pmVersionSelectAll_ = newVerPopupMenu_->addAction(QStringLiteral("Select All"));
     pmVersionSelectAll_->setObjectName(QStringLiteral("pmVersionSelectAll"));
     pmVersionSelectAll_->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
-    connect(pmVersionCopy_, &QAction::triggered, Memo2_, &QPlainTextEdit::copy);
-    connect(pmVersionSelectAll_, &QAction::triggered, Memo2_, &QPlainTextEdit::selectAll);
-    connect(Memo2_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    connect(pmVersionCopy_, &QAction::triggered, memo_, &QPlainTextEdit::copy);
+    connect(pmVersionSelectAll_, &QAction::triggered, memo_, &QPlainTextEdit::selectAll);
+    connect(memo_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         NewVerPopupMenuPopup();
-        NewVerPopupMenu_->popup(Memo2_->mapToGlobal(at));
+        newVerPopupMenu_->popup(memo_->mapToGlobal(at));
     });
 
-    SBar_ = new QWidget(this);
-    SBar_->setObjectName(QStringLiteral("SBar"));
-    SBar_->setFixedHeight(40);
-    root->addWidget(SBar_);
-    btnClose_ = new QPushButton(QStringLiteral("Close"), SBar_);
+    statusBar_ = new QWidget(this);
+    statusBar_->setObjectName(QStringLiteral("SBar"));
+    statusBar_->setFixedHeight(40);
+    root->addWidget(statusBar_);
+    btnClose_ = new QPushButton(QStringLiteral("Close"), statusBar_);
     btnClose_->setObjectName(QStringLiteral("btnClose"));
-    btnRefresh_ = new QPushButton(QStringLiteral("Refresh"), SBar_);
+    btnRefresh_ = new QPushButton(QStringLiteral("Refresh"), statusBar_);
     btnRefresh_->setObjectName(QStringLiteral("btnRefresh"));
     for (QPushButton* b : {btnClose_, btnRefresh_}) {
         b->setFixedSize(75, 24);
@@ -189,15 +189,15 @@ TVersionDetails::TVersionDetails(const VersionDetailsServices& services, QWidget
             previous = link;
         }
     }
-    setTabOrder(previous, Memo2_);
-    setTabOrder(Memo2_, btnRefresh_);
+    setTabOrder(previous, memo_);
+    setTabOrder(memo_, btnRefresh_);
     setTabOrder(btnRefresh_, btnClose_);
     connect(btnClose_, &QPushButton::clicked, this, &QWidget::close);
     connect(btnRefresh_, &QPushButton::clicked, this, &TVersionDetails::btnRefreshClick);
     // Escape presses "Close".
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, btnClose_,
             &QPushButton::click);
-    SBar_->installEventFilter(this);
+    statusBar_->installEventFilter(this);
 
     resize(525, 395);
     setMinimumHeight(395);
@@ -207,13 +207,13 @@ TVersionDetails::TVersionDetails(const VersionDetailsServices& services, QWidget
 }
 
 bool TVersionDetails::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == SBar_ && event->type() == QEvent::Resize)
+    if (watched == statusBar_ && event->type() == QEvent::Resize)
         FormResize();
     return QWidget::eventFilter(watched, event);
 }
 
 void TVersionDetails::FormResize() {
-    const StatusButtonPlaces places = PlaceStatusButtons(SBar_->size(), btnRefresh_->size());
+    const StatusButtonPlaces places = placeStatusButtons(statusBar_->size(), btnRefresh_->size());
     btnRefresh_->setGeometry(places.refresh);
     btnClose_->setGeometry(places.close);
 }
@@ -226,39 +226,39 @@ void TVersionDetails::FormCreate() {
                               QByteArray(viewer::kSettingsUnreadText) + "\n\n" +
                                   platform::toCodePage(settings.readFailure),
                               platform::BoxButtons::Ok);
-    SetInstalledVersions(Products_, settings, services_.programFolder);
+    setInstalledVersions(products_, settings, services_.programFolder);
     for (int i = 0; i < 3; ++i)
-        installed_[i]->setText(QString::fromLatin1(Products_[i].InstalledVersion));
+        installed_[i]->setText(QString::fromLatin1(products_[i].InstalledVersion));
     ShowVersionReply(settings.VersionInfo);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
 
 void TVersionDetails::setMemo(const QByteArray& text) {
-    Memo2_->setPlainText(memoText(text));
+    memo_->setPlainText(memoText(text));
 }
 
 void TVersionDetails::ShowVersionReply(const QByteArray& text) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    organizer::ParseVersionReply(text, Products_);
+    organizer::ParseVersionReply(text, products_);
     for (int i = 0; i < 3; ++i) {
-        const RowState row = ProductRowState(Products_[i]);
+        const RowState row = productRowState(products_[i]);
         latest_[i]->setText(platform::fromCodePage(row.latest));
         setBold(installed_[i], row.installedBold);
         install_[i]->setEnabled(row.installEnabled);
         setBold(latest_[i], row.latestBold);
     }
-    if (LastShownReply_.changes(text))
+    if (lastShownReply_.changes(text))
         setMemo(kChangeLogHint);
     QApplication::restoreOverrideCursor();
 }
 
 void TVersionDetails::showDetails(int product) {
-    setMemo(ChangeLogText(Products_, product));
+    setMemo(changeLogText(products_, product));
 }
 
 void TVersionDetails::InstallProduct(int product) {
-    if (viewer::InstallProduct(product, Products_, site_, services_.install) ==
+    if (viewer::InstallProduct(product, products_, site_, services_.install) ==
         InstallOutcome::Opened)
         close();
 }
@@ -296,10 +296,10 @@ void TVersionDetails::handleMessage(organizer::Message message, qint64 lParam) {
 }
 
 void TVersionDetails::NewVerPopupMenuPopup() {
-    const QTextCursor cursor = Memo2_->textCursor();
+    const QTextCursor cursor = memo_->textCursor();
     const int selected = int(cursor.selectedText().size());
     pmVersionCopy_->setEnabled(selected > 0);
-    pmVersionSelectAll_->setEnabled(selected < Memo2_->toPlainText().size());
+    pmVersionSelectAll_->setEnabled(selected < memo_->toPlainText().size());
 }
 
 } // namespace viewer

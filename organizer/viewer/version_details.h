@@ -40,16 +40,16 @@ public:
     void handleMessage(organizer::Message message, qint64 lParam);
 
     // Seen by tests.
-    QPlainTextEdit* memo() const { return Memo2_; }
+    QPlainTextEdit* memo() const { return memo_; }
     QLabel* installedLabel(int product) const { return installed_[product]; }
     QLabel* latestLabel(int product) const { return latest_[product]; }
     LinkLabel* detailsLink(int product) const { return details_[product]; }
     LinkLabel* installLink(int product) const { return install_[product]; }
     QPushButton* refreshButton() const { return btnRefresh_; }
     QPushButton* closeButton() const { return btnClose_; }
-    QWidget* statusBar() const { return SBar_; }
-    QMenu* popupMenu() const { return NewVerPopupMenu_; }
-    const organizer::ProductList& products() const { return Products_; }
+    QWidget* statusBar() const { return statusBar_; }
+    QMenu* popupMenu() const { return newVerPopupMenu_; }
+    const organizer::ProductList& products() const { return products_; }
     // Enables the menu's items for the memo's selection, as before it opens.
     void NewVerPopupMenuPopup();
 
@@ -63,18 +63,18 @@ private:
     void FormResize();
 
     VersionDetailsServices services_;
-    organizer::ProductList Products_ = organizer::NewProductList();
+    organizer::ProductList products_ = organizer::newProductList();
     QUrl site_;
-    ShownReply LastShownReply_;
+    ShownReply lastShownReply_;
     std::array<QLabel*, 3> installed_{};
     std::array<QLabel*, 3> latest_{};
     std::array<LinkLabel*, 3> details_{};
     std::array<LinkLabel*, 3> install_{};
-    QPlainTextEdit* Memo2_ = nullptr;
-    QWidget* SBar_ = nullptr;
+    QPlainTextEdit* memo_ = nullptr;
+    QWidget* statusBar_ = nullptr;
     QPushButton* btnRefresh_ = nullptr;
     QPushButton* btnClose_ = nullptr;
-    QMenu* NewVerPopupMenu_ = nullptr;
+    QMenu* newVerPopupMenu_ = nullptr;
     QAction* pmVersionCopy_ = nullptr;
     QAction* pmVersionSelectAll_ = nullptr;
 };

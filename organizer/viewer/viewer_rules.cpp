@@ -20,17 +20,17 @@ using platform::OwnerTest;
 ViewerSettings ReadViewerSettings() {
     ViewerSettings s;
     platform::RegistryKey key;
-    if (!key.open(organizer::OrganizerKeyPath, false)) {
+    if (!key.open(organizer::kOrganizerKeyPath, false)) {
         s.readFailure = platform::RegistryKey::readFailure();
         return s;
     }
     if (const auto v = key.readInteger(QStringLiteral("ZYSEditNotInstalled")))
         s.ZYSEditNotInstalled = *v != 0;
     const QByteArray editor = key.readString(QStringLiteral("Path2ZYSEditor")).valueOr({});
-    if (organizer::IsValidProgramPath(editor, "zysedit.exe"))
+    if (organizer::isValidProgramPath(editor, "zysedit.exe"))
         s.Path2ZYSEditor = editor;
     const QByteArray emulator = key.readString(QStringLiteral("Path2Zentyr")).valueOr({});
-    if (organizer::IsValidProgramPath(emulator, "zyview.exe"))
+    if (organizer::isValidProgramPath(emulator, "zyview.exe"))
         s.Path2Zentyr = emulator;
     s.VersionInfo = key.readString(QStringLiteral("VersionInfo")).valueOr({});
     return s;
@@ -40,7 +40,7 @@ QByteArray ReadStoredVersionInfo() {
     return ReadViewerSettings().VersionInfo;
 }
 
-void SetInstalledVersions(organizer::ProductList& products, const ViewerSettings& settings,
+void setInstalledVersions(organizer::ProductList& products, const ViewerSettings& settings,
                           const QString& programFolder) {
     const QString organizerExe =
         platform::findExecutable(programFolder, QString::fromLatin1(organizer::kLauncherExe));
@@ -50,27 +50,27 @@ void SetInstalledVersions(organizer::ProductList& products, const ViewerSettings
         const organizer::FileVersion version = organizer::ReadFileVersion(paths[i]);
         products[i].InstalledVersion =
             organizer::VersionText(version, organizer::VersionVariant::Viewer);
-        products[i].InstalledNumber = organizer::VersionNumberText(version);
+        products[i].installedNumber = organizer::versionNumberText(version);
     }
     if (settings.ZYSEditNotInstalled) {
         products[ProductIndex::ProductEditor].InstalledVersion = kUnknownVersion;
-        products[ProductIndex::ProductEditor].InstalledNumber = "0";
+        products[ProductIndex::ProductEditor].installedNumber = "0";
     }
 }
 
-RowState ProductRowState(const organizer::rProduct& product) {
+RowState productRowState(const organizer::rProduct& product) {
     RowState row;
     // Nothing stored or a section without its version line: still "Unknown".
     row.latest = product.NewVersion.isEmpty() ? QByteArray(kUnknownVersion) : product.NewVersion;
     // The installed version compares by its groups; its label may drop some of them.
-    row.installedBold = organizer::IsOlderVersion(product.NewVersion, product.InstalledNumber);
-    row.installEnabled = organizer::IsOlderVersion(product.InstalledNumber, product.NewVersion) &&
+    row.installedBold = organizer::IsOlderVersion(product.NewVersion, product.installedNumber);
+    row.installEnabled = organizer::IsOlderVersion(product.installedNumber, product.NewVersion) &&
                          !product.DownloadId.isEmpty();
     row.latestBold = row.installEnabled;
     return row;
 }
 
-QByteArray ChangeLogText(const organizer::ProductList& products, int index) {
+QByteArray changeLogText(const organizer::ProductList& products, int index) {
     static const char* const names[3] = {"Zentyr", "Wayfold", "ZYSEditor"};
     if (index < 0 || index > 2)
         return {};
@@ -87,7 +87,7 @@ bool ShownReply::changes(const QByteArray& text) {
     return true;
 }
 
-StatusButtonPlaces PlaceStatusButtons(const QSize& bar, const QSize& button) {
+StatusButtonPlaces placeStatusButtons(const QSize& bar, const QSize& button) {
     const int middle = bar.width() / 2;
     const int top = (bar.height() - button.height()) / 2;
     return {QRect(QPoint(middle - 8 - button.width(), top), button),
@@ -126,7 +126,7 @@ constexpr char kCloseOrganizerText[] =
 
 } // namespace
 
-QByteArray OpenPageFailedText(const QUrl& address) {
+QByteArray openPageFailedText(const QUrl& address) {
     return QByteArray(kOpenPageFailedText) + "\r\r" + address.toEncoded();
 }
 
@@ -134,7 +134,7 @@ InstallOutcome InstallProduct(int product, const organizer::ProductList& product
                               const InstallServices& services) {
     if (product < 1 || product > 3)
         return InstallOutcome::NoAddress;
-    const QUrl address = organizer::DownloadUrl(site, products[product - 1].DownloadId);
+    const QUrl address = organizer::downloadUrl(site, products[product - 1].DownloadId);
     if (!address.isValid())
         return InstallOutcome::NoAddress;
 
@@ -152,7 +152,7 @@ InstallOutcome InstallProduct(int product, const organizer::ProductList& product
         return InstallOutcome::Cancelled;
 
     if (!services.openUrl || !services.openUrl(address)) {
-        services.ask(BoxKind::Error, OpenPageFailedText(address), BoxButtons::Ok);
+        services.ask(BoxKind::Error, openPageFailedText(address), BoxButtons::Ok);
         return InstallOutcome::OpenFailed;
     }
     // The page is open before the organizer's programs, this viewer among them, close.

@@ -36,7 +36,7 @@ QByteArray ReadStoredVersionInfo();
 // Installed versions as the viewer shows them ("Unknown" for none): the emulator from
 // its path, the organizer from "wayfold.exe" in `programFolder`, the editor from its
 // path, or "Unknown" when it is marked as not installed.
-void SetInstalledVersions(organizer::ProductList& products, const ViewerSettings& settings,
+void setInstalledVersions(organizer::ProductList& products, const ViewerSettings& settings,
                           const QString& programFolder);
 
 inline constexpr char kChangeLogHint[] =
@@ -50,11 +50,11 @@ struct RowState {
     bool latestBold;     // the latest version is the newer one
     bool installEnabled; // the Install link: newer and a download id to fetch it by
 };
-RowState ProductRowState(const organizer::rProduct& product);
+RowState productRowState(const organizer::rProduct& product);
 
 // The change log for "Show details", or "<name> change log is not available. Please
 // check again later." (the editor is called "ZYSEditor" here).
-QByteArray ChangeLogText(const organizer::ProductList& products, int index);
+QByteArray changeLogText(const organizer::ProductList& products, int index);
 
 // Remembers the reply last shown: a different reply empties the change-log view.
 class ShownReply {
@@ -71,7 +71,7 @@ private:
 struct StatusButtonPlaces {
     QRect refresh, close;
 };
-StatusButtonPlaces PlaceStatusButtons(const QSize& bar, const QSize& button);
+StatusButtonPlaces placeStatusButtons(const QSize& bar, const QSize& button);
 
 // What InstallProduct needs from the system.
 struct InstallServices {
@@ -90,7 +90,7 @@ enum class InstallOutcome { Opened, Refused, Cancelled, NoAddress, OpenFailed };
 inline constexpr char kOpenPageFailedText[] =
     "The download page could not be opened in a web browser. Open this address in your "
     "browser to download the new version:";
-QByteArray OpenPageFailedText(const QUrl& address);
+QByteArray openPageFailedText(const QUrl& address);
 
 // Product 1 emulator, 2 organizer, 3 editor. Refuses while another user runs the product,
 // waits while this user does (OK / Cancel), for the organizer asks before closing it; then

@@ -9,7 +9,7 @@
 
 namespace platform {
 
-inline QImage RenderPicture(QSvgRenderer& renderer, const QSize& size) {
+inline QImage renderPicture(QSvgRenderer& renderer, const QSize& size) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(0x00000000);
     QPainter painter(&image);

@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
             drawn.scale(QSize(size, size), Qt::KeepAspectRatio);
             if (drawn.isEmpty())
                 continue;
-            const QImage image = platform::RenderPicture(renderer, drawn);
+            const QImage image = platform::renderPicture(renderer, drawn);
             QByteArray pixels;
             for (int y = 0; y < image.height(); ++y)
                 pixels.append(reinterpret_cast<const char*>(image.constScanLine(y)),

@@ -143,19 +143,19 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show && watched->isWidgetType())
-            NameControlsFromLabels(static_cast<QWidget*>(watched));
+            nameControlsFromLabels(static_cast<QWidget*>(watched));
         return false;
     }
 };
 
 } // namespace
 
-void NameControlsFromLabels(QWidget* widget) {
+void nameControlsFromLabels(QWidget* widget) {
     nameLayout(widget->layout());
     nameComboEdit(widget);
 }
 
-void InstallAccessibleNames() {
+void installAccessibleNames() {
     auto* app = QCoreApplication::instance();
     app->installEventFilter(new NamingWatch(app));
 }

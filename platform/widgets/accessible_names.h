@@ -11,9 +11,9 @@ class QWidget;
 namespace platform {
 
 // Watches the application's widgets as they show (call after the QApplication is made).
-void InstallAccessibleNames();
+void installAccessibleNames();
 
 // Names the controls of one widget's layouts now (what the watch does on each show).
-void NameControlsFromLabels(QWidget* widget);
+void nameControlsFromLabels(QWidget* widget);
 
 } // namespace platform

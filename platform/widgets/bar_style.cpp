@@ -18,7 +18,7 @@ namespace {
 constexpr int kTileSide = 64;
 
 // Runs `draw` once for each tile of `area`, clipped to it; a small area is drawn at once.
-template <typename Draw> void DrawInTiles(QPainter* painter, const QRect& area, Draw draw) {
+template <typename Draw> void drawInTiles(QPainter* painter, const QRect& area, Draw draw) {
     const int largest = kTileSide * 3 / 2;
     if (!painter || (area.width() < largest && area.height() < largest)) {
         draw();
@@ -42,7 +42,7 @@ public:
             QProxyStyle::drawControl(element, option, painter, widget);
             return;
         }
-        DrawInTiles(painter, option->rect,
+        drawInTiles(painter, option->rect,
                     [&] { QProxyStyle::drawControl(element, option, painter, widget); });
     }
 
@@ -62,7 +62,7 @@ public:
 
 } // namespace
 
-void InstallBarStyle() {
+void installBarStyle() {
     QApplication::setStyle(new BarStyle);
 }
 

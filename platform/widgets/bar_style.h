@@ -12,6 +12,6 @@
 // Call once, after the application object exists and before the first window is made.
 namespace platform {
 
-void InstallBarStyle();
+void installBarStyle();
 
 } // namespace platform

@@ -31,7 +31,7 @@ QPointer<HintPause> installed;
 
 } // namespace
 
-void SetHintHidePause(int milliseconds) {
+void setHintHidePause(int milliseconds) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app)
         return;

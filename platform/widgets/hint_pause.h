@@ -4,6 +4,6 @@
 // (pages and dialogs built when first used).
 namespace platform {
 
-void SetHintHidePause(int milliseconds);
+void setHintHidePause(int milliseconds);
 
 } // namespace platform

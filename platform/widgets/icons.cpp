@@ -117,7 +117,7 @@ public:
         const QSize drawn = drawnSize(size);
         if (drawn.isEmpty())
             return pm;
-        QImage image = PrerenderedPicture(path_, drawn);
+        QImage image = prerenderedPicture(path_, drawn);
         if (image.isNull()) {
             QImageReader reader(path_);
             reader.setScaledSize(drawn);
@@ -157,7 +157,7 @@ private:
     // The picture's size within `size`; empty when it cannot be drawn.
     QSize drawnSize(const QSize& size) {
         if (!defaultSize_) {
-            if (const std::optional<QSize> prepared = PrerenderedDefaultSize(path_))
+            if (const std::optional<QSize> prepared = prerenderedDefaultSize(path_))
                 defaultSize_ = *prepared;
             else
                 defaultSize_ = QImageReader(path_).size(); // invalid when unreadable
@@ -185,7 +185,7 @@ class ApplicationPictureEngine : public BundledPictureEngine {
 public:
     using BundledPictureEngine::BundledPictureEngine;
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
-        return PrerenderedSizes(path());
+        return prerenderedSizes(path());
     }
     QIconEngine* clone() const override { return new ApplicationPictureEngine(*this); }
 

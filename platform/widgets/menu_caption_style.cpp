@@ -39,7 +39,7 @@ public:
             type == CT_MenuItem && item && item->menuItemType != QStyleOptionMenuItem::Separator)
             // The contents' width is the label's (and the icon's) as the menu measured it.
             contents.setWidth(
-                qMin(contents.width(), MenuCaptionLimitFor(item->fontMetrics, widget)));
+                qMin(contents.width(), menuCaptionLimitFor(item->fontMetrics, widget)));
         return QProxyStyle::sizeFromContents(type, option, contents, widget);
     }
 
@@ -51,35 +51,35 @@ public:
             return;
         }
         QStyleOptionMenuItem shown = *item;
-        shown.text = ShownMenuCaption(item->text, item->fontMetrics,
-                                      MenuCaptionLimitFor(item->fontMetrics, widget));
+        shown.text = shownMenuCaption(item->text, item->fontMetrics,
+                                      menuCaptionLimitFor(item->fontMetrics, widget));
         QProxyStyle::drawControl(element, &shown, painter, widget);
     }
 };
 
 } // namespace
 
-int MenuCaptionLimit(int averageCharWidth, int screenWidth) {
+int menuCaptionLimit(int averageCharWidth, int screenWidth) {
     const int character = qMax(1, averageCharWidth);
     const int most = character * kMostCharacters;
     const int share = screenWidth > 0 ? screenWidth / kScreenShare : most;
     return qMax(character * kFewestCharacters, qMin(most, share));
 }
 
-int MenuCaptionLimitFor(const QFontMetrics& metrics, const QWidget* widget) {
+int menuCaptionLimitFor(const QFontMetrics& metrics, const QWidget* widget) {
     const QScreen* screen = widget ? widget->screen() : nullptr;
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    return MenuCaptionLimit(metrics.averageCharWidth(),
+    return menuCaptionLimit(metrics.averageCharWidth(),
                             screen ? screen->availableGeometry().width() : 0);
 }
 
-bool MenuCaptionShortened(const QString& caption, const QFontMetrics& metrics, int limit) {
+bool menuCaptionShortened(const QString& caption, const QFontMetrics& metrics, int limit) {
     return labelWidth(labelOf(caption), metrics) > limit;
 }
 
-QString ShownMenuCaption(const QString& caption, const QFontMetrics& metrics, int limit) {
-    if (!MenuCaptionShortened(caption, metrics, limit))
+QString shownMenuCaption(const QString& caption, const QFontMetrics& metrics, int limit) {
+    if (!menuCaptionShortened(caption, metrics, limit))
         return caption;
     const qsizetype tab = caption.indexOf(u'\t');
     const QString shortcut = tab < 0 ? QString() : caption.mid(tab);
@@ -87,13 +87,13 @@ QString ShownMenuCaption(const QString& caption, const QFontMetrics& metrics, in
            shortcut;
 }
 
-void InstallMenuCaptionStyle() {
+void installMenuCaptionStyle() {
     // Over the style the application would have had.
     QApplication::setStyle(new MenuCaptionStyle(QApplication::style()->name()));
     installed = true;
 }
 
-bool MenuCaptionStyleInstalled() {
+bool menuCaptionStyleInstalled() {
     return installed;
 }
 

@@ -15,19 +15,19 @@ namespace platform {
 // The widest a caption is shown, in pixels, for a font whose average character is
 // `averageCharWidth` wide on a screen `screenWidth` wide: sixty characters, or a third
 // of the screen where that is less, but never fewer than twelve characters.
-int MenuCaptionLimit(int averageCharWidth, int screenWidth);
+int menuCaptionLimit(int averageCharWidth, int screenWidth);
 // The limit for a caption in `metrics` shown by `widget` (on its screen).
-int MenuCaptionLimitFor(const QFontMetrics& metrics, const QWidget* widget);
+int menuCaptionLimitFor(const QFontMetrics& metrics, const QWidget* widget);
 // `caption` as a row shows it: whole when it fits `limit`, else shortened in the middle
 // (a shortcut after a tab is kept as it is).
-QString ShownMenuCaption(const QString& caption, const QFontMetrics& metrics, int limit);
+QString shownMenuCaption(const QString& caption, const QFontMetrics& metrics, int limit);
 // Whether a row of `caption` is shown shortened.
-bool MenuCaptionShortened(const QString& caption, const QFontMetrics& metrics, int limit);
+bool menuCaptionShortened(const QString& caption, const QFontMetrics& metrics, int limit);
 
 // Makes the application's style measure and paint menu rows so. Call once, after the
 // application object exists and before the first menu is made.
-void InstallMenuCaptionStyle();
+void installMenuCaptionStyle();
 // Whether this program's menus shorten long captions (the style is installed).
-bool MenuCaptionStyleInstalled();
+bool menuCaptionStyleInstalled();
 
 } // namespace platform

@@ -5,18 +5,18 @@
 
 namespace platform {
 
-QString PdfPrinterName() {
+QString pdfPrinterName() {
     return QStringLiteral("Print to PDF file");
 }
 
-bool IsPdfPrinter(const QString& printer) {
-    return printer == PdfPrinterName();
+bool isPdfPrinter(const QString& printer) {
+    return printer == pdfPrinterName();
 }
 
 QStringList QueuePrinters::printerNames() const {
     // Queue names hold no blanks, so none is mistaken for the PDF printer.
     QStringList names = queues_.names ? queues_.names() : QStringList();
-    names << PdfPrinterName();
+    names << pdfPrinterName();
     return names;
 }
 
@@ -27,12 +27,12 @@ QString QueuePrinters::selectedPrinter() const {
         return chosen;
     // Without a default the first queue is the one a job goes to; without a queue the PDF
     // printer is.
-    return queues.isEmpty() ? PdfPrinterName() : queues.first();
+    return queues.isEmpty() ? pdfPrinterName() : queues.first();
 }
 
 bool QueuePrinters::printsInColor(const QString& printer) const {
     // A PDF keeps the syntax colours.
-    if (IsPdfPrinter(printer))
+    if (isPdfPrinter(printer))
         return true;
     return queues_.printsInColor && queues_.printsInColor(printer);
 }
@@ -67,15 +67,15 @@ bool PrinterAvailable() {
 }
 
 bool PrinterSupportsColor() {
-    return PrinterAvailable() && printerBackend().printsInColor(SelectedPrinterName());
+    return PrinterAvailable() && printerBackend().printsInColor(selectedPrinterName());
 }
 
-QString SelectedPrinterName() {
+QString selectedPrinterName() {
     return printerBackend().selectedPrinter();
 }
 
-bool PrintsToPdfFile() {
-    return PrinterAvailable() && IsPdfPrinter(SelectedPrinterName());
+bool printsToPdfFile() {
+    return PrinterAvailable() && isPdfPrinter(selectedPrinterName());
 }
 
 } // namespace platform

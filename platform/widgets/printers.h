@@ -15,8 +15,8 @@ class QPrinter;
 namespace platform {
 
 // The name of the printer that writes PDF files, as the printer list shows it.
-QString PdfPrinterName();
-bool IsPdfPrinter(const QString& printer);
+QString pdfPrinterName();
+bool isPdfPrinter(const QString& printer);
 
 class PrinterBackend {
 public:
@@ -64,9 +64,9 @@ bool PrinterAvailable();
 // False unless PrinterAvailable; then whether the chosen printer prints in colour.
 bool PrinterSupportsColor();
 // The chosen printer's name ("" when none).
-QString SelectedPrinterName();
+QString selectedPrinterName();
 // Whether a job goes to a PDF file, which the user names before it prints.
-bool PrintsToPdfFile();
+bool printsToPdfFile();
 
 // A backend with fixed answers, for tests and for machines without a print system.
 class FixedPrinters : public PrinterBackend {

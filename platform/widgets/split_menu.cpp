@@ -53,11 +53,11 @@ void SplitMenu::runSplitItem(QAction* action) {
 
 bool SplitMenu::event(QEvent* event) {
     // Rows are shortened only where the program's style does it.
-    if (event->type() == QEvent::ToolTip && MenuCaptionStyleInstalled()) {
+    if (event->type() == QEvent::ToolTip && menuCaptionStyleInstalled()) {
         const auto* help = static_cast<QHelpEvent*>(event);
         if (QAction* action = actionAt(help->pos()); action && !action->isSeparator()) {
             const QFontMetrics metrics(action->font().resolve(font()));
-            if (MenuCaptionShortened(action->text(), metrics, MenuCaptionLimitFor(metrics, this))) {
+            if (menuCaptionShortened(action->text(), metrics, menuCaptionLimitFor(metrics, this))) {
                 QToolTip::showText(help->globalPos(), action->text(), this, actionGeometry(action));
                 return true;
             }

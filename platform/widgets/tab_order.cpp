@@ -62,14 +62,14 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show)
-            OrderTabsByPlace(static_cast<QWidget*>(watched));
+            orderTabsByPlace(static_cast<QWidget*>(watched));
         return false;
     }
 };
 
 } // namespace
 
-void OrderTabsByPlace(QWidget* root) {
+void orderTabsByPlace(QWidget* root) {
     std::vector<QWidget*> controls;
     for (QWidget* widget : root->findChildren<QWidget*>()) {
         if (!takesTab(widget, root))
@@ -84,7 +84,7 @@ void OrderTabsByPlace(QWidget* root) {
         QWidget::setTabOrder(controls[i - 1], controls[i]);
 }
 
-void OrderTabsByPlaceWhenShown(QWidget* root) {
+void orderTabsByPlaceWhenShown(QWidget* root) {
     new OrderWhenShown(root);
 }
 

@@ -8,9 +8,9 @@ class QWidget;
 namespace platform {
 
 // Chains the Tab order of the visible controls inside `root` by their place on the screen.
-void OrderTabsByPlace(QWidget* root);
+void orderTabsByPlace(QWidget* root);
 
 // Orders `root` by place each time it shows (once its layout placed the controls).
-void OrderTabsByPlaceWhenShown(QWidget* root);
+void orderTabsByPlaceWhenShown(QWidget* root);
 
 } // namespace platform

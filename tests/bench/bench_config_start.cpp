@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr char ChildSwitch[] = "-child";
+constexpr char kChildSwitch[] = "-child";
 
 // The child: the utility's windows as its program block creates them, the main window
 // shown; prints "shown <resident MB> <nodes> <ms creating the windows>" after its first
@@ -63,7 +63,7 @@ int runChild(int argc, char** argv) {
     QElapsedTimer creating;
     creating.start();
     std::unique_ptr<config::ConfigWindows> windows =
-        config::CreateConfigWindows(messages, services);
+        config::createConfigWindows(messages, services);
     FirstPaint painted(*windows->MainForm, double(creating.nsecsElapsed()) / 1e6);
     windows->MainForm->installEventFilter(&painted);
     windows->MainForm->show();
@@ -94,7 +94,7 @@ Start startOnce(const QString& file, const QString& profile = {}) {
     QElapsedTimer t;
     t.start();
     const QStringList self{QCoreApplication::applicationFilePath(),
-                           QString::fromLatin1(ChildSwitch)};
+                           QString::fromLatin1(kChildSwitch)};
     if (profile.isEmpty())
         child.start(self.first(), self.mid(1));
     else
@@ -134,7 +134,7 @@ QList<Start> bestOf(int runs, const QStringList& files) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && qstrcmp(argv[1], ChildSwitch) == 0)
+    if (argc > 1 && qstrcmp(argv[1], kChildSwitch) == 0)
         return runChild(argc, argv);
 
     QCoreApplication app(argc, argv);

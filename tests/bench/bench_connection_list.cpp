@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     launcher::LoadStatus status = launcher::LoadStatus::Loaded;
     const double read = wayfold_bench::bestMs(o.runs, [&] {
         launcher::VTDataArray nodes;
-        status = launcher::ReadConnectionArray(name, nodes);
+        status = launcher::readConnectionArray(name, nodes);
     });
     wayfold_bench::report("ReadConnectionArray", read, "raw read", raw, 5);
     return status == launcher::LoadStatus::Loaded ? 0 : 1;

@@ -91,7 +91,7 @@ void layOutFirstLine(QsciScintilla* memo, int times, std::vector<double>& ms) {
 // at the start of its text, or at the end of its first line.
 bool typeInto(const QString& path, bool wordWrap, bool atEnd, int keys, Typed& typed) {
     auto form = std::make_unique<zysedit::TfrmMain>();
-    form->Start({path});
+    form->start({path});
     if (!waitUntil([&] { return form->startupComplete(); }))
         return false;
     QCoreApplication::processEvents();

@@ -48,7 +48,7 @@ struct Preview {
 // Opens `path`, runs Print Preview and measures it.
 bool previewOf(const QString& path, Preview& out) {
     auto form = std::make_unique<zysedit::TfrmMain>();
-    form->Start({path});
+    form->start({path});
     if (!waitUntil([&] { return form->startupComplete(); }))
         return false;
     QCoreApplication::processEvents();

@@ -58,7 +58,7 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs = 60000) {
 // The editor control as it was before it kept its change reports to itself and its layout
 // cache to the lines shown: the library's report after every change, its own accessible
 // object, and the layout cache its wrap mode sets (every line's, word wrap on).
-void UseLibraryDefaults(QsciScintilla* memo, bool wordWrap) {
+void useLibraryDefaults(QsciScintilla* memo, bool wordWrap) {
     using Sci = QsciScintillaBase;
     delete memo->findChild<zysedit::MemoChanges*>(QString(), Qt::FindDirectChildrenOnly);
     memo->SendScintilla(Sci::SCI_SETMODEVENTMASK, long(Sci::SC_MODEVENTMASKALL));
@@ -77,7 +77,7 @@ bool typeInto(const QString& path, bool wordWrap, Reports reports, int keys, Typ
     QElapsedTimer t;
     t.start();
     auto form = std::make_unique<zysedit::TfrmMain>();
-    form->Start({path});
+    form->start({path});
     if (!waitUntil([&] { return form->startupComplete(); }))
         return false;
     QCoreApplication::processEvents();
@@ -91,7 +91,7 @@ bool typeInto(const QString& path, bool wordWrap, Reports reports, int keys, Typ
         return false;
     QsciScintilla* memo = form->Memo1();
     if (reports == Reports::Library)
-        UseLibraryDefaults(memo, wordWrap);
+        useLibraryDefaults(memo, wordWrap);
     memo->setFocus();
     QWindow* window = form->windowHandle();
     QTest::keyClick(window, Qt::Key_End, Qt::ControlModifier);

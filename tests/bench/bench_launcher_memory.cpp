@@ -14,15 +14,15 @@
 
 namespace {
 
-constexpr char ChildSwitch[] = "-child";
-constexpr double GoalRatio = 1.2;
+constexpr char kChildSwitch[] = "-child";
+constexpr double kGoalRatio = 1.2;
 
 // The child: what the launcher does between its start and showing its icon.
 int runChild(int argc, char** argv, const QByteArray& file) {
     QApplication app(argc, argv);
     launcher::TrayMenu menu;
     launcher::VTDataArray nodes;
-    if (launcher::ReadConnectionArray(file, nodes) != launcher::LoadStatus::Loaded)
+    if (launcher::readConnectionArray(file, nodes) != launcher::LoadStatus::Loaded)
         return 1;
     menu.rebuild(nodes, launcher::MenuOptions(), QApplication::font(), 0);
     QCoreApplication::processEvents();
@@ -35,7 +35,7 @@ int runChild(int argc, char** argv, const QByteArray& file) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 2 && qstrcmp(argv[1], ChildSwitch) == 0)
+    if (argc > 2 && qstrcmp(argv[1], kChildSwitch) == 0)
         return runChild(argc, argv, argv[2]);
     QCoreApplication app(argc, argv);
     wayfold_bench::Options o = wayfold_bench::parseOptions(argc, argv);
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
 
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(ChildSwitch), path});
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kChildSwitch), path});
     if (!child.waitForFinished(1800000))
         child.kill();
     double settled = 0;
@@ -65,6 +65,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     wayfold_bench::report("launcher peak while loading", peak, "settled with its menu", settled,
-                          GoalRatio, "MB");
-    return peak <= settled * GoalRatio ? 0 : 2;
+                          kGoalRatio, "MB");
+    return peak <= settled * kGoalRatio ? 0 : 2;
 }

@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     QElapsedTimer t;
     t.start();
     launcher::VTDataArray nodes;
-    if (launcher::ReadConnectionArray(name, nodes) != launcher::LoadStatus::Loaded)
+    if (launcher::readConnectionArray(name, nodes) != launcher::LoadStatus::Loaded)
         return 1;
     const double readMs = double(t.nsecsElapsed()) / 1e6;
     menu.rebuild(nodes, options, QApplication::font(), 0);
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
 
     qsizetype entries = 0;
     const double model = wayfold_bench::bestMs(
-        o.runs, [&] { entries = launcher::BuildConnectionMenuModel(nodes, options).size(); });
+        o.runs, [&] { entries = launcher::buildConnectionMenuModel(nodes, options).size(); });
     std::printf("(%lld top-level entries)\n", static_cast<long long>(entries));
     wayfold_bench::report("menu model", model, "raw read", raw, 3);
     return 0;

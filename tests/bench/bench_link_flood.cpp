@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
         kestrum::TcpServerTab& tab = form->tcpServerTab();
         control_test::find<QLineEdit>(tab, "TCPServerPortEdit")->setText(QStringLiteral("0"));
         control_test::find<QPushButton>(tab, "TCPServerListenCloseBitBtn")->click();
-        const sockaddr_in to = loopback(tab.Link->ServerSocket1.serverPort());
+        const sockaddr_in to = loopback(tab.link->ServerSocket1.serverPort());
         std::vector<int> fds;
         QElapsedTimer wait;
         wait.start();
@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
                 (void)::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to);
                 fds.push_back(fd);
             }
-            while (tab.Link->clientsCount() < int(fds.size()) && wait.elapsed() < 60000)
+            while (tab.link->clientsCount() < int(fds.size()) && wait.elapsed() < 60000)
                 QApplication::processEvents(QEventLoop::AllEvents, 10);
         }
         const auto flood = [&fds](std::atomic<bool>& stop, std::atomic<qint64>& bytes) {
@@ -184,7 +184,7 @@ int main(int argc, char** argv) {
         budget.setBudgetMs(paced);
         const Figures pacedRun = measure(seconds, flood);
         char what[64];
-        std::snprintf(what, sizeof what, "%d TCP clients", tab.Link->clientsCount());
+        std::snprintf(what, sizeof what, "%d TCP clients", tab.link->clientsCount());
         print(what, pacedRun, unpacedRun);
         for (int fd : fds)
             ::close(fd);

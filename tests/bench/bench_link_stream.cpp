@@ -291,7 +291,7 @@ Run kestrumTcpRun(kestrum::TForm1& form, qint64 total) {
         watch.explain();
     // The peer closes once it has sent everything: the tab is idle again before the next.
     const QDeadlineTimer closed(60000);
-    while (tab.Link->isActive() && !closed.hasExpired())
+    while (tab.link->isActive() && !closed.hasExpired())
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     pane.LogEnable = false;
     pane.LogHandle.reset();

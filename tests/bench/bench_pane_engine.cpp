@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
         pane.WindowMaxLength = 1000000; // no trimming: the engine alone
         if (hex) {
             pane.Mode = kestrum::TTerminal::kHexadecimal;
-            pane.ApplyMode(true);
+            pane.applyMode(true);
         }
         const double ms = wayfold_bench::bestMs(o.runs, [&] {
             for (qsizetype at = 0; at < size; at += chunk)

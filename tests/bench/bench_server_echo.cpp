@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     control_test::find<QCheckBox>(tab, "TCPServerEchoCheckBox")->setChecked(true);
     control_test::find<QLineEdit>(tab, "TCPServerPortEdit")->setText(QStringLiteral("0"));
     control_test::find<QPushButton>(tab, "TCPServerListenCloseBitBtn")->click();
-    const quint16 port = tab.Link->ServerSocket1.serverPort();
+    const quint16 port = tab.link->ServerSocket1.serverPort();
     for (int i = 0; i < 50; ++i)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     const double before = wayfold_bench::residentMb();

@@ -45,10 +45,10 @@
 namespace {
 
 struct Program {
-    Program(const char* name_, const char* what_, QString path_, QStringList arguments_,
-            const char* window_)
-        : name(name_), what(what_), path(std::move(path_)), arguments(std::move(arguments_)),
-          window(window_) {}
+    Program(const char* name, const char* what, QString path, QStringList arguments,
+            const char* window)
+        : name(name), what(what), path(std::move(path)), arguments(std::move(arguments)),
+          window(window) {}
     const char* name; // as -profile names it
     const char* what; // as the report names it
     QString path;

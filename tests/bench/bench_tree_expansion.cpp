@@ -26,12 +26,12 @@ namespace {
 
 using organizer::NodeId;
 
-constexpr char ChildSwitch[] = "-child";
+constexpr char kChildSwitch[] = "-child";
 // Collapse all may cost this much more than Expand all on the same file.
-constexpr double GoalRatio = 1.5;
+constexpr double kGoalRatio = 1.5;
 // Ten times the nodes may cost this many times the CPU time (linear, with room for the
 // caches a larger tree misses).
-constexpr double GrowthLimit = 15;
+constexpr double kGrowthLimit = 15;
 
 double cpuMs() {
     timespec t{};
@@ -57,7 +57,7 @@ int runChild(int argc, char** argv, int runs) {
     config::MainFormServices services;
     services.launcherRunning = [] { return true; };
     std::unique_ptr<config::ConfigWindows> windows =
-        config::CreateConfigWindows(messages, services);
+        config::createConfigWindows(messages, services);
     config::TMainForm& form = *windows->MainForm;
     form.show();
     form.activateWindow();
@@ -92,9 +92,9 @@ int runChild(int argc, char** argv, int runs) {
     Figures f;
     bool done = true;
     for (int i = 0; i < runs; ++i) {
-        const double expand = timed([&] { form.treeCommands().ExpandAll(); });
+        const double expand = timed([&] { form.treeCommands().expandAll(); });
         done = done && all(true);
-        const double collapse = timed([&] { form.treeCommands().CollapseAll(); });
+        const double collapse = timed([&] { form.treeCommands().collapseAll(); });
         done = done && all(false) && tree.isExpanded(tree.root());
         f.expandMs = f.expandMs < 0 ? expand : qMin(f.expandMs, expand);
         f.collapseMs = f.collapseMs < 0 ? collapse : qMin(f.collapseMs, collapse);
@@ -117,7 +117,7 @@ Figures runOnce(const QString& file, int runs) {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(),
-                {QString::fromLatin1(ChildSwitch), QString::number(runs)});
+                {QString::fromLatin1(kChildSwitch), QString::number(runs)});
     if (!child.waitForFinished(3600000))
         child.kill();
     for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
@@ -137,7 +137,7 @@ Figures runOnce(const QString& file, int runs) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 2 && qstrcmp(argv[1], ChildSwitch) == 0)
+    if (argc > 2 && qstrcmp(argv[1], kChildSwitch) == 0)
         return runChild(argc, argv, qMax(1, atoi(argv[2])));
     const wayfold_bench::Options o = wayfold_bench::parseOptions(argc, argv);
 
@@ -167,22 +167,23 @@ int main(int argc, char** argv) {
                             shapeName(shape), f.nodes);
                 return 1;
             }
-            const bool met = f.collapseMs <= f.expandMs * GoalRatio + 5;
+            const bool met = f.collapseMs <= f.expandMs * kGoalRatio + 5;
             allMet = allMet && met;
             std::printf("%s file of %d nodes: Expand all %.1f ms, Collapse all %.1f ms of CPU "
                         "time (%.2fx); goal Collapse all <= %.1fx Expand all: %s\n",
                         shapeName(shape), records, f.expandMs, f.collapseMs,
-                        f.collapseMs / qMax(0.001, f.expandMs), GoalRatio, met ? "met" : "NOT met");
+                        f.collapseMs / qMax(0.001, f.expandMs), kGoalRatio,
+                        met ? "met" : "NOT met");
             if (small.nodes < 0) {
                 small = f;
                 continue;
             }
             const double growth = f.collapseMs / qMax(0.001, small.collapseMs);
-            const bool linear = growth <= GrowthLimit;
+            const bool linear = growth <= kGrowthLimit;
             allMet = allMet && linear;
             std::printf("%s files: Collapse all grows %.1fx from %d to %d nodes; goal <= %.0fx: "
                         "%s\n",
-                        shapeName(shape), growth, small.nodes - 1, records, GrowthLimit,
+                        shapeName(shape), growth, small.nodes - 1, records, kGrowthLimit,
                         linear ? "met" : "NOT met");
         }
     }

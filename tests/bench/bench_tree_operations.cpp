@@ -33,27 +33,27 @@
 
 namespace {
 
+using organizer::kNoNode;
 using organizer::NodeId;
-using organizer::NoNode;
 
-constexpr char ChildSwitch[] = "-child";
-constexpr double GoalMs = 50;
+constexpr char kChildSwitch[] = "-child";
+constexpr double kGoalMs = 50;
 
 // The commands in the order they run and are reported.
-const char* const Operations[] = {"select",
-                                  "add sibling",
-                                  "delete",
-                                  "move down",
-                                  "move up",
-                                  "cut",
-                                  "paste into a node",
-                                  "paste into the level",
-                                  "drop onto a node",
-                                  "drop into the level",
-                                  "apply",
-                                  "select all",
-                                  "select one after all",
-                                  "add after select all"};
+const char* const kOperations[] = {"select",
+                                   "add sibling",
+                                   "delete",
+                                   "move down",
+                                   "move up",
+                                   "cut",
+                                   "paste into a node",
+                                   "paste into the level",
+                                   "drop onto a node",
+                                   "drop into the level",
+                                   "apply",
+                                   "select all",
+                                   "select one after all",
+                                   "add after select all"};
 
 // The child: opens the file as the utility does at start, then runs each command `runs`
 // times and prints "op <name> <best ms>" per command.
@@ -116,7 +116,7 @@ public:
         const NodeId node = tree_.nodeAt(tree_.nodeCount() / 2);
         const NodeId level = tree_.parent(node);
         NodeId other = tree_.nextSibling(node);
-        if (other == NoNode)
+        if (other == kNoNode)
             other = tree_.previousSibling(node);
         std::map<QByteArray, double> best;
         const auto take = [&](const char* name, double ms) {
@@ -133,30 +133,30 @@ public:
             take("add sibling", timed([&] { commands_.AddTreeNode(organizer::AddKind::Sibling); }));
             check("add sibling", tree_.nodeCount() == count + 1);
             cancelRename();
-            take("delete", timed([&] { commands_.DeleteSelected(); }));
+            take("delete", timed([&] { commands_.deleteSelected(); }));
             check("delete", tree_.nodeCount() == count);
 
             select(node);
             settle();
             const int row = tree_.row(node);
-            take("move down", timed([&] { commands_.MoveDown(); }));
+            take("move down", timed([&] { commands_.moveDown(); }));
             check("move down", tree_.row(node) == row + 1);
-            take("move up", timed([&] { commands_.MoveUp(); }));
+            take("move up", timed([&] { commands_.moveUp(); }));
             check("move up", tree_.row(node) == row);
 
             select(node);
             settle();
-            take("cut", timed([&] { commands_.EditCut(); }));
+            take("cut", timed([&] { commands_.editCut(); }));
             select(other);
             settle();
-            take("paste into a node", timed([&] { commands_.EditPaste(); }));
+            take("paste into a node", timed([&] { commands_.editPaste(); }));
             check("paste into a node", tree_.parent(node) == other);
             select(node);
             settle();
-            commands_.EditCut();
+            commands_.editCut();
             select(level);
             settle();
-            take("paste into the level", timed([&] { commands_.EditPaste(); }));
+            take("paste into the level", timed([&] { commands_.editPaste(); }));
             check("paste into the level", tree_.parent(node) == level);
 
             take("drop onto a node", timed([&] { drop(node, -1, other); }));
@@ -174,23 +174,23 @@ public:
                 QStringLiteral("connect 'host.example:23'\r\nwait 'login:'\r\n"));
             settle();
             check("edit", form_.NodeEditsPending());
-            take("apply", timed([&] { commands_.Apply(); }));
+            take("apply", timed([&] { commands_.apply(); }));
             check("apply", !form_.NodeEditsPending() &&
                                tree_.data(node).Macro.startsWith("connect+%27host"));
 
             select(node);
             settle();
-            take("select all", timed([&] { commands_.EditSelectAll(); }));
+            take("select all", timed([&] { commands_.editSelectAll(); }));
             check("select all", tree_.selectedCount() == tree_.nodeCount());
             take("select one after all", timed([&] { select(other); }));
             check("select one after all", tree_.selectedCount() == 1);
-            commands_.EditSelectAll();
+            commands_.editSelectAll();
             settle();
             take("add after select all",
                  timed([&] { commands_.AddTreeNode(organizer::AddKind::Sibling); }));
             check("add after select all", tree_.selectedCount() == 1);
             cancelRename();
-            commands_.DeleteSelected();
+            commands_.deleteSelected();
             settle();
         }
         for (const auto& [name, ms] : best)
@@ -219,7 +219,7 @@ int runChild(int argc, char** argv, int runs) {
     config::MainFormServices services;
     services.launcherRunning = [] { return true; };
     std::unique_ptr<config::ConfigWindows> windows =
-        config::CreateConfigWindows(messages, services);
+        config::createConfigWindows(messages, services);
     config::TMainForm& form = *windows->MainForm;
     form.show();
     form.activateWindow();
@@ -249,7 +249,7 @@ Figures runOnce(const QString& file, int runs) {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(),
-                {QString::fromLatin1(ChildSwitch), QString::number(runs)});
+                {QString::fromLatin1(kChildSwitch), QString::number(runs)});
     if (!child.waitForFinished(1800000))
         child.kill();
     for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
@@ -268,7 +268,7 @@ Figures runOnce(const QString& file, int runs) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 2 && qstrcmp(argv[1], ChildSwitch) == 0)
+    if (argc > 2 && qstrcmp(argv[1], kChildSwitch) == 0)
         return runChild(argc, argv, qMax(1, atoi(argv[2])));
     wayfold_bench::Options o = wayfold_bench::parseOptions(argc, argv);
     bool shapeGiven = false;
@@ -300,14 +300,14 @@ int main(int argc, char** argv) {
     // The goal holds on both shapes: a wide level and a deep tree each make their own
     // work (one long range of rows, or many short ones under many parents).
     bool allMet = true;
-    for (const char* op : Operations) {
+    for (const char* op : kOperations) {
         const double ms = wide.ms.value(op, -1);
         const double treeMs = tree.ms.value(op, -1);
-        const bool met = ms >= 0 && ms < GoalMs && treeMs >= 0 && treeMs < GoalMs;
+        const bool met = ms >= 0 && ms < kGoalMs && treeMs >= 0 && treeMs < kGoalMs;
         allMet = allMet && met;
         std::printf("%s on a node of the %s file: %.1f ms; beside it the tree-shaped file: "
                     "%.1f ms; goal < %.0f ms on both: %s\n",
-                    op, wayfold_bench::shapeName(o.input.shape), ms, treeMs, GoalMs,
+                    op, wayfold_bench::shapeName(o.input.shape), ms, treeMs, kGoalMs,
                     met ? "met" : "NOT met");
     }
     return allMet ? 0 : 2;

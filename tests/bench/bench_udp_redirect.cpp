@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     kestrum::TcpServerTab& server = form->tcpServerTab();
     control_test::find<QLineEdit>(server, "TCPServerPortEdit")->setText(QStringLiteral("0"));
     control_test::find<QPushButton>(server, "TCPServerListenCloseBitBtn")->click();
-    const quint16 serverPort = server.Link->ServerSocket1.serverPort();
+    const quint16 serverPort = server.link->ServerSocket1.serverPort();
 
     kestrum::UdpTab& udp = form->udpTab();
     const quint16 udpPort = freeUdpPort();

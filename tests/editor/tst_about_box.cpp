@@ -71,7 +71,7 @@ class TestAboutBox : public QObject {
 private slots:
     void init() {
         platform::box_test::clear();
-        platform::RegistryKey::deleteKey(EditorKeyPath);
+        platform::RegistryKey::deleteKey(kEditorKeyPath);
         editor_test::useProgramFolder(dir_.path());
     }
 
@@ -131,7 +131,7 @@ private slots:
 
     void aboutCommandShowsTheBox() {
         TfrmMain form;
-        form.Start({});
+        form.start({});
         // The rest of the start follows the first paint.
         QTRY_VERIFY(form.startupComplete());
         QAction* about = form.commands().action(QStringLiteral("dxAbout"));

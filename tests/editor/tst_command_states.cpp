@@ -15,7 +15,7 @@ private slots:
     void emptyEditor() {
         CommandSnapshot s;
         s.settingsReady = s.interpreterExists = s.printerAvailable = s.editorFocused = true;
-        const CommandStates c = UpdateCommandStates(s);
+        const CommandStates c = updateCommandStates(s);
         QVERIFY(!c.newDocument && !c.run && !c.quickPrint && !c.find && !c.selectAll);
         QVERIFY(!c.printPreview && !c.runToCursor && !c.findNext);
     }
@@ -31,7 +31,7 @@ private slots:
         s.printerAvailable = true;
         s.printerName = "Office";
         s.searchStored = true;
-        CommandStates c = UpdateCommandStates(s);
+        CommandStates c = updateCommandStates(s);
         QVERIFY(c.newDocument && c.copy && c.cut && c.run && c.runToCursor && c.quickPrint);
         QVERIFY(c.printPreview && c.find && c.replace && c.findNext && c.findPrevious);
         QVERIFY(c.selectAll && !c.save && !c.paste && !c.printSetup);
@@ -41,28 +41,28 @@ private slots:
 
         // Focus elsewhere: no Run to Cursor, no search.
         s.editorFocused = false;
-        c = UpdateCommandStates(s);
+        c = updateCommandStates(s);
         QVERIFY(c.run && !c.runToCursor && !c.find && !c.findNext);
         // All selected: nothing more to select. Blank text: no run, no print.
         s.selectionLength = 3;
-        QVERIFY(!UpdateCommandStates(s).selectAll);
+        QVERIFY(!updateCommandStates(s).selectAll);
         s.textLength = 4; // "  \r\n"
         s.blank = true;
         s.selectionLength = 0;
-        c = UpdateCommandStates(s);
+        c = updateCommandStates(s);
         QVERIFY(c.newDocument && !c.run && !c.quickPrint && c.selectAll);
         // No settings yet, no interpreter: no run.
         s.textLength = 1;
         s.blank = false;
         s.settingsReady = false;
-        QVERIFY(!UpdateCommandStates(s).run);
+        QVERIFY(!updateCommandStates(s).run);
         s.settingsReady = true;
         s.interpreterExists = false;
-        QVERIFY(!UpdateCommandStates(s).run);
+        QVERIFY(!updateCommandStates(s).run);
         s.printerAvailable = false;
         s.modified = s.canUndo = s.canRedo = s.clipboardHasText = s.printerInstalled = true;
         s.showSpecialDown = s.wordWrapDown = true;
-        c = UpdateCommandStates(s);
+        c = updateCommandStates(s);
         QVERIFY(c.save && c.undo && c.redo && c.paste && c.printSetup && !c.quickPrint);
         QCOMPARE(c.quickPrintHint, QStringLiteral("No default printer"));
         QCOMPARE(c.wordWrapHint, QStringLiteral("Turn wordwrap off"));
@@ -124,7 +124,7 @@ private slots:
     void wheel() {
         QFETCH(WheelInput, input);
         QFETCH(WheelDecision, expected);
-        QCOMPARE(DecideWheel(input), expected);
+        QCOMPARE(decideWheel(input), expected);
     }
 };
 

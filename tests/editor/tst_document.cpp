@@ -73,7 +73,7 @@ private slots:
         openAnswers_.clear();
         saveAnswers_.clear();
         asked_.clear();
-        platform::RegistryKey::deleteKey(EditorKeyPath);
+        platform::RegistryKey::deleteKey(kEditorKeyPath);
         DocumentServices services;
         services.openFileName = [this](const QString& folder) {
             asked_ << "open:" + folder;
@@ -87,21 +87,21 @@ private slots:
     }
 
     void titles() {
-        QCOMPARE(TitleText(QString(), false), QStringLiteral("Noname.ZYS - ZYSEditor"));
-        QCOMPARE(TitleText(QString(), true), QStringLiteral("Noname.ZYS* - ZYSEditor"));
+        QCOMPARE(titleText(QString(), false), QStringLiteral("Noname.ZYS - ZYSEditor"));
+        QCOMPARE(titleText(QString(), true), QStringLiteral("Noname.ZYS* - ZYSEditor"));
         writeFile(path("a*b.zys"), "x");
         // A file name holding "*" does not count as modified.
         doc_->OpenMacroFile(path("a*b.zys"));
         QCOMPARE(doc_->title(), QStringLiteral("a*b.zys - ZYSEditor"));
         QVERIFY(!doc_->modified());
-        QCOMPARE(TitleText("/gone/x.zys", false), QStringLiteral("/gone/x.zys - ZYSEditor"));
-        QCOMPARE(CaretText(3, 7), QStringLiteral("Ln. 3   Col. 7"));
+        QCOMPARE(titleText("/gone/x.zys", false), QStringLiteral("/gone/x.zys - ZYSEditor"));
+        QCOMPARE(caretText(3, 7), QStringLiteral("Ln. 3   Col. 7"));
     }
 
     void newAskedCancelChangesNothing() {
         type("keep me");
         box_test::answer(BoxResult::Cancel);
-        QVERIFY(!doc_->New());
+        QVERIFY(!doc_->newDocument());
         QCOMPARE(text_.value, QStringLiteral("keep me"));
         QVERIFY(doc_->modified());
         const auto box = box_test::last();
@@ -114,7 +114,7 @@ private slots:
         type("gone");
         doc_->setEncoding(Encoding::Utf8);
         box_test::answer(BoxResult::No);
-        QVERIFY(doc_->New());
+        QVERIFY(doc_->newDocument());
         QVERIFY(text_.value.isEmpty());
         QVERIFY(!doc_->modified());
         QCOMPARE(doc_->encoding(), Encoding::Utf8); // New keeps the encoding
@@ -162,17 +162,17 @@ private slots:
                                               "a\0b\0",
                                               6));
         openAnswers_ << path("u16.zys");
-        QVERIFY(doc_->Open());
+        QVERIFY(doc_->open());
         QCOMPARE(text_.value, QStringLiteral("ab"));
         QCOMPARE(doc_->encoding(), Encoding::Ucs2LittleEndian);
         QCOMPARE(doc_->currentFile(), path("u16.zys"));
         QVERIFY(!doc_->modified());
         QCOMPARE(doc_->recent().at(0).text, path("u16.zys"));
-        platform::RegistryKey key(EditorKeyPath, false);
+        platform::RegistryKey key(kEditorKeyPath, false);
         QCOMPARE(*key.readString("MRU"), (path("u16.zys") + "\r\n").toUtf8());
         // The dialog starts in the current file's folder.
         openAnswers_ << QString();
-        QVERIFY(!doc_->Open());
+        QVERIFY(!doc_->open());
         QCOMPARE(asked_.last(), "open:" + dir_.path());
     }
 
@@ -189,7 +189,7 @@ private slots:
         type("x");
         saveAnswers_ << path("new.zys");
         doc_->setEncoding(Encoding::Ucs2BigEndian);
-        QVERIFY(doc_->Save());
+        QVERIFY(doc_->save());
         QCOMPARE(asked_, QStringList{"save:"});
         QCOMPARE(readAll(path("new.zys")), QByteArray("\xFE\xFF\0x", 4));
         QVERIFY(!doc_->modified());
@@ -203,7 +203,7 @@ private slots:
         writeFile(old, "old");
         QVERIFY(doc_->OpenMacroFile(old));
         type("new");
-        QVERIFY(!doc_->Save());
+        QVERIFY(!doc_->save());
         QCOMPARE(readAll(old), QByteArray("old"));
         QVERIFY(doc_->modified());
         QCOMPARE(box_test::last().kind, BoxKind::Error);
@@ -233,7 +233,7 @@ private slots:
             if (!doc_->OpenMacroFile(macro))
                 return 2;
             type(QStringLiteral("new macro\r\n"));
-            return doc_->Save() && !doc_->modified() ? 0 : 1;
+            return doc_->save() && !doc_->modified() ? 0 : 1;
         });
         QCOMPARE(status, 0);
         QCOMPARE(readAll(macro), QByteArray("new macro\r\n"));
@@ -258,7 +258,7 @@ private slots:
                           wayfold_test::kOtherUid),
                  0);
         type(QStringLiteral("new macro"));
-        QVERIFY(!doc_->Save());
+        QVERIFY(!doc_->save());
         QCOMPARE(readAll(disk.filePath(QStringLiteral("profile"))),
                  QByteArray("the user's other file\n"));
         QVERIFY(doc_->modified());
@@ -282,7 +282,7 @@ private slots:
         QVERIFY(doc_->OpenMacroFile(old));
         QVERIFY(disk.fill(leave));
         type(QString(size, QLatin1Char('n')));
-        QVERIFY(!doc_->Save());
+        QVERIFY(!doc_->save());
         QCOMPARE(readAll(old), QByteArray("old macro\r\n"));
         QVERIFY(doc_->modified());
         QVERIFY(doc_->title().contains(QLatin1Char('*')));
@@ -339,14 +339,14 @@ private slots:
         type("sendln 'mine'");
         box_test::clear();
         box_test::answer(BoxResult(answer));
-        const bool saved = doc_->Save();
+        const bool saved = doc_->save();
         QCOMPARE(saved, !asked || answer == int(BoxResult::Yes));
         QCOMPARE(readAll(macro), onDisk);
         QCOMPARE(doc_->modified(), !saved);
         QCOMPARE(text_.value, QStringLiteral("sendln 'mine'"));
         QCOMPARE(box_test::records().size(), asked ? 1 : 0);
         if (asked) {
-            QCOMPARE(box_test::last().text, ChangedOnDiskQuestion(macro));
+            QCOMPARE(box_test::last().text, changedOnDiskQuestion(macro));
             QCOMPARE(box_test::last().kind, BoxKind::Warning);
             QCOMPARE(box_test::last().buttons, platform::BoxButtons::YesNo);
         }
@@ -355,7 +355,7 @@ private slots:
         if (saved) {
             box_test::clear();
             type("sendln 'again'");
-            QVERIFY(doc_->Save());
+            QVERIFY(doc_->save());
             QVERIFY(box_test::records().isEmpty());
         }
     }
@@ -380,7 +380,7 @@ private slots:
             target = disk.filePath(QStringLiteral("other.zys"));
         }
         saveAnswers_ << target;
-        QVERIFY(!doc_->SaveAs());
+        QVERIFY(!doc_->saveAs());
         QCOMPARE(box_test::last().kind, BoxKind::Error);
         QCOMPARE(doc_->currentFile(), own);
         QVERIFY(doc_->modified());
@@ -388,7 +388,7 @@ private slots:
         QCOMPARE(doc_->recent().count(), 1);
         QCOMPARE(doc_->recent().at(0).text, own);
         // Save writes the document's own file again.
-        QVERIFY(doc_->Save());
+        QVERIFY(doc_->save());
         QCOMPARE(readAll(own), QByteArray("new text"));
         QVERIFY(!QFileInfo::exists(target));
         if (readOnlyDisk)
@@ -415,7 +415,7 @@ private slots:
         QVERIFY(doc_->OpenMacroFile(path("a.zys")));
         type(QString::fromUtf8("café"));
         box_test::answer(BoxResult(answer));
-        doc_->Save();
+        doc_->save();
         QCOMPARE(readAll(path("a.zys")), written);
         QCOMPARE(int(doc_->encoding()), encoding);
         QVERIFY(box_test::last().text.contains("UTF-8"));
@@ -424,21 +424,21 @@ private slots:
 
     void conversions() {
         // Empty text: only the encoding changes, and the mark is set.
-        doc_->ConvertTo(Encoding::Ucs2LittleEndian);
+        doc_->convertTo(Encoding::Ucs2LittleEndian);
         QCOMPARE(doc_->encoding(), Encoding::Ucs2LittleEndian);
         QVERIFY(doc_->modified());
         QCOMPARE(text_.loads, 0);
         // UTF-8 never re-reads the text.
         type(QString::fromUtf8("é"));
-        doc_->ConvertTo(Encoding::Utf8);
+        doc_->convertTo(Encoding::Utf8);
         QCOMPARE(text_.loads, 0);
         // ANSI shows the replacement at once.
-        doc_->ConvertTo(Encoding::Ansi);
+        doc_->convertTo(Encoding::Ansi);
         QCOMPARE(text_.value, QStringLiteral("?"));
         QCOMPARE(doc_->encoding(), Encoding::Ansi);
         QCOMPARE(text_.loads, 1);
         // Text that the target holds whole is left in the editor as it is.
-        doc_->ConvertTo(Encoding::Ucs2BigEndian);
+        doc_->convertTo(Encoding::Ucs2BigEndian);
         QCOMPARE(doc_->encoding(), Encoding::Ucs2BigEndian);
         QCOMPARE(text_.loads, 1);
         QVERIFY(doc_->modified());
@@ -453,7 +453,7 @@ private slots:
         services.conversionFolder = [this] { return path("no/such/folder"); };
         Document doc(text_, services);
         text_.value = QString::fromUtf8("é");
-        doc.ConvertTo(Encoding::Ansi);
+        doc.convertTo(Encoding::Ansi);
         QCOMPARE(box_test::last().text, QStringLiteral("Encoding conversion failed."));
         QCOMPARE(box_test::last().kind, BoxKind::Error);
         QCOMPARE(text_.value, QString::fromUtf8("é"));
@@ -483,7 +483,7 @@ private slots:
         type(text);
         doc_->setEncoding(encoding);
         saveAnswers_ << path("seven.zys");
-        QVERIFY(doc_->Save());
+        QVERIFY(doc_->save());
         QVERIFY(doc_->OpenMacroFile(path("seven.zys")));
         QCOMPARE(doc_->encoding(), reopened);
         QCOMPARE(text_.value, text);
@@ -495,19 +495,19 @@ private slots:
         QVERIFY(doc_->OpenMacroFile(path("one.zys")));
         QCOMPARE(doc_->recent().count(), 1);
         doc_->recent().insertTop(path("gone.zys"));
-        QVERIFY(!doc_->OpenRecent(0));
+        QVERIFY(!doc_->openRecent(0));
         QCOMPARE(box_test::last().text,
                  QStringLiteral("The file '%1' does not exist.").arg(path("gone.zys")));
         QCOMPARE(box_test::last().kind, BoxKind::Warning);
         QCOMPARE(doc_->recent().count(), 1);
-        QVERIFY(doc_->OpenRecent(0));
+        QVERIFY(doc_->openRecent(0));
     }
 
     void dropOpensTheFirstFile() {
         const QString longName = path(QString(300, QLatin1Char('d')).left(200) + ".zys");
         writeFile(longName, "long");
         writeFile(path("second.zys"), "2");
-        QVERIFY(doc_->OpenDropped({longName, path("second.zys"), path("third.zys")}));
+        QVERIFY(doc_->openDropped({longName, path("second.zys"), path("third.zys")}));
         QCOMPARE(doc_->currentFile(), longName);
         QCOMPARE(text_.value, QStringLiteral("long"));
     }

@@ -56,7 +56,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QList<TemplateButton>, buttons);
         QFETCH(QStringList, bodies);
-        const EditorTemplates parsed = ParseEditorTemplates(text);
+        const EditorTemplates parsed = parseEditorTemplates(text);
         QCOMPARE(parsed.buttons, buttons);
         QCOMPARE(parsed.bodies, bodies);
         for (const TemplateButton& each : parsed.buttons) {
@@ -81,7 +81,7 @@ private slots:
         QFETCH(QString, body);
         QFETCH(bool, firstColumn);
         QFETCH(QString, inserted);
-        QCOMPARE(TemplateInsertionText(body, firstColumn), inserted);
+        QCOMPARE(templateInsertionText(body, firstColumn), inserted);
     }
 
     void decodesBySignature_data() {
@@ -102,11 +102,11 @@ private slots:
     void decodesBySignature() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
-        QCOMPARE(DecodeSignedText(bytes), text);
+        QCOMPARE(decodeSignedText(bytes), text);
     }
 
     void completionList() {
-        const QList<CompletionText> entries = ParseCompletionText(
+        const QList<CompletionText> entries = parseCompletionText(
             QStringLiteral("# comment\n::skipped\nabc\nwait::\\style{+B}wait\\style{-B} n\n"
                            "send<CR>wait::send \u00E9\n"));
         QCOMPARE(entries, (QList<CompletionText>{{"wait", "\\style{+B}wait\\style{-B} n"},
@@ -126,14 +126,14 @@ private slots:
     void helpFilePlace() {
         QFETCH(QString, interpreter);
         QFETCH(QString, help);
-        QCOMPARE(EmulatorHelpFile(interpreter), help);
+        QCOMPARE(emulatorHelpFile(interpreter), help);
     }
 
     void emulatorPages() {
-        QCOMPARE(EmulatorProjectPage(EmulatorPage::MacroCommandHelp).path(),
+        QCOMPARE(emulatorProjectPage(EmulatorPage::MacroCommandHelp).path(),
                  QStringLiteral("/manual/en/macro/command/"));
-        QCOMPARE(EmulatorProjectPage(EmulatorPage::ProjectPage).path(), QStringLiteral("/"));
-        QCOMPARE(EmulatorProjectPage(EmulatorPage::ProjectPage).scheme(), QStringLiteral("https"));
+        QCOMPARE(emulatorProjectPage(EmulatorPage::ProjectPage).path(), QStringLiteral("/"));
+        QCOMPARE(emulatorProjectPage(EmulatorPage::ProjectPage).scheme(), QStringLiteral("https"));
     }
 };
 

@@ -66,18 +66,18 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, left);
         QFETCH(QString, title);
-        const PrintFooter footer = PrintFooterTexts(file);
+        const PrintFooter footer = printFooterTexts(file);
         QCOMPARE(footer.line1Left, left);
         QCOMPARE(footer.line1Right, QStringLiteral("Page $PAGENUM$ of $PAGECOUNT$"));
         QCOMPARE(footer.line2Left, QString());
         QCOMPARE(footer.line2Right, QStringLiteral("$DATE$ $TIME$"));
-        QCOMPARE(PrintJobTitle(file), title);
+        QCOMPARE(printJobTitle(file), title);
     }
     void existingFileTitleIsItsName() {
         QTemporaryDir dir;
         const QString path = dir.filePath("login.zys");
         QFile(path).open(QIODevice::WriteOnly);
-        QCOMPARE(PrintJobTitle(path), QStringLiteral("login.zys"));
+        QCOMPARE(printJobTitle(path), QStringLiteral("login.zys"));
     }
 
     void zoomButtons_data() {
@@ -96,7 +96,7 @@ private slots:
         QFETCH(bool, whole);
         QFETCH(bool, width);
         QFETCH(bool, hundred);
-        QCOMPARE(PreviewZoomButtons(index), (ZoomButtons{whole, width, hundred}));
+        QCOMPARE(previewZoomButtons(index), (ZoomButtons{whole, width, hundred}));
     }
 };
 
@@ -128,7 +128,7 @@ class TestEditorPrinting : public QObject {
 
     void start(const QString& text) {
         form_ = std::make_unique<TfrmMain>();
-        form_->Start({});
+        form_->start({});
         // The rest of the start follows the first paint.
         QTRY_VERIFY(form_->startupComplete());
         form_->Memo1()->setText(text);
@@ -156,7 +156,7 @@ class TestEditorPrinting : public QObject {
 private slots:
     void init() {
         platform::box_test::clear();
-        platform::RegistryKey::deleteKey(EditorKeyPath);
+        platform::RegistryKey::deleteKey(kEditorKeyPath);
         editor_test::useProgramFolder(dir_.path());
         platform::setPrinterBackend(&colour_);
     }
@@ -175,7 +175,7 @@ private slots:
         CountingPrinters counting(colour_);
         platform::setPrinterBackend(&counting);
         form_ = std::make_unique<TfrmMain>();
-        form_->Start({});
+        form_->start({});
         QCOMPARE(counting.asked, 0);
         QVERIFY(!printing().hasPreview());
         QVERIFY(!form_->startupComplete());
@@ -428,7 +428,7 @@ class TestEditorPdfPrinter : public QObject {
 
     void start(const QString& text) {
         form_ = std::make_unique<TfrmMain>();
-        form_->Start({});
+        form_->start({});
         // The rest of the start follows the first paint.
         QTRY_VERIFY(form_->startupComplete());
         form_->Memo1()->setText(text);
@@ -447,7 +447,7 @@ class TestEditorPdfPrinter : public QObject {
 private slots:
     void init() {
         platform::box_test::clear();
-        platform::RegistryKey::deleteKey(EditorKeyPath);
+        platform::RegistryKey::deleteKey(kEditorKeyPath);
         editor_test::useProgramFolder(dir_.path());
         platform::setPrinterBackend(&noQueue_);
         suggested_.clear();

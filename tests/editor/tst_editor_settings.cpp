@@ -16,21 +16,21 @@ class TestEditorSettings : public QObject {
 private slots:
     void init() {
         editor_test::resetTriggers();
-        RegistryKey::deleteKey(EditorKeyPath);
+        RegistryKey::deleteKey(kEditorKeyPath);
     }
 
     // A store that another program holds is no missing key: the read fails with the
     // store's reason, and every default stays.
     void heldStoreFailsTheRead() {
         {
-            RegistryKey key(EditorKeyPath, true);
+            RegistryKey key(kEditorKeyPath, true);
             QVERIFY(key.writeInteger("FontSize", 14));
         }
         RegistryKey::closeStore();
         wayfold_test::StoreHolder holder;
         QVERIFY(holder.start());
-        EditorSettings s = DefaultEditorSettings();
-        const SettingsReadResult result = ReadEditorSettings(s);
+        EditorSettings s = defaultEditorSettings();
+        const SettingsReadResult result = readEditorSettings(s);
         QVERIFY(holder.release());
         RegistryKey::closeStore();
         QVERIFY(!result.ok());
@@ -39,24 +39,24 @@ private slots:
     }
 
     void noKeyLeavesEveryDefault() {
-        EditorSettings s = DefaultEditorSettings();
-        const SettingsReadResult result = ReadEditorSettings(s);
+        EditorSettings s = defaultEditorSettings();
+        const SettingsReadResult result = readEditorSettings(s);
         QVERIFY(result.ok());
         QVERIFY(result->keyMissing);
-        QCOMPARE(TabWidthOfIndex(s.SpacePerTAB), 4);
-        QCOMPARE(DecodeRibbonStyle(s.OfficeStyle), RibbonStyle::Office2010);
-        QCOMPARE(DecodeColorScheme(s.ColorSchema), ColorScheme::Blue);
+        QCOMPARE(tabWidthOfIndex(s.SpacePerTAB), 4);
+        QCOMPARE(decodeRibbonStyle(s.OfficeStyle), RibbonStyle::Office2010);
+        QCOMPARE(decodeColorScheme(s.ColorSchema), ColorScheme::Blue);
         QVERIFY(s.WordWrap && s.RibbonForm && s.AppButton && s.QATVisible);
-        QCOMPARE(ZoomList().at(s.PrintPreviewScale), QStringLiteral("100%"));
+        QCOMPARE(zoomList().at(s.PrintPreviewScale), QStringLiteral("100%"));
         QCOMPARE(s.ParamFromFile, int(ParamDontLoad));
         QCOMPARE(s.DefaultEncoding, 0);
         QCOMPARE(s.FontName, QStringLiteral("Courier New"));
         QCOMPARE(s.FontSize, 11);
         QCOMPARE(s.EditorActLineColor, 0x00FFFFu);
         QCOMPARE(s.SCPWidth, 600);
-        QCOMPARE(DefaultQuickAccessShown(),
+        QCOMPARE(defaultQuickAccessShown(),
                  (QStringList{"dxSaveMacro", "dxQuickPrint", "dxUndo", "dxExecSel", "dxExec"}));
-        QCOMPARE(QuickAccessItems().size(), 22);
+        QCOMPARE(quickAccessItems().size(), 22);
     }
 
     void guardedReads_data() {
@@ -94,14 +94,14 @@ private slots:
         QFETCH(QVariant, stored);
         QFETCH(QVariant, expected);
         QFETCH(bool, unusable);
-        RegistryKey key(EditorKeyPath, true);
+        RegistryKey key(kEditorKeyPath, true);
         if (stored.typeId() == QMetaType::QByteArray)
             QVERIFY(key.writeString(name, stored.toByteArray()));
         else
             QVERIFY(key.writeInteger(name, stored.toInt()));
         EditorSettings s;
         s.TemplateFile = "default";
-        const SettingsReadResult result = ReadEditorSettings(s);
+        const SettingsReadResult result = readEditorSettings(s);
         QVERIFY(result.ok());
         QCOMPARE(result->unusable.contains(name), unusable);
         const QVariant value = name == "SpacePerTAB"         ? QVariant(s.SpacePerTAB)
@@ -130,20 +130,20 @@ private slots:
         QFETCH(int, stored);
         QFETCH(int, scheme);
         QFETCH(int, style);
-        QCOMPARE(int(DecodeColorScheme(stored)), scheme);
-        QCOMPARE(int(DecodeRibbonStyle(stored)), style);
-        QCOMPARE(EncodeColorScheme(ColorScheme(scheme)), scheme);
-        QCOMPARE(EncodeButtonGroup(true, false, true), 5);
+        QCOMPARE(int(decodeColorScheme(stored)), scheme);
+        QCOMPARE(int(decodeRibbonStyle(stored)), style);
+        QCOMPARE(encodeColorScheme(ColorScheme(scheme)), scheme);
+        QCOMPARE(encodeButtonGroup(true, false, true), 5);
     }
 
     void styleTraits() {
-        QVERIFY(StyleTraits(RibbonStyle::Office2010).backstage);
-        QVERIFY(!StyleTraits(RibbonStyle::Office2010).helpTab);
-        QVERIFY(!StyleTraits(RibbonStyle::Scenic).backstage);
-        QCOMPARE(StyleTraits(RibbonStyle::Scenic).ribbonStyle, 2010);
-        QCOMPARE(QByteArray(StyleTraits(RibbonStyle::Office2007).glyph),
+        QVERIFY(zysedit::styleTraits(RibbonStyle::Office2010).backstage);
+        QVERIFY(!zysedit::styleTraits(RibbonStyle::Office2010).helpTab);
+        QVERIFY(!zysedit::styleTraits(RibbonStyle::Scenic).backstage);
+        QCOMPARE(zysedit::styleTraits(RibbonStyle::Scenic).ribbonStyle, 2010);
+        QCOMPARE(QByteArray(zysedit::styleTraits(RibbonStyle::Office2007).glyph),
                  QByteArray("RIBBONAPPGLYPH"));
-        QVERIFY(StyleTraits(RibbonStyle::Office2007).glyphStretched);
+        QVERIFY(zysedit::styleTraits(RibbonStyle::Office2007).glyphStretched);
     }
 
     void writesEveryValueInOrder() {
@@ -151,9 +151,9 @@ private slots:
         EditorSettings s;
         s.TemplateFile = "  /t/z.tpl ";
         s.LastZYSFile = "/m/last.zys";
-        QVERIFY(WriteEditorSettings(s));
-        QCOMPARE(editor_test::loggedWrites(), SettingsWriteOrder());
-        RegistryKey key(EditorKeyPath, false);
+        QVERIFY(writeEditorSettings(s));
+        QCOMPARE(editor_test::loggedWrites(), settingsWriteOrder());
+        RegistryKey key(kEditorKeyPath, false);
         QCOMPARE(*key.readString("TemplateFile"), QByteArray("/t/z.tpl"));
         QCOMPARE(*key.readString("LastZYSFile"), QByteArray("/m/last.zys"));
         QCOMPARE(*key.readInteger("WordWrap"), 1);
@@ -164,51 +164,51 @@ private slots:
         QVERIFY(editor_test::failWritesOf("ShowSpecial"));
         EditorSettings s;
         s.LoadLast = true;
-        const SettingsWriteResult result = WriteEditorSettings(s);
+        const SettingsWriteResult result = writeEditorSettings(s);
         QVERIFY(!result.ok());
         QCOMPARE(result.subject(), QString("ShowSpecial"));
         QVERIFY(!result.error().isEmpty());
-        RegistryKey key(EditorKeyPath, false);
+        RegistryKey key(kEditorKeyPath, false);
         QVERIFY(!key.valueExists("ShowSpecial"));
         QCOMPARE(*key.readInteger("LoadLast"), 1);
     }
 
     void uninstallSwitchIsExact() {
-        QVERIFY(IsUninstallCommand({"-uninstall"}));
-        QVERIFY(IsUninstallCommand({"-uninstall", "x"}));
-        QVERIFY(!IsUninstallCommand({"-Uninstall"}));
-        QVERIFY(!IsUninstallCommand({"/x", "-uninstall"}));
-        QVERIFY(!IsUninstallCommand({}));
+        QVERIFY(isUninstallCommand({"-uninstall"}));
+        QVERIFY(isUninstallCommand({"-uninstall", "x"}));
+        QVERIFY(!isUninstallCommand({"-Uninstall"}));
+        QVERIFY(!isUninstallCommand({"/x", "-uninstall"}));
+        QVERIFY(!isUninstallCommand({}));
     }
 
     void defaultPlaces() {
         QTemporaryDir program;
         QTemporaryDir prefix;
         DefaultPlaces places{program.path(), prefix.path()};
-        QCOMPARE(DefaultZentyrFile("zyrun.exe", places), QString());
+        QCOMPARE(defaultZentyrFile("zyrun.exe", places), QString());
         // The prefix's folders are found whatever their letter case.
         const QString x86 = prefix.path() + "/drive_c/program files (x86)/ZENTYR";
         QVERIFY(QDir().mkpath(x86));
         QFile(x86 + "/ZYRun.EXE").open(QIODevice::WriteOnly);
-        QCOMPARE(DefaultZentyrFile("zyrun.exe", places), x86 + "/ZYRun.EXE");
+        QCOMPARE(defaultZentyrFile("zyrun.exe", places), x86 + "/ZYRun.EXE");
         const QString main = prefix.path() + "/drive_c/Program Files/Zentyr";
         QVERIFY(QDir().mkpath(main));
         QFile(main + "/zyrun.exe").open(QIODevice::WriteOnly);
-        QCOMPARE(DefaultZentyrFile("zyrun.exe", places), main + "/zyrun.exe");
+        QCOMPARE(defaultZentyrFile("zyrun.exe", places), main + "/zyrun.exe");
         // Beside the program comes first.
         QFile(program.path() + "/zyrun.exe").open(QIODevice::WriteOnly);
-        QCOMPARE(DefaultZentyrFile("zyrun.exe", places), program.path() + "/zyrun.exe");
+        QCOMPARE(defaultZentyrFile("zyrun.exe", places), program.path() + "/zyrun.exe");
     }
 
     void ribbonLayoutRoundTrip() {
-        QCOMPARE(LoadRibbonLayout(), RibbonLayout{});
+        QCOMPARE(loadRibbonLayout(), RibbonLayout{});
         RibbonLayout layout{{"dxExec", "dxFind"}, true};
-        QVERIFY(SaveRibbonLayout(layout));
-        QCOMPARE(LoadRibbonLayout(), layout);
+        QVERIFY(saveRibbonLayout(layout));
+        QCOMPARE(loadRibbonLayout(), layout);
         // Unknown names (from a later version) are dropped.
-        RegistryKey(EditorKeyPath + "\\Ribbon", true)
+        RegistryKey(kEditorKeyPath + "\\Ribbon", true)
             .writeString("QuickAccessItems", "dxFind,dxNoSuch,dxFind");
-        QCOMPARE(LoadRibbonLayout().quickAccessShown, QStringList{"dxFind"});
+        QCOMPARE(loadRibbonLayout().quickAccessShown, QStringList{"dxFind"});
     }
 };
 

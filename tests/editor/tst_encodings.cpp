@@ -29,7 +29,7 @@ private slots:
     void detection() {
         QFETCH(QByteArray, head);
         QFETCH(Encoding, expected);
-        QCOMPARE(DetectEncodingOf(head), expected);
+        QCOMPARE(detectEncodingOf(head), expected);
         QTemporaryDir dir;
         const QString path = dir.filePath("f.zys");
         QFile file(path);
@@ -50,39 +50,39 @@ private slots:
         QTest::addColumn<QString>("text");
         const QString ascii = QStringLiteral("connect 'host'\r\n; a + b - c\r\n");
         const QString wide = QString::fromUtf8("Grüße ✓ 日本 😀 +-\r\nline");
-        for (int n = 0; n < EncodingCount; ++n) {
+        for (int n = 0; n < kEncodingCount; ++n) {
             const auto e = Encoding(n);
-            QTest::addRow("%s ascii", qPrintable(EncodingName(e))) << e << ascii;
-            QTest::addRow("%s empty", qPrintable(EncodingName(e))) << e << QString();
+            QTest::addRow("%s ascii", qPrintable(encodingName(e))) << e << ascii;
+            QTest::addRow("%s empty", qPrintable(encodingName(e))) << e << QString();
             if (e != Encoding::Ansi)
-                QTest::addRow("%s unicode", qPrintable(EncodingName(e))) << e << wide;
+                QTest::addRow("%s unicode", qPrintable(encodingName(e))) << e << wide;
         }
     }
     void roundTrips() {
         QFETCH(Encoding, encoding);
         QFETCH(QString, text);
-        const QByteArray bytes = EncodeText(text, encoding);
-        QVERIFY(bytes.startsWith(Signature(encoding)));
-        QCOMPARE(DecodeText(bytes, encoding), text);
+        const QByteArray bytes = encodeText(text, encoding);
+        QVERIFY(bytes.startsWith(signature(encoding)));
+        QCOMPARE(decodeText(bytes, encoding), text);
         // What is written is detected again, except that UTF-7 has no signature.
-        if (!text.isEmpty() || !Signature(encoding).isEmpty())
-            QCOMPARE(DetectEncodingOf(bytes.left(4)),
+        if (!text.isEmpty() || !signature(encoding).isEmpty())
+            QCOMPARE(detectEncodingOf(bytes.left(4)),
                      encoding == Encoding::Utf7 ? Encoding::Ansi : encoding);
     }
 
     void signatures() {
-        QCOMPARE(EncodeText(QStringLiteral("a"), Encoding::Utf8), QByteArray("\xEF\xBB\xBF"
+        QCOMPARE(encodeText(QStringLiteral("a"), Encoding::Utf8), QByteArray("\xEF\xBB\xBF"
                                                                              "a"));
-        QCOMPARE(EncodeText(QStringLiteral("a"), Encoding::Ucs2BigEndian), QByteArray("\xFE\xFF\x00"
+        QCOMPARE(encodeText(QStringLiteral("a"), Encoding::Ucs2BigEndian), QByteArray("\xFE\xFF\x00"
                                                                                       "a",
                                                                                       4));
-        QCOMPARE(EncodeText(QStringLiteral("a"), Encoding::Ucs2LittleEndian), QByteArray("\xFF\xFE"
+        QCOMPARE(encodeText(QStringLiteral("a"), Encoding::Ucs2LittleEndian), QByteArray("\xFF\xFE"
                                                                                          "a\x00",
                                                                                          4));
-        QCOMPARE(EncodeText(QStringLiteral("a"), Encoding::Ansi), QByteArray("a"));
+        QCOMPARE(encodeText(QStringLiteral("a"), Encoding::Ansi), QByteArray("a"));
         // Reading skips the encoding's signature only.
-        QCOMPARE(DecodeText(QByteArray("\xEF\xBB\xBFx"), Encoding::Utf8), QStringLiteral("x"));
-        QCOMPARE(DecodeText(QByteArray("+/v8-x"), Encoding::Utf7), QStringLiteral("x"));
+        QCOMPARE(decodeText(QByteArray("\xEF\xBB\xBFx"), Encoding::Utf8), QStringLiteral("x"));
+        QCOMPARE(decodeText(QByteArray("+/v8-x"), Encoding::Utf7), QStringLiteral("x"));
     }
 
     // Only the one leading signature of the file is skipped; a second one is the
@@ -113,27 +113,27 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(Encoding, encoding);
         QFETCH(QString, text);
-        QCOMPARE(DetectEncodingOf(bytes.left(4)), encoding);
-        QCOMPARE(DecodeText(bytes, encoding), text);
+        QCOMPARE(detectEncodingOf(bytes.left(4)), encoding);
+        QCOMPARE(decodeText(bytes, encoding), text);
         // Saved again, the text keeps its mark after the signature. UTF-7 writes none, so
         // its leading mark is read as the signature next time.
         if (encoding != Encoding::Utf7)
-            QCOMPARE(DecodeText(EncodeText(text, encoding), encoding), text);
+            QCOMPARE(decodeText(encodeText(text, encoding), encoding), text);
     }
 
     void ansiIsUsAscii() {
-        QCOMPARE(EncodeText(QString::fromUtf8("é😀x"), Encoding::Ansi), QByteArray("??x"));
-        QCOMPARE(DecodeText(QByteArray("a\xE9"), Encoding::Ansi), QString::fromUtf8("a\uFFFD"));
-        QVERIFY(EncodingKeeps(QStringLiteral("plain"), Encoding::Ansi));
-        QVERIFY(!EncodingKeeps(QString::fromUtf8("é"), Encoding::Ansi));
-        QVERIFY(EncodingKeeps(QString::fromUtf8("é"), Encoding::Utf7));
+        QCOMPARE(encodeText(QString::fromUtf8("é😀x"), Encoding::Ansi), QByteArray("??x"));
+        QCOMPARE(decodeText(QByteArray("a\xE9"), Encoding::Ansi), QString::fromUtf8("a\uFFFD"));
+        QVERIFY(encodingKeeps(QStringLiteral("plain"), Encoding::Ansi));
+        QVERIFY(!encodingKeeps(QString::fromUtf8("é"), Encoding::Ansi));
+        QVERIFY(encodingKeeps(QString::fromUtf8("é"), Encoding::Utf7));
     }
 
     void names() {
-        QCOMPARE(EncodingName(0), QStringLiteral("ANSI"));
-        QCOMPARE(EncodingName(4), QStringLiteral("UCS-2 Little Endian"));
-        QCOMPARE(EncodingName(5), QStringLiteral("Unknown"));
-        QCOMPARE(EncodingName(-1), QStringLiteral("Unknown"));
+        QCOMPARE(encodingName(0), QStringLiteral("ANSI"));
+        QCOMPARE(encodingName(4), QStringLiteral("UCS-2 Little Endian"));
+        QCOMPARE(encodingName(5), QStringLiteral("Unknown"));
+        QCOMPARE(encodingName(-1), QStringLiteral("Unknown"));
     }
 };
 

@@ -107,7 +107,7 @@ private slots:
         QList<int> extents;
         for (int i = 1; i <= text.size(); ++i)
             extents << i;
-        QCOMPARE(DrawAdvances(TLineObj(text, extra, gaps), extents, width), expected);
+        QCOMPARE(zysedit::drawAdvances(TLineObj(text, extra, gaps), extents, width), expected);
     }
 
     void pictureNames_data() {
@@ -123,15 +123,15 @@ private slots:
         QFETCH(ColorScheme, scheme);
         QFETCH(RibbonStyle, style);
         QFETCH(QString, expected);
-        QCOMPARE(AboutPictureName(scheme, style), expected);
+        QCOMPARE(aboutPictureName(scheme, style), expected);
     }
 
     void makerPages() {
-        const QUrl product = MakerPage(WebPage::ProductPage);
+        const QUrl product = makerPage(WebPage::ProductPage);
         QCOMPARE(product.query(), QStringLiteral("/products/zyseditor.html"));
-        QCOMPARE(MakerPage(WebPage::SupportForum).path(), QStringLiteral("/forum"));
-        QCOMPARE(MakerPage(WebPage::ContactPage).query(), QStringLiteral("/About/Contact-Us.html"));
-        QCOMPARE(MakerPage(WebPage::Home).host(), product.host());
+        QCOMPARE(makerPage(WebPage::SupportForum).path(), QStringLiteral("/forum"));
+        QCOMPARE(makerPage(WebPage::ContactPage).query(), QStringLiteral("/About/Contact-Us.html"));
+        QCOMPARE(makerPage(WebPage::Home).host(), product.host());
     }
 };
 

@@ -30,7 +30,7 @@ private slots:
         QFETCH(QStringList, captions);
         QFETCH(QStringList, fixed);
         QFETCH(QStringList, tips);
-        QCOMPARE(CommandKeyTips(captions, fixed), tips);
+        QCOMPARE(commandKeyTips(captions, fixed), tips);
     }
 
     // The tabs' real command lists: every command has a tip, no two alike, none the
@@ -64,7 +64,7 @@ private slots:
     }
     void everyCommandHasAPrefixFreeTip() {
         QFETCH(QStringList, captions);
-        const QStringList tips = CommandKeyTips(captions);
+        const QStringList tips = commandKeyTips(captions);
         QCOMPARE(tips.size(), captions.size());
         for (int i = 0; i < tips.size(); ++i) {
             QVERIFY2(!tips.at(i).isEmpty(), qPrintable(captions.at(i)));

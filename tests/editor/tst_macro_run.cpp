@@ -35,13 +35,13 @@ private slots:
     }
 
     void runFileNames() {
-        QCOMPARE(RunFileName(QStringLiteral("4711"), 1), QStringLiteral("~macroE_4711_1.zys"));
-        QVERIFY(IsRunFileOf(QStringLiteral("~macroE_4711_254.zys"), QStringLiteral("4711")));
-        QVERIFY(!IsRunFileOf(QStringLiteral("~macroE_47111_3.zys"), QStringLiteral("4711")));
-        QVERIFY(!IsRunFileOf(QStringLiteral("~macroE_471_3.zys"), QStringLiteral("4711")));
-        QVERIFY(!IsRunFileOf(QStringLiteral("~macroE_4711_.zys"), QStringLiteral("4711")));
-        QVERIFY(!IsRunFileOf(QStringLiteral("~macroE_4711_3.zys.bak"), QStringLiteral("4711")));
-        QVERIFY(!IsRunFileOf(QStringLiteral("~macroC3.zys"), QStringLiteral("4711")));
+        QCOMPARE(runFileName(QStringLiteral("4711"), 1), QStringLiteral("~macroE_4711_1.zys"));
+        QVERIFY(isRunFileOf(QStringLiteral("~macroE_4711_254.zys"), QStringLiteral("4711")));
+        QVERIFY(!isRunFileOf(QStringLiteral("~macroE_47111_3.zys"), QStringLiteral("4711")));
+        QVERIFY(!isRunFileOf(QStringLiteral("~macroE_471_3.zys"), QStringLiteral("4711")));
+        QVERIFY(!isRunFileOf(QStringLiteral("~macroE_4711_.zys"), QStringLiteral("4711")));
+        QVERIFY(!isRunFileOf(QStringLiteral("~macroE_4711_3.zys.bak"), QStringLiteral("4711")));
+        QVERIFY(!isRunFileOf(QStringLiteral("~macroC3.zys"), QStringLiteral("4711")));
     }
 
     void deleteKeepsOtherProcessesFiles() {
@@ -52,12 +52,12 @@ private slots:
             QFile file(dir.filePath(name));
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
-        QCOMPARE(DeleteRunFilesOf(dir.path(), QStringLiteral("12")), 2);
+        QCOMPARE(deleteRunFilesOf(dir.path(), QStringLiteral("12")), 2);
         QStringList left = QDir(dir.path()).entryList(QDir::Files);
         left.sort();
         QCOMPARE(left, QStringList(
                            {"notes.txt", "~macroC1.zys", "~macroE_123_1.zys", "~macroE_1_2.zys"}));
-        QCOMPARE(DeleteRunFilesOf(QString(), QStringLiteral("12")), 0);
+        QCOMPARE(deleteRunFilesOf(QString(), QStringLiteral("12")), 0);
     }
 
     void runFileContent_data() {
@@ -77,12 +77,12 @@ private slots:
     void runFileContent() {
         QFETCH(QString, text);
         QFETCH(QByteArray, content);
-        QCOMPARE(RunFileContent(text), content);
+        QCOMPARE(zysedit::runFileContent(text), content);
     }
 
     void runFileKeepsOnlyAscii() {
-        QVERIFY(RunFileKeeps(QStringLiteral("connect 'host'\r\n\twait 5")));
-        QVERIFY(!RunFileKeeps(QStringLiteral("send '\u20AC'")));
+        QVERIFY(runFileKeeps(QStringLiteral("connect 'host'\r\n\twait 5")));
+        QVERIFY(!runFileKeeps(QStringLiteral("send '\u20AC'")));
     }
 
     void collectLinesToCaret_data() {
@@ -106,7 +106,8 @@ private slots:
         QCOMPARE(CollectLinesToCaret(text, caretLine), collected);
         // Run to Cursor on line 1 runs an empty line and line 1.
         if (caretLine == 0 && !text.isEmpty())
-            QCOMPARE(RunFileContent(CollectLinesToCaret(text, caretLine)), QByteArray("\r\na\r\n"));
+            QCOMPARE(zysedit::runFileContent(CollectLinesToCaret(text, caretLine)),
+                     QByteArray("\r\na\r\n"));
     }
 
     void parameterText_data() {
@@ -130,7 +131,7 @@ private slots:
         QFETCH(QStringList, values);
         QFETCH(bool, valid);
         QFETCH(QString, text);
-        const ParameterText built = BuildParameterText(values);
+        const ParameterText built = buildParameterText(values);
         QCOMPARE(built.valid, valid);
         QCOMPARE(built.text, text);
     }
@@ -151,13 +152,13 @@ private slots:
     void interpreterArguments() {
         QFETCH(QString, parameterText);
         QFETCH(QStringList, arguments);
-        QCOMPARE(InterpreterArguments(arguments.first(), parameterText), arguments);
+        QCOMPARE(zysedit::interpreterArguments(arguments.first(), parameterText), arguments);
     }
 
     void anyParameterValue() {
-        QVERIFY(!AnyParameterValue(params({})));
-        QVERIFY(!AnyParameterValue(params({" ", "\t"})));
-        QVERIFY(AnyParameterValue(params({"", "", "v"})));
+        QVERIFY(!zysedit::anyParameterValue(params({})));
+        QVERIFY(!zysedit::anyParameterValue(params({" ", "\t"})));
+        QVERIFY(zysedit::anyParameterValue(params({"", "", "v"})));
     }
 
     void parameterLines_data() {
@@ -176,7 +177,7 @@ private slots:
     void parameterLines() {
         QFETCH(QString, line);
         QFETCH(int, number);
-        QCOMPARE(ParameterLineNumber(line), number);
+        QCOMPARE(parameterLineNumber(line), number);
     }
 
     void loadFromMacro_data() {
@@ -196,13 +197,13 @@ private slots:
     void loadFromMacro() {
         QFETCH(QString, text);
         QFETCH(QStringList, values);
-        QCOMPARE(ParametersFromText(text), values);
+        QCOMPARE(parametersFromText(text), values);
     }
 
     void loadOffered() {
-        QVERIFY(HasParameterLines(QStringLiteral("x\r\n;# parameters")));
-        QVERIFY(!HasParameterLines(QStringLiteral("x\r\n ;# param2=a")));
-        QVERIFY(!HasParameterLines(QString()));
+        QVERIFY(hasParameterLines(QStringLiteral("x\r\n;# parameters")));
+        QVERIFY(!hasParameterLines(QStringLiteral("x\r\n ;# param2=a")));
+        QVERIFY(!hasParameterLines(QString()));
     }
 
     void saveInMacro_data() {
@@ -234,21 +235,21 @@ private slots:
         QFETCH(QStringList, values);
         QFETCH(QString, lineEnd);
         QFETCH(QString, saved);
-        QCOMPARE(SaveParametersInText(text, values, lineEnd), saved);
+        QCOMPARE(saveParametersInText(text, values, lineEnd), saved);
         // What was saved loads back (blank values are not saved).
         QStringList expected = values;
         for (QString& each : expected) {
             if (each.trimmed().isEmpty())
                 each.clear();
         }
-        QCOMPARE(ParametersFromText(saved), expected);
+        QCOMPARE(parametersFromText(saved), expected);
     }
 
     void lineEnds() {
-        QCOMPARE(LineEndOf(QStringLiteral("a\nb\r\n")), QStringLiteral("\n"));
-        QCOMPARE(LineEndOf(QStringLiteral("a\r\nb\n")), QStringLiteral("\r\n"));
-        QCOMPARE(LineEndOf(QStringLiteral("a\rb")), QStringLiteral("\r"));
-        QCOMPARE(LineEndOf(QStringLiteral("one line")), QStringLiteral("\r\n"));
+        QCOMPARE(lineEndOf(QStringLiteral("a\nb\r\n")), QStringLiteral("\n"));
+        QCOMPARE(lineEndOf(QStringLiteral("a\r\nb\n")), QStringLiteral("\r\n"));
+        QCOMPARE(lineEndOf(QStringLiteral("a\rb")), QStringLiteral("\r"));
+        QCOMPARE(lineEndOf(QStringLiteral("one line")), QStringLiteral("\r\n"));
     }
 };
 

@@ -44,7 +44,7 @@ class TestMacroRunWindow : public QObject {
     QLineEdit* param(int n) { return form_->parameters().edit(n); }
 
     void storeSettings(int mode, const QString& interpreter) {
-        platform::RegistryKey key(EditorKeyPath, true);
+        platform::RegistryKey key(kEditorKeyPath, true);
         QVERIFY(key.writeInteger("ParamFromFile", mode));
         QVERIFY(key.writeString("Path2Zentyr", interpreter.toUtf8()));
     }
@@ -62,7 +62,7 @@ class TestMacroRunWindow : public QObject {
     QStringList ownRunFiles() const {
         QStringList own;
         for (const QString& name : QDir(tempFolder()).entryList(QDir::Files)) {
-            if (IsRunFileOf(name, form_->runner().processNumber()))
+            if (isRunFileOf(name, form_->runner().processNumber()))
                 own << name;
         }
         return own;
@@ -84,7 +84,7 @@ private slots:
     void init() {
         box_test::clear();
         standin::clearRecords(install_);
-        platform::RegistryKey::deleteKey(EditorKeyPath);
+        platform::RegistryKey::deleteKey(kEditorKeyPath);
         editor_test::useProgramFolder(dir_.path());
     }
     void cleanup() { editor_test::closeWindow(form_); }
@@ -144,7 +144,7 @@ private slots:
         box_test::answer(platform::BoxResult::Ok);
         QVERIFY(!form_->runner().RunMacro(true));
         QCOMPARE(box_test::records().size(), 1);
-        QCOMPARE(box_test::last().text, InvalidParametersText());
+        QCOMPARE(box_test::last().text, invalidParametersText());
         QCOMPARE(box_test::last().kind, platform::BoxKind::Error);
         QCOMPARE(ownRunFiles().size(), 1); // the file stays until the window closes
 
@@ -248,7 +248,7 @@ private slots:
     void registryModeKeepsTheValues() {
         storeSettings(ParamFromRegistry, interpreter_);
         {
-            platform::RegistryKey key(EditorKeyPath, true);
+            platform::RegistryKey key(kEditorKeyPath, true);
             QVERIFY(key.writeString("Param2", "stored"));
             QVERIFY(key.writeString("Param5", " five "));
         }
@@ -259,7 +259,7 @@ private slots:
         param(5)->clear();
         QVERIFY(form_->close());
         form_.reset();
-        platform::RegistryKey key(EditorKeyPath, false);
+        platform::RegistryKey key(kEditorKeyPath, false);
         QCOMPARE(key.readString("Param3").valueOr({}), QByteArray("new"));
         QCOMPARE(key.readString("Param2").valueOr({}), QByteArray("stored"));
         QVERIFY(key.valueExists("Param9")); // empty values are written too
@@ -270,7 +270,7 @@ private slots:
         start();
         QVERIFY(form_->runner().warningTimer().isActive());
         QTRY_VERIFY_WITH_TIMEOUT(!box_test::records().isEmpty(), 20000);
-        QCOMPARE(box_test::last().text, InterpreterMissingText());
+        QCOMPARE(box_test::last().text, interpreterMissingText());
         QCOMPARE(box_test::last().kind, platform::BoxKind::Warning);
         QVERIFY(!form_->runner().warningTimer().isActive());
     }

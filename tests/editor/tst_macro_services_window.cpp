@@ -69,9 +69,9 @@ private slots:
     void init() {
         box_test::clear();
         help_test::clear();
-        platform::RegistryKey::deleteKey(EditorKeyPath);
+        platform::RegistryKey::deleteKey(kEditorKeyPath);
         editor_test::useProgramFolder(dir_.path());
-        platform::RegistryKey key(EditorKeyPath, true);
+        platform::RegistryKey key(kEditorKeyPath, true);
         QVERIFY(key.writeString("TemplateFile", templates_.toUtf8()));
         QVERIFY(key.writeString("Path2Zentyr", interpreter_.toUtf8()));
         writeFile(templates_, "\xEF\xBB\xBF[MACRO_TEMPLATE Login][HINT Logs in]\r\n"
@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(form_->document().currentFile(), templates_);
         memo()->append(QStringLiteral("[MACRO_TEMPLATE Added]\r\nbeep\r\n"));
         form_->document().UpdateTitle(true);
-        QVERIFY(form_->document().Save());
+        QVERIFY(form_->document().save());
         QVERIFY(templateItem("MnTemplate4"));
         QCOMPARE(templateItem("MnTemplate4")->text(), QStringLiteral("Added"));
         QCOMPARE(menuItems().count(QStringLiteral("MnTemplate1")), 1);
@@ -159,7 +159,7 @@ private slots:
 
         writeFile(dir_.filePath("SynComp.pro"),
                   "; list\r\nconnect::connect \xE9\r\nwait::wait\r\n");
-        platform::RegistryKey(EditorKeyPath, true).writeInteger("SCPWidth", 420);
+        platform::RegistryKey(kEditorKeyPath, true).writeInteger("SCPWidth", 420);
         start();
         QCOMPARE(services().completion()->itemCount(), 2);
         memo()->setFocus();
@@ -181,7 +181,7 @@ private slots:
         // Without the help file: the error box, and the context goes back to 0.
         memo()->setCursorPosition(0, 2);
         QTest::keyClick(memo(), Qt::Key_F1, Qt::AltModifier);
-        QCOMPARE(box_test::last().text, EmulatorHelpMissingText());
+        QCOMPARE(box_test::last().text, emulatorHelpMissingText());
         QCOMPARE(box_test::last().kind, platform::BoxKind::Error);
         QCOMPARE(services().helpContext(), 0);
 
@@ -213,11 +213,11 @@ private slots:
         for (const char* name : {"lbWebSite", "lbProducts", "lbZentyrMacroHelp", "lbZentyrProject"})
             form_->backstage()->findChild<QToolButton*>(name)->click();
         QCOMPARE(opened,
-                 (QList<QUrl>{MakerPage(WebPage::ProductPage), MakerPage(WebPage::DownloadPage),
-                              MakerPage(WebPage::SupportForum), MakerPage(WebPage::ContactPage),
-                              MakerPage(WebPage::Home), MakerPage(WebPage::ProductList),
-                              EmulatorProjectPage(EmulatorPage::MacroCommandHelp),
-                              EmulatorProjectPage(EmulatorPage::ProjectPage)}));
+                 (QList<QUrl>{makerPage(WebPage::ProductPage), makerPage(WebPage::DownloadPage),
+                              makerPage(WebPage::SupportForum), makerPage(WebPage::ContactPage),
+                              makerPage(WebPage::Home), makerPage(WebPage::ProductList),
+                              emulatorProjectPage(EmulatorPage::MacroCommandHelp),
+                              emulatorProjectPage(EmulatorPage::ProjectPage)}));
     }
 };
 

@@ -109,7 +109,7 @@ private slots:
     void init() {
         box_test::clear();
         editor_test::resetTriggers();
-        platform::RegistryKey::deleteKey(EditorKeyPath);
+        platform::RegistryKey::deleteKey(kEditorKeyPath);
         editor_test::useProgramFolder(dir_.path());
     }
     void cleanup() { editor_test::closeWindow(form_); }
@@ -154,11 +154,11 @@ private slots:
     }
     void startShowsTheWindowOnceWithItsFrame() {
         QFETCH(int, ribbonForm);
-        platform::RegistryKey(EditorKeyPath, true).writeInteger("RibbonForm", ribbonForm);
+        platform::RegistryKey(kEditorKeyPath, true).writeInteger("RibbonForm", ribbonForm);
         form_ = std::make_unique<TfrmMain>();
         ShowsAndHides seen;
         form_->installEventFilter(&seen);
-        form_->Start({});
+        form_->start({});
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
         QCoreApplication::processEvents();
         QCOMPARE(seen.shows, 1);
@@ -253,7 +253,7 @@ private slots:
                 continue;
             ++buttons;
             QVERIFY2(!button->icon().isNull(), qPrintable(command->objectName()));
-            QVERIFY2(platform::hasBundledIcon(CommandIconName(command->objectName())),
+            QVERIFY2(platform::hasBundledIcon(commandIconName(command->objectName())),
                      qPrintable(command->objectName()));
         }
         QVERIFY(buttons > 40);
@@ -387,7 +387,7 @@ private slots:
         start();
         action(qPrintable(style))->trigger();
         action(qPrintable(scheme))->trigger();
-        const RibbonLook colours = RibbonLookOf(ColorScheme(schemeValue), look);
+        const RibbonLook colours = ribbonLookOf(ColorScheme(schemeValue), look);
         RibbonBar* ribbon = form_->Ribbon();
         const QImage shot = ribbon->grab().toImage();
         const QRect tabRow = ribbon->tabBar()->parentWidget()->geometry();
@@ -536,13 +536,13 @@ private slots:
         StatusPanels* status = form_->dxSBar();
         auto* panel = status->findChild<QLabel*>("statusCaret");
         const int usual = panel->width();
-        status->setCaretText(CaretText(171328, 4096));
-        QVERIFY(panel->width() >= panel->fontMetrics().horizontalAdvance(CaretText(171328, 4096)) +
+        status->setCaretText(caretText(171328, 4096));
+        QVERIFY(panel->width() >= panel->fontMetrics().horizontalAdvance(caretText(171328, 4096)) +
                                       panel->contentsMargins().left() +
                                       panel->contentsMargins().right());
         // It keeps that width for shorter texts, and never goes below its usual one.
         const int wide = panel->width();
-        status->setCaretText(CaretText(1, 1));
+        status->setCaretText(caretText(1, 1));
         QCOMPARE(panel->width(), wide);
         QVERIFY(wide >= usual);
     }
@@ -560,7 +560,7 @@ private slots:
         action("dxScenicScheme")->trigger();
         action("dxWordWrap")->trigger();
         action("dxShowSpecialChars")->trigger();
-        QCOMPARE(*platform::RegistryKey(EditorKeyPath, false).readInteger("ShowSpecial"), 1);
+        QCOMPARE(*platform::RegistryKey(kEditorKeyPath, false).readInteger("ShowSpecial"), 1);
         form_->ribbonParts().zoomList->setCurrentIndex(7);
         form_->move(40, 50);
         restart();
@@ -574,8 +574,8 @@ private slots:
         QVERIFY(!action("dxWordWrap")->isChecked());
         QCOMPARE(memo()->wrapMode(), QsciScintilla::WrapNone);
         QVERIFY(action("dxShowSpecialChars")->isChecked());
-        QVERIFY(platform::RegistryKey::keyExists(EditorKeyPath + "\\TfrmMain"));
-        platform::RegistryKey key(EditorKeyPath, false);
+        QVERIFY(platform::RegistryKey::keyExists(kEditorKeyPath + "\\TfrmMain"));
+        platform::RegistryKey key(kEditorKeyPath, false);
         QCOMPARE(*key.readInteger("ColorSchema"), 2);
         QCOMPARE(*key.readInteger("OfficeStyle"), 4);
     }
@@ -595,7 +595,7 @@ private slots:
     }
 
     void defaultEncodingAppliesAtStart() {
-        platform::RegistryKey(EditorKeyPath, true).writeInteger("DefaultEncoding", 3);
+        platform::RegistryKey(kEditorKeyPath, true).writeInteger("DefaultEncoding", 3);
         start();
         QCOMPARE(form_->document().encoding(), Encoding::Ucs2BigEndian);
         QVERIFY(!form_->document().modified());
@@ -612,18 +612,18 @@ private slots:
         QVERIFY(!form_->document().modified());
         form_->close();
         QCOMPARE(QString::fromUtf8(
-                     *platform::RegistryKey(EditorKeyPath, false).readString("LastZYSFile")),
+                     *platform::RegistryKey(kEditorKeyPath, false).readString("LastZYSFile")),
                  file);
         form_.reset();
         // "-UNINSTALL" is a file name here, and no such file exists: with LoadLast the most
         // recent file opens instead.
-        platform::RegistryKey(EditorKeyPath, true).writeInteger("LoadLast", 1);
+        platform::RegistryKey(kEditorKeyPath, true).writeInteger("LoadLast", 1);
         start({"-UNINSTALL"});
         QCOMPARE(form_->document().currentFile(), file);
         // Without LoadLast the editor starts empty.
         QVERIFY(form_->close());
         form_.reset();
-        platform::RegistryKey(EditorKeyPath, true).writeInteger("LoadLast", 0);
+        platform::RegistryKey(kEditorKeyPath, true).writeInteger("LoadLast", 0);
         start({"-UNINSTALL"});
         QVERIFY(form_->document().currentFile().isEmpty());
         QCOMPARE(form_->document().recent().count(), 1);
@@ -635,14 +635,14 @@ private slots:
         QVERIFY(form_->close());
         form_.reset();
         {
-            platform::RegistryKey key(EditorKeyPath, false);
+            platform::RegistryKey key(kEditorKeyPath, false);
             QVERIFY(key.writeInteger("TAB2Space", 1));
             QVERIFY(key.writeInteger("SpacePerTAB", 2));
             QVERIFY(key.writeString("MRU", "/tmp/a.zys\r\n/tmp/b.zys"));
         }
-        const QByteArray recent = *platform::RegistryKey(EditorKeyPath, false).readString("MRU");
+        const QByteArray recent = *platform::RegistryKey(kEditorKeyPath, false).readString("MRU");
         const bool special =
-            *platform::RegistryKey(EditorKeyPath, false).readInteger("ShowSpecial");
+            *platform::RegistryKey(kEditorKeyPath, false).readInteger("ShowSpecial");
 
         // The editor starts while another program holds the store.
         platform::RegistryKey::closeStore();
@@ -662,7 +662,7 @@ private slots:
         QCOMPARE(box_test::records().size(), 1); // saved without an error
 
         platform::RegistryKey::closeStore();
-        platform::RegistryKey key(EditorKeyPath, false);
+        platform::RegistryKey key(kEditorKeyPath, false);
         QCOMPARE(key.readInteger("TAB2Space").valueOr(-1), 1);
         QCOMPARE(key.readInteger("SpacePerTAB").valueOr(-1), 2);
         QCOMPARE(key.readInteger("ShowSpecial").valueOr(-1), special ? 0 : 1);
@@ -672,7 +672,7 @@ private slots:
     void recentPaneOpensAndPins() {
         const QString file = dir_.filePath("recent.zys");
         writeFile(file, "r");
-        platform::RegistryKey(EditorKeyPath, true).writeString("MRU", file.toUtf8() + "\r\n");
+        platform::RegistryKey(kEditorKeyPath, true).writeString("MRU", file.toUtf8() + "\r\n");
         start();
         QMenu* menu = form_->ribbonParts().applicationMenu;
         auto* pin = menu->findChild<QToolButton*>("recentPin0");
@@ -685,7 +685,7 @@ private slots:
         QVERIFY(unpinned != pinned);
         QCOMPARE(pin->accessibleName(), QStringLiteral("Pin recent.zys"));
         pin->click();
-        QCOMPARE(*platform::RegistryKey(EditorKeyPath, false).readString("MRU"),
+        QCOMPARE(*platform::RegistryKey(kEditorKeyPath, false).readString("MRU"),
                  file.toUtf8() + "::\r\n");
         menu->findChild<QToolButton*>("recentEntry0")->click();
         QTRY_COMPARE(form_->document().currentFile(), file);
@@ -730,7 +730,7 @@ private slots:
             qputenv("WAYFOLD_PROGRAM_DIR", QFile::encodeName(program.path()));
         if (!keyFile.isEmpty() && keyFile != "shipped")
             writeFile(program.filePath("KeyFile.ini"), keyFile);
-        platform::RegistryKey(EditorKeyPath, true).writeInteger("FontSize", 14);
+        platform::RegistryKey(kEditorKeyPath, true).writeInteger("FontSize", 14);
         start();
         QsciScintilla* preview = form_->frmSettings().preview();
         if (highlights) {
@@ -766,17 +766,17 @@ private slots:
         QFETCH(bool, withFile);
         QTemporaryDir program;
         editor_test::useProgramFolder(program.path());
-        platform::RegistryKey(EditorKeyPath, true).writeInteger("FontSize", 14);
+        platform::RegistryKey(kEditorKeyPath, true).writeInteger("FontSize", 14);
         const QString file = dir_.filePath(QStringLiteral("shown.zym"));
         writeFile(file, "sendln 'one'\r\n; two\r\n");
         form_ = std::make_unique<TfrmMain>();
-        form_->Start(withFile ? QStringList{file} : QStringList{});
+        form_->start(withFile ? QStringList{file} : QStringList{});
         QCOMPARE(memo()->lexer() != nullptr, withFile);
         QTRY_VERIFY(form_->startupComplete());
         QCOMPARE(memo()->lexer(), static_cast<QsciLexer*>(form_->ZYM()));
         QCOMPARE(int(memo()->SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, 0UL)), 14);
         const int gutter = memo()->marginWidth(0);
-        FitLineNumberGutter(memo());
+        fitLineNumberGutter(memo());
         QCOMPARE(memo()->marginWidth(0), gutter);
         form_->runner().warningTimer().stop();
         form_->document().UpdateTitle(false);
@@ -797,7 +797,7 @@ private slots:
         QFETCH(bool, smart);
         QFETCH(bool, spaces);
         QFETCH(QString, expected);
-        platform::RegistryKey key(EditorKeyPath, true);
+        platform::RegistryKey key(kEditorKeyPath, true);
         QVERIFY(key.writeInteger("SmartTabs", smart) && key.writeInteger("TAB2Space", spaces));
         start();
         memo()->setText(QStringLiteral("        sendln 'x'\r\n"));
@@ -847,7 +847,7 @@ private slots:
         QTRY_VERIFY(menu->isVisible());
         const QPoint editorAt = memo()->mapTo(form_.get(), QPoint(0, 0));
         const QPoint inEditor = memo()->viewport()->mapTo(memo(), QPoint(30, 20));
-        QCOMPARE(ContextMenuPoint(form_.get(), memo(), inEditor),
+        QCOMPARE(contextMenuPoint(form_.get(), memo(), inEditor),
                  form_->frameGeometry().topLeft() + editorAt + inEditor);
         menu->close();
         // The conversion items follow the encoding when the menu opens.
@@ -872,10 +872,10 @@ private slots:
         QCOMPARE(boxes.size(), 2);
         QCOMPARE(boxes.last().kind, platform::BoxKind::Error);
         QVERIFY(boxes.last().text.contains("FontName"));
-        platform::RegistryKey key(EditorKeyPath, false);
+        platform::RegistryKey key(kEditorKeyPath, false);
         QVERIFY(key.valueExists("LoadLast"));
-        QVERIFY(platform::RegistryKey::keyExists(EditorKeyPath + "\\TfrmMain"));
-        QVERIFY(platform::RegistryKey::keyExists(EditorKeyPath + "\\Ribbon"));
+        QVERIFY(platform::RegistryKey::keyExists(kEditorKeyPath + "\\TfrmMain"));
+        QVERIFY(platform::RegistryKey::keyExists(kEditorKeyPath + "\\Ribbon"));
         form_.reset();
     }
 };

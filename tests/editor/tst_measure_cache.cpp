@@ -28,7 +28,7 @@ struct Memo {
 };
 
 // A line of `bytes` bytes of words and spaces.
-QByteArray LineOf(qsizetype bytes) {
+QByteArray lineOf(qsizetype bytes) {
     QByteArray line;
     while (line.size() < bytes)
         line += "sendln ";
@@ -57,7 +57,7 @@ private slots:
     void entriesForLine() {
         QFETCH(qint64, lineBytes);
         QFETCH(int, entries);
-        QCOMPARE(MeasureCacheEntries(lineBytes), entries);
+        QCOMPARE(measureCacheEntries(lineBytes), entries);
     }
 
     // The part reported as written holds everything the changes of one turn inserted,
@@ -109,26 +109,26 @@ private slots:
         QCOMPARE(m.cacheSize(), kDefaultMeasureCacheEntries);
 
         // Loaded: a short line, a long one, a short one.
-        const QByteArray longLine = LineOf(300 * 1024);
+        const QByteArray longLine = lineOf(300 * 1024);
         m.memo->setText(QString::fromLatin1("wait\r\n" + longLine + "\r\nend"));
-        const int forLongLine = MeasureCacheEntries(longLine.size() + 2);
+        const int forLongLine = measureCacheEntries(longLine.size() + 2);
         QTRY_COMPARE(cache->entries(), forLongLine);
         QCOMPARE(m.cacheSize(), forLongLine);
 
         // Typed into: the line the key wrote in decides.
-        m.insert(m.length(), LineOf(600 * 1024));
-        QTRY_COMPARE(cache->entries(), MeasureCacheEntries(600 * 1024 + 3));
+        m.insert(m.length(), lineOf(600 * 1024));
+        QTRY_COMPARE(cache->entries(), measureCacheEntries(600 * 1024 + 3));
         m.memo->setText(QStringLiteral("short"));
         QCoreApplication::processEvents();
-        QCOMPARE(cache->entries(), MeasureCacheEntries(600 * 1024 + 3));
+        QCOMPARE(cache->entries(), measureCacheEntries(600 * 1024 + 3));
     }
 
     // Text the control held before the cache came counts too.
     void countsTextAlreadyThere() {
         Memo m;
-        m.memo->setText(QString::fromLatin1(LineOf(100 * 1024)));
+        m.memo->setText(QString::fromLatin1(lineOf(100 * 1024)));
         const MeasureCache cache(m.memo.get(), m.changes);
-        QCOMPARE(cache.entries(), MeasureCacheEntries(100 * 1024));
+        QCOMPARE(cache.entries(), measureCacheEntries(100 * 1024));
     }
 };
 

@@ -16,34 +16,34 @@ namespace {
 using Sci = QsciScintillaBase;
 
 // Lines in every width of UTF-8, with Windows line breaks as the editor keeps them.
-const QString Sample = QString::fromUtf8("connect 'h\u00f4te'\r\n"
-                                         "; \u20ac 5 \U0001F600\U0001F600 x\r\n"
-                                         "\r\n"
-                                         "sendln '\u65e5\u672c'");
+const QString kSample = QString::fromUtf8("connect 'h\u00f4te'\r\n"
+                                          "; \u20ac 5 \U0001F600\U0001F600 x\r\n"
+                                          "\r\n"
+                                          "sendln '\u65e5\u672c'");
 
 struct Memo {
     std::unique_ptr<QsciScintilla> memo = std::make_unique<QsciScintilla>();
     MemoChanges* changes = new MemoChanges(memo.get());
     Memo() {
         memo->setUtf8(true);
-        memo->setText(Sample);
+        memo->setText(kSample);
     }
 };
 
 // Every character boundary of the control's text maps to the UTF-16 offset QString gives
 // it, and back.
-void CheckOffsets(QsciScintilla* memo) {
+void checkOffsets(QsciScintilla* memo) {
     const QString text = memo->text();
-    QCOMPARE(AccessibleLength(memo), int(text.size()));
+    QCOMPARE(accessibleLength(memo), int(text.size()));
     for (int units = 0; units <= text.size(); ++units) {
         if (units > 0 && text.at(units - 1).isHighSurrogate())
             continue;
         const long position = long(text.left(units).toUtf8().size());
-        QCOMPARE(OffsetOfPosition(memo, position), units);
-        QCOMPARE(PositionOfOffset(memo, units), position);
+        QCOMPARE(offsetOfPosition(memo, position), units);
+        QCOMPARE(positionOfOffset(memo, units), position);
         // The caret panel's line and index, as the control's own count gives them.
         int line = -1, index = -1, expectedLine = -1, expectedIndex = -1;
-        LineAndIndexOfPosition(memo, position, &line, &index);
+        lineAndIndexOfPosition(memo, position, &line, &index);
         memo->lineIndexFromPosition(int(position), &expectedLine, &expectedIndex);
         QCOMPARE(line, expectedLine);
         QCOMPARE(index, expectedIndex);
@@ -51,12 +51,12 @@ void CheckOffsets(QsciScintilla* memo) {
 }
 
 // Typed at the end, as one undoable step.
-void AddAtEnd(QsciScintilla* memo, const char* utf8) {
+void addAtEnd(QsciScintilla* memo, const char* utf8) {
     memo->SendScintilla(Sci::SCI_INSERTTEXT,
                         static_cast<uintptr_t>(memo->SendScintilla(Sci::SCI_GETLENGTH)), utf8);
 }
 
-QAccessibleInterface* AccessibleOf(QWidget* widget) {
+QAccessibleInterface* accessibleOf(QWidget* widget) {
     return QAccessible::queryAccessibleInterface(widget);
 }
 
@@ -81,7 +81,7 @@ private slots:
     void offsetsFollowChanges() {
         QFETCH(QString, edit);
         Memo m;
-        CheckOffsets(m.memo.get()); // the offsets are asked for first with the text as loaded
+        checkOffsets(m.memo.get()); // the offsets are asked for first with the text as loaded
         QsciScintilla* memo = m.memo.get();
         if (edit == "insert") {
             memo->SendScintilla(Sci::SCI_INSERTTEXT, 22UL, "\xF0\x9F\x98\x80\r\n\xC3\xA9");
@@ -94,22 +94,22 @@ private slots:
         } else if (edit == "ascii" || edit == "widen") {
             memo->setText(QStringLiteral("connect 'host'\r\nwait 'login:'\r\nsendln 'x'"));
             if (edit == "widen") {
-                CheckOffsets(memo);
+                checkOffsets(memo);
                 memo->SendScintilla(Sci::SCI_INSERTTEXT, 20UL, "\xE2\x82\xAC");
-                AddAtEnd(memo, "\xC3\xA9");
+                addAtEnd(memo, "\xC3\xA9");
             }
         } else if (edit == "narrow") {
             memo->SendScintilla(Sci::SCI_DELETERANGE, 10UL, 2L); // the \u00f4 of the first line
         }
-        CheckOffsets(memo);
+        checkOffsets(memo);
     }
 
     void offsetsOutsideTheTextEndAtItsEnds() {
         Memo m;
         const long length = m.memo->SendScintilla(Sci::SCI_GETLENGTH);
-        QCOMPARE(PositionOfOffset(m.memo.get(), -3), 0L);
-        QCOMPARE(PositionOfOffset(m.memo.get(), int(Sample.size()) + 10), length);
-        QCOMPARE(OffsetOfPosition(m.memo.get(), length + 10), int(Sample.size()));
+        QCOMPARE(positionOfOffset(m.memo.get(), -3), 0L);
+        QCOMPARE(positionOfOffset(m.memo.get(), int(kSample.size()) + 10), length);
+        QCOMPARE(offsetOfPosition(m.memo.get(), length + 10), int(kSample.size()));
     }
 
     // A screen reader reads the text, the caret and the selection, and edits through the
@@ -117,18 +117,18 @@ private slots:
     void readerReadsAndEdits() {
         Memo m;
         QsciScintilla* memo = m.memo.get();
-        QAccessibleInterface* access = AccessibleOf(memo);
+        QAccessibleInterface* access = accessibleOf(memo);
         QVERIFY(dynamic_cast<MemoAccessible*>(access));
         QCOMPARE(access->role(), QAccessible::EditableText);
         QVERIFY(access->state().editable);
         QVERIFY(access->state().multiLine);
         QAccessibleTextInterface* text = access->textInterface();
         QVERIFY(text);
-        QCOMPARE(text->characterCount(), int(Sample.size()));
-        QCOMPARE(text->text(0, -1), Sample);
-        QCOMPARE(text->text(2, 9), Sample.mid(2, 7));
+        QCOMPARE(text->characterCount(), int(kSample.size()));
+        QCOMPARE(text->text(0, -1), kSample);
+        QCOMPARE(text->text(2, 9), kSample.mid(2, 7));
 
-        const int smile = int(Sample.indexOf(QString::fromUtf8("\U0001F600")));
+        const int smile = int(kSample.indexOf(QString::fromUtf8("\U0001F600")));
         text->setCursorPosition(smile + 2); // after the first pair
         QCOMPARE(text->cursorPosition(), smile + 2);
         int line = -1, index = -1;
@@ -149,22 +149,22 @@ private slots:
         // Lines and words are found around the offset; the last line has no line break.
         QCOMPARE(text->textAtOffset(smile, QAccessible::LineBoundary, &start, &end),
                  QString::fromUtf8("; \u20ac 5 \U0001F600\U0001F600 x\r\n"));
-        QCOMPARE(start, int(Sample.indexOf(QLatin1Char(';'))));
-        const int last = int(Sample.indexOf(QStringLiteral("sendln")));
+        QCOMPARE(start, int(kSample.indexOf(QLatin1Char(';'))));
+        const int last = int(kSample.indexOf(QStringLiteral("sendln")));
         QCOMPARE(text->textAtOffset(last + 2, QAccessible::LineBoundary, &start, &end),
                  QStringLiteral("sendln '") + QString::fromUtf8("\u65e5\u672c'"));
-        QCOMPARE(end, int(Sample.size()));
+        QCOMPARE(end, int(kSample.size()));
         QCOMPARE(text->textAtOffset(2, QAccessible::WordBoundary, &start, &end).trimmed(),
                  QStringLiteral("connect"));
         QCOMPARE(start, 0);
         QCOMPARE(text->textAfterOffset(0, QAccessible::LineBoundary, &start, &end),
                  QString::fromUtf8("; \u20ac 5 \U0001F600\U0001F600 x\r\n"));
-        QCOMPARE(text->textAtOffset(5, QAccessible::NoBoundary, &start, &end), Sample);
+        QCOMPARE(text->textAtOffset(5, QAccessible::NoBoundary, &start, &end), kSample);
 
         QAccessibleEditableTextInterface* editable = access->editableTextInterface();
         QVERIFY(editable);
         editable->insertText(smile + 2, QString::fromUtf8("\u00e9"));
-        QCOMPARE(memo->text(), QString(Sample).insert(smile + 2, QString::fromUtf8("\u00e9")));
+        QCOMPARE(memo->text(), QString(kSample).insert(smile + 2, QString::fromUtf8("\u00e9")));
         editable->replaceText(0, 7, QStringLiteral("wait"));
         QVERIFY(memo->text().startsWith(QStringLiteral("wait 'h")));
         editable->deleteText(0, 5);
@@ -177,7 +177,7 @@ private slots:
     void otherControlsKeepTheirOwnObject() {
         QsciScintilla plain;
         plain.setText(QStringLiteral("x"));
-        QAccessibleInterface* access = AccessibleOf(&plain);
+        QAccessibleInterface* access = accessibleOf(&plain);
         QVERIFY(access);
         QVERIFY(!dynamic_cast<MemoAccessible*>(access));
         QVERIFY(access->textInterface());
@@ -196,23 +196,23 @@ private slots:
         connect(m.changes, &MemoChanges::changing, memo,
                 [&] { lengthWhenAnnounced = memo->SendScintilla(Sci::SCI_GETLENGTH); });
         const long length = memo->SendScintilla(Sci::SCI_GETLENGTH);
-        AddAtEnd(memo, "x");
+        addAtEnd(memo, "x");
         QCOMPARE(changing.count(), 1);
         QCOMPARE(lengthWhenAnnounced, length);
-        AddAtEnd(memo, "y");
+        addAtEnd(memo, "y");
         QCOMPARE(changing.count(), 2);
         QTRY_COMPARE(text.count(), 1);
         QCoreApplication::processEvents();
         QCOMPARE(text.count(), 1);
         QCOMPARE(lines.count(), 0);
 
-        AddAtEnd(memo, "\r\nz");
+        addAtEnd(memo, "\r\nz");
         QTRY_COMPARE(text.count(), 2);
         QCOMPARE(lines.count(), 1);
         memo->undo();
         QTRY_COMPARE(text.count(), 3);
         QCOMPARE(lines.count(), 2);
-        QCOMPARE(memo->text(), Sample); // the keys were one step
+        QCOMPARE(memo->text(), kSample); // the keys were one step
     }
 };
 

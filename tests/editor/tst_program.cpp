@@ -37,18 +37,18 @@ class TestProgram : public QObject {
 
 private slots:
     void init() {
-        RegistryKey::deleteKey(EditorKeyPath);
+        RegistryKey::deleteKey(kEditorKeyPath);
         RegistryKey::deleteKey("Software\\Classes\\.zys");
         RegistryKey::deleteKey("Software\\Classes\\Zentyr.MacroFile");
     }
 
     void uninstallDeletesTheKeyWithoutAWindow() {
-        RegistryKey(EditorKeyPath + "\\TfrmMain", true).writeString("Flags", "0");
-        RegistryKey(EditorKeyPath, true).writeInteger("FontSize", 12);
+        RegistryKey(kEditorKeyPath + "\\TfrmMain", true).writeString("Flags", "0");
+        RegistryKey(kEditorKeyPath, true).writeInteger("FontSize", 12);
         QVERIFY(
             WriteAssociation(OpenWithEditor | EditWithEditor, {"/opt/zys/ZYSEdit", "/none"}).ok());
         QCOMPARE(runEditor({"-uninstall"}), 0);
-        QVERIFY(!RegistryKey::keyExists(EditorKeyPath));
+        QVERIFY(!RegistryKey::keyExists(kEditorKeyPath));
         QVERIFY(!RegistryKey::keyExists("Software\\Classes\\.zys"));
         QVERIFY(!RegistryKey::keyExists("Software\\Classes\\Zentyr.MacroFile"));
     }
@@ -56,24 +56,24 @@ private slots:
     void uninstallKeepsTheInterpreterAsOpener() {
         const QString interpreter = dir_.filePath("zy run.exe");
         QFile(interpreter).open(QIODevice::WriteOnly);
-        RegistryKey(EditorKeyPath, true).writeString("Path2Zentyr", interpreter.toUtf8());
+        RegistryKey(kEditorKeyPath, true).writeString("Path2Zentyr", interpreter.toUtf8());
         QVERIFY(
             WriteAssociation(OpenWithInterpreter | EditWithEditor, {"/opt/zys/ZYSEdit", {}}).ok());
         QCOMPARE(ReadAssociation({"/opt/zys/ZYSEdit", {}}),
                  std::uint8_t(OpenWithInterpreter | EditWithEditor));
         QCOMPARE(runEditor({"-uninstall"}), 0);
-        QVERIFY(!RegistryKey::keyExists(EditorKeyPath));
+        QVERIFY(!RegistryKey::keyExists(kEditorKeyPath));
         const QString type = "Software\\Classes\\Zentyr.MacroFile";
         QCOMPARE(QString::fromUtf8(
                      *RegistryKey(type + "\\shell\\open\\command", false).readString(QString())),
-                 AssociationCommand(interpreter));
+                 associationCommand(interpreter));
         QCOMPARE(*RegistryKey(type + "\\DefaultIcon", false).readString(QString()),
                  ('"' + interpreter + "\",0").toUtf8());
         QVERIFY(!RegistryKey::keyExists(type + "\\shell\\edit"));
         // The desktop keeps the interpreter as the default opener; the editor's entry goes.
         QVERIFY(QFile::exists(platform::desktopApplicationPath(kInterpreterDesktopFile)));
         QVERIFY(!QFile::exists(platform::desktopApplicationPath(kEditorDesktopFile)));
-        QCOMPARE(platform::DefaultApplicationFor(kMacroMimeType), kInterpreterDesktopFile);
+        QCOMPARE(platform::defaultApplicationFor(kMacroMimeType), kInterpreterDesktopFile);
     }
 
     // Each choice mirrored into the desktop, with paths whose blanks and "%" the Exec
@@ -103,11 +103,11 @@ private slots:
         const QString edit = platform::desktopApplicationPath(kEditorDesktopFile);
         QCOMPARE(QFile::exists(run), bool(choice & OpenWithInterpreter));
         if (choice & OpenWithInterpreter)
-            QCOMPARE(platform::DesktopEntryExec(run),
-                     platform::DesktopExecLine({interpreter, {}, "%f"}));
-        QCOMPARE(platform::DesktopEntryExec(edit),
-                 platform::DesktopExecLine({programs.editor, {}, "%f"}));
-        QVERIFY(platform::DesktopEntryExec(edit).contains("%%"));
+            QCOMPARE(platform::desktopEntryExec(run),
+                     platform::desktopExecLine({interpreter, {}, "%f"}));
+        QCOMPARE(platform::desktopEntryExec(edit),
+                 platform::desktopExecLine({programs.editor, {}, "%f"}));
+        QVERIFY(platform::desktopEntryExec(edit).contains("%%"));
         QFile entry(edit);
         QVERIFY(entry.open(QIODevice::ReadOnly));
         const QByteArray text = entry.readAll();
@@ -119,13 +119,13 @@ private slots:
             QVERIFY(runEntry.open(QIODevice::ReadOnly));
             QVERIFY(!runEntry.readAll().contains("Icon="));
         }
-        QCOMPARE(platform::DefaultApplicationFor(kMacroMimeType), defaultHandler);
+        QCOMPARE(platform::defaultApplicationFor(kMacroMimeType), defaultHandler);
 
         QVERIFY(WriteAssociation(0, programs).ok());
         QVERIFY(!QFile::exists(platform::mimePackagePath(kMacroMimePackage)));
         QVERIFY(!QFile::exists(run));
         QVERIFY(!QFile::exists(edit));
-        QCOMPARE(platform::DefaultApplicationFor(kMacroMimeType), QString());
+        QCOMPARE(platform::defaultApplicationFor(kMacroMimeType), QString());
     }
 
     void associationChoices_data() {

@@ -71,18 +71,18 @@ private slots:
         QFETCH(bool, underline);
         if (index < kElementCount)
             QCOMPARE(settingsElement(index).attribute, attribute);
-        const ElementControls controls = ElementControlsFor(index, style);
+        const ElementControls controls = elementControlsFor(index, style);
         QCOMPARE(controls.styleBoxesEnabled, boxes);
         QCOMPARE(controls.colourButtonEnabled, colour);
         QCOMPARE(controls.bold, bold);
         QCOMPARE(controls.underline, underline);
-        QCOMPARE(ElementCaptions().size(), kElementCount);
+        QCOMPARE(elementCaptions().size(), kElementCount);
     }
 
     void styleBits() {
-        QCOMPARE(StyleWithBit(0, Syn::Bold, true), 1);
-        QCOMPARE(StyleWithBit(7, Syn::Italic, false), 5);
-        QCOMPARE(StyleWithBit(4, Syn::Underline, true), 4);
+        QCOMPARE(styleWithBit(0, Syn::Bold, true), 1);
+        QCOMPARE(styleWithBit(7, Syn::Italic, false), 5);
+        QCOMPARE(styleWithBit(4, Syn::Underline, true), 4);
     }
 
     void associationChoice_data() {
@@ -102,7 +102,7 @@ private slots:
         QFETCH(bool, editor);
         QFETCH(bool, edit);
         QFETCH(int, choice);
-        QCOMPARE(int(AssociationChoiceOf(interpreter, editor, edit)), choice);
+        QCOMPARE(int(associationChoiceOf(interpreter, editor, edit)), choice);
     }
 
     // Families with five sizes or fewer are not offered; the others keep their order.
@@ -114,7 +114,7 @@ private slots:
             {"None", {}},
         };
         const FontFamilies kept =
-            KeepFontFamilies({"Mono A", "Five", "Mono B", "None"},
+            keepFontFamilies({"Mono A", "Five", "Mono B", "None"},
                              [&](const QString& family) { return sizes.value(family); });
         QCOMPARE(kept.names, (QStringList{"Mono A", "Mono B"}));
         QCOMPARE(kept.sizeLists, (QStringList{"8 9 10 11 12 14", "6 7 8 9 10 11 12"}));
@@ -137,7 +137,7 @@ private slots:
         QFETCH(QStringList, families);
         QFETCH(QString, system);
         QFETCH(QString, family);
-        QCOMPARE(ResetFontFamily(families, system), family);
+        QCOMPARE(zysedit::resetFontFamily(families, system), family);
     }
 
     // The font lists show the family the editor draws with, also when the stored one is
@@ -176,7 +176,7 @@ private slots:
         QFETCH(QString, drawnWith);
         QFETCH(QString, system);
         QFETCH(int, index);
-        QCOMPARE(FontInUseIndex(families, wanted, drawnWith, system), index);
+        QCOMPARE(fontInUseIndex(families, wanted, drawnWith, system), index);
     }
 };
 
@@ -197,7 +197,7 @@ class TestSettingsDialog : public QObject {
 
     void start() {
         form_ = std::make_unique<TfrmMain>();
-        form_->Start({});
+        form_->start({});
         // The rest of the start follows the first paint.
         QTRY_VERIFY(form_->startupComplete());
     }
@@ -212,7 +212,7 @@ private slots:
     void init() {
         box_test::clear();
         editor_test::resetTriggers();
-        RegistryKey::deleteKey(EditorKeyPath);
+        RegistryKey::deleteKey(kEditorKeyPath);
         RegistryKey::deleteKey("Software\\Classes\\.zys");
         RegistryKey::deleteKey("Software\\Classes\\Zentyr.MacroFile");
         editor_test::useProgramFolder(dir_.path());
@@ -256,8 +256,8 @@ private slots:
         QCOMPARE(dialog().preview()->wrapMode(), QsciScintilla::WrapNone);
         QCOMPARE(form_->Memo1()->wrapMode(), QsciScintilla::WrapWord);
         control<QCheckBox>("cbSmartTAB")->click();
-        QVERIFY(zymacro::SmartTabsOf(dialog().preview()).smartTab);
-        QVERIFY(!zymacro::SmartTabsOf(form_->Memo1()).smartTab);
+        QVERIFY(zymacro::smartTabsOf(dialog().preview()).smartTab);
+        QVERIFY(!zymacro::smartTabsOf(form_->Memo1()).smartTab);
         QVERIFY(!control<QCheckBox>("cbTAB2Space")->isChecked());
         auto* tabs = control<QComboBox>("CBSpacePerTAB");
         tabs->setCurrentIndex(6);
@@ -270,7 +270,7 @@ private slots:
         QVERIFY(!action("dxWordWrap")->isChecked());
         QCOMPARE(form_->Memo1()->tabWidth(), 8);
         QVERIFY(form_->options().settings().SmartTabs);
-        QCOMPARE(zymacro::SmartTabsOf(form_->Memo1()), (zymacro::SmartTabOptions{true, false}));
+        QCOMPARE(zymacro::smartTabsOf(form_->Memo1()), (zymacro::SmartTabOptions{true, false}));
         QVERIFY(!form_->options().settings().TAB2Space);
     }
 
@@ -358,7 +358,7 @@ private slots:
         dialog().colourDialog = [](const QColor&) { return QColor(250, 250, 200); };
         selectElement(11);
         control<QPushButton>("btnChangeZYMColors")->click();
-        QCOMPARE(dialog().previewHighlighter()->paper(Syn::NoAttributeStyle),
+        QCOMPARE(dialog().previewHighlighter()->paper(Syn::kNoAttributeStyle),
                  QColor(250, 250, 200));
 
         control<QPushButton>("btnApply")->click();
@@ -366,17 +366,18 @@ private slots:
         QCOMPARE(main.attribute(Syn::IdentifierAttri).foreground, QColor(200, 10, 10));
         QCOMPARE(main.attribute(Syn::WayfoldVarsAttri).foreground, QColor(200, 10, 10));
         QCOMPARE(main.attribute(Syn::WayfoldVarsAttri).style, int(Syn::Bold));
-        QCOMPARE(form_->ZYM()->paper(Syn::NoAttributeStyle), QColor(250, 250, 200));
+        QCOMPARE(form_->ZYM()->paper(Syn::kNoAttributeStyle), QColor(250, 250, 200));
         QCOMPARE(form_->options().settings().EditorBgColor,
                  Syn::colorToStored(QColor(250, 250, 200)));
         // Kept for the next start.
-        QCOMPARE(RegistryKey(EditorKeyPath + "\\Macro", false).readInteger("Foreground").valueOr(0),
-                 qint64(Syn::colorToStored(QColor(200, 10, 10))));
+        QCOMPARE(
+            RegistryKey(kEditorKeyPath + "\\Macro", false).readInteger("Foreground").valueOr(0),
+            qint64(Syn::colorToStored(QColor(200, 10, 10))));
         // The next run starts with the applied colours.
         form_->close();
         form_.reset();
         start();
-        QCOMPARE(form_->ZYM()->paper(Syn::NoAttributeStyle), QColor(250, 250, 200));
+        QCOMPARE(form_->ZYM()->paper(Syn::kNoAttributeStyle), QColor(250, 250, 200));
         QCOMPARE(form_->ZYM()->attribute(Syn::IdentifierAttri).foreground, QColor(200, 10, 10));
     }
 

@@ -48,7 +48,7 @@ QStringList fixtureRows() {
 
 // The rows the dialog and the close write; the window's place depends on the screen.
 QStringList settingsRows() {
-    QStringList rows = editor_test::storeRows(EditorKeyPath);
+    QStringList rows = editor_test::storeRows(kEditorKeyPath);
     rows.removeIf([](const QString& row) { return row.contains(QStringLiteral("\\tfrmmain")); });
     return rows;
 }
@@ -76,15 +76,15 @@ EditorSettings otherThan(const EditorSettings& s) {
 
 // The rows a record writes to the store, in place of what the store had.
 QStringList writtenRows(const EditorSettings& s) {
-    RegistryKey::deleteKey(EditorKeyPath);
-    if (!WriteEditorSettings(s))
+    RegistryKey::deleteKey(kEditorKeyPath);
+    if (!writeEditorSettings(s))
         return {};
-    return editor_test::storeRows(EditorKeyPath);
+    return editor_test::storeRows(kEditorKeyPath);
 }
 
 // The stored row of the value `name` (its type and bytes), empty when there is none.
 QString storedRow(const QStringList& rows, const QString& name) {
-    const QString start = QStringLiteral("value\t") + EditorKeyPath.toLower() + QLatin1Char('\t') +
+    const QString start = QStringLiteral("value\t") + kEditorKeyPath.toLower() + QLatin1Char('\t') +
                           name.toLower() + QLatin1Char('\t');
     for (const QString& row : rows) {
         if (row.startsWith(start))
@@ -109,7 +109,7 @@ class TestSettingsDialogStore : public QObject {
     }
     void start() {
         form_ = std::make_unique<TfrmMain>();
-        form_->Start({});
+        form_->start({});
         QTRY_VERIFY(form_->startupComplete());
         dialog().prepare();
         dialog().show();
@@ -135,7 +135,7 @@ private slots:
     void init() {
         box_test::clear();
         editor_test::resetTriggers();
-        RegistryKey::deleteKey(EditorKeyPath);
+        RegistryKey::deleteKey(kEditorKeyPath);
         RegistryKey::deleteKey("Software\\Classes\\.zys");
         RegistryKey::deleteKey("Software\\Classes\\Zentyr.MacroFile");
         editor_test::useProgramFolder(dir_.path());
@@ -153,14 +153,14 @@ private slots:
         QStringList keys;
         for (const auto& row : table.rows()) {
             const QString key = QString::fromLatin1(row.key);
-            QVERIFY2(SettingsWriteOrder().contains(key), row.key);
+            QVERIFY2(settingsWriteOrder().contains(key), row.key);
             QVERIFY2(!keys.contains(key), row.key);
             QVERIFY(row.control);
             keys << key;
         }
         QCOMPARE(keys.size(), 16);
         // Shown in its control, a default is stored over a value of another record.
-        const EditorSettings defaults = DefaultEditorSettings();
+        const EditorSettings defaults = defaultEditorSettings();
         const EditorSettings other = otherThan(defaults);
         const QStringList defaultRows = writtenRows(defaults);
         const QStringList otherRows = writtenRows(other);
@@ -249,7 +249,7 @@ private slots:
         QCOMPARE(preview.attribute(Syn::IdentifierAttri).foreground, QColor(200, 10, 10));
         QCOMPARE(preview.attribute(Syn::CommentAttri).foreground, QColor(1, 2, 3));
         QCOMPARE(preview.attribute(Syn::CommentAttri).style, int(Syn::Bold | Syn::Italic));
-        QCOMPARE(preview.paper(Syn::NoAttributeStyle), QColor(250, 250, 200));
+        QCOMPARE(preview.paper(Syn::kNoAttributeStyle), QColor(250, 250, 200));
         QsciScintilla* sample = dialog().preview();
         QCOMPARE(QColor(QRgb(sample->SendScintilla(QsciScintilla::SCI_GETCARETLINEBACK))),
                  QColor(90, 80, 70)); // Scintilla's colours are 0x00BBGGRR
@@ -258,7 +258,7 @@ private slots:
         QVERIFY(!dialog().applyEnabled());
 
         // What the editor holds is written again, not left alone as the store had it.
-        QVERIFY(RegistryKey::deleteKey(EditorKeyPath));
+        QVERIFY(RegistryKey::deleteKey(kEditorKeyPath));
         dialog().btnApplyClick();
         closeEditor();
         QCOMPARE(settingsRows(), stored);

@@ -22,7 +22,7 @@ inline void startWindow(std::unique_ptr<zysedit::TfrmMain>& form, const QStringL
     form->documentCommands().saveDialog = [](const QString&) { return QString(); };
     form->search().setDialogRunner(
         [](organizer::TTextSearchDialog&) { return int(QDialog::Rejected); });
-    form->Start(arguments);
+    form->start(arguments);
     // The rest of the start follows the first paint.
     QTRY_VERIFY(form->startupComplete());
     if (quiet)

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     FUZZ_CHECK(encoded.size() == kestrum::kAuthCodeLength);
     FUZZ_CHECK(kestrum::DecodeAuthCode(encoded) == decoded);
 
-    const kestrum::AuthAnswer answer = kestrum::AnswerAuthCode(code, kestrum::builtInAuthKey());
+    const kestrum::AuthAnswer answer = kestrum::answerAuthCode(code, kestrum::builtInAuthKey());
     if (answer.ok()) {
         // The answer is a code of its own: 12 characters whose 9 bytes add up to 0.
         FUZZ_CHECK(answer.value().size() == kestrum::kAuthCodeLength);

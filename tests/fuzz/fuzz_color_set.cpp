@@ -5,7 +5,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const QByteArray text(reinterpret_cast<const char*>(bytes), qsizetype(size));
     organizer::ColorTable table{};
-    organizer::ParseColorSet(organizer::DefaultColorSet(), table);
+    organizer::ParseColorSet(organizer::defaultColorSet(), table);
     const organizer::ColorTable defaults = table;
     const bool valid = organizer::ParseColorSet(text, table);
     if (text.size() <= 46)

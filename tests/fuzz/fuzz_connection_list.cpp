@@ -17,19 +17,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     launcher::VTDataArray nodes;
     nodes.append(organizer::rVTNodeData()); // the list is emptied first
     const launcher::LoadStatus status =
-        launcher::ReadConnectionArray(QFile::encodeName(path), nodes);
+        launcher::readConnectionArray(QFile::encodeName(path), nodes);
     if (status != launcher::LoadStatus::Loaded) {
         FUZZ_CHECK(nodes.isEmpty()); // a failed read leaves no records
         return 0;
     }
     // Records keep their file order; each holds its position in the file, hidden ones
     // counted, so the positions rise.
-    FUZZ_CHECK(qint64(nodes.size()) * launcher::MinRecordSize <= qint64(size));
+    FUZZ_CHECK(qint64(nodes.size()) * launcher::kMinRecordSize <= qint64(size));
     int previous = -1;
     for (const organizer::rVTNodeData& node : nodes) {
         FUZZ_CHECK(node.ImageIndex > previous);
         previous = node.ImageIndex;
-        FUZZ_CHECK(!launcher::HidesSubtree(node));
+        FUZZ_CHECK(!launcher::hidesSubtree(node));
     }
     return 0;
 }

@@ -16,17 +16,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     config.SentWindow = &sent;
     config.OnSend = [](QByteArrayView) {};
     config.OnNVTCommand = [](QByteArrayView) {};
-    config.ReceivedTimerProc = &receivedTimers;
-    config.SentTimerProc = &sentTimers;
+    config.receivedTimerProc = &receivedTimers;
+    config.sentTimerProc = &sentTimers;
     kestrum::TTerminal pane(config);
 
     const uint8_t options = bytes[0];
     pane.Mode = options % 5;
-    pane.ApplyMode(options & 0x08);
+    pane.applyMode(options & 0x08);
     pane.NVTEnable = options & 0x10;
-    pane.ApplyNVTEnable();
+    pane.applyNvtEnable();
     pane.CRLFEnable = options & 0x20;
-    pane.ApplyCRLFEnable();
+    pane.applyCrlfEnable();
     pane.WindowMaxLength = 1; // 1000 characters: the trimming takes part in every run
     pane.DoubleEnable = options & 0x40;
 
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         }
         FUZZ_CHECK(received.text.size() == received.colors.size());
     }
-    pane.ResetNVTState();
+    pane.resetNvtState();
     FUZZ_CHECK(pane.ReceivedState() == kestrum::TTerminal::WindowState::Text);
     FUZZ_CHECK(receivedTimers.running.isEmpty() && sentTimers.running.isEmpty());
     return 0;

@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const bool hex = bytes[0] & 1;
     const QString text =
         QString::fromUtf8(reinterpret_cast<const char*>(bytes + 1), qsizetype(size - 1));
-    const kestrum::SendStringResult result = kestrum::ParseSendString(text, hex);
+    const kestrum::SendStringResult result = kestrum::parseSendString(text, hex);
     if (!result.ok()) {
         FUZZ_CHECK(result.valueOr({}).isEmpty());
         FUZZ_CHECK(!result.error().isEmpty());

@@ -70,7 +70,7 @@ private slots:
             row->addWidget(button);
             field = button;
         }
-        platform::NameControlsFromLabels(&group);
+        platform::nameControlsFromLabels(&group);
         QCOMPARE(label->buddy() == field, paired);
     }
 
@@ -82,14 +82,14 @@ private slots:
         auto* list = new QListWidget;
         form->addRow(new QLabel(QStringLiteral("&Search for")), combo);
         form->addRow(new QLabel(QStringLiteral("Elements")), list);
-        platform::NameControlsFromLabels(&page);
+        platform::nameControlsFromLabels(&page);
         QCOMPARE(combo->lineEdit()->accessibleName(), QStringLiteral("Search for"));
         // A list tells only a name of its own.
         QCOMPARE(list->accessibleName(), QStringLiteral("Elements"));
     }
 
     void installedWatchNamesAWindowAsItShows() {
-        platform::InstallAccessibleNames();
+        platform::installAccessibleNames();
         auto window = std::make_unique<QWidget>();
         auto* row = new QHBoxLayout(window.get());
         auto* label = new QLabel(QStringLiteral("Port"));

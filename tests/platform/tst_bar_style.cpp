@@ -65,7 +65,7 @@ class BarStyleTest : public QObject {
 private slots:
     void initTestCase() {
         desktopStyle_ = QApplication::style()->name();
-        platform::InstallBarStyle();
+        platform::installBarStyle();
     }
 
     // Drawing the bars starts no thread (the painter's pool stays unstarted), and every

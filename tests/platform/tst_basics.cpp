@@ -122,10 +122,10 @@ private slots:
     void colorRefs() {
         QFETCH(QColor, color);
         QFETCH(uint, stored);
-        QCOMPARE(uint(ColorRef(color)), stored);
-        QCOMPARE(ColorFromRef(stored), color);
-        QCOMPARE(ColorFromRef(stored | 0x80000000u), color);
-        QCOMPARE(uint(ColorRef(QColor(color.red(), color.green(), color.blue(), 10))), stored);
+        QCOMPARE(uint(colorRef(color)), stored);
+        QCOMPARE(colorFromRef(stored), color);
+        QCOMPARE(colorFromRef(stored | 0x80000000u), color);
+        QCOMPARE(uint(colorRef(QColor(color.red(), color.green(), color.blue(), 10))), stored);
     }
 
     void executableNames_data() {

@@ -8,7 +8,7 @@ using namespace platform;
 
 namespace {
 
-QByteArray ReadFile(const QString& path) {
+QByteArray readFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -40,7 +40,7 @@ private slots:
     void execLinesAreQuotedAndEscaped() {
         QFETCH(QString, program);
         QFETCH(QString, expected);
-        QCOMPARE(DesktopExecLine({program, {QStringLiteral("-open")}, QStringLiteral("%f")}),
+        QCOMPARE(desktopExecLine({program, {QStringLiteral("-open")}, QStringLiteral("%f")}),
                  expected);
     }
 
@@ -66,46 +66,46 @@ private slots:
                          {QStringLiteral("-edit")},
                          QStringLiteral("%f")}}};
         app.makeDefault = true;
-        QVERIFY(WriteDesktopApplication(app).ok());
+        QVERIFY(writeDesktopApplication(app).ok());
 
         const QString path = desktopApplicationPath(app.fileName);
         QVERIFY(path.startsWith(wayfold_test::sandboxFolder()));
-        QCOMPARE(DesktopEntryExec(path), QStringLiteral("\"/opt/my apps/Wayfold\" -open %f"));
-        const QByteArray text = ReadFile(path);
+        QCOMPARE(desktopEntryExec(path), QStringLiteral("\"/opt/my apps/Wayfold\" -open %f"));
+        const QByteArray text = readFile(path);
         QVERIFY(text.contains("MimeType=application/x-test;\n"));
         QVERIFY(text.contains("[Desktop Action Edit]\nName=Edit\n"
                               "Exec=\"/opt/my apps/Wayfold\" -edit %f\n"));
-        QCOMPARE(DefaultApplicationFor(QStringLiteral("application/x-test")), app.fileName);
-        QCOMPARE(DefaultApplicationFor(QStringLiteral("text/plain")),
+        QCOMPARE(defaultApplicationFor(QStringLiteral("application/x-test")), app.fileName);
+        QCOMPARE(defaultApplicationFor(QStringLiteral("text/plain")),
                  QStringLiteral("editor.desktop"));
 
-        QVERIFY(RemoveDesktopApplication(app.fileName).ok());
+        QVERIFY(removeDesktopApplication(app.fileName).ok());
         QVERIFY(!QFile::exists(path));
-        QCOMPARE(DefaultApplicationFor(QStringLiteral("application/x-test")),
+        QCOMPARE(defaultApplicationFor(QStringLiteral("application/x-test")),
                  QStringLiteral("old.desktop"));
-        QCOMPARE(DefaultApplicationFor(QStringLiteral("text/plain")),
+        QCOMPARE(defaultApplicationFor(QStringLiteral("text/plain")),
                  QStringLiteral("editor.desktop"));
         // Removing what is not there is no failure.
-        QVERIFY(RemoveDesktopApplication(app.fileName).ok());
+        QVERIFY(removeDesktopApplication(app.fileName).ok());
     }
 
     void mimeTypeAndAutostart() {
-        QVERIFY(WriteMimeType({QStringLiteral("wayfold-t"), QStringLiteral("application/x-t"),
+        QVERIFY(writeMimeType({QStringLiteral("wayfold-t"), QStringLiteral("application/x-t"),
                                QStringLiteral("A <file> & more"), QStringLiteral("*.t")})
                     .ok());
-        const QByteArray xml = ReadFile(mimePackagePath(QStringLiteral("wayfold-t")));
+        const QByteArray xml = readFile(mimePackagePath(QStringLiteral("wayfold-t")));
         QVERIFY(xml.contains("<mime-type type=\"application/x-t\">"));
         QVERIFY(xml.contains("<comment>A &lt;file&gt; &amp; more</comment>"));
         QVERIFY(xml.contains("<glob pattern=\"*.t\"/>"));
-        QVERIFY(RemoveMimeType(QStringLiteral("wayfold-t")).ok());
+        QVERIFY(removeMimeType(QStringLiteral("wayfold-t")).ok());
         QVERIFY(!QFile::exists(mimePackagePath(QStringLiteral("wayfold-t"))));
 
-        QVERIFY(WriteAutostartEntry(QStringLiteral("w.desktop"), QStringLiteral("W"),
+        QVERIFY(writeAutostartEntry(QStringLiteral("w.desktop"), QStringLiteral("W"),
                                     {QStringLiteral("/opt/w"), {QStringLiteral("-startup")}, {}})
                     .ok());
-        QCOMPARE(DesktopEntryExec(autostartPath(QStringLiteral("w.desktop"))),
+        QCOMPARE(desktopEntryExec(autostartPath(QStringLiteral("w.desktop"))),
                  QStringLiteral("/opt/w -startup"));
-        QVERIFY(RemoveAutostartEntry(QStringLiteral("w.desktop")).ok());
+        QVERIFY(removeAutostartEntry(QStringLiteral("w.desktop")).ok());
         QVERIFY(!QFile::exists(autostartPath(QStringLiteral("w.desktop"))));
     }
 
@@ -116,7 +116,7 @@ private slots:
         file.close();
         const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(blocked));
-        const DesktopResult result = WriteAutostartEntry(
+        const DesktopResult result = writeAutostartEntry(
             QStringLiteral("w.desktop"), QStringLiteral("W"), {QStringLiteral("/opt/w"), {}, {}});
         qputenv("XDG_CONFIG_HOME", saved);
         QVERIFY(!result.ok());

@@ -17,7 +17,7 @@ class MenuCaptionStyleTest : public QObject {
 private slots:
     void initTestCase() {
         before_ = QApplication::style()->name();
-        platform::InstallMenuCaptionStyle();
+        platform::installMenuCaptionStyle();
     }
     void cleanupTestCase() { QApplication::setStyle(QStyleFactory::create(before_)); }
 
@@ -35,7 +35,7 @@ private slots:
         QFETCH(int, character);
         QFETCH(int, screen);
         QFETCH(int, limit);
-        QCOMPARE(platform::MenuCaptionLimit(character, screen), limit);
+        QCOMPARE(platform::menuCaptionLimit(character, screen), limit);
     }
 
     void captionsShortenedInTheMiddle_data() {
@@ -51,9 +51,9 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(bool, shortened);
         const QFontMetrics metrics(QApplication::font());
-        const int limit = platform::MenuCaptionLimit(metrics.averageCharWidth(), 1280);
-        const QString shown = platform::ShownMenuCaption(caption, metrics, limit);
-        QCOMPARE(platform::MenuCaptionShortened(caption, metrics, limit), shortened);
+        const int limit = platform::menuCaptionLimit(metrics.averageCharWidth(), 1280);
+        const QString shown = platform::shownMenuCaption(caption, metrics, limit);
+        QCOMPARE(platform::menuCaptionShortened(caption, metrics, limit), shortened);
         if (!shortened) {
             QCOMPARE(shown, caption);
             return;
@@ -81,7 +81,7 @@ private slots:
         sub->addAction(QStringLiteral("Inner"));
         QAction* subItem = menu.addMenu(sub);
         const QFontMetrics metrics(menu.font());
-        const int limit = platform::MenuCaptionLimitFor(metrics, &menu);
+        const int limit = platform::menuCaptionLimitFor(metrics, &menu);
         const int decorations = menu.style()->pixelMetric(QStyle::PM_SmallIconSize) * 4 + 100;
         QVERIFY2(menu.sizeHint().width() <= limit + decorations,
                  qPrintable(QString::number(menu.sizeHint().width())));

@@ -15,7 +15,7 @@ private slots:
         QTest::addColumn<QStringList>("colourQueues");
         QTest::addColumn<QString>("selected");
         QTest::addColumn<bool>("colour");
-        const QString pdf = PdfPrinterName();
+        const QString pdf = pdfPrinterName();
         QTest::newRow("no print system")
             << QStringList() << QString() << QStringList() << pdf << true;
         QTest::newRow("default queue")
@@ -37,12 +37,12 @@ private slots:
         QFETCH(bool, colour);
         const QueuePrinters printers({[=] { return queues; }, [=] { return defaultQueue; },
                                       [=](const QString& q) { return colourQueues.contains(q); }});
-        QCOMPARE(printers.printerNames(), queues + QStringList{PdfPrinterName()});
+        QCOMPARE(printers.printerNames(), queues + QStringList{pdfPrinterName()});
         setPrinterBackend(&printers);
         QVERIFY(PrinterAvailable());
-        QCOMPARE(SelectedPrinterName(), selected);
+        QCOMPARE(selectedPrinterName(), selected);
         QCOMPARE(PrinterSupportsColor(), colour);
-        QCOMPARE(PrintsToPdfFile(), queues.isEmpty());
+        QCOMPARE(printsToPdfFile(), queues.isEmpty());
         setPrinterBackend(nullptr);
     }
 
@@ -65,7 +65,7 @@ private slots:
         setPrinterBackend(&printers);
         QVERIFY(PrinterAvailable());
         QCOMPARE(asked, 0);
-        QCOMPARE(SelectedPrinterName(), PdfPrinterName());
+        QCOMPARE(selectedPrinterName(), pdfPrinterName());
         QVERIFY(PrinterSupportsColor());
         setPrinterBackend(nullptr);
         const FixedPrinters unchosen({QStringLiteral("Laser")}, {}, false);
@@ -78,18 +78,18 @@ private slots:
     void systemListEndsWithThePdfPrinter() {
         const QStringList names = printerBackend().printerNames();
         QVERIFY(!names.isEmpty());
-        QCOMPARE(names.last(), PdfPrinterName());
+        QCOMPARE(names.last(), pdfPrinterName());
         QVERIFY(PrinterAvailable());
-        QVERIFY(names.contains(SelectedPrinterName()));
+        QVERIFY(names.contains(selectedPrinterName()));
     }
 
     void pdfPrinterIsKnownByName() {
-        QVERIFY(IsPdfPrinter(QStringLiteral("Print to PDF file")));
-        QVERIFY(!IsPdfPrinter(QStringLiteral("print to pdf file")));
-        QVERIFY(!IsPdfPrinter(QString()));
+        QVERIFY(isPdfPrinter(QStringLiteral("Print to PDF file")));
+        QVERIFY(!isPdfPrinter(QStringLiteral("print to pdf file")));
+        QVERIFY(!isPdfPrinter(QString()));
         const FixedPrinters none({}, {}, false);
         setPrinterBackend(&none);
-        QVERIFY(!PrintsToPdfFile());
+        QVERIFY(!printsToPdfFile());
         setPrinterBackend(nullptr);
     }
 };

@@ -201,9 +201,9 @@ private slots:
         QVERIFY(write(key, "Value", storedType, stored));
         QVERIFY(wayfold_test::storeSql("CREATE TRIGGER refuse_update BEFORE UPDATE ON reg_value "
                                        "BEGIN SELECT RAISE(ABORT, 'updated'); END;"));
-        const bool written_ = write(key, "VALUE", writtenType, written);
+        const bool wrote = write(key, "VALUE", writtenType, written);
         QVERIFY(wayfold_test::storeSql("DROP TRIGGER refuse_update"));
-        QCOMPARE(written_, !updates);
+        QCOMPARE(wrote, !updates);
         if (updates)
             QVERIFY(key.lastError().contains(QStringLiteral("updated")));
         QCOMPARE(int(key.valueType("Value")), storedType);

@@ -549,7 +549,7 @@ private slots:
                                          QStringLiteral("application/x-wayfold-wfx"),
                                          QStringLiteral("Wayfold"), QStringLiteral("wayfold %f")});
         } else if (writer == QLatin1String("autostart")) {
-            const DesktopResult result = WriteAutostartEntry(QStringLiteral("wayfold.desktop"),
+            const DesktopResult result = writeAutostartEntry(QStringLiteral("wayfold.desktop"),
                                                              QStringLiteral("Wayfold"), command);
             written = result.ok();
             error = result.error();
@@ -558,12 +558,12 @@ private slots:
             app.fileName = QStringLiteral("wayfold.desktop");
             app.name = QStringLiteral("Wayfold");
             app.command = command;
-            const DesktopResult result = WriteDesktopApplication(app);
+            const DesktopResult result = writeDesktopApplication(app);
             written = result.ok();
             error = result.error();
         } else {
             const DesktopResult result =
-                WriteMimeType({QStringLiteral("wayfold-wfx"), QStringLiteral("application/x-wfx"),
+                writeMimeType({QStringLiteral("wayfold-wfx"), QStringLiteral("application/x-wfx"),
                                QStringLiteral("Connections"), QStringLiteral("*.wfx")});
             written = result.ok();
             error = result.error();

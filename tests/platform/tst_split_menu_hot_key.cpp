@@ -67,7 +67,7 @@ private slots:
 
     void noHotKeyWithoutX11() {
         auto hotKey = createGlobalHotKey();
-        QVERIFY(!hotKey->setHotKey(ShortcutCtrl | 'W'));
+        QVERIFY(!hotKey->setHotKey(kShortcutCtrl | 'W'));
         QCOMPARE(hotKey->hotKey(), 0u);
         QVERIFY(hotKey->setHotKey(0));
     }

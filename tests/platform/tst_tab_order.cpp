@@ -67,7 +67,7 @@ private slots:
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page.get()));
 
-        platform::OrderTabsByPlace(page.get());
+        platform::orderTabsByPlace(page.get());
         QCOMPARE(tabChain(address, 6),
                  (QStringList{"address", "name", "ping", "line1", "send1", "line2"}));
         QCOMPARE(tabChain(line2, 3), (QStringList{"line2", "send2", "address"}));

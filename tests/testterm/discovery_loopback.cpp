@@ -41,7 +41,7 @@ private:
     QSet<QObject*> m_seen;
 };
 
-const wayfold_test::SetupStep aimSearchesAtLoopback([] {
+const wayfold_test::SetupStep kAimSearchesAtLoopback([] {
     nvudps_internal::set_broadcast_target("127.0.0.1", kUnusedLoopbackPort);
     nvudps_internal::set_waits(200, 200, 50);
     QCoreApplication::instance()->installEventFilter(

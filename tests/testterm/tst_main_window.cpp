@@ -75,7 +75,7 @@ bool onlyTheShownPageBuilt(const TForm1& form) {
 
 // What a window shows, its waiting text included.
 QString shown(QPlainTextEdit* window) {
-    FlushTerminalWindow(window);
+    flushTerminalWindow(window);
     return window->toPlainText();
 }
 
@@ -184,7 +184,7 @@ private slots:
                     .contains("Kestrum"));
         form->close();
         QVERIFY(form->panesDestroyed());
-        QVERIFY(platform::RegistryKey::keyExists(QString::fromLatin1(SettingsKeyPath)));
+        QVERIFY(platform::RegistryKey::keyExists(QString::fromLatin1(kSettingsKeyPath)));
     }
 
     // A start that knows the pages' size builds the shown page alone, opens at the whole
@@ -201,7 +201,7 @@ private slots:
             wholeSize = first->size();
             first->show();
             find<QLineEdit>(first->tcpClientTab(), "TCPClientIPAddressEdit")->setText("10.1.2.3");
-            first->Panes[PaneTcpClient]->LocalEchoEnable = true;
+            first->panes[PaneTcpClient]->LocalEchoEnable = true;
             first->close();
         }
         QVERIFY(QFile::exists(rememberedPageSizeFile()));
@@ -217,10 +217,10 @@ private slots:
         QCOMPARE(form->size(), wholeSize);
         QCOMPARE(find<QLineEdit>(form->tcpClientTab(), "TCPClientIPAddressEdit")->text(),
                  QString("10.1.2.3"));
-        QVERIFY(form->Panes[PaneTcpClient]->LocalEchoEnable);
+        QVERIFY(form->panes[PaneTcpClient]->LocalEchoEnable);
         QCOMPARE(form->testModeTab().IOFrame, QByteArray::fromHex("FFFA2C3200FFF0"));
-        QVERIFY(form->udpSetupTab().DeviceChosen);
-        form->udpSetupTab().DeviceChosen("10.9.8.7", 4001);
+        QVERIFY(form->udpSetupTab().deviceChosen);
+        form->udpSetupTab().deviceChosen("10.9.8.7", 4001);
         QCOMPARE(find<QLineEdit>(form->testModeTab(), "TestPortEdit")->text(), QString("4001"));
         QTRY_VERIFY(find<QTimer>(form->udpSetupTab(), "InitSearchTimer")
                         ->isActive()); // after the proxy check
@@ -259,7 +259,7 @@ private slots:
         }
         {
             platform::RegistryKey key;
-            QVERIFY(key.open(QString::fromLatin1(SettingsKeyPath), true));
+            QVERIFY(key.open(QString::fromLatin1(kSettingsKeyPath), true));
             QVERIFY(key.writeString(QString::fromLatin1(paneRow(PaneUdp).prefix) + "_HexEnable",
                                     "not a flag"));
             key.close();
@@ -288,21 +288,21 @@ private slots:
                                           {"UDPServer", false, true, false},
                                           {"Test", false, false, false}};
         for (int pane = 0; pane < PaneCount; ++pane) {
-            const TTerminal* terminal = form->Panes[pane];
+            const TTerminal* terminal = form->panes[pane];
             QVERIFY(terminal);
             QCOMPARE(terminal->Prefix, QString(rows[pane].prefix));
-            QCOMPARE(terminal->Config().LocalEchoItem, rows[pane].echoItem);
-            QCOMPARE(terminal->Config().NVTEnableItem, rows[pane].nvtItem);
+            QCOMPARE(terminal->config().localEchoItem, rows[pane].echoItem);
+            QCOMPARE(terminal->config().nvtEnableItem, rows[pane].nvtItem);
             QCOMPARE(terminal->ReceivedWindow() == terminal->SentWindow(), rows[pane].oneWindow);
-            QCOMPARE(terminal->Config().LogPanel, form->paneWidgets(pane).logPanel);
-            QCOMPARE(bool(terminal->Config().OnNVTCommand),
+            QCOMPARE(terminal->config().LogPanel, form->paneWidgets(pane).logPanel);
+            QCOMPARE(bool(terminal->config().OnNVTCommand),
                      pane == PaneTcpClient || pane == PaneTest);
-            QCOMPARE(bool(terminal->Config().OnTestFileGenerator), pane == PaneSerial);
-            QCOMPARE(bool(terminal->Config().OnAbort), pane <= PaneTcpClient);
+            QCOMPARE(bool(terminal->config().onTestFileGenerator), pane == PaneSerial);
+            QCOMPARE(bool(terminal->config().onAbort), pane <= PaneTcpClient);
         }
         QByteArray sent;
-        form->udpTab().PaneSend = [&](QByteArrayView bytes) { sent += bytes.toByteArray(); };
-        form->Panes[PaneUdp]->KeyPressSend(U'a');
+        form->udpTab().paneSend = [&](QByteArrayView bytes) { sent += bytes.toByteArray(); };
+        form->panes[PaneUdp]->KeyPressSend(U'a');
         QCOMPARE(sent, QByteArray("a"));
     }
 
@@ -310,9 +310,9 @@ private slots:
         auto form = startedWindow();
         QByteArray sent;
         bool connected = false;
-        form->tcpClientTab().PaneSend = [&](QByteArrayView bytes) { sent += bytes.toByteArray(); };
-        form->tcpClientTab().TcpClientConnected = [&] { return connected; };
-        TTerminal& pane = *form->Panes[PaneTcpClient];
+        form->tcpClientTab().paneSend = [&](QByteArrayView bytes) { sent += bytes.toByteArray(); };
+        form->tcpClientTab().tcpClientConnected = [&] { return connected; };
+        TTerminal& pane = *form->panes[PaneTcpClient];
         pane.SetLocalEcho(true);
         pane.ShowReceived(QByteArray::fromHex("FFFB01"));
         QVERIFY(!pane.LocalEchoEnable);
@@ -328,8 +328,8 @@ private slots:
         form->runModal = [](QDialog&) { return 0; };
         form->SaveSettingsOnClose = false;
         int searches = 0;
-        form->ProxyServiceRunning = [] { return true; };
-        form->udpSetupTab().FindDevicesOperation = [&] { ++searches; };
+        form->proxyServiceRunning = [] { return true; };
+        form->udpSetupTab().findDevicesOperation = [&] { ++searches; };
         form->show();
         QTRY_COMPARE(find<QTabWidget>(form.get(), "PageControl1")->tabText(0),
                      QString("UDP Setup (proxy mode)"));
@@ -634,9 +634,9 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(shown(find<QPlainTextEdit>(form->serialTab(), "SerialRichEdit")).isEmpty());
 
-        form->serialTab().SerialThread = std::make_unique<IdleSerialThread>();
-        form->serialTab().UploadThread = std::make_unique<IdleUploadThread>();
-        SerialReceiveRing& ring = form->serialTab().SerialThread->receiveRing();
+        form->serialTab().serialThread = std::make_unique<IdleSerialThread>();
+        form->serialTab().uploadThread = std::make_unique<IdleUploadThread>();
+        SerialReceiveRing& ring = form->serialTab().serialThread->receiveRing();
         ring.put(QByteArray(2040, 'x'));
         postWindowMessage(form.get(), UM_SERIAL_DATA);
         QCoreApplication::processEvents();
@@ -650,14 +650,14 @@ private slots:
         QCOMPARE(ring.readPosition(), 4);
         // The upload sees both batches, in order.
         QByteArray handed;
-        QCOMPARE(form->serialTab().UploadThread->received().take(&handed, 0),
+        QCOMPARE(form->serialTab().uploadThread->received().take(&handed, 0),
                  ReceivedBytesQueue::Taken::Bytes);
         QCOMPARE(handed, QByteArray(2040, 'x') + "ABCDEFGHIJKL");
     }
 
     void serialPortMessages() {
         auto form = startedWindow();
-        form->serialTab().SerialPortName = "COM7";
+        form->serialTab().serialPortName = "COM7";
         postWindowMessage(form.get(), UM_SERIAL_OPENED);
         postWindowMessage(form.get(), UM_MODEM_STATUS, ModemCts | ModemRlsd);
         QCoreApplication::processEvents();
@@ -674,11 +674,11 @@ private slots:
             QCOMPARE(find<QLabel>(form->serialTab(), kLampNames[i])->property("lit").toBool(),
                      lit[i]);
 
-        form->serialTab().SerialThread = std::make_unique<IdleSerialThread>();
-        form->serialTab().SerialThread->start();
+        form->serialTab().serialThread = std::make_unique<IdleSerialThread>();
+        form->serialTab().serialThread->start();
         postWindowMessage(form.get(), UM_SERIAL_OPEN_FAILED);
         QCoreApplication::processEvents();
-        QVERIFY(!form->serialTab().SerialThread);
+        QVERIFY(!form->serialTab().serialThread);
         QVERIFY(shown(find<QPlainTextEdit>(form->serialTab(), "SerialRichEdit"))
                     .contains("Serial port COM7 opening error"));
         QCOMPARE(find<QPushButton>(form->serialTab(), "SerialOpenCloseBitBtn")->text(),
@@ -695,7 +695,7 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(find<QLabel>(form->serialTab(), "SerialSendFilePanelCount")->text(),
                  QString("300/300"));
-        form->serialTab().SerialSendFileSize = 1000;
+        form->serialTab().serialSendFileSize = 1000;
         postWindowMessage(form.get(), UM_SERIAL_SEND_PROGRESS, 400);
         postWindowMessage(form.get(), UM_SERIAL_SEND_DONE, 12345);
         QCoreApplication::processEvents();
@@ -718,16 +718,16 @@ private slots:
 
     void uploadEndTimeoutAndQuit() {
         auto form = startedWindow();
-        form->serialTab().UploadThread = std::make_unique<IdleUploadThread>();
+        form->serialTab().uploadThread = std::make_unique<IdleUploadThread>();
         postWindowMessage(form.get(), UM_XMODEM_PROGRESS, 1024);
         QCoreApplication::processEvents();
         QCOMPARE(find<QLabel>(form->serialTab(), "NVKFWUpdateCountLabel")->text(),
                  QString("1024/4096"));
-        form->serialTab().UploadThread->start();
-        form->serialTab().UploadThread->requestStop();
+        form->serialTab().uploadThread->start();
+        form->serialTab().uploadThread->requestStop();
         postWindowMessage(form.get(), UM_XMODEM_END, 1);
         QCoreApplication::processEvents();
-        QVERIFY(!form->serialTab().UploadThread);
+        QVERIFY(!form->serialTab().uploadThread);
         QCOMPARE(box_test::last().text, QString("Timeout error. Firmware not updated."));
         QCOMPARE(box_test::last().caption, QString("NVK FW update"));
         QVERIFY(find<QPushButton>(form->serialTab(), "NVKFWUpdateTryAgainBitBtn")->isEnabled());
@@ -740,14 +740,14 @@ private slots:
 
         // Cancel after the time-out ends the upload as a finished one does: the port
         // closes and, with "-q", the program ends, with a status that says it failed.
-        form->serialTab().SerialThread = std::make_unique<IdleSerialThread>();
-        form->serialTab().SerialThread->start();
+        form->serialTab().serialThread = std::make_unique<IdleSerialThread>();
+        form->serialTab().serialThread->start();
         form->serialTab().QuitAfterUpload = true;
         find<QWidget>(form->serialTab(), "NVKFWUpdatePanel")->show();
         find<QPushButton>(form->serialTab(), "NVKFWUpdateCancelBitBtn")->click();
-        QVERIFY(!form->serialTab().SerialThread);
+        QVERIFY(!form->serialTab().serialThread);
         QVERIFY(find<QWidget>(form->serialTab(), "NVKFWUpdatePanel")->isHidden());
-        QCOMPARE(form->serialTab().UploadExitStatus, 1);
+        QCOMPARE(form->serialTab().uploadExitStatus, 1);
         QVERIFY(form->panesDestroyed()); // the window closed
     }
 
@@ -774,22 +774,22 @@ private slots:
     void closingStopsAndJoinsThreads() {
         auto form = startedWindow();
         stopOrder.clear();
-        form->serialTab().SerialThread =
+        form->serialTab().serialThread =
             std::make_unique<RecordingThread<SerialPortWorker>>("serial");
-        form->tcpClientTab().TcpSendFileThread =
+        form->tcpClientTab().tcpSendFileThread =
             std::make_unique<RecordingThread<WorkerThread>>("tcp");
-        form->serialTab().UploadThread = std::make_unique<RecordingThread<UploadWorker>>("upload");
-        form->serialTab().SerialThread->start();
-        form->tcpClientTab().TcpSendFileThread->start();
-        form->serialTab().UploadThread->start();
+        form->serialTab().uploadThread = std::make_unique<RecordingThread<UploadWorker>>("upload");
+        form->serialTab().serialThread->start();
+        form->tcpClientTab().tcpSendFileThread->start();
+        form->serialTab().uploadThread->start();
         form->close();
         QCOMPARE(stopOrder, (QStringList{"upload", "tcp", "serial"}));
-        for (const auto& pane : form->Panes.terminals())
+        for (const auto& pane : form->panes.terminals())
             QVERIFY(!pane);
-        QVERIFY(!form->serialTab().SerialThread);
-        QVERIFY(!form->serialTab().UploadThread);
+        QVERIFY(!form->serialTab().serialThread);
+        QVERIFY(!form->serialTab().uploadThread);
         // Messages that arrive after the close find nothing to act on.
-        form->serialTab().SerialPortName = "COM1";
+        form->serialTab().serialPortName = "COM1";
         postWindowMessage(form.get(), UM_SERIAL_OPENED);
         QCoreApplication::processEvents();
         QVERIFY(
@@ -800,10 +800,10 @@ private slots:
         auto form = startedWindow();
         QCOMPARE(find<QTimer>(form.get(), "CountersTimer")->interval(), 1000);
         find<QTimer>(form.get(), "CountersTimer")->setInterval(5);
-        TTerminal& tcp = *form->Panes[PaneTcpServer];
+        TTerminal& tcp = *form->panes[PaneTcpServer];
         tcp.LogBytes = 1234;
         tcp.LogChanged = true;
-        form->Panes[PaneSerial]->LogBytes = 99; // unchanged: its label stays
+        form->panes[PaneSerial]->LogBytes = 99; // unchanged: its label stays
         QTRY_COMPARE(form->paneWidgets(PaneTcpServer).logBytes->text(), QString("1234 bytes"));
         QVERIFY(!tcp.LogChanged);
         QCOMPARE(form->paneWidgets(PaneSerial).logBytes->text(), QString("0 bytes"));
@@ -814,8 +814,8 @@ private slots:
 
     void receiveRingWrapsAround() {
         SerialReceiveRing ring;
-        ring.put(QByteArray(SerialReceiveRing::Size - 1, 'a'));
-        QCOMPARE(ring.takeNew().size(), SerialReceiveRing::Size - 1);
+        ring.put(QByteArray(SerialReceiveRing::kSize - 1, 'a'));
+        QCOMPARE(ring.takeNew().size(), SerialReceiveRing::kSize - 1);
         ring.put(QByteArray("xyz"));
         QCOMPARE(ring.writePosition(), 2);
         QCOMPARE(ring.takeNew(), QByteArray("xyz"));

@@ -41,8 +41,8 @@ const SendGroup& groupOf(TForm1& form, int page) {
 // (The serial tab's own connection counts as open only while its port is; the recorder
 // stands in for an open connection.)
 void record(TForm1& form, int page, QList<QByteArray>& wire) {
-    form.tab(page).Connection.isOpen = {};
-    form.tab(page).Connection.transmit = [&wire](const QByteArray& bytes) { wire.append(bytes); };
+    form.tab(page).connection.isOpen = {};
+    form.tab(page).connection.transmit = [&wire](const QByteArray& bytes) { wire.append(bytes); };
 }
 
 void typeLine(TForm1& form, int page, int index, const QString& text, bool hex) {
@@ -53,7 +53,7 @@ void typeLine(TForm1& form, int page, int index, const QString& text, bool hex) 
 
 QString sentText(TForm1& form, int page) {
     QPlainTextEdit* window = form.paneWindow(sendLinePane(page), true);
-    FlushTerminalWindow(window);
+    flushTerminalWindow(window);
     return window->toPlainText();
 }
 
@@ -118,14 +118,14 @@ private slots:
         // The other lines of the page and the other pages' connections stay untouched (the
         // network tabs' own connections exist but stay closed).
         for (int other = 0; other < PageCount; ++other)
-            QVERIFY(other == page || other == PageSerial || !form->tab(other).Connection.open());
+            QVERIFY(other == page || other == PageSerial || !form->tab(other).connection.open());
     }
 
     void sentDataIsShownWhateverTheLocalEcho() {
         auto form = startedWindow();
         QList<QByteArray> wire;
         record(*form, PageTcpClient, wire);
-        form->Panes[PaneTcpClient]->SetLocalEcho(false);
+        form->panes[PaneTcpClient]->SetLocalEcho(false);
         typeLine(*form, PageTcpClient, 0, "ping", false);
         form->pressSend(PageTcpClient, 0);
         QCOMPARE(wire, QList<QByteArray>{"ping"});
@@ -190,7 +190,7 @@ private slots:
         QList<QByteArray> wire;
         record(*form, PageTestMode, wire);
         bool open = false;
-        form->tab(PageTestMode).Connection.isOpen = [&open] { return open; };
+        form->tab(PageTestMode).connection.isOpen = [&open] { return open; };
         typeLine(*form, PageTestMode, 0, "abc", false);
         form->pressSend(PageTestMode, 0);
         QVERIFY(wire.isEmpty());

@@ -27,7 +27,7 @@ namespace box_test = platform::box_test;
 
 namespace {
 
-const QString Key = QString::fromLatin1(SettingsKeyPath);
+const QString kKey = QString::fromLatin1(kSettingsKeyPath);
 
 // A main window whose modal windows never block: each licence window is counted and
 // closed with its Close button, with "Don't show later" as `dontShowLater` says.
@@ -51,11 +51,11 @@ struct Window {
 };
 
 QByteArray storedString(const QString& name) {
-    return RegistryKey(Key, false).readString(name).valueOr("<missing>");
+    return RegistryKey(kKey, false).readString(name).valueOr("<missing>");
 }
 
 int storedInteger(const QString& name) {
-    const auto value = RegistryKey(Key, false).readInteger(name);
+    const auto value = RegistryKey(kKey, false).readInteger(name);
     return value.ok() ? *value : -999;
 }
 
@@ -110,10 +110,10 @@ private slots:
         QVERIFY(box_test::records().isEmpty()); // no question, no error
         QVERIFY(window.form->settingsLoad().values.ok());
         QTRY_VERIFY(find<QTimer>(window.form->udpSetupTab(), "InitSearchTimer")->isActive());
-        QVERIFY(!RegistryKey::keyExists(Key)); // nothing written before closing
+        QVERIFY(!RegistryKey::keyExists(kKey)); // nothing written before closing
         window.close();
 
-        RegistryKey key(Key, false);
+        RegistryKey key(kKey, false);
         QVERIFY(key.isOpen());
         QCOMPARE(key.valueType("Version"), ValueType::String);
         QCOMPARE(storedString("Version"), QByteArray("3.2.8"));
@@ -193,7 +193,7 @@ private slots:
         QFETCH(int, firstStep);
         QFETCH(QString, result);
         const QStringList panes = {"Serial", "TCPClient", "TCPServer", "UDPServer", "Test"};
-        RegistryKey key(Key, true);
+        RegistryKey key(kKey, true);
         key.writeInteger("Test_NVTEnable", 1);
         key.writeString("UDPServer_Send", "old send");
         key.writeInteger("Serial_ComPortDataSize", 0);
@@ -252,7 +252,7 @@ private slots:
 
     void olderStoreIsMigratedThenRead() {
         writeFullStore();
-        RegistryKey key(Key, false);
+        RegistryKey key(kKey, false);
         key.writeString("Version", "2.7.5");
         key.writeInteger("Serial_RecieveDisable", 1);
         key.writeInteger("Test_KeepCon", 0);
@@ -291,7 +291,7 @@ private slots:
         QFETCH(int, damage);
         QFETCH(QString, error);
         writeFullStore();
-        RegistryKey key(Key, false);
+        RegistryKey key(kKey, false);
         key.writeInteger("Serial_ComPortBaud", 7);     // before every damaged value
         key.writeString("Test_IPAddress", "10.1.1.1"); // after every damaged value
         if (damage == 0)
@@ -320,7 +320,7 @@ private slots:
 
     void missingTextReadsAsEmpty() {
         writeFullStore();
-        RegistryKey key(Key, false);
+        RegistryKey key(kKey, false);
         key.deleteValue("TCPClient_IPAddress");
         key.writeString("Test_Port", "2323");
         Window window;
@@ -341,7 +341,7 @@ private slots:
     void unknownVersionReadsNothingAndIsOverwritten() {
         QFETCH(QString, version);
         writeFullStore();
-        RegistryKey key(Key, false);
+        RegistryKey key(kKey, false);
         key.writeString("Version", version.toLatin1());
         key.writeString("Test_Port", "2323");
         key.writeInteger("ShowLicense", 0);
@@ -358,7 +358,7 @@ private slots:
 
     void laterStoreIsLeftAsItIs() {
         writeFullStore();
-        RegistryKey key(Key, false);
+        RegistryKey key(kKey, false);
         key.writeString("Version", "3.3.0");
         key.writeString("Test_Port", "2323");
         key.writeInteger("Future_Value", 42);
@@ -384,7 +384,7 @@ private slots:
     void oldToolStoreQuestion() {
         QFETCH(bool, yes);
         QFETCH(bool, otherKeyUnderNV);
-        RegistryKey(OldSettingsKeyPath, true).writeString("Version", "2.5.3");
+        RegistryKey(kOldSettingsKeyPath, true).writeString("Version", "2.5.3");
         if (otherKeyUnderNV)
             RegistryKey("Software\\NV\\Other", true);
         box_test::answer(yes ? BoxResult::Yes : BoxResult::No);
@@ -395,8 +395,8 @@ private slots:
                  QString("Register information of Kestrum SETUP 2.5.3 (or older) or Tarnel "
                          "SETUP was found. Delete it? "));
         QCOMPARE(box_test::last().buttons, platform::BoxButtons::YesNo);
-        QCOMPARE(RegistryKey::keyExists(OldSettingsKeyPath), !yes);
-        QCOMPARE(RegistryKey::keyExists(OldMakerKeyPath), !yes || otherKeyUnderNV);
+        QCOMPARE(RegistryKey::keyExists(kOldSettingsKeyPath), !yes);
+        QCOMPARE(RegistryKey::keyExists(kOldMakerKeyPath), !yes || otherKeyUnderNV);
         QCOMPARE(window.licenseShown, 1);
         window.form->SaveSettingsOnClose = false;
         window.close();
@@ -433,12 +433,12 @@ private slots:
         box_test::answer(BoxResult::No);
         QVERIFY(!ClearStoredSettings(nullptr));
         QCOMPARE(box_test::last().text, QString("Delete register records and exit program?"));
-        QCOMPARE(RegistryKey::keyExists(Key), storeExists);
+        QCOMPARE(RegistryKey::keyExists(kKey), storeExists);
 
         box_test::answer(BoxResult::Yes);
         QVERIFY(ClearStoredSettings(nullptr));
-        QVERIFY(!RegistryKey::keyExists(Key));
-        QCOMPARE(RegistryKey::keyExists(MakerKeyPath), otherKeyUnderNorvik);
+        QVERIFY(!RegistryKey::keyExists(kKey));
+        QCOMPARE(RegistryKey::keyExists(kMakerKeyPath), otherKeyUnderNorvik);
     }
 
     void setDefaultSettingsEndsWithoutSaving() {
@@ -448,7 +448,7 @@ private slots:
         find<QAction>(window.form.get(), "SetDefaultSettingsItem")->trigger();
         QVERIFY(!window.form->SaveSettingsOnClose);
         QVERIFY(window.form->panesDestroyed()); // the window closed
-        QVERIFY(!RegistryKey::keyExists(Key));
+        QVERIFY(!RegistryKey::keyExists(kKey));
     }
 
     void setDefaultSettingsAnsweredNoChangesNothing() {
@@ -459,7 +459,7 @@ private slots:
         find<QAction>(window.form.get(), "SetDefaultSettingsItem")->trigger();
         QVERIFY(window.form->SaveSettingsOnClose);
         QVERIFY(!window.form->panesDestroyed());
-        QVERIFY(RegistryKey::keyExists(Key));
+        QVERIFY(RegistryKey::keyExists(kKey));
         window.form->SaveSettingsOnClose = false;
     }
 
@@ -499,7 +499,7 @@ private slots:
     // it are written all the same.
     void refusedPaneValueIsToldAtTheClose() {
         writeFullStore();
-        QVERIFY(RegistryKey(Key, true).writeString("Version", "3.2.7"));
+        QVERIFY(RegistryKey(kKey, true).writeString("Version", "3.2.7"));
         QVERIFY(wayfold_test::failStoreWritesOf("serial_hexenable", "disk full"));
         {
             Window window;

@@ -153,17 +153,17 @@ private slots:
         auto form = shownWindow(page);
         QWidget* sheet = pageSheet(form.get(), page);
         const int paneIndex = form->tab(page).paneIndex();
-        TTerminal& pane = *form->Panes[paneIndex];
+        TTerminal& pane = *form->panes[paneIndex];
         pane.LogFileName = wayfold_test::sandboxFolder() + "/still.log";
-        QWidget* logPanel = pane.Config().LogPanel;
+        QWidget* logPanel = pane.config().LogPanel;
         QVERIFY(logPanel && !logPanel->isVisible());
         QList<QWidget*> widgets = laidOut(sheet);
         widgets.removeAll(logPanel);
         const QHash<QWidget*, QRect> before = geometries(widgets);
 
         // "Log Enable" from the pane's menu, as opened.
-        PaneMenu& menu = *form->Panes.menu(paneIndex);
-        menu.PopupMenuPopup(nullptr);
+        PaneMenu& menu = *form->panes.menu(paneIndex);
+        menu.popupMenuPopup(nullptr);
         find<QAction>(&menu, "LogEnableItem")->trigger();
         QVERIFY(pane.LogEnable);
         QCoreApplication::processEvents();
@@ -172,7 +172,7 @@ private slots:
         for (QWidget* w : widgets)
             QVERIFY2(logging[w] == before[w], qPrintable(describe(w) + " moved"));
 
-        menu.PopupMenuPopup(nullptr);
+        menu.popupMenuPopup(nullptr);
         find<QAction>(&menu, "LogEnableItem")->trigger();
         QVERIFY(!pane.LogEnable);
         QCoreApplication::processEvents();

@@ -4,10 +4,10 @@
 
 namespace kestrum {
 
-inline constexpr char SettingsKeyPath[] = "Software\\Norvik\\Kestrum";
-inline constexpr char MakerKeyPath[] = "Software\\Norvik";
+inline constexpr char kSettingsKeyPath[] = "Software\\Norvik\\Kestrum";
+inline constexpr char kMakerKeyPath[] = "Software\\Norvik";
 // The store of the maker's earlier setup tool.
-inline constexpr char OldSettingsKeyPath[] = "Software\\NV\\TarnelSetup";
-inline constexpr char OldMakerKeyPath[] = "Software\\NV";
+inline constexpr char kOldSettingsKeyPath[] = "Software\\NV\\TarnelSetup";
+inline constexpr char kOldMakerKeyPath[] = "Software\\NV";
 
 } // namespace kestrum

@@ -67,7 +67,7 @@ QString shortLogPath(const QString& path) {
 
 PaneMenu::PaneMenu(TTerminal& pane, QPlainTextEdit* received, QPlainTextEdit* sent)
     : m_pane(pane), m_received(received), m_sent(sent ? sent : received) {
-    ChooseLogFile = [this] {
+    chooseLogFile = [this] {
         QFileDialog dialog(m_received ? m_received->window() : nullptr);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setDefaultSuffix(QStringLiteral("log"));
@@ -83,7 +83,7 @@ PaneMenu::PaneMenu(TTerminal& pane, QPlainTextEdit* received, QPlainTextEdit* se
             continue;
         window->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(window, &QWidget::customContextMenuRequested, this, [this, window](QPoint pos) {
-            PopupMenuPopup(window);
+            popupMenuPopup(window);
             PopupMenu->popup(window->viewport()->mapToGlobal(pos));
         });
         // Installed after the pane's own key filter, so it sees the keys first.
@@ -92,18 +92,18 @@ PaneMenu::PaneMenu(TTerminal& pane, QPlainTextEdit* received, QPlainTextEdit* se
             break;
     }
     // A log that failed to take more data has stopped logging and shown data again.
-    m_pane.OnLogStopped = [this] { UpdateHideReceivedColor(); };
-    m_pane.OnSendFileStarted = [this] {
-        if (SendFileItem)
-            SendFileItem->setText(QStringLiteral("Send File... ") + m_pane.SendFileName);
+    m_pane.onLogStopped = [this] { updateHideReceivedColor(); };
+    m_pane.onSendFileStarted = [this] {
+        if (sendFileItem)
+            sendFileItem->setText(QStringLiteral("Send File... ") + m_pane.SendFileName);
     };
     enableModeItems();
     refresh();
 }
 
 PaneMenu::~PaneMenu() {
-    m_pane.OnLogStopped = {};
-    m_pane.OnSendFileStarted = {};
+    m_pane.onLogStopped = {};
+    m_pane.onSendFileStarted = {};
     for (QPlainTextEdit* window : {m_received.data(), m_sent.data()}) {
         if (window)
             window->removeEventFilter(this);
@@ -111,133 +111,133 @@ PaneMenu::~PaneMenu() {
 }
 
 void PaneMenu::build() {
-    const TTerminalConfig& config = m_pane.Config();
+    const TTerminalConfig& config = m_pane.config();
     m_menu = std::make_unique<QMenu>();
     PopupMenu = m_menu.get();
     PopupMenu->setObjectName(m_pane.Prefix + QStringLiteral("PopupMenu"));
     QMenu* menu = PopupMenu;
 
-    HexEnableItem =
-        addToggle(menu, QStringLiteral("HEX Enable"), this, [this] { HexEnableClick(); });
-    CRLFEnableItem =
-        addToggle(menu, QStringLiteral("CR/LF Enable"), this, [this] { CRLFEnableClick(); });
-    if (config.LocalEchoItem)
-        LocalEchoItem =
-            addToggle(menu, QStringLiteral("Local Echo"), this, [this] { LocalEchoClick(); });
-    DeleteEOLItem =
-        addToggle(menu, QStringLiteral("Delete EOL"), this, [this] { DeleteEOLClick(); });
-    if (config.NVTEnableItem)
-        NVTEnableItem =
-            addToggle(menu, QStringLiteral("NVT Enable"), this, [this] { NVTEnableClick(); });
+    hexEnableItem =
+        addToggle(menu, QStringLiteral("HEX Enable"), this, [this] { hexEnableClick(); });
+    crlfEnableItem =
+        addToggle(menu, QStringLiteral("CR/LF Enable"), this, [this] { crlfEnableClick(); });
+    if (config.localEchoItem)
+        localEchoItem =
+            addToggle(menu, QStringLiteral("Local Echo"), this, [this] { localEchoClick(); });
+    deleteEolItem =
+        addToggle(menu, QStringLiteral("Delete EOL"), this, [this] { deleteEolClick(); });
+    if (config.nvtEnableItem)
+        nvtEnableItem =
+            addToggle(menu, QStringLiteral("NVT Enable"), this, [this] { nvtEnableClick(); });
     menu->addSeparator();
 
-    SpecialCharsMenu = menu->addMenu(QStringLiteral("Special Chars"));
-    m_modeGroup = new QActionGroup(SpecialCharsMenu);
+    specialCharsMenu = menu->addMenu(QStringLiteral("Special Chars"));
+    m_modeGroup = new QActionGroup(specialCharsMenu);
     static const char* const modes[] = {"ASCII Names", "Dots", "Hexadecimal", "Decimal",
                                         "Text Mode"};
     for (int mode = 0; mode < 5; ++mode) {
         if (mode == TTerminal::kTextMode)
-            SpecialCharsMenu->addSeparator();
-        QAction* item = addToggle(SpecialCharsMenu, QString::fromLatin1(modes[mode]), this,
-                                  [this, mode] { SpecialCharsClick(mode); });
+            specialCharsMenu->addSeparator();
+        QAction* item = addToggle(specialCharsMenu, QString::fromLatin1(modes[mode]), this,
+                                  [this, mode] { specialCharsClick(mode); });
         item->setData(mode);
         m_modeGroup->addAction(item);
-        SpecialCharsItems[mode] = item;
+        specialCharsItems[mode] = item;
     }
-    TransmitEOLMenu = menu->addMenu(QStringLiteral("Transmit EOL"));
-    m_eolGroup = new QActionGroup(TransmitEOLMenu);
+    transmitEolMenu = menu->addMenu(QStringLiteral("Transmit EOL"));
+    m_eolGroup = new QActionGroup(transmitEolMenu);
     static const char* const eols[] = {"CRLF (DOS/Windows)", "LF (Unix)", "CR (Mac)"};
     for (int eol = 0; eol < 3; ++eol) {
-        QAction* item = addToggle(TransmitEOLMenu, QString::fromLatin1(eols[eol]), this,
-                                  [this, eol] { TransmitEOLClick(eol); });
+        QAction* item = addToggle(transmitEolMenu, QString::fromLatin1(eols[eol]), this,
+                                  [this, eol] { transmitEolClick(eol); });
         item->setData(eol);
         m_eolGroup->addAction(item);
-        TransmitEOLItems[eol] = item;
+        transmitEolItems[eol] = item;
     }
-    WordWrapItem =
-        addToggle(menu, QStringLiteral("Word-Wrap Enable"), this, [this] { WordWrapClick(); });
+    wordWrapItem =
+        addToggle(menu, QStringLiteral("Word-Wrap Enable"), this, [this] { wordWrapClick(); });
     menu->addSeparator();
 
-    LogMenu = menu->addMenu(QStringLiteral("Log to File"));
-    LogEnableItem = addToggle(
-        LogMenu, QStringLiteral("Log Enable"), this, [this] { LogEnableClick(); },
+    logMenu = menu->addMenu(QStringLiteral("Log to File"));
+    logEnableItem = addToggle(
+        logMenu, QStringLiteral("Log Enable"), this, [this] { logEnableClick(); },
         QKeySequence(Qt::CTRL | Qt::Key_L));
-    OverwriteLogItem = addToggle(LogMenu, QStringLiteral("Overwrite LOG File"), this,
-                                 [this] { OverwriteLogClick(); });
-    LogFileItem =
-        addCommand(LogMenu, QStringLiteral("Log File..."), this, [this] { LogFileClick(); });
+    overwriteLogItem = addToggle(logMenu, QStringLiteral("Overwrite LOG File"), this,
+                                 [this] { overwriteLogClick(); });
+    logFileItem =
+        addCommand(logMenu, QStringLiteral("Log File..."), this, [this] { logFileClick(); });
 
     if (hasSendFileMenu(m_pane)) {
-        SendFileMenu = menu->addMenu(QStringLiteral("Send File"));
-        SendFileItem = addCommand(SendFileMenu, QStringLiteral("Send File..."), this,
-                                  config.OnSendFile, QKeySequence(Qt::CTRL | Qt::Key_O));
-        SendFileAgainItem = addCommand(
-            SendFileMenu, QStringLiteral("Send File Again"), this,
+        sendFileMenu = menu->addMenu(QStringLiteral("Send File"));
+        sendFileItem = addCommand(sendFileMenu, QStringLiteral("Send File..."), this,
+                                  config.onSendFile, QKeySequence(Qt::CTRL | Qt::Key_O));
+        sendFileAgainItem = addCommand(
+            sendFileMenu, QStringLiteral("Send File Again"), this,
             [this] {
-                if (m_pane.Config().OnSendFileAgain)
-                    m_pane.Config().OnSendFileAgain();
+                if (m_pane.config().onSendFileAgain)
+                    m_pane.config().onSendFileAgain();
             },
             QKeySequence(Qt::CTRL | Qt::Key_S));
-        AbortItem = addCommand(SendFileMenu, QStringLiteral("Abort"), this, config.OnAbort,
+        abortItem = addCommand(sendFileMenu, QStringLiteral("Abort"), this, config.onAbort,
                                QKeySequence(Qt::CTRL | Qt::Key_Q));
-        DoubleFFItem = addToggle(SendFileMenu, QStringLiteral("Double \"FF\" Enable"), this,
-                                 [this] { DoubleFFClick(); });
-        if (config.OnTestFileGenerator) {
-            SendFileMenu->addSeparator();
-            TestFileGeneratorItem =
-                addCommand(SendFileMenu, QStringLiteral("Test File Generator..."), this,
-                           config.OnTestFileGenerator);
+        doubleFfItem = addToggle(sendFileMenu, QStringLiteral("Double \"FF\" Enable"), this,
+                                 [this] { doubleFfClick(); });
+        if (config.onTestFileGenerator) {
+            sendFileMenu->addSeparator();
+            testFileGeneratorItem =
+                addCommand(sendFileMenu, QStringLiteral("Test File Generator..."), this,
+                           config.onTestFileGenerator);
         }
     }
-    HideReceivedItem = addToggle(
-        menu, QStringLiteral("Hide Recieved Data"), this, [this] { HideReceivedClick(); },
+    hideReceivedItem = addToggle(
+        menu, QStringLiteral("Hide Recieved Data"), this, [this] { hideReceivedClick(); },
         QKeySequence(Qt::CTRL | Qt::Key_H));
     menu->addSeparator();
-    CopyItem = addCommand(
-        menu, QStringLiteral("Copy to Clipboard"), this, [this] { CopyToClipboardClick(); },
+    copyItem = addCommand(
+        menu, QStringLiteral("Copy to Clipboard"), this, [this] { copyToClipboardClick(); },
         QKeySequence(Qt::CTRL | Qt::Key_C));
-    SendClipboardItem = addCommand(
+    sendClipboardItem = addCommand(
         menu, QStringLiteral("Send Clipboard As Text (max. 1024 Bytes)"), this,
-        [this] { SendClipboardClick(); }, QKeySequence(Qt::CTRL | Qt::Key_V));
+        [this] { sendClipboardClick(); }, QKeySequence(Qt::CTRL | Qt::Key_V));
     menu->addSeparator();
-    ClearWindowItem =
-        addCommand(menu, QStringLiteral("Clear Window"), this, [this] { ClearWindowClick(); });
+    clearWindowItem =
+        addCommand(menu, QStringLiteral("Clear Window"), this, [this] { clearWindowClick(); });
 
     // Each item is found by its name, as the menu's own are.
     const std::pair<QObject*, const char*> named[] = {
-        {HexEnableItem, "HexEnableItem"},
-        {CRLFEnableItem, "CRLFEnableItem"},
-        {LocalEchoItem, "LocalEchoItem"},
-        {DeleteEOLItem, "DeleteEOLItem"},
-        {NVTEnableItem, "NVTEnableItem"},
-        {SpecialCharsMenu, "SpecialCharsMenu"},
-        {TransmitEOLMenu, "TransmitEOLMenu"},
-        {WordWrapItem, "WordWrapItem"},
-        {LogMenu, "LogMenu"},
-        {LogEnableItem, "LogEnableItem"},
-        {OverwriteLogItem, "OverwriteLogItem"},
-        {LogFileItem, "LogFileItem"},
-        {SendFileMenu, "SendFileMenu"},
-        {SendFileItem, "SendFileItem"},
-        {SendFileAgainItem, "SendFileAgainItem"},
-        {AbortItem, "AbortItem"},
-        {DoubleFFItem, "DoubleFFItem"},
-        {TestFileGeneratorItem, "TestFileGeneratorItem"},
-        {HideReceivedItem, "HideReceivedItem"},
-        {CopyItem, "CopyItem"},
-        {SendClipboardItem, "SendClipboardItem"},
-        {ClearWindowItem, "ClearWindowItem"},
+        {hexEnableItem, "HexEnableItem"},
+        {crlfEnableItem, "CRLFEnableItem"},
+        {localEchoItem, "LocalEchoItem"},
+        {deleteEolItem, "DeleteEOLItem"},
+        {nvtEnableItem, "NVTEnableItem"},
+        {specialCharsMenu, "SpecialCharsMenu"},
+        {transmitEolMenu, "TransmitEOLMenu"},
+        {wordWrapItem, "WordWrapItem"},
+        {logMenu, "LogMenu"},
+        {logEnableItem, "LogEnableItem"},
+        {overwriteLogItem, "OverwriteLogItem"},
+        {logFileItem, "LogFileItem"},
+        {sendFileMenu, "SendFileMenu"},
+        {sendFileItem, "SendFileItem"},
+        {sendFileAgainItem, "SendFileAgainItem"},
+        {abortItem, "AbortItem"},
+        {doubleFfItem, "DoubleFFItem"},
+        {testFileGeneratorItem, "TestFileGeneratorItem"},
+        {hideReceivedItem, "HideReceivedItem"},
+        {copyItem, "CopyItem"},
+        {sendClipboardItem, "SendClipboardItem"},
+        {clearWindowItem, "ClearWindowItem"},
     };
     for (const auto& [item, name] : named)
         if (item)
             item->setObjectName(QString::fromLatin1(name));
     for (int mode = 0; mode < 5; ++mode)
-        SpecialCharsItems[mode]->setObjectName(QStringLiteral("SpecialCharsItem%1").arg(mode));
+        specialCharsItems[mode]->setObjectName(QStringLiteral("SpecialCharsItem%1").arg(mode));
     for (int eol = 0; eol < 3; ++eol)
-        TransmitEOLItems[eol]->setObjectName(QStringLiteral("TransmitEOLItem%1").arg(eol));
+        transmitEolItems[eol]->setObjectName(QStringLiteral("TransmitEOLItem%1").arg(eol));
 }
 
-void PaneMenu::PopupMenuPopup(QPlainTextEdit* openedOn) {
+void PaneMenu::popupMenuPopup(QPlainTextEdit* openedOn) {
     m_openedOn = openedOn;
     m_focusAtPopup = focusedWindow();
     refresh();
@@ -245,41 +245,41 @@ void PaneMenu::PopupMenuPopup(QPlainTextEdit* openedOn) {
 
 void PaneMenu::refresh() {
     const TTerminal& p = m_pane;
-    DeleteEOLItem->setChecked(p.DeleteEOLEnable);
-    if (HexEnableItem->isEnabled())
-        HexEnableItem->setChecked(p.HexEnable);
-    if (NVTEnableItem)
-        NVTEnableItem->setChecked(p.NVTEnable);
-    CRLFEnableItem->setChecked(p.CRLFEnable);
-    if (LocalEchoItem)
-        LocalEchoItem->setChecked(p.LocalEchoEnable);
-    for (QAction* item : SpecialCharsItems)
+    deleteEolItem->setChecked(p.DeleteEOLEnable);
+    if (hexEnableItem->isEnabled())
+        hexEnableItem->setChecked(p.HexEnable);
+    if (nvtEnableItem)
+        nvtEnableItem->setChecked(p.NVTEnable);
+    crlfEnableItem->setChecked(p.CRLFEnable);
+    if (localEchoItem)
+        localEchoItem->setChecked(p.LocalEchoEnable);
+    for (QAction* item : specialCharsItems)
         item->setChecked(item->data().toInt() == p.Mode);
-    for (QAction* item : TransmitEOLItems)
+    for (QAction* item : transmitEolItems)
         item->setChecked(item->data().toInt() == p.EOLMode);
-    OverwriteLogItem->setChecked(p.OverwriteLog);
-    LogEnableItem->setChecked(p.LogEnable);
-    HideReceivedItem->setChecked(p.HideReceived);
-    if (DoubleFFItem)
-        DoubleFFItem->setChecked(p.DoubleEnable);
-    WordWrapItem->setChecked(p.WordWrapEnable);
+    overwriteLogItem->setChecked(p.OverwriteLog);
+    logEnableItem->setChecked(p.LogEnable);
+    hideReceivedItem->setChecked(p.HideReceived);
+    if (doubleFfItem)
+        doubleFfItem->setChecked(p.DoubleEnable);
+    wordWrapItem->setChecked(p.WordWrapEnable);
 
-    DeleteEOLItem->setEnabled(p.LocalEchoEnable);
-    HexEnableItem->setEnabled(p.Mode != TTerminal::kTextMode);
-    LogEnableItem->setEnabled(!p.LogFileName.isEmpty());
-    OverwriteLogItem->setEnabled(!p.LogFileName.isEmpty() && !p.LogEnable);
-    LogFileItem->setEnabled(!p.LogEnable);
-    if (SendFileAgainItem)
-        SendFileAgainItem->setEnabled(!p.SendFileName.isEmpty());
+    deleteEolItem->setEnabled(p.LocalEchoEnable);
+    hexEnableItem->setEnabled(p.Mode != TTerminal::kTextMode);
+    logEnableItem->setEnabled(!p.LogFileName.isEmpty());
+    overwriteLogItem->setEnabled(!p.LogFileName.isEmpty() && !p.LogEnable);
+    logFileItem->setEnabled(!p.LogEnable);
+    if (sendFileAgainItem)
+        sendFileAgainItem->setEnabled(!p.SendFileName.isEmpty());
 }
 
-void PaneMenu::SettingsLoaded() {
-    if (SendFileItem)
-        SendFileItem->setText(QStringLiteral("Send File... ") + m_pane.SendFileName);
-    LogFileItem->setText(QStringLiteral("Log to File... ") + m_pane.LogFileName);
+void PaneMenu::settingsLoaded() {
+    if (sendFileItem)
+        sendFileItem->setText(QStringLiteral("Send File... ") + m_pane.SendFileName);
+    logFileItem->setText(QStringLiteral("Log to File... ") + m_pane.LogFileName);
     enableModeItems();
     if (m_pane.Mode != TTerminal::kTextMode)
-        HexEnableItem->setChecked(m_pane.HexEnable);
+        hexEnableItem->setChecked(m_pane.HexEnable);
     refresh();
 }
 
@@ -287,66 +287,66 @@ void PaneMenu::SettingsLoaded() {
 // modes show both as special characters.
 void PaneMenu::enableModeItems() {
     const bool textMode = m_pane.Mode == TTerminal::kTextMode;
-    HexEnableItem->setEnabled(!textMode);
-    CRLFEnableItem->setEnabled(textMode);
+    hexEnableItem->setEnabled(!textMode);
+    crlfEnableItem->setEnabled(textMode);
 }
 
-void PaneMenu::HexEnableClick() {
+void PaneMenu::hexEnableClick() {
     m_pane.HexEnable = !m_pane.HexEnable;
-    HexEnableItem->setChecked(m_pane.HexEnable);
+    hexEnableItem->setChecked(m_pane.HexEnable);
 }
 
-void PaneMenu::CRLFEnableClick() {
+void PaneMenu::crlfEnableClick() {
     m_pane.CRLFEnable = !m_pane.CRLFEnable;
-    m_pane.ApplyCRLFEnable();
-    CRLFEnableItem->setChecked(m_pane.CRLFEnable);
+    m_pane.applyCrlfEnable();
+    crlfEnableItem->setChecked(m_pane.CRLFEnable);
 }
 
-void PaneMenu::LocalEchoClick() {
+void PaneMenu::localEchoClick() {
     m_pane.LocalEchoEnable = !m_pane.LocalEchoEnable;
     refresh();
 }
 
-void PaneMenu::DeleteEOLClick() {
+void PaneMenu::deleteEolClick() {
     m_pane.DeleteEOLEnable = !m_pane.DeleteEOLEnable;
-    DeleteEOLItem->setChecked(m_pane.DeleteEOLEnable);
+    deleteEolItem->setChecked(m_pane.DeleteEOLEnable);
 }
 
-void PaneMenu::NVTEnableClick() {
+void PaneMenu::nvtEnableClick() {
     m_pane.NVTEnable = !m_pane.NVTEnable;
-    m_pane.ApplyNVTEnable();
-    if (NVTEnableItem)
-        NVTEnableItem->setChecked(m_pane.NVTEnable);
+    m_pane.applyNvtEnable();
+    if (nvtEnableItem)
+        nvtEnableItem->setChecked(m_pane.NVTEnable);
 }
 
-void PaneMenu::SpecialCharsClick(int mode) {
+void PaneMenu::specialCharsClick(int mode) {
     m_pane.Mode = static_cast<std::uint8_t>(mode);
     enableModeItems();
-    m_pane.ApplyMode(HexEnableItem->isChecked());
+    m_pane.applyMode(hexEnableItem->isChecked());
     refresh();
 }
 
-void PaneMenu::TransmitEOLClick(int eolMode) {
+void PaneMenu::transmitEolClick(int eolMode) {
     m_pane.EOLMode = static_cast<std::uint8_t>(eolMode);
     refresh();
 }
 
-void PaneMenu::WordWrapClick() {
+void PaneMenu::wordWrapClick() {
     m_pane.WordWrapEnable = !m_pane.WordWrapEnable;
-    m_pane.ApplyWordWrap();
-    WordWrapItem->setChecked(m_pane.WordWrapEnable);
+    m_pane.applyWordWrap();
+    wordWrapItem->setChecked(m_pane.WordWrapEnable);
 }
 
-void PaneMenu::LogEnableClick() {
+void PaneMenu::logEnableClick() {
     TTerminal& p = m_pane;
-    QWidget* panel = p.Config().LogPanel;
+    QWidget* panel = p.config().LogPanel;
     if (p.LogEnable) {
-        StopLog(p);
+        stopLog(p);
         if (panel)
             panel->hide();
         p.HideReceived = false;
     } else {
-        if (!StartLog(p)) {
+        if (!startLog(p)) {
             platform::messageBox(m_received ? m_received->window() : nullptr,
                                  QStringLiteral("Log file can not open"), QStringLiteral("Kestrum"),
                                  platform::BoxKind::Error);
@@ -355,43 +355,43 @@ void PaneMenu::LogEnableClick() {
         }
         if (panel)
             panel->show();
-        if (QLabel* label = p.Config().LogBytesLabel)
+        if (QLabel* label = p.config().LogBytesLabel)
             label->setText(logBytesText(p));
         p.HideReceived = true;
     }
-    UpdateHideReceivedColor();
+    updateHideReceivedColor();
     refresh();
 }
 
-void PaneMenu::OverwriteLogClick() {
+void PaneMenu::overwriteLogClick() {
     if (!m_pane.LogEnable)
         m_pane.OverwriteLog = !m_pane.OverwriteLog;
     refresh();
 }
 
-void PaneMenu::LogFileClick() {
-    if (m_pane.LogEnable || !ChooseLogFile)
+void PaneMenu::logFileClick() {
+    if (m_pane.LogEnable || !chooseLogFile)
         return;
-    const QString path = ChooseLogFile();
+    const QString path = chooseLogFile();
     if (path.isEmpty())
         return;
     m_pane.LogFileName = path;
-    LogFileItem->setText(QStringLiteral("Log to File... ") + shortLogPath(path));
+    logFileItem->setText(QStringLiteral("Log to File... ") + shortLogPath(path));
     refresh();
 }
 
-void PaneMenu::DoubleFFClick() {
+void PaneMenu::doubleFfClick() {
     m_pane.DoubleEnable = !m_pane.DoubleEnable;
     refresh();
 }
 
-void PaneMenu::HideReceivedClick() {
+void PaneMenu::hideReceivedClick() {
     m_pane.HideReceived = !m_pane.HideReceived;
-    UpdateHideReceivedColor();
+    updateHideReceivedColor();
     refresh();
 }
 
-void PaneMenu::UpdateHideReceivedColor() {
+void PaneMenu::updateHideReceivedColor() {
     if (!m_received)
         return;
     const QColor normal = QApplication::palette(m_received).color(QPalette::Base);
@@ -407,18 +407,18 @@ QPlainTextEdit* PaneMenu::focusedWindow() const {
     return nullptr;
 }
 
-void PaneMenu::CopyToClipboardClick() {
+void PaneMenu::copyToClipboardClick() {
     QPlainTextEdit* focused = focusedWindow();
     if (!focused)
         focused = m_focusAtPopup;
     QPlainTextEdit* source = focused == m_received ? m_received : m_sent;
     if (!source)
         return;
-    FlushTerminalWindow(source);
+    flushTerminalWindow(source);
     source->copy();
 }
 
-void PaneMenu::SendClipboardClick() {
+void PaneMenu::sendClipboardClick() {
     QPlainTextEdit* focused = focusedWindow();
     if (!focused)
         focused = m_focusAtPopup;
@@ -433,13 +433,13 @@ void PaneMenu::SendClipboardClick() {
         bytes.append(byteFromChar(c));
     if (bytes.isEmpty())
         return;
-    if (m_pane.Config().OnSend)
-        m_pane.Config().OnSend(bytes);
+    if (m_pane.config().OnSend)
+        m_pane.config().OnSend(bytes);
     if (m_pane.LocalEchoEnable)
-        m_pane.AppendPlainSent(bytes);
+        m_pane.appendPlainSent(bytes);
 }
 
-void PaneMenu::ClearWindowClick() {
+void PaneMenu::clearWindowClick() {
     QPlainTextEdit* window = m_openedOn == m_sent ? m_sent : m_received;
     if (window)
         window->clear();

@@ -31,19 +31,19 @@ public:
     ~PaneMenu() override;
 
     // Asks for the log file; empty when the user cancels (tests answer directly).
-    std::function<QString()> ChooseLogFile;
+    std::function<QString()> chooseLogFile;
 
     // The menu's open handler: remembers the window it opens on and which pane window
     // has the focus, then refreshes check marks and enabled states.
-    void PopupMenuPopup(QPlainTextEdit* openedOn);
+    void popupMenuPopup(QPlainTextEdit* openedOn);
     // Check marks and enabled states from the pane's options.
     void refresh();
     // After the pane's values were read: item captions, the "HEX Enable" check mark and
     // the items the mode enables.
-    void SettingsLoaded();
+    void settingsLoaded();
 
     // The received window's background shows whether received data is hidden.
-    void UpdateHideReceivedColor();
+    void updateHideReceivedColor();
 
     // Longest clipboard text sent at once, in characters.
     static constexpr int kClipboardSendMax = 1024;
@@ -53,22 +53,22 @@ protected:
 
 private:
     // The items' handlers.
-    void HexEnableClick();
-    void CRLFEnableClick();
-    void LocalEchoClick();
-    void DeleteEOLClick();
-    void NVTEnableClick();
-    void SpecialCharsClick(int mode);
-    void TransmitEOLClick(int eolMode);
-    void WordWrapClick();
-    void LogEnableClick();
-    void OverwriteLogClick();
-    void LogFileClick();
-    void DoubleFFClick();
-    void HideReceivedClick();
-    void CopyToClipboardClick();
-    void SendClipboardClick();
-    void ClearWindowClick();
+    void hexEnableClick();
+    void crlfEnableClick();
+    void localEchoClick();
+    void deleteEolClick();
+    void nvtEnableClick();
+    void specialCharsClick(int mode);
+    void transmitEolClick(int eolMode);
+    void wordWrapClick();
+    void logEnableClick();
+    void overwriteLogClick();
+    void logFileClick();
+    void doubleFfClick();
+    void hideReceivedClick();
+    void copyToClipboardClick();
+    void sendClipboardClick();
+    void clearWindowClick();
 
     void build();
     void enableModeItems();
@@ -79,30 +79,30 @@ private:
     // The menu and its items (items a pane does not offer stay null), each named as its
     // member.
     QMenu* PopupMenu = nullptr;
-    QAction* HexEnableItem = nullptr;
-    QAction* CRLFEnableItem = nullptr;
-    QAction* LocalEchoItem = nullptr;
-    QAction* DeleteEOLItem = nullptr;
-    QAction* NVTEnableItem = nullptr;
-    QMenu* SpecialCharsMenu = nullptr;
-    std::array<QAction*, 5> SpecialCharsItems{}; // by Mode
-    QMenu* TransmitEOLMenu = nullptr;
-    std::array<QAction*, 3> TransmitEOLItems{}; // by EOLMode
-    QAction* WordWrapItem = nullptr;
-    QMenu* LogMenu = nullptr;
-    QAction* LogEnableItem = nullptr;
-    QAction* OverwriteLogItem = nullptr;
-    QAction* LogFileItem = nullptr;
-    QMenu* SendFileMenu = nullptr;
-    QAction* SendFileItem = nullptr;
-    QAction* SendFileAgainItem = nullptr;
-    QAction* AbortItem = nullptr;
-    QAction* DoubleFFItem = nullptr;
-    QAction* TestFileGeneratorItem = nullptr;
-    QAction* HideReceivedItem = nullptr;
-    QAction* CopyItem = nullptr;
-    QAction* SendClipboardItem = nullptr;
-    QAction* ClearWindowItem = nullptr;
+    QAction* hexEnableItem = nullptr;
+    QAction* crlfEnableItem = nullptr;
+    QAction* localEchoItem = nullptr;
+    QAction* deleteEolItem = nullptr;
+    QAction* nvtEnableItem = nullptr;
+    QMenu* specialCharsMenu = nullptr;
+    std::array<QAction*, 5> specialCharsItems{}; // by Mode
+    QMenu* transmitEolMenu = nullptr;
+    std::array<QAction*, 3> transmitEolItems{}; // by EOLMode
+    QAction* wordWrapItem = nullptr;
+    QMenu* logMenu = nullptr;
+    QAction* logEnableItem = nullptr;
+    QAction* overwriteLogItem = nullptr;
+    QAction* logFileItem = nullptr;
+    QMenu* sendFileMenu = nullptr;
+    QAction* sendFileItem = nullptr;
+    QAction* sendFileAgainItem = nullptr;
+    QAction* abortItem = nullptr;
+    QAction* doubleFfItem = nullptr;
+    QAction* testFileGeneratorItem = nullptr;
+    QAction* hideReceivedItem = nullptr;
+    QAction* copyItem = nullptr;
+    QAction* sendClipboardItem = nullptr;
+    QAction* clearWindowItem = nullptr;
     QPointer<QPlainTextEdit> m_received;
     QPointer<QPlainTextEdit> m_sent;
     QPointer<QPlainTextEdit> m_openedOn;

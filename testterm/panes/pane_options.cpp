@@ -54,9 +54,9 @@ bool paneHas(const TTerminal& pane, Has has) {
     case Has::Always:
         return true;
     case Has::LocalEcho:
-        return pane.Config().LocalEchoItem;
+        return pane.config().localEchoItem;
     case Has::NVTEnable:
-        return pane.Config().NVTEnableItem;
+        return pane.config().nvtEnableItem;
     case Has::SendFile:
         return hasSendFileMenu(pane);
     }
@@ -136,7 +136,7 @@ void setValue(TTerminal& pane, const QString& suffix, const QVariant& value) {
 } // namespace
 
 bool hasSendFileMenu(const TTerminal& pane) {
-    return pane.Config().OnSendFile && pane.Config().OnAbort;
+    return pane.config().onSendFile && pane.config().onAbort;
 }
 
 platform::Outcome<> SaveSettings(const TTerminal& pane, platform::RegistryKey& key) {
@@ -164,14 +164,14 @@ QString LoadSettings(TTerminal& pane, const platform::RegistryKey& key) {
         setValue(pane, suffix, read.value());
     }
     const bool hex = pane.HexEnable;
-    pane.ApplyMode(hex);
-    pane.ApplyCRLFEnable();
-    pane.ApplyNVTEnable();
-    pane.ApplyWordWrap();
+    pane.applyMode(hex);
+    pane.applyCrlfEnable();
+    pane.applyNvtEnable();
+    pane.applyWordWrap();
     return {};
 }
 
-bool StartLog(TTerminal& pane) {
+bool startLog(TTerminal& pane) {
     if (pane.LogFileName.isEmpty())
         return false;
     // Every write goes straight to the file, so the count is what the file took.
@@ -185,8 +185,8 @@ bool StartLog(TTerminal& pane) {
     return true;
 }
 
-bool StopLog(TTerminal& pane) {
-    return pane.CloseLog().isEmpty();
+bool stopLog(TTerminal& pane) {
+    return pane.closeLog().isEmpty();
 }
 
 QString logBytesText(const TTerminal& pane) {
@@ -194,7 +194,7 @@ QString logBytesText(const TTerminal& pane) {
 }
 
 void UpdateLogCounter(TTerminal& pane) {
-    QLabel* label = pane.Config().LogBytesLabel;
+    QLabel* label = pane.config().LogBytesLabel;
     if (!label || !pane.LogChanged)
         return;
     pane.LogChanged = false;

@@ -37,10 +37,10 @@ QString LoadSettings(TTerminal& pane, const platform::RegistryKey& key);
 
 // Starts logging to LogFileName: emptied first with OverwriteLog, else appended to, with
 // LogBytes at the file's size. False (nothing changed) when the file cannot be opened.
-bool StartLog(TTerminal& pane);
+bool startLog(TTerminal& pane);
 // Stops logging: what the log has not handed to the file yet is written out and the file
 // closed. False when that failed; the pane then says why, as for a failed write.
-bool StopLog(TTerminal& pane);
+bool stopLog(TTerminal& pane);
 // The log panel's count: the logged bytes + " bytes".
 QString logBytesText(const TTerminal& pane);
 // Once a second: the count in the pane's label when it changed since the last call.

@@ -39,16 +39,16 @@ TTerminal* PaneSet::create(int pane, const PaneWidgets& widgets, TTerminalConfig
 
     const PaneRow& row = paneRow(pane);
     config.Prefix = QString::fromLatin1(row.prefix);
-    config.LocalEchoItem = row.localEchoItem;
-    config.NVTEnableItem = row.nvtEnableItem;
+    config.localEchoItem = row.localEchoItem;
+    config.nvtEnableItem = row.nvtEnableItem;
     config.ReceivedWindow = received;
     config.SentWindow = sent;
-    config.SentTimerProc = m_timers[pane].get();
-    config.ReceivedTimerProc = m_timers[pane].get();
+    config.sentTimerProc = m_timers[pane].get();
+    config.receivedTimerProc = m_timers[pane].get();
     config.LogPanel = widgets.logPanel;
     config.LogBytesLabel = widgets.logBytes;
     if (QWidget* panel = widgets.logPanel)
-        config.HideLogPanel = [panel] { panel->hide(); };
+        config.hideLogPanel = [panel] { panel->hide(); };
     m_panes[pane] = std::make_unique<TTerminal>(config);
     m_menus[pane] = std::make_unique<PaneMenu>(*m_panes[pane], widgets.received, widgets.sent);
     return m_panes[pane].get();
@@ -82,7 +82,7 @@ QString PaneSet::load(int pane, const platform::RegistryKey& key) {
         return {};
     QString error = LoadSettings(*terminal, key);
     if (error.isEmpty() && m_menus[pane])
-        m_menus[pane]->SettingsLoaded();
+        m_menus[pane]->settingsLoaded();
     return error;
 }
 

@@ -106,22 +106,22 @@ TPropertiesForm::TPropertiesForm(const std::array<TTerminal*, PaneCount>& panes,
     ApplyBitBtn = new QPushButton(QStringLiteral("&Apply"), this);
     ApplyBitBtn->setObjectName(QStringLiteral("ApplyBitBtn"));
     ApplyBitBtn->setAutoDefault(false);
-    CancelBitBtn = new QPushButton(QStringLiteral("&Cancel"), this);
-    CancelBitBtn->setObjectName(QStringLiteral("CancelBitBtn"));
-    CancelBitBtn->setAutoDefault(false);
-    OKBitBtn = new QPushButton(QStringLiteral("&OK"), this);
-    OKBitBtn->setObjectName(QStringLiteral("OKBitBtn"));
-    OKBitBtn->setDefault(true);
+    cancelBitBtn = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancelBitBtn->setObjectName(QStringLiteral("CancelBitBtn"));
+    cancelBitBtn->setAutoDefault(false);
+    okBitBtn = new QPushButton(QStringLiteral("&OK"), this);
+    okBitBtn->setObjectName(QStringLiteral("OKBitBtn"));
+    okBitBtn->setDefault(true);
     buttons->addWidget(ApplyBitBtn);
-    buttons->addWidget(CancelBitBtn);
-    buttons->addWidget(OKBitBtn);
+    buttons->addWidget(cancelBitBtn);
+    buttons->addWidget(okBitBtn);
     layout->addLayout(buttons);
 
     connect(PagesComboBox, &QComboBox::currentIndexChanged, this,
             [this] { PagesComboBoxChange(); });
     connect(ApplyBitBtn, &QPushButton::clicked, this, [this] { apply(); });
-    connect(CancelBitBtn, &QPushButton::clicked, this, [this] { CancelBitBtnClick(); });
-    connect(OKBitBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelBitBtn, &QPushButton::clicked, this, [this] { CancelBitBtnClick(); });
+    connect(okBitBtn, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void TPropertiesForm::showEvent(QShowEvent* event) {

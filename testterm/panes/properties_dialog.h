@@ -48,8 +48,8 @@ private:
     QSpinBox* NVTErrorTimeoutCSpinEdit = nullptr;
     QSpinBox* WindowMaxLengthCSpinEdit = nullptr;
     QPushButton* ApplyBitBtn = nullptr;
-    QPushButton* CancelBitBtn = nullptr;
-    QPushButton* OKBitBtn = nullptr;
+    QPushButton* cancelBitBtn = nullptr;
+    QPushButton* okBitBtn = nullptr;
 };
 
 // The main window's "Properties..." command: the dialog, modal through `runModal`; a

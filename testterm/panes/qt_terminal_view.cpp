@@ -95,7 +95,7 @@ bool cutsLineBreak(const QString& text, qsizetype at) {
 
 } // namespace
 
-void FlushTerminalWindow(const QPlainTextEdit* edit) {
+void flushTerminalWindow(const QPlainTextEdit* edit) {
     if (!edit)
         return;
     QEvent flush(kFlushEvent);

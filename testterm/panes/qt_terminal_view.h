@@ -23,7 +23,7 @@ TColor fromQColor(const QColor& color);
 // Shows what a pane window holds before anyone reads or writes its widget directly:
 // code outside the pane calls it on a pane window before it reads the document, moves
 // its caret or writes to it. Does nothing for a window that is not a pane's.
-void FlushTerminalWindow(const QPlainTextEdit* edit);
+void flushTerminalWindow(const QPlainTextEdit* edit);
 
 // A pane window on a QPlainTextEdit. The user can select, copy and scroll, but text only
 // ever enters through the pane: typing, paste, drop and middle-click insertion do not

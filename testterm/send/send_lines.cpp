@@ -36,7 +36,7 @@ int sendLine(const SendLineTarget& target, int index) {
         if (target.pane)
             target.pane->ShowSent(bytes);
     };
-    const int sent = SendLineString(target.owner, text, hex, showSent, target.connection->transmit);
+    const int sent = sendLineString(target.owner, text, hex, showSent, target.connection->transmit);
     if (sent > 0 && focusOnShow)
         focus(target.receivedWindow);
     else if (target.focus == SendFocus::SentWindowAgain)

@@ -11,16 +11,16 @@ namespace kestrum {
 
 AboutTab::AboutTab(TabHost& host, QWidget* page) : Tab(host, page) {
     auto* layout = new QVBoxLayout(page);
-    HelpRichEdit = new QTextBrowser(page);
-    HelpRichEdit->setObjectName(QStringLiteral("HelpRichEdit"));
-    HelpRichEdit->setAccessibleName(QStringLiteral("About Kestrum"));
-    HelpRichEdit->setReadOnly(true);
-    HelpRichEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    layout->addWidget(HelpRichEdit, 1);
-    ShowLicenseButton =
+    helpRichEdit = new QTextBrowser(page);
+    helpRichEdit->setObjectName(QStringLiteral("HelpRichEdit"));
+    helpRichEdit->setAccessibleName(QStringLiteral("About Kestrum"));
+    helpRichEdit->setReadOnly(true);
+    helpRichEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    layout->addWidget(helpRichEdit, 1);
+    showLicenseButton =
         makeButton(page, QStringLiteral("ShowLicenseButton"), QStringLiteral("Show &License"));
-    layout->addWidget(ShowLicenseButton, 0, Qt::AlignLeft);
-    QObject::connect(ShowLicenseButton, &QPushButton::clicked, page,
+    layout->addWidget(showLicenseButton, 0, Qt::AlignLeft);
+    QObject::connect(showLicenseButton, &QPushButton::clicked, page,
                      [this] { this->host().showLicenseWindow(); });
 }
 
@@ -30,7 +30,7 @@ void AboutTab::pageShown() {
     m_helpLoaded = true;
     QFile help(QStringLiteral(":/kestrum/help.html"));
     if (help.open(QIODevice::ReadOnly))
-        HelpRichEdit->setHtml(QString::fromUtf8(help.readAll()));
+        helpRichEdit->setHtml(QString::fromUtf8(help.readAll()));
 }
 
 } // namespace kestrum

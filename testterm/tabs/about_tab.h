@@ -15,8 +15,8 @@ public:
     void pageShown() override;
 
 private:
-    QTextBrowser* HelpRichEdit = nullptr;
-    QPushButton* ShowLicenseButton = nullptr;
+    QTextBrowser* helpRichEdit = nullptr;
+    QPushButton* showLicenseButton = nullptr;
     bool m_helpLoaded = false;
 };
 

@@ -11,20 +11,20 @@ namespace kestrum {
 
 void wireDeviceSetup(UdpSetupTab& setup, TcpClientTab& client, UdpTab& udp, TestModeTab& test,
                      QTabWidget& pages) {
-    setup.DeviceChosen = [&client, &udp, &test](const QString& ip, int port) {
+    setup.deviceChosen = [&client, &udp, &test](const QString& ip, int port) {
         client.setDevice(ip, port);
         udp.setDevice(ip);
         test.setDevice(ip, port);
     };
-    setup.ConnectTcpClient = [&client, &pages](const QString& ip, const QString& port) {
+    setup.connectTcpClient = [&client, &pages](const QString& ip, const QString& port) {
         pages.setCurrentIndex(PageTcpClient);
         client.connectToDevice(ip, port);
     };
-    TcpClientLink* link = client.Link.get();
+    TcpClientLink* link = client.link.get();
     link->CheckLocalNetwork = [&setup](const QString& address) {
         return setup.CheckLocalNetwork(address);
     };
-    link->SetupButtonsEnabled = [&setup](bool closed) { setup.tcpClientClosed(closed); };
+    link->setupButtonsEnabled = [&setup](bool closed) { setup.tcpClientClosed(closed); };
 }
 
 } // namespace kestrum

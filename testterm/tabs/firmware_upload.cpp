@@ -59,14 +59,14 @@ QString uploadDoneText(qint64 size) {
 
 FirmwareUpload::FirmwareUpload(SerialTab& tab, TabHost& host) : m_tab(tab), m_host(host) {
     buildPanel();
-    QWidget* panel = tab.FirmwarePanel.panel;
-    QObject::connect(tab.NVKFWUpdateButton, &QPushButton::clicked, panel,
+    QWidget* panel = tab.firmwarePanel.panel;
+    QObject::connect(tab.nvkfwUpdateButton, &QPushButton::clicked, panel,
                      [this] { NVKFWUpdateButtonClick(); });
-    QObject::connect(NVKFWUpdateCancelBitBtn, &QPushButton::clicked, panel,
+    QObject::connect(nvkfwUpdateCancelBitBtn, &QPushButton::clicked, panel,
                      [this] { NVKFWUpdateCancelBitBtnClick(); });
-    QObject::connect(tab.NVKFWUpdateTryAgainBitBtn, &QPushButton::clicked, panel,
+    QObject::connect(tab.nvkfwUpdateTryAgainBitBtn, &QPushButton::clicked, panel,
                      [this] { NVKFWUpdateTryAgainBitBtnClick(); });
-    ChooseFirmwareFile = [this] {
+    chooseFirmwareFile = [this] {
         return QFileDialog::getOpenFileName(
             m_host.hostWindow(), QString(), QString(),
             QStringLiteral("Norvik firmware file (*.NVK *.nvk);;All files (*)"));
@@ -78,29 +78,29 @@ FirmwareUpload::~FirmwareUpload() = default;
 // The panel reads top to bottom in the window's width: the file, the instructions for
 // the device wrapped into as many lines as they need, then the progress with the buttons.
 void FirmwareUpload::buildPanel() {
-    QWidget* panel = m_tab.FirmwarePanel.panel;
+    QWidget* panel = m_tab.firmwarePanel.panel;
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
 
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(new QLabel(QStringLiteral("Firmware update:"), panel));
-    NVKFWUpdateFileLabel = new PathLabel(panel);
-    NVKFWUpdateFileLabel->setObjectName(QStringLiteral("NVKFWUpdateFileLabel"));
-    fileRow->addWidget(NVKFWUpdateFileLabel, 1);
+    nvkfwUpdateFileLabel = new PathLabel(panel);
+    nvkfwUpdateFileLabel->setObjectName(QStringLiteral("NVKFWUpdateFileLabel"));
+    fileRow->addWidget(nvkfwUpdateFileLabel, 1);
     column->addLayout(fileRow);
 
-    NVKFWUpdateMemo = new QLabel(instructions(QString()), panel);
-    NVKFWUpdateMemo->setObjectName(QStringLiteral("NVKFWUpdateMemo"));
-    NVKFWUpdateMemo->setTextFormat(Qt::PlainText);
-    NVKFWUpdateMemo->setWordWrap(true);
-    NVKFWUpdateMemo->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    NVKFWUpdateMemo->setFrameShape(QFrame::StyledPanel);
-    NVKFWUpdateMemo->setMargin(4);
-    NVKFWUpdateMemo->setAccessibleDescription(QStringLiteral("Firmware update instructions"));
-    column->addWidget(NVKFWUpdateMemo);
+    nvkfwUpdateMemo = new QLabel(instructions(QString()), panel);
+    nvkfwUpdateMemo->setObjectName(QStringLiteral("NVKFWUpdateMemo"));
+    nvkfwUpdateMemo->setTextFormat(Qt::PlainText);
+    nvkfwUpdateMemo->setWordWrap(true);
+    nvkfwUpdateMemo->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    nvkfwUpdateMemo->setFrameShape(QFrame::StyledPanel);
+    nvkfwUpdateMemo->setMargin(4);
+    nvkfwUpdateMemo->setAccessibleDescription(QStringLiteral("Firmware update instructions"));
+    column->addWidget(nvkfwUpdateMemo);
 
     auto* progressRow = new QHBoxLayout;
-    ProgressPanel& progress = m_tab.FirmwarePanel;
+    ProgressPanel& progress = m_tab.firmwarePanel;
     progress.bar = new QProgressBar(panel);
     progress.bar->setObjectName(QStringLiteral("NVKFWUpdateProgressBar"));
     progress.bar->setTextVisible(false);
@@ -109,21 +109,21 @@ void FirmwareUpload::buildPanel() {
     progress.count = new QLabel(QStringLiteral("0/0"), panel);
     progress.count->setObjectName(QStringLiteral("NVKFWUpdateCountLabel"));
     progressRow->addWidget(progress.count);
-    progressRow->addWidget(m_tab.NVKFWUpdateTryAgainBitBtn);
-    NVKFWUpdateCancelBitBtn =
+    progressRow->addWidget(m_tab.nvkfwUpdateTryAgainBitBtn);
+    nvkfwUpdateCancelBitBtn =
         makeButton(panel, QStringLiteral("NVKFWUpdateCancelBitBtn"), QStringLiteral("&Cancel"));
-    progressRow->addWidget(NVKFWUpdateCancelBitBtn);
+    progressRow->addWidget(nvkfwUpdateCancelBitBtn);
     column->addLayout(progressRow);
 }
 
 bool FirmwareUpload::active() const {
-    return m_waitingForPort || m_tab.UploadThread || m_timedOut;
+    return m_waitingForPort || m_tab.uploadThread || m_timedOut;
 }
 
 void FirmwareUpload::NVKFWUpdateButtonClick() {
-    if (m_tab.SerialThread || active() || !ChooseFirmwareFile)
+    if (m_tab.serialThread || active() || !chooseFirmwareFile)
         return;
-    const QString path = ChooseFirmwareFile();
+    const QString path = chooseFirmwareFile();
     if (!path.isEmpty())
         StartFirmwareUpdate(path, QString());
 }
@@ -140,13 +140,13 @@ std::unique_ptr<QFile> FirmwareUpload::openFile(const QString& path) {
 }
 
 bool FirmwareUpload::StartFirmwareUpdate(const QString& path, const QString& portName) {
-    if (m_tab.SerialThread || active())
+    if (m_tab.serialThread || active())
         return false;
-    NVKFWUpdateFileLabel->setPath(path);
+    nvkfwUpdateFileLabel->setPath(path);
     std::unique_ptr<QFile> file = openFile(path);
     if (!file)
         return false;
-    m_tab.SerialOpenCloseBitBtn->setEnabled(false);
+    m_tab.serialOpenCloseBitBtn->setEnabled(false);
     m_file = std::move(file);
     m_waitingForPort = true;
     SerialLineSettings line;
@@ -159,10 +159,10 @@ void FirmwareUpload::portOpened() {
     if (!m_waitingForPort)
         return;
     m_waitingForPort = false;
-    NVKFWUpdateMemo->setText(instructions(m_tab.SerialPortName));
-    m_tab.NVKFWUpdateTryAgainBitBtn->setEnabled(false);
-    m_tab.SerialRichEdit->setEnabled(false);
-    m_tab.FirmwarePanel.panel->show();
+    nvkfwUpdateMemo->setText(instructions(m_tab.serialPortName));
+    m_tab.nvkfwUpdateTryAgainBitBtn->setEnabled(false);
+    m_tab.serialRichEdit->setEnabled(false);
+    m_tab.firmwarePanel.panel->show();
     startThread(std::move(m_file));
 }
 
@@ -171,40 +171,40 @@ void FirmwareUpload::portOpenFailed() {
         return;
     m_waitingForPort = false;
     m_file.reset();
-    m_tab.SerialOpenCloseBitBtn->setEnabled(true);
+    m_tab.serialOpenCloseBitBtn->setEnabled(true);
 }
 
 void FirmwareUpload::startThread(std::unique_ptr<QFile> file) {
     const qint64 size = file->size();
     m_fileSize = size;
-    showProgress(m_tab.FirmwarePanel, 0, size);
+    showProgress(m_tab.firmwarePanel, 0, size);
     m_timedOut = false;
-    m_tab.UploadThread =
-        std::make_unique<XmodemThread>(m_host.hostWindow(), *m_tab.SerialThread, std::move(file));
-    m_tab.UploadThread->start();
+    m_tab.uploadThread =
+        std::make_unique<XmodemThread>(m_host.hostWindow(), *m_tab.serialThread, std::move(file));
+    m_tab.uploadThread->start();
 }
 
 void FirmwareUpload::progress(std::uintptr_t sent) {
-    if (m_tab.UploadThread)
-        showProgress(m_tab.FirmwarePanel, sent, m_tab.UploadThread->fileSize());
+    if (m_tab.uploadThread)
+        showProgress(m_tab.firmwarePanel, sent, m_tab.uploadThread->fileSize());
 }
 
 void FirmwareUpload::ended(std::uintptr_t result) {
     // An end that comes after the port was closed under the upload has been dealt with.
-    if (!m_tab.UploadThread)
+    if (!m_tab.uploadThread)
         return;
-    m_tab.UploadThread->stopAndJoin();
-    m_tab.UploadThread.reset();
+    m_tab.uploadThread->stopAndJoin();
+    m_tab.uploadThread.reset();
     if (static_cast<XmodemResult>(result) == XmodemResult::TimedOut) {
         m_timedOut = true;
         platform::messageBox(m_host.hostWindow(),
                              QStringLiteral("Timeout error. Firmware not updated."), kCaption,
                              platform::BoxKind::Error);
-        m_tab.NVKFWUpdateTryAgainBitBtn->setEnabled(true);
+        m_tab.nvkfwUpdateTryAgainBitBtn->setEnabled(true);
         return;
     }
     const bool done = static_cast<XmodemResult>(result) == XmodemResult::Done;
-    m_tab.UploadExitStatus = done ? 0 : 1;
+    m_tab.uploadExitStatus = done ? 0 : 1;
     if (done) {
         if (TTerminal* pane = m_tab.pane())
             pane->AddMessageLine(uploadDoneText(m_fileSize));
@@ -224,52 +224,52 @@ void FirmwareUpload::ended(std::uintptr_t result) {
 
 void FirmwareUpload::finish() {
     m_timedOut = false;
-    m_tab.SerialRichEdit->setEnabled(true);
-    m_tab.FirmwarePanel.panel->hide();
-    m_tab.SerialOpenCloseBitBtn->setEnabled(true);
-    if (m_tab.SerialThread)
+    m_tab.serialRichEdit->setEnabled(true);
+    m_tab.firmwarePanel.panel->hide();
+    m_tab.serialOpenCloseBitBtn->setEnabled(true);
+    if (m_tab.serialThread)
         m_tab.SerialOpenCloseBitBtnClick();
     if (m_tab.QuitAfterUpload)
         m_host.closeWindow();
 }
 
 void FirmwareUpload::NVKFWUpdateCancelBitBtnClick() {
-    if (m_tab.UploadThread) {
-        m_tab.UploadThread->requestStop();
+    if (m_tab.uploadThread) {
+        m_tab.uploadThread->requestStop();
         return;
     }
     if (m_timedOut) {
-        m_tab.UploadExitStatus = 1;
+        m_tab.uploadExitStatus = 1;
         finish();
     }
 }
 
 void FirmwareUpload::NVKFWUpdateTryAgainBitBtnClick() {
-    if (!m_timedOut || !m_tab.SerialThread)
+    if (!m_timedOut || !m_tab.serialThread)
         return;
-    std::unique_ptr<QFile> file = openFile(NVKFWUpdateFileLabel->text());
+    std::unique_ptr<QFile> file = openFile(nvkfwUpdateFileLabel->text());
     if (!file)
         return;
-    m_tab.NVKFWUpdateTryAgainBitBtn->setEnabled(false);
+    m_tab.nvkfwUpdateTryAgainBitBtn->setEnabled(false);
     startThread(std::move(file));
 }
 
 void FirmwareUpload::portClosing() {
-    if (!m_tab.UploadThread && !m_timedOut)
+    if (!m_tab.uploadThread && !m_timedOut)
         return;
-    if (m_tab.UploadThread) {
+    if (m_tab.uploadThread) {
         // The upload ends before the port goes: it writes through the port thread.
-        m_tab.UploadThread->stopAndJoin();
-        m_tab.UploadThread.reset();
+        m_tab.uploadThread->stopAndJoin();
+        m_tab.uploadThread.reset();
         platform::messageBox(m_host.hostWindow(),
                              QStringLiteral("Serial port was closed. File not send"),
                              QStringLiteral("Xmodem "), platform::BoxKind::Error);
     }
     m_timedOut = false;
-    m_tab.UploadExitStatus = 1;
-    m_tab.SerialRichEdit->setEnabled(true);
-    m_tab.FirmwarePanel.panel->hide();
-    m_tab.SerialOpenCloseBitBtn->setEnabled(true);
+    m_tab.uploadExitStatus = 1;
+    m_tab.serialRichEdit->setEnabled(true);
+    m_tab.firmwarePanel.panel->hide();
+    m_tab.serialOpenCloseBitBtn->setEnabled(true);
 }
 
 } // namespace kestrum

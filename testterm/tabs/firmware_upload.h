@@ -33,7 +33,7 @@ public:
     ~FirmwareUpload();
 
     // Asks for the firmware file; empty when the user cancels (tests answer directly).
-    std::function<QString()> ChooseFirmwareFile;
+    std::function<QString()> chooseFirmwareFile;
 
     // Starts an upload of `path` over `portName` (the Name box when empty); false when
     // the file cannot be opened.
@@ -62,9 +62,9 @@ private:
     SerialTab& m_tab;
     TabHost& m_host;
     // The firmware file (Try again reads it back), and the instructions for the device.
-    PathLabel* NVKFWUpdateFileLabel = nullptr;
-    QLabel* NVKFWUpdateMemo = nullptr;
-    QPushButton* NVKFWUpdateCancelBitBtn = nullptr;
+    PathLabel* nvkfwUpdateFileLabel = nullptr;
+    QLabel* nvkfwUpdateMemo = nullptr;
+    QPushButton* nvkfwUpdateCancelBitBtn = nullptr;
     std::unique_ptr<QFile> m_file; // waiting for the port to open
     bool m_waitingForPort = false;
     bool m_timedOut = false;

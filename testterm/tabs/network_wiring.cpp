@@ -8,17 +8,17 @@
 namespace kestrum {
 
 void wireNetworkTabs(SerialTab& serial, TcpClientTab& client, TcpServerTab& server, UdpTab& udp) {
-    UdpLink* udpLink = udp.Link.get();
-    TcpClientLink* clientLink = client.Link.get();
-    TcpServerLink* serverLink = server.Link.get();
+    UdpLink* udpLink = udp.link.get();
+    TcpClientLink* clientLink = client.link.get();
+    TcpServerLink* serverLink = server.link.get();
     const auto toUdp = [udpLink](QByteArrayView bytes) { udpLink->send(bytes); };
-    clientLink->SendToUdp = toUdp;
-    serverLink->SendToUdp = toUdp;
-    udpLink->SendToTcpServer = [serverLink](QByteArrayView bytes) { serverLink->sendToAll(bytes); };
-    udpLink->TcpServerBacklogged = [serverLink] { return serverLink->sendQueueFull(); };
-    udpLink->SendToTcpClient = [clientLink](QByteArrayView bytes) { clientLink->send(bytes); };
-    udpLink->TcpClientConnected = [clientLink] { return clientLink->isConnected(); };
-    serial.FileCommands[3] = [clientLink] { clientLink->generateTestFile(); };
+    clientLink->sendToUdp = toUdp;
+    serverLink->sendToUdp = toUdp;
+    udpLink->sendToTcpServer = [serverLink](QByteArrayView bytes) { serverLink->sendToAll(bytes); };
+    udpLink->tcpServerBacklogged = [serverLink] { return serverLink->sendQueueFull(); };
+    udpLink->sendToTcpClient = [clientLink](QByteArrayView bytes) { clientLink->send(bytes); };
+    udpLink->tcpClientConnected = [clientLink] { return clientLink->isConnected(); };
+    serial.fileCommands[3] = [clientLink] { clientLink->generateTestFile(); };
 }
 
 } // namespace kestrum

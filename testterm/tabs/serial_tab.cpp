@@ -48,30 +48,30 @@ SerialTab::SerialTab(TabHost& host, QWidget* page) : Tab(host, page) {
     storeSendLines(QStringLiteral("Serial"));
     installMessageHandlers();
     showPortDevice();
-    Firmware = std::make_unique<FirmwareUpload>(*this, host);
+    firmware = std::make_unique<FirmwareUpload>(*this, host);
 
-    QObject::connect(SerialOpenCloseBitBtn, &QPushButton::clicked, page,
+    QObject::connect(serialOpenCloseBitBtn, &QPushButton::clicked, page,
                      [this] { SerialOpenCloseBitBtnClick(); });
     // Only the user's choice runs the mode: the settings load sets the box quietly.
     QObject::connect(ComPortModeComboBox, &QComboBox::activated, page,
                      [this] { ComPortModeComboBoxChange(); });
-    QObject::connect(DTRCheck, &QCheckBox::clicked, page, [this] { DTRCheckClick(); });
+    QObject::connect(dtrCheck, &QCheckBox::clicked, page, [this] { DTRCheckClick(); });
     QObject::connect(ComPortNameComboBox, &QComboBox::editTextChanged, page,
                      [this] { showPortDevice(); });
-    QObject::connect(RTSCheck, &QCheckBox::clicked, page, [this] { RTSCheckClick(); });
-    Connection.isOpen = [this] { return SerialThread != nullptr; };
-    Connection.transmit = [this](const QByteArray& bytes) { WriteSerial(bytes); };
-    PaneSend = [this](QByteArrayView bytes) { WriteSerial(bytes); };
-    FileCommands[0] = [this] { SendFileClick(); };
-    FileCommands[1] = [this] { SendAgainToSerial(); };
-    FileCommands[2] = [this] { AbortSendFile(); };
-    ChooseSendFile = [this] { return chooseFileToSend(this->host().hostWindow()); };
+    QObject::connect(rtsCheck, &QCheckBox::clicked, page, [this] { RTSCheckClick(); });
+    connection.isOpen = [this] { return serialThread != nullptr; };
+    connection.transmit = [this](const QByteArray& bytes) { WriteSerial(bytes); };
+    paneSend = [this](QByteArrayView bytes) { WriteSerial(bytes); };
+    fileCommands[0] = [this] { sendFileClick(); };
+    fileCommands[1] = [this] { SendAgainToSerial(); };
+    fileCommands[2] = [this] { abortSendFile(); };
+    chooseSendFile = [this] { return chooseFileToSend(this->host().hostWindow()); };
 }
 
-void SerialTab::SendFileClick() {
-    if (!SerialThread || !pane() || !ChooseSendFile)
+void SerialTab::sendFileClick() {
+    if (!serialThread || !pane() || !chooseSendFile)
         return;
-    const QString path = ChooseSendFile();
+    const QString path = chooseSendFile();
     if (path.isEmpty())
         return;
     pane()->SendFileName = path;
@@ -80,26 +80,26 @@ void SerialTab::SendFileClick() {
 
 void SerialTab::SendAgainToSerial() {
     TTerminal* terminal = pane();
-    if (!SerialThread || !terminal || terminal->SendFileName.isEmpty() ||
-        SerialThread->fileSendRunning())
+    if (!serialThread || !terminal || terminal->SendFileName.isEmpty() ||
+        serialThread->fileSendRunning())
         return;
     constexpr int kBlockSize = 1024;
     auto reader = openPaneSendFile(*terminal, kBlockSize, host().hostWindow());
     if (!reader)
         return;
-    SerialSendFileSize = reader->fileSize();
-    SerialSendFilePanel.panel->setToolTip(terminal->SendFileName);
-    showProgress(SerialSendFilePanel, 0, SerialSendFileSize);
-    SerialSendFilePanel.panel->show();
+    serialSendFileSize = reader->fileSize();
+    serialSendFilePanel.panel->setToolTip(terminal->SendFileName);
+    showProgress(serialSendFilePanel, 0, serialSendFileSize);
+    serialSendFilePanel.panel->show();
     reader->readBlock();
-    SerialThread->startFileSend(std::make_unique<FileChunkPump>(std::move(reader)));
+    serialThread->startFileSend(std::make_unique<FileChunkPump>(std::move(reader)));
 }
 
-void SerialTab::AbortSendFile() {
-    SerialSendFilePanel.panel->hide();
-    if (SerialThread)
-        SerialThread->abortFileSend();
-    SerialSendFileSize = -1;
+void SerialTab::abortSendFile() {
+    serialSendFilePanel.panel->hide();
+    if (serialThread)
+        serialThread->abortFileSend();
+    serialSendFileSize = -1;
 }
 
 // "COM1" to "COM100", then the serial devices present on this machine; the drop-down
@@ -239,18 +239,18 @@ void SerialTab::buildPage(QWidget* page) {
                                  ComPortHandshakeComboBox, ComPortModeComboBox,
                                  ComPortNameComboBox};
     for (int i = 0; i < 5; ++i) {
-        SerialSettingLabels[i] =
+        serialSettingLabels[i] =
             makeLabel(settings, captions[i], captions[i] + QStringLiteral("Label"));
-        SerialSettingLabels[i]->setBuddy(lists[i]);
+        serialSettingLabels[i]->setBuddy(lists[i]);
         lists[i]->setAccessibleName(captions[i]);
     }
-    SerialSettingLabels[4]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    form->addWidget(SerialSettingLabels[4], 0, 0);
+    serialSettingLabels[4]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    form->addWidget(serialSettingLabels[4], 0, 0);
     form->addWidget(ComPortNameComboBox, 0, 1, 1, 5);
     ComPortNameComboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     ComPortNameComboBox->setMinimumContentsLength(12);
     for (int i = 0; i < 4; ++i) {
-        form->addWidget(SerialSettingLabels[i], 1, i + 1);
+        form->addWidget(serialSettingLabels[i], 1, i + 1);
         form->addWidget(lists[i], 2, i + 1);
     }
     auto* dataSizeLabel = makeLabel(settings, QStringLiteral("Data size"));
@@ -263,85 +263,85 @@ void SerialTab::buildPage(QWidget* page) {
     form->setColumnStretch(3, 1);
     form->setColumnStretch(4, 1);
     form->setColumnStretch(5, 1);
-    SerialOpenCloseBitBtn = makeButton(settings, QStringLiteral("SerialOpenCloseBitBtn"),
+    serialOpenCloseBitBtn = makeButton(settings, QStringLiteral("SerialOpenCloseBitBtn"),
                                        QStringLiteral("Open"), openPicture());
-    form->addWidget(SerialOpenCloseBitBtn, 0, 6);
+    form->addWidget(serialOpenCloseBitBtn, 0, 6);
     grid->addWidget(settings, 0, 0, 1, -1);
 
     auto* lines = new QWidget(page);
     auto* lineLayout = new QHBoxLayout(lines);
     lineLayout->setContentsMargins(0, 0, 0, 0);
-    DTRCheck = makeCheck(lines, QStringLiteral("DTRCheck"), QStringLiteral("DTR"));
-    RTSCheck = makeCheck(lines, QStringLiteral("RTSCheck"), QStringLiteral("RTS"));
-    DTRCheck->setEnabled(false);
-    RTSCheck->setEnabled(false);
-    lineLayout->addWidget(DTRCheck);
-    lineLayout->addWidget(RTSCheck);
+    dtrCheck = makeCheck(lines, QStringLiteral("DTRCheck"), QStringLiteral("DTR"));
+    rtsCheck = makeCheck(lines, QStringLiteral("RTSCheck"), QStringLiteral("RTS"));
+    dtrCheck->setEnabled(false);
+    rtsCheck->setEnabled(false);
+    lineLayout->addWidget(dtrCheck);
+    lineLayout->addWidget(rtsCheck);
     static const char* const lampNames[4] = {"CTS", "DSR", "RI", "RLSD"};
     for (int i = 0; i < 4; ++i) {
-        ModemLamps[i] =
+        modemLamps[i] =
             makeLabel(lines, QString(), QString::fromLatin1(lampNames[i]) + QStringLiteral("Lamp"));
-        ModemLamps[i]->setPixmap(lampPicture(false));
-        ModemLamps[i]->setProperty("lit", false);
-        lineLayout->addWidget(ModemLamps[i]);
+        modemLamps[i]->setPixmap(lampPicture(false));
+        modemLamps[i]->setProperty("lit", false);
+        lineLayout->addWidget(modemLamps[i]);
         lineLayout->addWidget(makeLabel(lines, QString::fromLatin1(lampNames[i])));
     }
     lineLayout->addStretch(1);
-    NVKFWUpdateButton =
+    nvkfwUpdateButton =
         makeButton(lines, QStringLiteral("NVKFWUpdateButton"), QStringLiteral("FW update"));
-    lineLayout->addWidget(NVKFWUpdateButton);
+    lineLayout->addWidget(nvkfwUpdateButton);
     grid->addWidget(lines, 1, 0, 1, -1);
 
-    SerialRichEdit = makeWindow(page, QStringLiteral("SerialRichEdit"), false);
+    serialRichEdit = makeWindow(page, QStringLiteral("SerialRichEdit"), false);
     auto* windowLabel = makeLabel(page, QStringLiteral("Received/Sent data"));
-    windowLabel->setBuddy(SerialRichEdit);
-    SerialRichEdit->setAccessibleName(windowLabel->text());
+    windowLabel->setBuddy(serialRichEdit);
+    serialRichEdit->setAccessibleName(windowLabel->text());
     grid->addWidget(windowLabel, 2, 0);
     // The firmware panel takes its room from the window above it, so the Send group and
     // its buttons stay where they are while an upload runs.
     auto* paneColumn = new QVBoxLayout;
-    paneColumn->addWidget(SerialRichEdit, 1);
-    FirmwarePanel.panel = new QWidget(page);
-    FirmwarePanel.panel->setObjectName(QStringLiteral("NVKFWUpdatePanel"));
-    FirmwarePanel.panel->hide();
-    paneColumn->addWidget(FirmwarePanel.panel);
+    paneColumn->addWidget(serialRichEdit, 1);
+    firmwarePanel.panel = new QWidget(page);
+    firmwarePanel.panel->setObjectName(QStringLiteral("NVKFWUpdatePanel"));
+    firmwarePanel.panel->hide();
+    paneColumn->addWidget(firmwarePanel.panel);
     grid->addLayout(paneColumn, 3, 0, 1, -1);
     grid->setRowStretch(3, 1);
     m_send = makeSendGroup(page, grid, 4, QStringLiteral("Serial"), 3);
-    SerialSendFilePanel = makeProgressPanel(page, grid, 5, QStringLiteral("SerialSendFilePanel"),
+    serialSendFilePanel = makeProgressPanel(page, grid, 5, QStringLiteral("SerialSendFilePanel"),
                                             QStringLiteral("Sending file:"));
-    NVKFWUpdateTryAgainBitBtn =
-        makeButton(FirmwarePanel.panel, QStringLiteral("NVKFWUpdateTryAgainBitBtn"),
+    nvkfwUpdateTryAgainBitBtn =
+        makeButton(firmwarePanel.panel, QStringLiteral("NVKFWUpdateTryAgainBitBtn"),
                    QStringLiteral("Try again"));
-    NVKFWUpdateTryAgainBitBtn->setEnabled(false);
-    Log = makeLogPanel(page, grid, 7, QStringLiteral("Serial"));
+    nvkfwUpdateTryAgainBitBtn->setEnabled(false);
+    log = makeLogPanel(page, grid, 7, QStringLiteral("Serial"));
 }
 
 PaneWidgets SerialTab::paneWidgets() const {
-    return {SerialRichEdit, SerialRichEdit, Log.panel, Log.bytes};
+    return {serialRichEdit, serialRichEdit, log.panel, log.bytes};
 }
 
 void SerialTab::configurePane(TTerminalConfig& config) {
     Tab::configurePane(config);
-    config.OnSendFile = forwardTo(FileCommands[0]);
-    config.OnSendFileAgain = forwardTo(FileCommands[1]);
-    config.OnAbort = forwardTo(FileCommands[2]);
-    config.OnTestFileGenerator = forwardTo(FileCommands[3]);
+    config.onSendFile = forwardTo(fileCommands[0]);
+    config.onSendFileAgain = forwardTo(fileCommands[1]);
+    config.onAbort = forwardTo(fileCommands[2]);
+    config.onTestFileGenerator = forwardTo(fileCommands[3]);
 }
 
 void SerialTab::close(CloseStep step) {
     m_closing = true;
     WorkerThread* thread = nullptr;
     if (step == CloseStep::Transfers)
-        thread = UploadThread.get();
+        thread = uploadThread.get();
     else if (step == CloseStep::Connections)
-        thread = SerialThread.get();
+        thread = serialThread.get();
     if (thread)
         thread->stopAndJoin();
     if (step == CloseStep::Transfers)
-        UploadThread.reset();
+        uploadThread.reset();
     else if (step == CloseStep::Connections)
-        SerialThread.reset();
+        serialThread.reset();
 }
 
 void SerialTab::installMessageHandlers() {
@@ -354,8 +354,8 @@ void SerialTab::installMessageHandlers() {
     m.setHandler(UM_SERIAL_SEND_PROGRESS,
                  [this](std::uintptr_t sent) { serialSendProgress(sent); });
     m.setHandler(UM_SERIAL_SEND_DONE, [this](std::uintptr_t how) {
-        SerialSendFilePanel.panel->hide();
-        SerialSendFileSize = -1;
+        serialSendFilePanel.panel->hide();
+        serialSendFileSize = -1;
         if (how == SerialSendReadError)
             platform::messageBox(host().hostWindow(),
                                  QStringLiteral("Can't read file. File not sent"),
@@ -378,23 +378,23 @@ void SerialTab::paneError(const QString& text) {
 }
 
 bool SerialTab::WriteSerial(QByteArrayView bytes) {
-    if (!SerialThread)
+    if (!serialThread)
         return false;
-    if (SerialThread->writeSerial(bytes))
+    if (serialThread->writeSerial(bytes))
         return true;
     paneError(QStringLiteral("Transmit buffer full: %1 bytes not sent").arg(bytes.size()));
     return false;
 }
 
 void SerialTab::SerialOpenCloseBitBtnClick() {
-    if (SerialThread)
+    if (serialThread)
         closePort();
     else
         openPort(ComPortNameComboBox->currentText(), lineSettingsFromIndexes(lineIndexes()));
 }
 
 bool SerialTab::ReadCommandLine(const std::function<void()>& selectTab) {
-    const UploadCommandLine line = parseUploadCommandLine(CommandLineArguments);
+    const UploadCommandLine line = parseUploadCommandLine(commandLineArguments);
     if (!line.startsUpload()) {
         QuitAfterUpload = false;
         return false;
@@ -402,28 +402,28 @@ bool SerialTab::ReadCommandLine(const std::function<void()>& selectTab) {
     QuitAfterUpload = line.quitAfterUpload;
     if (selectTab)
         selectTab();
-    return Firmware->StartFirmwareUpdate(line.firmwareFile, line.portName);
+    return firmware->StartFirmwareUpdate(line.firmwareFile, line.portName);
 }
 
 void SerialTab::openPort(const QString& name, const SerialLineSettings& line) {
     const QString path = resolveSerialPortPath(name, storedPortMapping);
     // The pane lines name the device actually opened.
-    SerialPortName = path.isEmpty() ? name : path;
+    serialPortName = path.isEmpty() ? name : path;
     SerialOpenRequest request;
     request.path = path;
     request.line = line;
-    request.dtr = DTRCheck->isChecked();
-    request.rts = RTSCheck->isChecked();
-    RTSCheck->setVisible(line.flowControl != QSerialPort::HardwareControl);
-    SerialThread = std::make_unique<SerialPortThread>(host().hostWindow(), request);
-    SerialThread->start();
-    SerialRichEdit->setFocus(Qt::OtherFocusReason);
+    request.dtr = dtrCheck->isChecked();
+    request.rts = rtsCheck->isChecked();
+    rtsCheck->setVisible(line.flowControl != QSerialPort::HardwareControl);
+    serialThread = std::make_unique<SerialPortThread>(host().hostWindow(), request);
+    serialThread->start();
+    serialRichEdit->setFocus(Qt::OtherFocusReason);
 }
 
 void SerialTab::closePort() {
     endPort();
     if (TTerminal* terminal = pane())
-        terminal->AddMessageLine(QStringLiteral("Serial port ") + SerialPortName +
+        terminal->AddMessageLine(QStringLiteral("Serial port ") + serialPortName +
                                  QStringLiteral(" closed"));
     showPortClosed();
 }
@@ -431,38 +431,38 @@ void SerialTab::closePort() {
 // The device went away under the open port: what it sent before is shown, then the
 // port closes as if the user had closed it, with a red line that says why.
 void SerialTab::serialLost() {
-    if (!SerialThread || !SerialThread->deviceLost())
+    if (!serialThread || !serialThread->deviceLost())
         return; // a message of a thread the user has closed already
-    while (SerialThread->receiveRing().hasUnread())
+    while (serialThread->receiveRing().hasUnread())
         serialData();
     endPort();
-    paneError(QStringLiteral("Serial port ") + SerialPortName +
+    paneError(QStringLiteral("Serial port ") + serialPortName +
               QStringLiteral(" closed: the device went away"));
     showPortClosed();
 }
 
 void SerialTab::endPort() {
     QWidget* window = host().hostWindow();
-    if (SerialThread->abortFileSend()) {
-        SerialSendFilePanel.panel->hide();
-        SerialSendFileSize = -1;
+    if (serialThread->abortFileSend()) {
+        serialSendFilePanel.panel->hide();
+        serialSendFileSize = -1;
         platform::messageBox(window, QStringLiteral("Serial port was closed. File not send"),
                              QStringLiteral("Send file"), platform::BoxKind::Error);
     }
-    Firmware->portClosing();
-    SerialThread->stopAndJoin();
-    SerialThread.reset();
+    firmware->portClosing();
+    serialThread->stopAndJoin();
+    serialThread.reset();
 }
 
 void SerialTab::showPortClosed() {
     modemStatus(0);
     setSettingsEnabled(true);
-    RTSCheck->setEnabled(false);
-    DTRCheck->setEnabled(false);
+    rtsCheck->setEnabled(false);
+    dtrCheck->setEnabled(false);
     for (QPushButton* button : m_send.buttons)
         button->setEnabled(false);
-    SerialOpenCloseBitBtn->setText(QStringLiteral("Open"));
-    SerialOpenCloseBitBtn->setIcon(openPicture());
+    serialOpenCloseBitBtn->setText(QStringLiteral("Open"));
+    serialOpenCloseBitBtn->setIcon(openPicture());
 }
 
 void SerialTab::ComPortModeComboBoxChange() {
@@ -473,12 +473,12 @@ void SerialTab::ComPortModeComboBoxChange() {
     ComPortHandshakeComboBox->setCurrentIndex(outcome.indexes.handshake);
     ComPortDataSizeComboBox->setCurrentIndex(outcome.indexes.dataSize);
     if (outcome.dtr)
-        DTRCheck->setChecked(*outcome.dtr);
+        dtrCheck->setChecked(*outcome.dtr);
     m_dtrLockedByMode = !outcome.dtrEnabled;
     // The box is usable only while the port is open and the mode leaves DTR to the user.
-    DTRCheck->setEnabled(SerialThread && !m_dtrLockedByMode);
-    if (SerialThread)
-        SerialThread->postCommand(UM_SERIAL_SET_DTR, DTRCheck->isChecked());
+    dtrCheck->setEnabled(serialThread && !m_dtrLockedByMode);
+    if (serialThread)
+        serialThread->postCommand(UM_SERIAL_SET_DTR, dtrCheck->isChecked());
     if (outcome.notice && !m_noticeSuppressed) {
         TTMessageForm notice(host().hostWindow());
         host().runDialog(notice);
@@ -487,13 +487,13 @@ void SerialTab::ComPortModeComboBoxChange() {
 }
 
 void SerialTab::DTRCheckClick() {
-    if (SerialThread)
-        SerialThread->postCommand(UM_SERIAL_SET_DTR, DTRCheck->isChecked());
+    if (serialThread)
+        serialThread->postCommand(UM_SERIAL_SET_DTR, dtrCheck->isChecked());
 }
 
 void SerialTab::RTSCheckClick() {
-    if (SerialThread)
-        SerialThread->postCommand(UM_SERIAL_SET_RTS, RTSCheck->isChecked());
+    if (serialThread)
+        serialThread->postCommand(UM_SERIAL_SET_RTS, rtsCheck->isChecked());
 }
 
 void SerialTab::transmitLost(std::uintptr_t bytes) {
@@ -523,92 +523,92 @@ void SerialTab::lineError(std::uintptr_t which) {
         setting = QStringLiteral("a line setting");
         break;
     }
-    paneError(QStringLiteral("Serial port ") + SerialPortName + QStringLiteral(" refused ") +
+    paneError(QStringLiteral("Serial port ") + serialPortName + QStringLiteral(" refused ") +
               setting);
 }
 
 void SerialTab::setSettingsEnabled(bool enabled) {
-    for (QLabel* label : SerialSettingLabels)
+    for (QLabel* label : serialSettingLabels)
         label->setEnabled(enabled);
     for (QComboBox* list : {ComPortNameComboBox, ComPortBaudComboBox, ComPortParityComboBox,
                             ComPortHandshakeComboBox, ComPortModeComboBox, ComPortDataSizeComboBox})
         list->setEnabled(enabled);
-    NVKFWUpdateButton->setEnabled(enabled);
+    nvkfwUpdateButton->setEnabled(enabled);
 }
 
 void SerialTab::serialData() {
-    if (!SerialThread)
+    if (!serialThread)
         return;
     // What the thread refills while the window shows a ring's worth is taken in the same
     // turn, as long as the turn's reading time lasts.
     platform::TurnBudget& budget = platform::TurnBudget::instance();
     do {
         qint64 dropped = 0;
-        const QByteArray bytes = SerialThread->receiveRing().takeNew(&dropped);
+        const QByteArray bytes = serialThread->receiveRing().takeNew(&dropped);
         if (dropped > 0)
             paneError(QStringLiteral("Receive buffer overrun: %1 bytes lost").arg(dropped));
         if (bytes.isEmpty())
             return;
         if (TTerminal* terminal = pane())
             terminal->ShowReceived(bytes);
-        if (UploadThread)
-            UploadThread->received().deliver(bytes);
-    } while (SerialThread && SerialThread->receiveRing().hasUnread() && !budget.spent());
+        if (uploadThread)
+            uploadThread->received().deliver(bytes);
+    } while (serialThread && serialThread->receiveRing().hasUnread() && !budget.spent());
 }
 
 void SerialTab::serialOpenFailed() {
-    if (SerialThread) {
-        SerialThread->stopAndJoin();
-        SerialThread.reset();
+    if (serialThread) {
+        serialThread->stopAndJoin();
+        serialThread.reset();
     }
     if (TTerminal* terminal = pane())
-        terminal->AddErrorLine(QStringLiteral("Serial port ") + SerialPortName +
+        terminal->AddErrorLine(QStringLiteral("Serial port ") + serialPortName +
                                QStringLiteral(" opening error"));
     setSettingsEnabled(true);
     modemStatus(0);
-    SerialOpenCloseBitBtn->setText(QStringLiteral("Open"));
-    SerialOpenCloseBitBtn->setIcon(openPicture());
-    Firmware->portOpenFailed();
+    serialOpenCloseBitBtn->setText(QStringLiteral("Open"));
+    serialOpenCloseBitBtn->setIcon(openPicture());
+    firmware->portOpenFailed();
 }
 
 void SerialTab::serialOpened() {
     if (TTerminal* terminal = pane())
-        terminal->AddMessageLine(QStringLiteral("Serial port ") + SerialPortName +
+        terminal->AddMessageLine(QStringLiteral("Serial port ") + serialPortName +
                                  QStringLiteral(" opened"));
-    if (SerialOpenCloseBitBtn->isEnabled()) {
+    if (serialOpenCloseBitBtn->isEnabled()) {
         for (QPushButton* button : m_send.buttons)
             button->setEnabled(true);
     }
     setSettingsEnabled(false);
-    DTRCheck->setEnabled(!m_dtrLockedByMode);
-    RTSCheck->setEnabled(true);
-    SerialOpenCloseBitBtn->setText(QStringLiteral("Close"));
-    SerialOpenCloseBitBtn->setIcon(closePicture());
-    Firmware->portOpened();
+    dtrCheck->setEnabled(!m_dtrLockedByMode);
+    rtsCheck->setEnabled(true);
+    serialOpenCloseBitBtn->setText(QStringLiteral("Close"));
+    serialOpenCloseBitBtn->setIcon(closePicture());
+    firmware->portOpened();
 }
 
 void SerialTab::modemStatus(std::uintptr_t bits) {
     const std::uintptr_t masks[4] = {ModemCts, ModemDsr, ModemRi, ModemRlsd};
     for (int i = 0; i < 4; ++i) {
         const bool lit = (bits & masks[i]) != 0;
-        if (ModemLamps[i]->property("lit").toBool() == lit)
+        if (modemLamps[i]->property("lit").toBool() == lit)
             continue;
-        ModemLamps[i]->setProperty("lit", lit);
-        ModemLamps[i]->setPixmap(lampPicture(lit));
+        modemLamps[i]->setProperty("lit", lit);
+        modemLamps[i]->setPixmap(lampPicture(lit));
     }
 }
 
 void SerialTab::serialSendProgress(std::uintptr_t sent) {
     const qint64 shown = qint64(qMin<std::uintptr_t>(sent, INT_MAX));
-    showProgress(SerialSendFilePanel, sent, SerialSendFileSize >= 0 ? SerialSendFileSize : shown);
+    showProgress(serialSendFilePanel, sent, serialSendFileSize >= 0 ? serialSendFileSize : shown);
 }
 
 void SerialTab::xmodemEnd(std::uintptr_t how) {
-    Firmware->ended(how);
+    firmware->ended(how);
 }
 
 void SerialTab::xmodemProgress(std::uintptr_t sent) {
-    Firmware->progress(sent);
+    firmware->progress(sent);
 }
 
 } // namespace kestrum

@@ -26,34 +26,34 @@ public:
     SerialTab(TabHost& host, QWidget* page);
     ~SerialTab() override;
 
-    QString SerialPortName;
+    QString serialPortName;
     // Size of the file the serial port sends; -1 while no file is being sent.
-    qint64 SerialSendFileSize = -1;
+    qint64 serialSendFileSize = -1;
     // The window closes once the upload has ended (the command line's "-q").
     bool QuitAfterUpload = false;
     // The program's status when it ends: not 0 after an upload that did not update the
     // firmware.
-    int UploadExitStatus = 0;
+    int uploadExitStatus = 0;
     // The program's arguments (without its name) for ReadCommandLine.
-    QStringList CommandLineArguments;
+    QStringList commandLineArguments;
     // Starts the upload the arguments ask for, after `selectTab` has brought the tab to
     // the front; returns whether one started.
     bool ReadCommandLine(const std::function<void()>& selectTab);
     // The firmware upload and its panel.
-    std::unique_ptr<FirmwareUpload> Firmware;
+    std::unique_ptr<FirmwareUpload> firmware;
 
     // The threads; each is absent until the tab makes it. The tab stops and joins them
     // when the window closes, before the panes go.
-    std::unique_ptr<SerialPortWorker> SerialThread;
-    std::unique_ptr<UploadWorker> UploadThread;
+    std::unique_ptr<SerialPortWorker> serialThread;
+    std::unique_ptr<UploadWorker> uploadThread;
 
     // The pane's file-sending menu commands: Send File..., Send File Again, Abort and
     // Test File Generator...; the first three send files over the port.
-    std::array<std::function<void()>, 4> FileCommands;
+    std::array<std::function<void()>, 4> fileCommands;
     // Asks for the file to send; empty when the user cancels (tests answer directly).
-    std::function<QString()> ChooseSendFile;
+    std::function<QString()> chooseSendFile;
     void SendAgainToSerial();
-    void AbortSendFile();
+    void abortSendFile();
 
     // Opens the port `name` ("COMn", a mapped name or a device path) with `line`.
     void openPort(const QString& name, const SerialLineSettings& line);
@@ -68,8 +68,8 @@ public:
     int paneIndex() const override { return PaneSerial; }
     PaneWidgets paneWidgets() const override;
     void configurePane(TTerminalConfig& config) override;
-    QWidget* focusTarget() const override { return SerialRichEdit; }
-    QList<QPlainTextEdit*> clearableWindows() const override { return {SerialRichEdit}; }
+    QWidget* focusTarget() const override { return serialRichEdit; }
+    QList<QPlainTextEdit*> clearableWindows() const override { return {serialRichEdit}; }
     void close(CloseStep step) override;
     // The port list is filled when the page is first shown: COM1 to COM100 at once, the
     // machine's serial devices once they are known.
@@ -79,7 +79,7 @@ private:
     // The upload drives the tab's port, its button and its panel.
     friend class FirmwareUpload;
 
-    void SendFileClick();
+    void sendFileClick();
     // Open/Close: opens the port named in the Name box, or closes the open one.
     void SerialOpenCloseBitBtnClick();
     // A mode chosen in the Mode box.
@@ -117,23 +117,23 @@ private:
     void transmitLost(std::uintptr_t bytes);
     void lineError(std::uintptr_t which);
 
-    QPlainTextEdit* SerialRichEdit = nullptr;
+    QPlainTextEdit* serialRichEdit = nullptr;
     QComboBox* ComPortNameComboBox = nullptr;
     QComboBox* ComPortBaudComboBox = nullptr;
     QComboBox* ComPortDataSizeComboBox = nullptr;
     QComboBox* ComPortParityComboBox = nullptr;
     QComboBox* ComPortHandshakeComboBox = nullptr;
     QComboBox* ComPortModeComboBox = nullptr;
-    std::array<QLabel*, 5> SerialSettingLabels{}; // "Baud", "Parity", "Handshake", "Mode", "Name"
-    QPushButton* SerialOpenCloseBitBtn = nullptr;
-    QCheckBox* DTRCheck = nullptr;
-    QCheckBox* RTSCheck = nullptr;
-    std::array<QLabel*, 4> ModemLamps{}; // CTS, DSR, RI, RLSD
-    QPushButton* NVKFWUpdateButton = nullptr;
-    ProgressPanel SerialSendFilePanel;
-    ProgressPanel FirmwarePanel;
-    QPushButton* NVKFWUpdateTryAgainBitBtn = nullptr;
-    LogPanel Log;
+    std::array<QLabel*, 5> serialSettingLabels{}; // "Baud", "Parity", "Handshake", "Mode", "Name"
+    QPushButton* serialOpenCloseBitBtn = nullptr;
+    QCheckBox* dtrCheck = nullptr;
+    QCheckBox* rtsCheck = nullptr;
+    std::array<QLabel*, 4> modemLamps{}; // CTS, DSR, RI, RLSD
+    QPushButton* nvkfwUpdateButton = nullptr;
+    ProgressPanel serialSendFilePanel;
+    ProgressPanel firmwarePanel;
+    QPushButton* nvkfwUpdateTryAgainBitBtn = nullptr;
+    LogPanel log;
 
     SerialModePresets m_presets;
     std::thread m_portFinder;

@@ -19,7 +19,7 @@ LinkConnector::LinkConnector(platform::StreamSocket& socket, std::function<void(
 
 void LinkConnector::start(const QString& address, quint16 port, int timeoutMs) {
     const QString host = address.trimmed();
-    if (const auto ip = ParseIpv4(host.toLatin1())) {
+    if (const auto ip = parseIpv4(host.toLatin1())) {
         m_socket.connectTo(*ip, port, timeoutMs);
         return;
     }
@@ -41,10 +41,10 @@ StreamLink::StreamLink(TabHost& host, int paneIndex, QWidget* page, const Contro
                        const QString& teaStem, const QString& teaStartName)
     : m_host(host), m_paneIndex(paneIndex), m_controls(controls),
       m_tea(makeTeaAnswerGroup(page, teaStem, teaStartName)),
-      m_connector(Socket, [this] { hostNotFound(); }) {}
+      m_connector(socket, [this] { hostNotFound(); }) {}
 
 StreamLink::~StreamLink() {
-    Socket.abort();
+    socket.abort();
 }
 
 TTerminal* StreamLink::pane() const {
@@ -52,7 +52,7 @@ TTerminal* StreamLink::pane() const {
 }
 
 void StreamLink::send(QByteArrayView bytes) {
-    Socket.send(bytes);
+    socket.send(bytes);
 }
 
 void StreamLink::applyShared(LinkState state, const Enables& e) {
@@ -73,7 +73,7 @@ void StreamLink::applyShared(LinkState state, const Enables& e) {
 }
 
 bool StreamLink::connectByBoxes() {
-    const auto port = PortNumberWithBox(m_host.hostWindow(), m_controls.port->text());
+    const auto port = portNumberWithBox(m_host.hostWindow(), m_controls.port->text());
     if (!port)
         return false;
     apply(LinkState::Connecting);
@@ -89,24 +89,24 @@ std::optional<QByteArray> StreamLink::teaAnswer(QString (*codeFromPane)(const QS
         const TerminalView* view = p->ReceivedWindow();
         m_tea.code->setText(codeFromPane(view->lastChars(view->length())));
     }
-    return AnswerAuthCodeWithBox(m_host.hostWindow(), m_tea.keyTexts(), m_tea.code->text());
+    return answerAuthCodeWithBox(m_host.hostWindow(), m_tea.keyTexts(), m_tea.code->text());
 }
 
 void StreamLink::startConnecting(const QString& address, quint16 port) {
     m_address = address;
     if (TTerminal* p = pane())
         p->AddMessageLine(QStringLiteral("Connecting to ") + m_address + QStringLiteral(" ..."));
-    m_connector.start(m_address, port, ConnectTimeoutMs);
+    m_connector.start(m_address, port, connectTimeoutMs);
 }
 
 void StreamLink::closeLink() {
     m_connector.cancel();
-    Socket.close();
+    socket.close();
 }
 
 void StreamLink::abortLink() {
     m_connector.cancel();
-    Socket.abort();
+    socket.abort();
 }
 
 void StreamLink::showConnected() {
@@ -121,7 +121,7 @@ void StreamLink::showClosed() {
 
 void StreamLink::showError(int winsockError) {
     if (TTerminal* p = pane())
-        p->AddErrorLine(TcpErrorLine(winsockError));
+        p->AddErrorLine(tcpErrorLine(winsockError));
 }
 
 void StreamLink::showReceived(QByteArrayView bytes) {

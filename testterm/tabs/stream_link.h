@@ -63,16 +63,16 @@ public:
                const QString& teaStem, const QString& teaStartName);
     ~StreamLink() override;
 
-    platform::StreamSocket Socket;
+    platform::StreamSocket socket;
 
     // Connecting or connected (a host name being looked up counts as connecting).
-    bool isActive() const { return Socket.isActive() || m_connector.lookingUp(); }
-    bool isConnected() const { return Socket.isConnected(); }
+    bool isActive() const { return socket.isActive() || m_connector.lookingUp(); }
+    bool isConnected() const { return socket.isConnected(); }
     // Sends on the connection from the window thread; nothing while not connected.
     void send(QByteArrayView bytes);
 
     // How long a connection attempt may take.
-    int ConnectTimeoutMs = platform::StreamSocket::kDefaultConnectTimeoutMs;
+    int connectTimeoutMs = platform::StreamSocket::kDefaultConnectTimeoutMs;
 
 protected:
     // What a state enables of the controls every stream link has.
@@ -113,7 +113,7 @@ protected:
     void showClosed();
     void showError(int winsockError);
     // Bytes the socket has received so far; empty when none wait.
-    QByteArray takeReceived() { return Socket.readAll(); }
+    QByteArray takeReceived() { return socket.readAll(); }
     // Received bytes into the pane.
     void showReceived(QByteArrayView bytes);
     // A host name without an IPv4 address: the tab's error handling.

@@ -42,8 +42,8 @@ std::unique_ptr<SendFileReader> openPaneSendFile(TTerminal& terminal, int blockS
                              QStringLiteral("Pellor Setup"), platform::BoxKind::Error);
         return nullptr;
     }
-    if (terminal.OnSendFileStarted)
-        terminal.OnSendFileStarted();
+    if (terminal.onSendFileStarted)
+        terminal.onSendFileStarted();
     return reader;
 }
 
@@ -53,8 +53,8 @@ Tab::~Tab() = default;
 
 void Tab::configurePane(TTerminalConfig& config) {
     config.OnSend = [this](QByteArrayView bytes) {
-        if (PaneSend)
-            PaneSend(bytes);
+        if (paneSend)
+            paneSend(bytes);
     };
 }
 
@@ -70,7 +70,7 @@ int Tab::sendLine(int index) {
     target.pane = pane();
     target.sentWindow = windows.sent;
     target.receivedWindow = windows.received;
-    target.connection = &Connection;
+    target.connection = &connection;
     target.focus = sendFocus();
     return kestrum::sendLine(target, index);
 }

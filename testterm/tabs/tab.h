@@ -94,12 +94,12 @@ public:
     virtual void configurePane(TTerminalConfig& config);
     TTerminal* pane() const;
     // Where the pane's typed bytes go (the tab's connection).
-    PaneBytesCallback PaneSend;
+    PaneBytesCallback paneSend;
 
     // The tab's send lines (null for tabs without) and their connection: the tab sets
     // `transmit` to its write. sendLine is what Send button `index` does.
     const SendGroup* sendGroup() const { return m_send.edits[0] ? &m_send : nullptr; }
-    SendConnection Connection;
+    SendConnection connection;
     virtual int sendLine(int index);
 
     // The control that takes the focus when the page is chosen.

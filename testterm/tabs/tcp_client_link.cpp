@@ -56,83 +56,83 @@ TcpClientLink::TcpClientLink(TabHost& host, int paneIndex, QWidget* page, const 
                  QStringLiteral("TCPClientTEAStartBitBtn")),
       m_c(controls) {
     const TeaControls& tea = this->tea();
-    TeaGroup = tea.group;
-    TCPClientKeyEdit = tea.keys;
+    teaGroup = tea.group;
+    tcpClientKeyEdit = tea.keys;
     TCPClientAutEdit = tea.code;
     TCPClientTEAStartBitBtn = tea.start;
     TCPClientPingButton =
         makeButton(page, QStringLiteral("TCPClientPingButton"), QStringLiteral("Ping"));
     TCPClientPingButton->setToolTip(QStringLiteral("Send ICMP ECHO packet to module."));
 
-    KelvaneGroup = new QGroupBox(QStringLiteral(" Kelvane test "), page);
-    auto* kelvane = new QHBoxLayout(KelvaneGroup);
-    TestWithNVTCheckBox = makeCheck(KelvaneGroup, QStringLiteral("TestWithNVTCheckBox"),
+    kelvaneGroup = new QGroupBox(QStringLiteral(" Kelvane test "), page);
+    auto* kelvane = new QHBoxLayout(kelvaneGroup);
+    TestWithNVTCheckBox = makeCheck(kelvaneGroup, QStringLiteral("TestWithNVTCheckBox"),
                                     QStringLiteral("NVT disable"));
-    ReceivedTestDataButton = makeButton(KelvaneGroup, QStringLiteral("ReceivedTestDataButton"),
+    ReceivedTestDataButton = makeButton(kelvaneGroup, QStringLiteral("ReceivedTestDataButton"),
                                         QStringLiteral("Received &test data"));
     kelvane->addWidget(TestWithNVTCheckBox);
     kelvane->addWidget(ReceivedTestDataButton);
 
-    TestDataPanel = new QWidget(page);
-    TestDataPanel->setObjectName(QStringLiteral("TestDataPanel"));
-    auto* panel = new QGridLayout(TestDataPanel);
-    TestDataCloseButton =
-        makeButton(TestDataPanel, QStringLiteral("TestDataCloseButton"), QStringLiteral("&Close"));
-    auto* good = new QGroupBox(QStringLiteral(" Received successfull "), TestDataPanel);
+    testDataPanel = new QWidget(page);
+    testDataPanel->setObjectName(QStringLiteral("TestDataPanel"));
+    auto* panel = new QGridLayout(testDataPanel);
+    testDataCloseButton =
+        makeButton(testDataPanel, QStringLiteral("TestDataCloseButton"), QStringLiteral("&Close"));
+    auto* good = new QGroupBox(QStringLiteral(" Received successfull "), testDataPanel);
     auto* goodLayout = new QGridLayout(good);
-    PatternsLabel = makeLabel(good, QStringLiteral("0"), QStringLiteral("PatternsLabel"));
-    TotalBytesLabel = makeLabel(good, QStringLiteral("0"), QStringLiteral("TotalBytesLabel"));
+    patternsLabel = makeLabel(good, QStringLiteral("0"), QStringLiteral("PatternsLabel"));
+    totalBytesLabel = makeLabel(good, QStringLiteral("0"), QStringLiteral("TotalBytesLabel"));
     goodLayout->addWidget(makeLabel(good, QStringLiteral("Patterns :")), 0, 0);
-    goodLayout->addWidget(PatternsLabel, 0, 1);
+    goodLayout->addWidget(patternsLabel, 0, 1);
     goodLayout->addWidget(makeLabel(good, QStringLiteral("Total bytes :")), 1, 0);
-    goodLayout->addWidget(TotalBytesLabel, 1, 1);
-    auto* errors = new QGroupBox(QStringLiteral(" Errors "), TestDataPanel);
+    goodLayout->addWidget(totalBytesLabel, 1, 1);
+    auto* errors = new QGroupBox(QStringLiteral(" Errors "), testDataPanel);
     auto* errorLayout = new QGridLayout(errors);
-    SearchPatternsLabel =
+    searchPatternsLabel =
         makeLabel(errors, QStringLiteral("0"), QStringLiteral("SearchPatternsLabel"));
-    FailedCrcLabel = makeLabel(errors, QStringLiteral("0"), QStringLiteral("FailedCrcLabel"));
+    failedCrcLabel = makeLabel(errors, QStringLiteral("0"), QStringLiteral("FailedCrcLabel"));
     errorLayout->addWidget(makeLabel(errors, QStringLiteral("Search patterns :")), 0, 0);
-    errorLayout->addWidget(SearchPatternsLabel, 0, 1);
+    errorLayout->addWidget(searchPatternsLabel, 0, 1);
     errorLayout->addWidget(makeLabel(errors, QStringLiteral("Failed CRC :")), 1, 0);
-    errorLayout->addWidget(FailedCrcLabel, 1, 1);
-    TestDataProgressBar = new QProgressBar(TestDataPanel);
-    TestDataProgressBar->setObjectName(QStringLiteral("TestDataProgressBar"));
+    errorLayout->addWidget(failedCrcLabel, 1, 1);
+    testDataProgressBar = new QProgressBar(testDataPanel);
+    testDataProgressBar->setObjectName(QStringLiteral("TestDataProgressBar"));
     panel->addWidget(good, 0, 0);
     panel->addWidget(errors, 0, 1);
-    panel->addWidget(TestDataCloseButton, 0, 2);
-    panel->addWidget(TestDataProgressBar, 1, 0, 1, 3);
-    TestDataPanel->hide();
+    panel->addWidget(testDataCloseButton, 0, 2);
+    panel->addWidget(testDataProgressBar, 1, 0, 1, 3);
+    testDataPanel->hide();
 
-    connect(TCPClientTEAStartBitBtn, &QPushButton::clicked, this, &TcpClientLink::TEAStartClick);
-    connect(TCPClientPingButton, &QPushButton::clicked, this, &TcpClientLink::PingClick);
+    connect(TCPClientTEAStartBitBtn, &QPushButton::clicked, this, &TcpClientLink::teaStartClick);
+    connect(TCPClientPingButton, &QPushButton::clicked, this, &TcpClientLink::pingClick);
     connect(ReceivedTestDataButton, &QPushButton::clicked, this,
-            &TcpClientLink::ReceivedTestDataClick);
-    connect(TestDataCloseButton, &QPushButton::clicked, this, &TcpClientLink::TestDataCloseClick);
+            &TcpClientLink::receivedTestDataClick);
+    connect(testDataCloseButton, &QPushButton::clicked, this, &TcpClientLink::testDataCloseClick);
     connect(m_c.connectButton, &QPushButton::clicked, this, &TcpClientLink::connectOrClose);
     connect(&ClientSocket1, &platform::StreamSocket::connected, this,
-            &TcpClientLink::ClientSocket1Connect);
+            &TcpClientLink::clientSocket1Connect);
     connect(&ClientSocket1, &platform::StreamSocket::disconnected, this,
-            &TcpClientLink::ClientSocket1Disconnect);
+            &TcpClientLink::clientSocket1Disconnect);
     connect(&ClientSocket1, &platform::StreamSocket::errorOccurred, this,
-            &TcpClientLink::ClientSocket1Error);
+            &TcpClientLink::clientSocket1Error);
     connect(&ClientSocket1, &platform::StreamSocket::readyRead, this,
-            &TcpClientLink::ClientSocket1Read);
+            &TcpClientLink::clientSocket1Read);
     apply(LinkState::Disconnected);
 }
 
 TcpClientLink::~TcpClientLink() = default;
 
 void TcpClientLink::hostNotFound() {
-    ClientSocket1Error(platform::wsa::kHostNotFound);
+    clientSocket1Error(platform::wsa::kHostNotFound);
 }
 
 void TcpClientLink::setupButtons(bool closed) {
-    if (SetupButtonsEnabled)
-        SetupButtonsEnabled(closed);
+    if (setupButtonsEnabled)
+        setupButtonsEnabled(closed);
 }
 
 void TcpClientLink::apply(LinkState state) {
-    const TcpClientEnables e = TcpClientEnablesFor(state, ReceivingTestData);
+    const TcpClientEnables e = tcpClientEnablesFor(state, receivingTestData);
     applyShared(state, {e.connectButton, e.addressEdits, e.sendControls, e.caption});
 }
 
@@ -142,9 +142,9 @@ void TcpClientLink::connecting() {
 
 void TcpClientLink::placeOn(QBoxLayout& addressRow, QGridLayout& grid, int kelvaneRow, int teaRow) {
     addressRow.addWidget(TCPClientPingButton);
-    grid.addWidget(KelvaneGroup, kelvaneRow, 1);
-    grid.addWidget(TeaGroup, teaRow, 0, 1, -1);
-    grid.addWidget(TestDataPanel, teaRow + 1, 0, 1, -1);
+    grid.addWidget(kelvaneGroup, kelvaneRow, 1);
+    grid.addWidget(teaGroup, teaRow, 0, 1, -1);
+    grid.addWidget(testDataPanel, teaRow + 1, 0, 1, -1);
 }
 
 void TcpClientLink::connectOrClose() {
@@ -158,57 +158,57 @@ void TcpClientLink::connectOrClose() {
     connectByBoxes();
 }
 
-void TcpClientLink::ClientSocket1Connect() {
+void TcpClientLink::clientSocket1Connect() {
     apply(LinkState::Connected);
     setupButtons(false);
     TCPClientAutEdit->clear();
     showConnected();
 }
 
-void TcpClientLink::ClientSocket1Disconnect() {
+void TcpClientLink::clientSocket1Disconnect() {
     apply(LinkState::Disconnected);
     setupButtons(true);
     showClosed();
 }
 
-void TcpClientLink::ClientSocket1Error(int winsockError) {
+void TcpClientLink::clientSocket1Error(int winsockError) {
     showError(winsockError);
     abortLink();
     setupButtons(true);
     apply(LinkState::Disconnected);
 }
 
-void TcpClientLink::ClientSocket1Read() {
+void TcpClientLink::clientSocket1Read() {
     const QByteArray bytes = takeReceived();
     if (bytes.isEmpty())
         return;
-    if (ReceivingTestData) {
-        Checker.feed(bytes, TestWithNVTCheckBox->isChecked());
+    if (receivingTestData) {
+        checker.feed(bytes, TestWithNVTCheckBox->isChecked());
         showCounts();
         return;
     }
-    if (m_c.redirectToUdp && m_c.redirectToUdp->isChecked() && SendToUdp)
-        SendToUdp(bytes);
+    if (m_c.redirectToUdp && m_c.redirectToUdp->isChecked() && sendToUdp)
+        sendToUdp(bytes);
     showReceived(bytes);
 }
 
-void TcpClientLink::TEAStartClick() {
-    const auto answer = teaAnswer(TcpClientCodeFromPane);
+void TcpClientLink::teaStartClick() {
+    const auto answer = teaAnswer(tcpClientCodeFromPane);
     if (!answer)
         return;
     send(*answer);
-    AddAnswerLines(m_c.window, QString::fromLatin1(*answer));
+    addAnswerLines(m_c.window, QString::fromLatin1(*answer));
     m_c.window->setFocus();
 }
 
-void TcpClientLink::PingClick() {
+void TcpClientLink::pingClick() {
     TTerminal* p = pane();
     if (p)
         p->AddMessageLine(QStringLiteral("Sending ICMP ECHO REQUEST to module"));
     m_c.window->repaint();
     // An address that does not parse is never sent to (it would read as the limited
     // broadcast address).
-    const auto address = ParseIpv4(m_c.address->text().trimmed().toLatin1());
+    const auto address = parseIpv4(m_c.address->text().trimmed().toLatin1());
     const bool answered = address && CPing().run(*address);
     if (!p)
         return;
@@ -219,28 +219,28 @@ void TcpClientLink::PingClick() {
 }
 
 void TcpClientLink::showCounts() {
-    PatternsLabel->setText(QString::number(Checker.patterns));
-    FailedCrcLabel->setText(QString::number(Checker.failedCrcs));
-    SearchPatternsLabel->setText(QString::number(Checker.searchErrors));
-    TotalBytesLabel->setText(QString::number(Checker.totalBytes));
-    TestDataProgressBar->setValue(int(qMin<qint64>(Checker.totalBytes, kTestFileSize)));
+    patternsLabel->setText(QString::number(checker.patterns));
+    failedCrcLabel->setText(QString::number(checker.failedCrcs));
+    searchPatternsLabel->setText(QString::number(checker.searchErrors));
+    totalBytesLabel->setText(QString::number(checker.totalBytes));
+    testDataProgressBar->setValue(int(qMin<qint64>(checker.totalBytes, kTestFileSize)));
 }
 
-void TcpClientLink::ReceivedTestDataClick() {
-    Checker.reset();
-    TestDataPanel->show();
-    ReceivingTestData = true;
+void TcpClientLink::receivedTestDataClick() {
+    checker.reset();
+    testDataPanel->show();
+    receivingTestData = true;
     ReceivedTestDataButton->setEnabled(false);
-    TestDataProgressBar->setRange(0, int(kTestFileSize));
-    TestDataProgressBar->setValue(0);
+    testDataProgressBar->setRange(0, int(kTestFileSize));
+    testDataProgressBar->setValue(0);
     showCounts();
     connectByBoxes();
 }
 
-void TcpClientLink::TestDataCloseClick() {
+void TcpClientLink::testDataCloseClick() {
     // Reception ends first, so that the closing's Disconnect event finds the page's
     // normal state.
-    ReceivingTestData = false;
+    receivingTestData = false;
     if (isActive()) {
         setupButtons(true);
         closeLink();
@@ -248,15 +248,15 @@ void TcpClientLink::TestDataCloseClick() {
     if (!isActive())
         apply(LinkState::Disconnected);
     ReceivedTestDataButton->setEnabled(true);
-    Checker.patterns = 0;
-    Checker.failedCrcs = 0;
-    TestDataPanel->hide();
+    checker.patterns = 0;
+    checker.failedCrcs = 0;
+    testDataPanel->hide();
 }
 
 void TcpClientLink::generateTestFile() {
     const QString filter = QStringLiteral("Test file (*.tst);;All files (*)");
     const QString name =
-        ChooseTestFile ? ChooseTestFile(filter, QStringLiteral("tst"), QStringLiteral("TestData"))
+        chooseTestFile ? chooseTestFile(filter, QStringLiteral("tst"), QStringLiteral("TestData"))
                        : defaultTestFileDialog(m_host.hostWindow(), filter, QStringLiteral("tst"),
                                                QStringLiteral("TestData"));
     if (name.isEmpty())
@@ -269,7 +269,7 @@ void TcpClientLink::generateTestFile() {
     // disk: a short test file would fail every later test.
     QBuffer content;
     content.open(QIODevice::WriteOnly);
-    WriteTestFile(content, uint32_t(QDateTime::currentSecsSinceEpoch()));
+    writeTestFile(content, uint32_t(QDateTime::currentSecsSinceEpoch()));
     platform::SafeFile file(name);
     if (!file.open()) {
         box(QStringLiteral("Can't create file '") + name + QStringLiteral("'."));
@@ -280,8 +280,8 @@ void TcpClientLink::generateTestFile() {
             file.errorString() + QLatin1Char('.'));
 }
 
-void AddAnswerLines(QPlainTextEdit* window, const QString& text, int maxLines) {
-    FlushTerminalWindow(window); // the pane's text so far comes first
+void addAnswerLines(QPlainTextEdit* window, const QString& text, int maxLines) {
+    flushTerminalWindow(window); // the pane's text so far comes first
     QTextDocument* doc = window->document();
     if (maxLines > 0) {
         while (doc->blockCount() > maxLines) {

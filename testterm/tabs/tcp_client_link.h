@@ -47,7 +47,7 @@ public:
     TcpClientLink(TabHost& host, int paneIndex, QWidget* page, const Controls& controls);
     ~TcpClientLink() override;
 
-    platform::StreamSocket& ClientSocket1 = Socket;
+    platform::StreamSocket& ClientSocket1 = socket;
 
     // Places the Ping button at the end of the address row, the " Kelvane test " group
     // on `kelvaneRow` of the tab's grid (second column), and the TEA group and the
@@ -63,21 +63,21 @@ public:
     // The local-network check of the device setup tab: 0 goes on.
     std::function<int(const QString& address)> CheckLocalNetwork;
     // The UDP tab's send operation ("Redirect to UDP").
-    std::function<void(QByteArrayView bytes)> SendToUdp;
+    std::function<void(QByteArrayView bytes)> sendToUdp;
     // The device setup tab's "&Connect with TCP Client" and "TCP &Setup configuration":
     // true while the connection is closed (the setup button then follows its "Enable TCP
     // setup" box), false while it connects or is connected.
-    std::function<void(bool closed)> SetupButtonsEnabled;
+    std::function<void(bool closed)> setupButtonsEnabled;
     // The test file's name from the file dialog (filter, default extension, preset
     // name); empty when cancelled. By default a file dialog.
     std::function<QString(const QString& filter, const QString& suffix, const QString& name)>
-        ChooseTestFile;
+        chooseTestFile;
 
 private slots:
-    void TEAStartClick();
-    void PingClick();
-    void ReceivedTestDataClick();
-    void TestDataCloseClick();
+    void teaStartClick();
+    void pingClick();
+    void receivedTestDataClick();
+    void testDataCloseClick();
 
 private:
     void hostNotFound() override;
@@ -85,37 +85,37 @@ private:
     void connecting() override;
     void setupButtons(bool closed);
     void showCounts();
-    void ClientSocket1Connect();
-    void ClientSocket1Disconnect();
-    void ClientSocket1Error(int winsockError);
-    void ClientSocket1Read();
+    void clientSocket1Connect();
+    void clientSocket1Disconnect();
+    void clientSocket1Error(int winsockError);
+    void clientSocket1Read();
 
     Controls m_c;
     // " TEA authorization " with its " TEA key " boxes, the code box and the button.
-    QGroupBox* TeaGroup = nullptr;
-    std::array<QLineEdit*, 4> TCPClientKeyEdit{};
+    QGroupBox* teaGroup = nullptr;
+    std::array<QLineEdit*, 4> tcpClientKeyEdit{};
     QLineEdit* TCPClientAutEdit = nullptr;
     QPushButton* TCPClientTEAStartBitBtn = nullptr;
     QPushButton* TCPClientPingButton = nullptr;
     // " Kelvane test " and the test-data panel.
-    QGroupBox* KelvaneGroup = nullptr;
+    QGroupBox* kelvaneGroup = nullptr;
     QCheckBox* TestWithNVTCheckBox = nullptr;
     QPushButton* ReceivedTestDataButton = nullptr;
-    QWidget* TestDataPanel = nullptr;
-    QPushButton* TestDataCloseButton = nullptr;
-    QLabel* PatternsLabel = nullptr;
-    QLabel* TotalBytesLabel = nullptr;
-    QLabel* SearchPatternsLabel = nullptr;
-    QLabel* FailedCrcLabel = nullptr;
-    QProgressBar* TestDataProgressBar = nullptr;
+    QWidget* testDataPanel = nullptr;
+    QPushButton* testDataCloseButton = nullptr;
+    QLabel* patternsLabel = nullptr;
+    QLabel* totalBytesLabel = nullptr;
+    QLabel* searchPatternsLabel = nullptr;
+    QLabel* failedCrcLabel = nullptr;
+    QProgressBar* testDataProgressBar = nullptr;
 
     // Test-data reception and its counts.
-    bool ReceivingTestData = false;
-    TestPatternChecker Checker;
+    bool receivingTestData = false;
+    TestPatternChecker checker;
 };
 
 // Adds `text` to a pane window as a line of its own, followed by an empty line (the TEA
 // answer's echo); `maxLines` > 0 first removes first lines while the window holds more.
-void AddAnswerLines(QPlainTextEdit* window, const QString& text, int maxLines = 0);
+void addAnswerLines(QPlainTextEdit* window, const QString& text, int maxLines = 0);
 
 } // namespace kestrum

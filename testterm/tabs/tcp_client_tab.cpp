@@ -39,28 +39,28 @@ TcpClientTab::TcpClientTab(TabHost& host, QWidget* page) : Tab(host, page) {
     RedirectC2UDPCheckBox =
         makeCheck(page, QStringLiteral("RedirectC2UDPCheckBox"), QStringLiteral("Redirect to UDP"));
     grid->addWidget(RedirectC2UDPCheckBox, 4, 0);
-    TCPSendFilePanel = makeProgressPanel(page, grid, 5, QStringLiteral("TCPSendFilePanel"),
+    tcpSendFilePanel = makeProgressPanel(page, grid, 5, QStringLiteral("TCPSendFilePanel"),
                                          QStringLiteral("Sending file:"));
-    TCPSendFileNameLabel =
-        makeLabel(TCPSendFilePanel.panel, QString(), QStringLiteral("TCPSendFileNameLabel"));
-    if (auto* layout = qobject_cast<QBoxLayout*>(TCPSendFilePanel.panel->layout()))
-        layout->insertWidget(1, TCPSendFileNameLabel);
-    Log = makeLogPanel(page, grid, 6, QStringLiteral("TCPClient"));
+    tcpSendFileNameLabel =
+        makeLabel(tcpSendFilePanel.panel, QString(), QStringLiteral("TCPSendFileNameLabel"));
+    if (auto* layout = qobject_cast<QBoxLayout*>(tcpSendFilePanel.panel->layout()))
+        layout->insertWidget(1, tcpSendFileNameLabel);
+    log = makeLogPanel(page, grid, 6, QStringLiteral("TCPClient"));
 
-    Link = std::make_unique<TcpClientLink>(
+    link = std::make_unique<TcpClientLink>(
         host, PaneTcpClient, page,
         TcpClientLink::Controls{{TCPClientIPAddressEdit, TCPClientPortEdit,
                                  TCPClientConnectDisconnectBitBtn, &m_send, TCPClientRichEdit},
                                 RedirectC2UDPCheckBox});
-    Link->placeOn(*row.layout, *grid, 4, 7);
-    Connection.isOpen = [this] { return Link->isConnected(); };
-    Connection.transmit = [this](const QByteArray& bytes) { Link->send(bytes); };
-    PaneSend = [this](QByteArrayView bytes) { Link->send(bytes); };
-    TcpClientConnected = [this] { return Link->isConnected(); };
-    FileCommands[0] = [this] { SendFileBtnClick(); };
-    FileCommands[1] = [this] { SendFileAgain(); };
-    FileCommands[2] = [this] { SerialAbortSendFile(); };
-    ChooseSendFile = [this] { return chooseFileToSend(this->host().hostWindow()); };
+    link->placeOn(*row.layout, *grid, 4, 7);
+    connection.isOpen = [this] { return link->isConnected(); };
+    connection.transmit = [this](const QByteArray& bytes) { link->send(bytes); };
+    paneSend = [this](QByteArrayView bytes) { link->send(bytes); };
+    tcpClientConnected = [this] { return link->isConnected(); };
+    fileCommands[0] = [this] { SendFileBtnClick(); };
+    fileCommands[1] = [this] { SendFileAgain(); };
+    fileCommands[2] = [this] { SerialAbortSendFile(); };
+    chooseSendFile = [this] { return chooseFileToSend(this->host().hostWindow()); };
 
     storeSendLines(QStringLiteral("TCPClient"));
     storeControl(QStringLiteral("TCPClient_IPAddress"), TCPClientIPAddressEdit);
@@ -86,28 +86,28 @@ void TcpClientTab::connectToDevice(const QString& ip, const QString& port) {
     TCPClientIPAddressEdit->setText(ip);
     if (!port.isEmpty())
         TCPClientPortEdit->setText(port);
-    Link->connectOrClose();
+    link->connectOrClose();
 }
 
 PaneWidgets TcpClientTab::paneWidgets() const {
-    return {TCPClientRichEdit, TCPClientRichEdit, Log.panel, Log.bytes};
+    return {TCPClientRichEdit, TCPClientRichEdit, log.panel, log.bytes};
 }
 
 void TcpClientTab::configurePane(TTerminalConfig& config) {
     Tab::configurePane(config);
     config.OnNVTCommand = [this](QByteArrayView command) { nvtCommand(command); };
-    config.OnSendFile = forwardTo(FileCommands[0]);
-    config.OnSendFileAgain = forwardTo(FileCommands[1]);
-    config.OnAbort = forwardTo(FileCommands[2]);
+    config.onSendFile = forwardTo(fileCommands[0]);
+    config.onSendFileAgain = forwardTo(fileCommands[1]);
+    config.onAbort = forwardTo(fileCommands[2]);
 }
 
 void TcpClientTab::close(CloseStep step) {
     if (step == CloseStep::Connections)
-        Link->ClientSocket1.abort();
-    if (step != CloseStep::Transfers || !TcpSendFileThread)
+        link->ClientSocket1.abort();
+    if (step != CloseStep::Transfers || !tcpSendFileThread)
         return;
-    TcpSendFileThread->stopAndJoin();
-    TcpSendFileThread.reset();
+    tcpSendFileThread->stopAndJoin();
+    tcpSendFileThread.reset();
 }
 
 // A device that offers to echo (IAC WILL ECHO) takes over the echo: the pane stops
@@ -119,57 +119,57 @@ void TcpClientTab::nvtCommand(QByteArrayView command) {
     if (command != QByteArrayView(willEcho) || !terminal)
         return;
     terminal->SetLocalEcho(false);
-    if (TcpClientConnected && TcpClientConnected()) {
-        if (PaneSend)
-            PaneSend(doEcho);
+    if (tcpClientConnected && tcpClientConnected()) {
+        if (paneSend)
+            paneSend(doEcho);
         terminal->ShowSent(doEcho);
     }
 }
 
 void TcpClientTab::SendFileBtnClick() {
-    if (!Link->isConnected() || !pane() || !ChooseSendFile)
+    if (!link->isConnected() || !pane() || !chooseSendFile)
         return;
-    const QString path = ChooseSendFile();
+    const QString path = chooseSendFile();
     if (!path.isEmpty())
         sendFile(path);
 }
 
 bool TcpClientTab::sendFile(const QString& path) {
     TTerminal* terminal = pane();
-    if (!Link->isConnected() || !terminal || TcpSendFileThread || path.isEmpty())
+    if (!link->isConnected() || !terminal || tcpSendFileThread || path.isEmpty())
         return false;
     terminal->SendFileName = path;
     SendFileAgain();
-    return TcpSendFileThread != nullptr;
+    return tcpSendFileThread != nullptr;
 }
 
 void TcpClientTab::SendFileAgain() {
     TTerminal* terminal = pane();
-    if (!Link->isConnected() || !terminal || terminal->SendFileName.isEmpty() || TcpSendFileThread)
+    if (!link->isConnected() || !terminal || terminal->SendFileName.isEmpty() || tcpSendFileThread)
         return;
-    TCPSendFileNameLabel->setText(terminal->SendFileName);
+    tcpSendFileNameLabel->setText(terminal->SendFileName);
     auto reader = openPaneSendFile(*terminal, kTcpSendBlock, host().hostWindow());
     if (!reader)
         return;
-    showProgress(TCPSendFilePanel, 0, reader->fileSize());
-    TCPSendFilePanel.panel->show();
-    TcpSendFileThread = std::make_unique<TSendFileThread>(host().hostWindow(), Link->ClientSocket1,
+    showProgress(tcpSendFilePanel, 0, reader->fileSize());
+    tcpSendFilePanel.panel->show();
+    tcpSendFileThread = std::make_unique<TSendFileThread>(host().hostWindow(), link->ClientSocket1,
                                                           std::move(reader));
-    TcpSendFileThread->start();
+    tcpSendFileThread->start();
 }
 
 // The thread finishes the block in progress and reports the end as stopped.
 void TcpClientTab::SerialAbortSendFile() {
-    if (TcpSendFileThread)
-        TcpSendFileThread->requestStop();
+    if (tcpSendFileThread)
+        tcpSendFileThread->requestStop();
 }
 
 void TcpClientTab::tcpSendEnd(std::uintptr_t how) {
-    if (TcpSendFileThread) {
-        TcpSendFileThread->stopAndJoin();
-        TcpSendFileThread.reset();
+    if (tcpSendFileThread) {
+        tcpSendFileThread->stopAndJoin();
+        tcpSendFileThread.reset();
     }
-    TCPSendFilePanel.panel->hide();
+    tcpSendFilePanel.panel->hide();
     if (how == TcpSendConnectionClosed)
         platform::messageBox(host().hostWindow(),
                              QStringLiteral("TCP Conection was closed. File not send"),
@@ -180,7 +180,7 @@ void TcpClientTab::tcpSendEnd(std::uintptr_t how) {
 }
 
 void TcpClientTab::tcpSendProgress(std::uintptr_t sent) {
-    showProgress(TCPSendFilePanel, sent, TcpSendFileThread ? TcpSendFileThread->fileSize() : 0);
+    showProgress(tcpSendFilePanel, sent, tcpSendFileThread ? tcpSendFileThread->fileSize() : 0);
 }
 
 } // namespace kestrum

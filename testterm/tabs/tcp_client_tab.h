@@ -22,17 +22,17 @@ public:
     ~TcpClientTab() override;
 
     // The connection, its TEA answer, ping and data-logger test.
-    std::unique_ptr<TcpClientLink> Link;
+    std::unique_ptr<TcpClientLink> link;
 
     // The file-sending thread; absent until a file is sent.
-    std::unique_ptr<WorkerThread> TcpSendFileThread;
+    std::unique_ptr<WorkerThread> tcpSendFileThread;
 
     // Whether the connection is open (for the echo answer of the pane).
-    std::function<bool()> TcpClientConnected;
+    std::function<bool()> tcpClientConnected;
     // The pane's file-sending menu commands: Send File..., Send File Again and Abort.
-    std::array<std::function<void()>, 3> FileCommands;
+    std::array<std::function<void()>, 3> fileCommands;
     // Asks for the file to send; empty when the user cancels (tests answer directly).
-    std::function<QString()> ChooseSendFile;
+    std::function<QString()> chooseSendFile;
 
     // A device chosen on the device setup tab: its address, and its data port unless 0,
     // go to the address row.
@@ -65,9 +65,9 @@ private:
     QLineEdit* TCPClientPortEdit = nullptr;
     QPushButton* TCPClientConnectDisconnectBitBtn = nullptr;
     QCheckBox* RedirectC2UDPCheckBox = nullptr;
-    ProgressPanel TCPSendFilePanel;
-    QLabel* TCPSendFileNameLabel = nullptr; // the file being sent
-    LogPanel Log;
+    ProgressPanel tcpSendFilePanel;
+    QLabel* tcpSendFileNameLabel = nullptr; // the file being sent
+    LogPanel log;
 };
 
 } // namespace kestrum

@@ -42,7 +42,7 @@ QString addressText(quint32 address) {
 }
 
 void removeFirstLinesBeyond(QPlainTextEdit* window, int maxLines) {
-    FlushTerminalWindow(window);
+    flushTerminalWindow(window);
     QTextDocument* doc = window->document();
     while (doc->blockCount() > maxLines) {
         QTextCursor first(doc->firstBlock());
@@ -71,27 +71,27 @@ private:
 
 TcpServerLink::TcpServerLink(TabHost& host, int paneIndex, QWidget* page, const Controls& controls)
     : m_host(host), m_paneIndex(paneIndex), m_c(controls) {
-    DecodeGroup = new QGroupBox(QStringLiteral(" Cursor decode "), page);
-    auto* decode = new QGridLayout(DecodeGroup);
+    decodeGroup = new QGroupBox(QStringLiteral(" Cursor decode "), page);
+    auto* decode = new QGridLayout(decodeGroup);
     TCPServerDecodeHexEdit =
-        makeEdit(DecodeGroup, QStringLiteral("TCPServerDecodeHexEdit"), QString());
+        makeEdit(decodeGroup, QStringLiteral("TCPServerDecodeHexEdit"), QString());
     TCPServerDecodeDecimalEdit =
-        makeEdit(DecodeGroup, QStringLiteral("TCPServerDecodeDecimalEdit"), QString());
+        makeEdit(decodeGroup, QStringLiteral("TCPServerDecodeDecimalEdit"), QString());
     TCPServerDecodeDecInputEdit =
-        makeEdit(DecodeGroup, QStringLiteral("TCPServerDecodeDecInputEdit"), QString());
+        makeEdit(decodeGroup, QStringLiteral("TCPServerDecodeDecInputEdit"), QString());
     TCPServerDecodeHexEdit->setReadOnly(true);
     TCPServerDecodeDecimalEdit->setReadOnly(true);
-    decode->addWidget(makeLabel(DecodeGroup, QStringLiteral("HEX")), 0, 0);
+    decode->addWidget(makeLabel(decodeGroup, QStringLiteral("HEX")), 0, 0);
     decode->addWidget(TCPServerDecodeHexEdit, 0, 1);
-    decode->addWidget(makeLabel(DecodeGroup, QStringLiteral("Decimal")), 1, 0);
+    decode->addWidget(makeLabel(decodeGroup, QStringLiteral("Decimal")), 1, 0);
     decode->addWidget(TCPServerDecodeDecimalEdit, 1, 1);
-    decode->addWidget(makeLabel(DecodeGroup, QStringLiteral("Decoder Input")), 2, 0);
+    decode->addWidget(makeLabel(decodeGroup, QStringLiteral("Decoder Input")), 2, 0);
     decode->addWidget(TCPServerDecodeDecInputEdit, 2, 1);
 
     const TeaControls tea = makeTeaKeyGroup(page, QStringLiteral("TCPServer"));
-    TeaGroup = tea.group;
-    TCPServerKeyEdit = tea.keys;
-    static_cast<QGridLayout*>(TeaGroup->layout())->addWidget(m_c.authorization, 1, 0, 1, 3);
+    teaGroup = tea.group;
+    tcpServerKeyEdit = tea.keys;
+    static_cast<QGridLayout*>(teaGroup->layout())->addWidget(m_c.authorization, 1, 0, 1, 3);
 
     TCPServerClientsCountLabel =
         makeLabel(page, QStringLiteral("0"), QStringLiteral("TCPServerClientsCountLabel"));
@@ -100,16 +100,16 @@ TcpServerLink::TcpServerLink(TabHost& host, int paneIndex, QWidget* page, const 
     connect(m_c.status, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         QMenu menu;
         menu.addAction(QStringLiteral("Clear Status Window"), this,
-                       &TcpServerLink::ClearStatusWindowClick);
+                       &TcpServerLink::clearStatusWindowClick);
         menu.exec(m_c.status->mapToGlobal(pos));
     });
     connect(m_c.listenButton, &QPushButton::clicked, this,
-            &TcpServerLink::TCPServerListenCloseBitBtnClick);
+            &TcpServerLink::tcpServerListenCloseBitBtnClick);
     connect(&ServerSocket1, &ServerSocket::accepted, this, &TcpServerLink::ClientConnect);
     connect(m_c.received, &QPlainTextEdit::cursorPositionChanged, this,
-            &TcpServerLink::ReceivedSelectionChange);
+            &TcpServerLink::receivedSelectionChange);
     TCPServerDecodeDecInputEdit->installEventFilter(
-        new KeyPressHook(TCPServerDecodeDecInputEdit, [this] { DecoderInputKeyPress(); }));
+        new KeyPressHook(TCPServerDecodeDecInputEdit, [this] { decoderInputKeyPress(); }));
 }
 
 TcpServerLink::~TcpServerLink() {
@@ -158,8 +158,8 @@ void TcpServerLink::statusLine(const QString& address, ServerEvent event) {
     if (!m_c.status->document()->isEmpty())
         cursor.insertBlock();
     QTextCharFormat format;
-    format.setForeground(toQColor(ServerStatusColor(event)));
-    cursor.insertText(ServerStatusLine(QTime::currentTime(), address, event), format);
+    format.setForeground(toQColor(serverStatusColor(event)));
+    cursor.insertText(serverStatusLine(QTime::currentTime(), address, event), format);
     m_c.status->setTextCursor(cursor);
 }
 
@@ -169,16 +169,16 @@ void TcpServerLink::showCount() {
 
 void TcpServerLink::placeOn(QBoxLayout& countRow, QGridLayout& grid, int decodeRow, int teaRow) {
     countRow.addWidget(TCPServerClientsCountLabel, 1);
-    grid.addWidget(DecodeGroup, decodeRow, 1);
-    grid.addWidget(TeaGroup, teaRow, 0, 1, -1);
+    grid.addWidget(decodeGroup, decodeRow, 1);
+    grid.addWidget(teaGroup, teaRow, 0, 1, -1);
 }
 
 void TcpServerLink::stopListening() {
     if (isListening())
-        TCPServerListenCloseBitBtnClick();
+        tcpServerListenCloseBitBtnClick();
 }
 
-void TcpServerLink::TCPServerListenCloseBitBtnClick() {
+void TcpServerLink::tcpServerListenCloseBitBtnClick() {
     if (ServerSocket1.isListening()) {
         ServerSocket1.close();
         for (Client& client : m_clients)
@@ -195,14 +195,14 @@ void TcpServerLink::TCPServerListenCloseBitBtnClick() {
         return;
     }
     m_c.listenButton->setEnabled(false);
-    const auto port = PortNumberWithBox(m_host.hostWindow(), m_c.port->text());
+    const auto port = portNumberWithBox(m_host.hostWindow(), m_c.port->text());
     if (!port) {
         m_c.listenButton->setEnabled(true);
         return;
     }
     if (!ServerSocket1.listen(QHostAddress::AnyIPv4, *port)) {
         m_c.listenButton->setEnabled(true);
-        ShowProgramErrorBox(m_host.hostWindow(), QStringLiteral("TCP Server listen failed!\n\n") +
+        showProgramErrorBox(m_host.hostWindow(), QStringLiteral("TCP Server listen failed!\n\n") +
                                                      ServerSocket1.errorString());
         return;
     }
@@ -266,17 +266,17 @@ void TcpServerLink::challenge(Client& client) {
     QString keyError;
     std::array<QString, 4> keys;
     for (int i = 0; i < 4; ++i)
-        keys[i] = TCPServerKeyEdit[i]->text();
-    const auto key = ParseAuthKey(keys, &keyError);
+        keys[i] = tcpServerKeyEdit[i]->text();
+    const auto key = parseAuthKey(keys, &keyError);
     if (!key) {
         // Without a key no answer can be checked: the client is refused.
         client.challenge = std::make_unique<ChallengeAnswer>(QByteArray());
-        ShowProgramErrorBox(m_host.hostWindow(), keyError);
+        showProgramErrorBox(m_host.hostWindow(), keyError);
         if (find(s))
             s->close();
         return;
     }
-    const Challenge c = IssueChallenge(*key);
+    const Challenge c = issueChallenge(*key);
     client.challenge = std::make_unique<ChallengeAnswer>(c.expectedAnswer);
     client.answerTimer = std::make_unique<QTimer>();
     client.answerTimer->setSingleShot(true);
@@ -284,10 +284,10 @@ void TcpServerLink::challenge(Client& client) {
         if (Client* c = find(s); c && !c->authorized())
             s->close();
     });
-    client.answerTimer->start(ChallengeTimeoutMs);
+    client.answerTimer->start(challengeTimeoutMs);
     s->send(c.text);
     removeFirstLinesBeyond(m_c.sent, kSentWindowMaxLines);
-    AddAnswerLines(m_c.sent, QString::fromLatin1(c.text));
+    addAnswerLines(m_c.sent, QString::fromLatin1(c.text));
 }
 
 void TcpServerLink::ClientRead(platform::StreamSocket* socket) {
@@ -318,8 +318,8 @@ void TcpServerLink::ClientRead(platform::StreamSocket* socket) {
 void TcpServerLink::received(Client& client, const QByteArray& bytes) {
     if (m_c.echo->isChecked())
         client.socket->send(bytes);
-    if (m_c.redirectToUdp->isChecked() && SendToUdp)
-        SendToUdp(bytes);
+    if (m_c.redirectToUdp->isChecked() && sendToUdp)
+        sendToUdp(bytes);
     if (TTerminal* p = pane())
         p->ShowReceived(bytes);
 }
@@ -345,27 +345,27 @@ void TcpServerLink::ClientError(platform::StreamSocket* socket, int winsockError
     forget(socket);
 }
 
-void TcpServerLink::ClearStatusWindowClick() {
+void TcpServerLink::clearStatusWindowClick() {
     m_c.status->clear();
 }
 
 void TcpServerLink::showDecoded(std::optional<uint8_t> byte) {
     if (!byte)
         return;
-    TCPServerDecodeHexEdit->setText(DecoderHex(*byte));
-    TCPServerDecodeDecimalEdit->setText(DecoderDecimal(*byte));
+    TCPServerDecodeHexEdit->setText(decoderHex(*byte));
+    TCPServerDecodeDecimalEdit->setText(decoderDecimal(*byte));
 }
 
-void TcpServerLink::ReceivedSelectionChange() {
-    FlushTerminalWindow(m_c.received);
+void TcpServerLink::receivedSelectionChange() {
+    flushTerminalWindow(m_c.received);
     const int caret = m_c.received->textCursor().position();
     if (caret <= 0)
         return;
-    showDecoded(ByteBeforeCaret(QString(m_c.received->document()->characterAt(caret - 1)), 1));
+    showDecoded(byteBeforeCaret(QString(m_c.received->document()->characterAt(caret - 1)), 1));
 }
 
-void TcpServerLink::DecoderInputKeyPress() {
-    showDecoded(ByteBeforeCaret(TCPServerDecodeDecInputEdit->text(),
+void TcpServerLink::decoderInputKeyPress() {
+    showDecoded(byteBeforeCaret(TCPServerDecodeDecInputEdit->text(),
                                 TCPServerDecodeDecInputEdit->cursorPosition()));
 }
 

@@ -92,15 +92,15 @@ public:
     void stopListening();
 
     // The UDP tab's send operation ("Redirect to UDP").
-    std::function<void(QByteArrayView bytes)> SendToUdp;
-    int ChallengeTimeoutMs = kChallengeAnswerTimeoutMs;
+    std::function<void(QByteArrayView bytes)> sendToUdp;
+    int challengeTimeoutMs = kChallengeAnswerTimeoutMs;
 
 private slots:
-    void TCPServerListenCloseBitBtnClick();
-    void ClearStatusWindowClick();
+    void tcpServerListenCloseBitBtnClick();
+    void clearStatusWindowClick();
     // The decoder: the received window's caret moved; a key pressed in "Decoder Input".
-    void ReceivedSelectionChange();
-    void DecoderInputKeyPress();
+    void receivedSelectionChange();
+    void decoderInputKeyPress();
 
 private:
     struct Client {
@@ -125,13 +125,13 @@ private:
     int m_paneIndex;
     Controls m_c;
     // " Cursor decode ".
-    QGroupBox* DecodeGroup = nullptr;
+    QGroupBox* decodeGroup = nullptr;
     QLineEdit* TCPServerDecodeHexEdit = nullptr;
     QLineEdit* TCPServerDecodeDecimalEdit = nullptr;
     QLineEdit* TCPServerDecodeDecInputEdit = nullptr;
     // " TEA authorization " key boxes.
-    QGroupBox* TeaGroup = nullptr;
-    std::array<QLineEdit*, 4> TCPServerKeyEdit{};
+    QGroupBox* teaGroup = nullptr;
+    std::array<QLineEdit*, 4> tcpServerKeyEdit{};
     QLabel* TCPServerClientsCountLabel = nullptr;
     ClientCounter m_counter;
     std::vector<Client> m_clients; // in connection order

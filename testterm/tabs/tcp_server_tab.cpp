@@ -63,9 +63,9 @@ TcpServerTab::TcpServerTab(TabHost& host, QWidget* page) : Tab(host, page) {
     grid->setRowStretch(2, 1);
     // The send line shares its row with " Cursor decode ", which takes the right column.
     m_send = makeSendGroup(page, grid, 3, QStringLiteral("TCPServer"), 1, 1);
-    Log = makeLogPanel(page, grid, 4, QStringLiteral("TCPServer"));
+    log = makeLogPanel(page, grid, 4, QStringLiteral("TCPServer"));
 
-    Link = std::make_unique<TcpServerLink>(
+    link = std::make_unique<TcpServerLink>(
         host, PaneTcpServer, page,
         TcpServerLink::Controls{TCPServerPortEdit, TCPServerListenCloseBitBtn, m_send.buttons[0],
                                 TCPServerAuthCheckBox, TCPServerEchoCheckBox, RedirectS2UDPCheckBox,
@@ -73,11 +73,11 @@ TcpServerTab::TcpServerTab(TabHost& host, QWidget* page) : Tab(host, page) {
                                 TCPServerStatusRichEdit});
     auto* countRow = new QHBoxLayout;
     countRow->addWidget(makeLabel(clients, QStringLiteral("Clients count:")));
-    Link->placeOn(*countRow, *grid, 3, 5);
+    link->placeOn(*countRow, *grid, 3, 5);
     clientsLayout->insertLayout(0, countRow);
-    Connection.isOpen = [this] { return Link->hasClients(); };
-    Connection.transmit = [this](const QByteArray& bytes) { Link->sendToAll(bytes); };
-    PaneSend = [this](QByteArrayView bytes) { Link->sendToAll(bytes); };
+    connection.isOpen = [this] { return link->hasClients(); };
+    connection.transmit = [this](const QByteArray& bytes) { link->sendToAll(bytes); };
+    paneSend = [this](QByteArrayView bytes) { link->sendToAll(bytes); };
 
     storeSendLines(QStringLiteral("TCPServer"));
     storeControl(QStringLiteral("TCPServer_Port"), TCPServerPortEdit);
@@ -87,12 +87,12 @@ TcpServerTab::TcpServerTab(TabHost& host, QWidget* page) : Tab(host, page) {
 }
 
 PaneWidgets TcpServerTab::paneWidgets() const {
-    return {TCPServerRecievedRichEdit, TCPServerSentRichEdit, Log.panel, Log.bytes};
+    return {TCPServerRecievedRichEdit, TCPServerSentRichEdit, log.panel, log.bytes};
 }
 
 void TcpServerTab::close(CloseStep step) {
     if (step == CloseStep::Connections)
-        Link->stopListening();
+        link->stopListening();
 }
 
 QList<QPlainTextEdit*> TcpServerTab::clearableWindows() const {

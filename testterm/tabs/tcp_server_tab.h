@@ -17,7 +17,7 @@ public:
     TcpServerTab(TabHost& host, QWidget* page);
 
     // The listening socket, its clients, the decoder and the challenge.
-    std::unique_ptr<TcpServerLink> Link;
+    std::unique_ptr<TcpServerLink> link;
 
     int paneIndex() const override { return PaneTcpServer; }
     PaneWidgets paneWidgets() const override;
@@ -37,7 +37,7 @@ private:
     QCheckBox* TCPServerAuthCheckBox = nullptr;
     QCheckBox* TCPServerEchoCheckBox = nullptr;
     QCheckBox* RedirectS2UDPCheckBox = nullptr;
-    LogPanel Log;
+    LogPanel log;
 };
 
 } // namespace kestrum

@@ -38,39 +38,39 @@ TestModeLink::TestModeLink(TabHost& host, int paneIndex, QWidget* page, const Co
     : StreamLink(host, paneIndex, page, controls, QStringLiteral("Test"),
                  QStringLiteral("TestTEAStartSpeedButton")),
       m_c(controls) {
-    PinsGroup = new QGroupBox(QStringLiteral(" Data I/O pins "), page);
-    auto* pins = new QGridLayout(PinsGroup);
+    pinsGroup = new QGroupBox(QStringLiteral(" Data I/O pins "), page);
+    auto* pins = new QGridLayout(pinsGroup);
     for (int i = 0; i < 8; ++i) {
         const QString name = QStringLiteral("D%1").arg(i);
-        PinBoxes[i] = makeCheck(PinsGroup, QStringLiteral("CheckBox%1").arg(i + 1), name);
-        PinLabels[i] = makeLabel(PinsGroup, name, QStringLiteral("PinLabel%1").arg(i + 1));
-        PinLabels[i]->setEnabled(false);
-        UnlitLeds[i] = makeLabel(PinsGroup, QString());
-        UnlitLeds[i]->setPixmap(lampPicture(false));
-        LitLeds[i] = makeLabel(PinsGroup, QString(), QStringLiteral("Image%1").arg(20 + i));
-        LitLeds[i]->setPixmap(lampPicture(true));
-        LitLeds[i]->hide();
+        pinBoxes[i] = makeCheck(pinsGroup, QStringLiteral("CheckBox%1").arg(i + 1), name);
+        pinLabels[i] = makeLabel(pinsGroup, name, QStringLiteral("PinLabel%1").arg(i + 1));
+        pinLabels[i]->setEnabled(false);
+        unlitLeds[i] = makeLabel(pinsGroup, QString());
+        unlitLeds[i]->setPixmap(lampPicture(false));
+        litLeds[i] = makeLabel(pinsGroup, QString(), QStringLiteral("Image%1").arg(20 + i));
+        litLeds[i]->setPixmap(lampPicture(true));
+        litLeds[i]->hide();
         // The lit picture lies over the unlit one.
-        pins->addWidget(PinBoxes[i], 0, i);
-        pins->addWidget(PinLabels[i], 1, i);
-        pins->addWidget(UnlitLeds[i], 2, i);
-        pins->addWidget(LitLeds[i], 2, i);
-        connect(PinBoxes[i], &QCheckBox::clicked, this, [this, i] { PinBoxClick(i); });
+        pins->addWidget(pinBoxes[i], 0, i);
+        pins->addWidget(pinLabels[i], 1, i);
+        pins->addWidget(unlitLeds[i], 2, i);
+        pins->addWidget(litLeds[i], 2, i);
+        connect(pinBoxes[i], &QCheckBox::clicked, this, [this, i] { pinBoxClick(i); });
     }
-    ReadValueBtn = makeButton(PinsGroup, QStringLiteral("ReadValueBtn"), QStringLiteral("&Read"));
+    ReadValueBtn = makeButton(pinsGroup, QStringLiteral("ReadValueBtn"), QStringLiteral("&Read"));
     WriteValueBtn =
-        makeButton(PinsGroup, QStringLiteral("WriteValueBtn"), QStringLiteral("&Write"));
-    DirectChBox = makeCheck(PinsGroup, QStringLiteral("DirectChBox"), QStringLiteral("Inverse"));
+        makeButton(pinsGroup, QStringLiteral("WriteValueBtn"), QStringLiteral("&Write"));
+    DirectChBox = makeCheck(pinsGroup, QStringLiteral("DirectChBox"), QStringLiteral("Inverse"));
     DirectChBox->setToolTip(QStringLiteral(
         "If option used, unchecked input checkbox = L (log. 0), checked H (log.1). It's "
         "recommended to use with development kits, where LED lit = L level."));
     DirectLEDChBox =
-        makeCheck(PinsGroup, QStringLiteral("DirectLEDChBox"), QStringLiteral("Inverse LED"));
+        makeCheck(pinsGroup, QStringLiteral("DirectLEDChBox"), QStringLiteral("Inverse LED"));
     DirectLEDChBox->setToolTip(kInverseLedOffHint);
     WriteModeChBox =
-        makeCheck(PinsGroup, QStringLiteral("WriteModeChBox"), QStringLiteral("Write together"));
+        makeCheck(pinsGroup, QStringLiteral("WriteModeChBox"), QStringLiteral("Write together"));
     CheckBox13 =
-        makeCheck(PinsGroup, QStringLiteral("CheckBox13"), QStringLiteral("Show I/O commands"));
+        makeCheck(pinsGroup, QStringLiteral("CheckBox13"), QStringLiteral("Show I/O commands"));
     CheckBox13->setChecked(true);
     CheckBox13->setToolTip(
         QStringLiteral("Show commands to Sent data window use for direct Data I/O pins controll."));
@@ -87,7 +87,7 @@ TestModeLink::TestModeLink(TabHost& host, int paneIndex, QWidget* page, const Co
         w->setEnabled(false);
 
     const TeaControls& tea = this->tea();
-    TeaGroup = tea.group;
+    teaGroup = tea.group;
     TestKeyEdit = tea.keys;
     TestAutEdit = tea.code;
     TestTEAStartSpeedButton = tea.start;
@@ -125,13 +125,13 @@ void TestModeLink::hostNotFound() {
 
 void TestModeLink::apply(LinkState state) {
     const TestModeEnables e =
-        TestModeEnablesFor(state, WriteModeChBox->isChecked(), m_c.keepConnection->isChecked());
+        testModeEnablesFor(state, WriteModeChBox->isChecked(), m_c.keepConnection->isChecked());
     applyShared(state, {e.connectButton, e.addressEdits, e.sendControls, e.caption});
     if (state == LinkState::Connecting)
         return;
     for (int i = 0; i < 8; ++i) {
-        PinBoxes[i]->setEnabled(e.pinControls);
-        PinLabels[i]->setEnabled(e.pinControls);
+        pinBoxes[i]->setEnabled(e.pinControls);
+        pinLabels[i]->setEnabled(e.pinControls);
     }
     for (QWidget* w : std::initializer_list<QWidget*>{ReadValueBtn, WriteModeChBox, DirectLEDChBox,
                                                       DirectChBox, CheckBox13})
@@ -144,8 +144,8 @@ void TestModeLink::apply(LinkState state) {
 }
 
 void TestModeLink::placeOn(QGridLayout& grid, int pinsRow, int teaRow) {
-    grid.addWidget(PinsGroup, pinsRow, 0, 1, -1);
-    grid.addWidget(TeaGroup, teaRow, 0, 1, -1);
+    grid.addWidget(pinsGroup, pinsRow, 0, 1, -1);
+    grid.addWidget(teaGroup, teaRow, 0, 1, -1);
 }
 
 void TestModeLink::stopKeepAlive() {
@@ -154,8 +154,8 @@ void TestModeLink::stopKeepAlive() {
 
 void TestModeLink::hideLitLeds() {
     for (int i = 0; i < 8; ++i) {
-        LitLeds[i]->hide();
-        PinLabels[i]->setEnabled(false);
+        litLeds[i]->hide();
+        pinLabels[i]->setEnabled(false);
     }
 }
 
@@ -196,7 +196,7 @@ void TestModeLink::ClientSocket2Read() {
 void TestModeLink::sendIOFrame(uint8_t command, uint8_t value) {
     QByteArray& frame = *m_c.ioFrame;
     if (frame.size() != kIOFrameSize)
-        frame = InitialIOFrame();
+        frame = initialIoFrame();
     frame[3] = char(command);
     frame[4] = char(value);
     TTerminal* p = pane();
@@ -210,21 +210,21 @@ void TestModeLink::sendIOFrame(uint8_t command, uint8_t value) {
     send(frame);
 }
 
-void TestModeLink::PinBoxClick(int pin) {
+void TestModeLink::pinBoxClick(int pin) {
     if (WriteModeChBox->isChecked())
         return;
-    WritePin(pin, PinBoxes[pin]->isChecked());
+    WritePin(pin, pinBoxes[pin]->isChecked());
 }
 
 void TestModeLink::WritePin(int pin, bool checked) {
-    sendIOFrame(kPinCommand, WritePinValue(pin, checked, DirectChBox->isChecked()));
+    sendIOFrame(kPinCommand, writePinValue(pin, checked, DirectChBox->isChecked()));
 }
 
 void TestModeLink::WriteValueBtnClick() {
     PinStates checked{};
     for (int i = 0; i < 8; ++i)
-        checked[i] = PinBoxes[i]->isChecked();
-    sendIOFrame(kWriteAllCommand, WriteTogetherValue(checked, DirectChBox->isChecked()));
+        checked[i] = pinBoxes[i]->isChecked();
+    sendIOFrame(kWriteAllCommand, writeTogetherValue(checked, DirectChBox->isChecked()));
 }
 
 void TestModeLink::ReadValueBtnClick() {
@@ -249,30 +249,30 @@ void TestModeLink::DirectLEDChBoxClick() {
 }
 
 void TestModeLink::HandleIOReply(QByteArrayView command) {
-    const auto reply = ParseIOReply(command);
+    const auto reply = parseIoReply(command);
     if (!reply)
         return;
     if (reply->kind == IOReply::Inputs) {
-        const PinStates lit = kestrum::LitLeds(reply->value, DirectLEDChBox->isChecked());
+        const PinStates lit = kestrum::litLeds(reply->value, DirectLEDChBox->isChecked());
         for (int i = 0; i < 8; ++i)
-            LitLeds[i]->setVisible(lit[i]);
+            litLeds[i]->setVisible(lit[i]);
         return;
     }
     // Setting a box from a reply is no click: nothing is sent.
-    const PinStates boxes = PinBoxStates(reply->value, DirectChBox->isChecked());
+    const PinStates boxes = pinBoxStates(reply->value, DirectChBox->isChecked());
     for (int i = 0; i < 8; ++i)
-        if (PinBoxes[i]->isChecked() != boxes[i])
-            PinBoxes[i]->setChecked(boxes[i]);
+        if (pinBoxes[i]->isChecked() != boxes[i])
+            pinBoxes[i]->setChecked(boxes[i]);
 }
 
 void TestModeLink::TestTEAStartSpeedButtonClick() {
     // The sent window takes the focus before a box can say what is wrong.
     m_c.window->setFocus();
-    const auto answer = teaAnswer(TestModeCodeFromPane);
+    const auto answer = teaAnswer(testModeCodeFromPane);
     if (!answer)
         return;
     send(*answer);
-    AddAnswerLines(m_c.window, QString::fromLatin1(*answer), kSentWindowMaxLines);
+    addAnswerLines(m_c.window, QString::fromLatin1(*answer), kSentWindowMaxLines);
 }
 
 void TestModeLink::TestKeepConCheckBoxClick() {
@@ -284,7 +284,7 @@ void TestModeLink::TestKeepConCheckBoxClick() {
 
 void TestModeLink::KeepConTimerTimer() {
     if (isConnected())
-        send(KeepAliveBytes());
+        send(keepAliveBytes());
 }
 
 } // namespace kestrum

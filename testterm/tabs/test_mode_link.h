@@ -38,7 +38,7 @@ public:
     TestModeLink(TabHost& host, int paneIndex, QWidget* page, const Controls& controls);
     ~TestModeLink() override;
 
-    platform::StreamSocket& ClientSocket2 = Socket;
+    platform::StreamSocket& ClientSocket2 = socket;
 
     // Places the pins group on row `pinsRow` and the TEA group on `teaRow` of the tab's
     // grid, across its width.
@@ -50,7 +50,7 @@ public:
 
 private slots:
     void TestConnectDisconnectBitBtnClick();
-    void PinBoxClick(int pin);
+    void pinBoxClick(int pin);
     void ReadValueBtnClick();
     void WriteValueBtnClick();
     void WriteModeChBoxClick();
@@ -77,11 +77,11 @@ private:
     // " Data I/O pins ": pin boxes D0-D7 (CheckBox1-8), their labels (PinLabel1-8), the
     // input LEDs (an unlit picture with the lit one, Image20-27, over it) and the buttons
     // and options.
-    QGroupBox* PinsGroup = nullptr;
-    std::array<QCheckBox*, 8> PinBoxes{};
-    std::array<QLabel*, 8> PinLabels{};
-    std::array<QLabel*, 8> UnlitLeds{};
-    std::array<QLabel*, 8> LitLeds{};
+    QGroupBox* pinsGroup = nullptr;
+    std::array<QCheckBox*, 8> pinBoxes{};
+    std::array<QLabel*, 8> pinLabels{};
+    std::array<QLabel*, 8> unlitLeds{};
+    std::array<QLabel*, 8> litLeds{};
     QPushButton* ReadValueBtn = nullptr;
     QPushButton* WriteValueBtn = nullptr;
     QCheckBox* DirectChBox = nullptr;    // "Inverse"
@@ -89,7 +89,7 @@ private:
     QCheckBox* WriteModeChBox = nullptr; // "Write together"
     QCheckBox* CheckBox13 = nullptr;     // "Show I/O commands"
     // " TEA authorization ".
-    QGroupBox* TeaGroup = nullptr;
+    QGroupBox* teaGroup = nullptr;
     std::array<QLineEdit*, 4> TestKeyEdit{};
     QLineEdit* TestAutEdit = nullptr;
     QPushButton* TestTEAStartSpeedButton = nullptr;

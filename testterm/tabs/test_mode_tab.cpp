@@ -48,19 +48,19 @@ TestModeTab::TestModeTab(TabHost& host, QWidget* page) : Tab(host, page) {
     grid->addWidget(splitter, 1, 0, 1, -1);
     grid->setRowStretch(1, 1);
     m_send = makeSendGroup(page, grid, 2, QStringLiteral("Test"), 3);
-    Log = makeLogPanel(page, grid, 3, QStringLiteral("Test"));
+    log = makeLogPanel(page, grid, 3, QStringLiteral("Test"));
 
-    Link = std::make_unique<TestModeLink>(
+    link = std::make_unique<TestModeLink>(
         host, PaneTest, page,
         TestModeLink::Controls{{TestIPAddressEdit, TestPortEdit, TestConnectDisconnectBitBtn,
                                 &m_send, TestSentRichEdit},
                                TestKeepConCheckBox,
                                &IOFrame});
-    Link->placeOn(*grid, 4, 5);
-    Connection.isOpen = [this] { return Link->isConnected(); };
-    Connection.transmit = [this](const QByteArray& bytes) { Link->send(bytes); };
-    PaneSend = [this](QByteArrayView bytes) { Link->send(bytes); };
-    TestNVTCommand = [this](QByteArrayView command) { Link->HandleIOReply(command); };
+    link->placeOn(*grid, 4, 5);
+    connection.isOpen = [this] { return link->isConnected(); };
+    connection.transmit = [this](const QByteArray& bytes) { link->send(bytes); };
+    paneSend = [this](QByteArrayView bytes) { link->send(bytes); };
+    testNvtCommand = [this](QByteArrayView command) { link->HandleIOReply(command); };
 
     storeSendLines(QStringLiteral("Test"));
     storeControl(QStringLiteral("Test_IPAddress"), TestIPAddressEdit);
@@ -75,27 +75,27 @@ void TestModeTab::setDevice(const QString& ip, int port) {
 }
 
 PaneWidgets TestModeTab::paneWidgets() const {
-    return {TestRecievedRichEdit, TestSentRichEdit, Log.panel, Log.bytes};
+    return {TestRecievedRichEdit, TestSentRichEdit, log.panel, log.bytes};
 }
 
 void TestModeTab::configurePane(TTerminalConfig& config) {
     Tab::configurePane(config);
     config.OnNVTCommand = [this](QByteArrayView command) {
-        if (TestNVTCommand)
-            TestNVTCommand(command);
+        if (testNvtCommand)
+            testNvtCommand(command);
     };
 }
 
 void TestModeTab::close(CloseStep step) {
     if (step == CloseStep::Timers)
-        Link->stopKeepAlive();
+        link->stopKeepAlive();
     else if (step == CloseStep::Connections)
-        Link->ClientSocket2.abort();
+        link->ClientSocket2.abort();
 }
 
 void TestModeTab::windowShown() {
     // Command 50 (read or write a pin) with value 0 until an I/O action sets them.
-    IOFrame = InitialIOFrame();
+    IOFrame = initialIoFrame();
 }
 
 } // namespace kestrum

@@ -21,10 +21,10 @@ public:
     // The I/O command frame: IAC SB COM-PORT, command, value, IAC SE.
     QByteArray IOFrame;
     // The connection, the I/O pins, the TEA answer and the keep-alive.
-    std::unique_ptr<TestModeLink> Link;
+    std::unique_ptr<TestModeLink> link;
 
     // The pane's NVT commands (the I/O pin replies).
-    PaneBytesCallback TestNVTCommand;
+    PaneBytesCallback testNvtCommand;
 
     // A device chosen on the device setup tab: its address, and its data port unless 0,
     // go to the address row.
@@ -50,7 +50,7 @@ private:
     QLineEdit* TestPortEdit = nullptr;
     QPushButton* TestConnectDisconnectBitBtn = nullptr;
     QCheckBox* TestKeepConCheckBox = nullptr;
-    LogPanel Log;
+    LogPanel log;
 };
 
 } // namespace kestrum

@@ -36,7 +36,7 @@ constexpr int kHoldRecheckMs = 10;
 // "Module IP" as an address: dotted IPv4 at once, a host name through a lookup.
 QHostAddress moduleAddress(const QString& text) {
     const QString host = text.trimmed();
-    if (const auto ip = ParseIpv4(host.toLatin1()))
+    if (const auto ip = parseIpv4(host.toLatin1()))
         return QHostAddress(*ip);
     for (const QHostAddress& a : QHostInfo::fromName(host).addresses())
         if (a.protocol() == QAbstractSocket::IPv4Protocol)
@@ -47,27 +47,27 @@ QHostAddress moduleAddress(const QString& text) {
 
 UdpLink::UdpLink(TabHost& host, int paneIndex, QWidget* page, const Controls& controls)
     : m_host(host), m_paneIndex(paneIndex), m_c(controls) {
-    BroadcastGroup = new QGroupBox(QStringLiteral(" UDP broadcast "), page);
-    auto* layout = new QGridLayout(BroadcastGroup);
+    broadcastGroup = new QGroupBox(QStringLiteral(" UDP broadcast "), page);
+    auto* layout = new QGridLayout(broadcastGroup);
     UDPBrodcastFileName =
-        makeLabel(BroadcastGroup, QStringLiteral("No file"), QStringLiteral("UDPBrodcastFileName"));
+        makeLabel(broadcastGroup, QStringLiteral("No file"), QStringLiteral("UDPBrodcastFileName"));
     UDPBroadcastLoadFileButton = makeButton(
-        BroadcastGroup, QStringLiteral("UDPBroadcastLoadFileButton"), QStringLiteral("Load file"));
+        broadcastGroup, QStringLiteral("UDPBroadcastLoadFileButton"), QStringLiteral("Load file"));
     UDPBroadcastLoadFileButton->setToolTip(QStringLiteral("Select configuration file"));
-    UDPBroadcastSendButton = makeButton(BroadcastGroup, QStringLiteral("UDPBroadcastSendButton"),
+    UDPBroadcastSendButton = makeButton(broadcastGroup, QStringLiteral("UDPBroadcastSendButton"),
                                         QStringLiteral("Send"));
     UDPBroadcastSendButton->setToolTip(QStringLiteral("Send UDP broadcast"));
     UDPBroadcastSendButton->setEnabled(false);
-    layout->addWidget(makeLabel(BroadcastGroup, QStringLiteral("File name:")), 0, 0);
+    layout->addWidget(makeLabel(broadcastGroup, QStringLiteral("File name:")), 0, 0);
     layout->addWidget(UDPBrodcastFileName, 0, 1, 1, 2);
     layout->addWidget(UDPBroadcastLoadFileButton, 1, 1);
     layout->addWidget(UDPBroadcastSendButton, 1, 2);
 
-    connect(m_c.openButton, &QPushButton::clicked, this, &UdpLink::UDPServerOpenCloseBitBtnClick);
+    connect(m_c.openButton, &QPushButton::clicked, this, &UdpLink::udpServerOpenCloseBitBtnClick);
     connect(UDPBroadcastLoadFileButton, &QPushButton::clicked, this,
-            &UdpLink::UDPBroadcastLoadFileButtonClick);
+            &UdpLink::udpBroadcastLoadFileButtonClick);
     connect(UDPBroadcastSendButton, &QPushButton::clicked, this,
-            &UdpLink::UDPBroadcastSendButtonClick);
+            &UdpLink::udpBroadcastSendButtonClick);
 }
 
 UdpLink::~UdpLink() {
@@ -82,7 +82,7 @@ void UdpLink::send(QByteArrayView bytes) {
     if (!UDPServerIdUDPServer)
         return;
     QString error;
-    const auto port = ParsePortNumber(m_c.port->text(), &error);
+    const auto port = parsePortNumber(m_c.port->text(), &error);
     const QHostAddress address = moduleAddress(m_c.address->text());
     if (!port || address.isNull()) {
         if (TTerminal* p = pane())
@@ -98,15 +98,15 @@ void UdpLink::send(QByteArrayView bytes) {
 }
 
 void UdpLink::placeOn(QGridLayout& grid, int row) {
-    grid.addWidget(BroadcastGroup, row, 0, 1, -1);
+    grid.addWidget(broadcastGroup, row, 0, 1, -1);
 }
 
 void UdpLink::closeSocket() {
     if (isOpen())
-        UDPServerOpenCloseBitBtnClick();
+        udpServerOpenCloseBitBtnClick();
 }
 
-void UdpLink::UDPServerOpenCloseBitBtnClick() {
+void UdpLink::udpServerOpenCloseBitBtnClick() {
     const auto setSendButtons = [this](bool enabled) {
         if (m_c.send)
             for (QPushButton* button : m_c.send->buttons)
@@ -125,13 +125,13 @@ void UdpLink::UDPServerOpenCloseBitBtnClick() {
         setSendButtons(false);
         return;
     }
-    const auto localPort = PortNumberWithBox(m_host.hostWindow(), m_c.localPort->text());
+    const auto localPort = portNumberWithBox(m_host.hostWindow(), m_c.localPort->text());
     if (!localPort)
         return;
     auto* socket = new QUdpSocket(this);
     // No address sharing: a port another socket holds fails here, as it does on Windows.
     if (!socket->bind(QHostAddress::AnyIPv4, *localPort, QUdpSocket::DontShareAddress)) {
-        ShowProgramErrorBox(m_host.hostWindow(), socket->errorString());
+        showProgramErrorBox(m_host.hostWindow(), socket->errorString());
         delete socket;
         return;
     }
@@ -164,7 +164,7 @@ void UdpLink::UDPServerIdUDPServerUDPRead() {
             }
             return;
         }
-        if (m_c.toTcpServer->isChecked() && TcpServerBacklogged && TcpServerBacklogged()) {
+        if (m_c.toTcpServer->isChecked() && tcpServerBacklogged && tcpServerBacklogged()) {
             // The socket tells of no write progress: look again shortly.
             if (!m_heldForTcpServer) {
                 m_heldForTcpServer = true;
@@ -180,29 +180,29 @@ void UdpLink::UDPServerIdUDPServerUDPRead() {
         routes.echo = m_c.echo->isChecked();
         routes.toTcpServer = m_c.toTcpServer->isChecked();
         routes.toTcpClient =
-            m_c.toTcpClient->isChecked() && TcpClientConnected && TcpClientConnected();
+            m_c.toTcpClient->isChecked() && tcpClientConnected && tcpClientConnected();
         DatagramTargets targets;
         targets.echo = [this](QByteArrayView bytes) { send(bytes); };
-        targets.tcpServer = SendToTcpServer;
-        targets.tcpClient = SendToTcpClient;
+        targets.tcpServer = sendToTcpServer;
+        targets.tcpClient = sendToTcpClient;
         targets.pane = [this](QByteArrayView bytes) {
             if (TTerminal* p = pane())
                 p->ShowReceived(bytes);
         };
-        DispatchDatagram(datagram, routes, targets);
+        dispatchDatagram(datagram, routes, targets);
     }
 }
 
-void UdpLink::UDPBroadcastLoadFileButtonClick() {
+void UdpLink::udpBroadcastLoadFileButtonClick() {
     const QString filter = QStringLiteral("Broadcast file (*.brf);;All files (*)");
     const QString path =
-        ChooseBroadcastFile
-            ? ChooseBroadcastFile(filter)
+        chooseBroadcastFile
+            ? chooseBroadcastFile(filter)
             : QFileDialog::getOpenFileName(m_host.hostWindow(), QString(), QString(), filter);
     if (path.isEmpty())
         return;
     *m_c.broadcastFilePath = path;
-    UDPBrodcastFileName->setText(BroadcastFileLabel(path));
+    UDPBrodcastFileName->setText(broadcastFileLabel(path));
     UDPBroadcastSendButton->setEnabled(true);
 }
 
@@ -210,7 +210,7 @@ void UdpLink::broadcastBox(const QString& text) {
     platform::messageBox(m_host.hostWindow(), text, kBroadcastCaption, platform::BoxKind::Error);
 }
 
-void UdpLink::UDPBroadcastSendButtonClick() {
+void UdpLink::udpBroadcastSendButtonClick() {
     QFile file(*m_c.broadcastFilePath);
     if (m_c.broadcastFilePath->isEmpty() || !file.open(QIODevice::ReadOnly)) {
         broadcastBox(QStringLiteral("Can't open file"));
@@ -218,24 +218,24 @@ void UdpLink::UDPBroadcastSendButtonClick() {
     }
     const QByteArray text = file.read(kBroadcastFileLimit);
     file.close();
-    const auto parsed = ParseBroadcastFile(text);
+    const auto parsed = parseBroadcastFile(text);
     // An IP or MASK that does not parse would make a broadcast to every device of the
     // segment; such a file is refused like one that lacks a key.
     const auto destination =
-        parsed ? DirectedBroadcastAddress(parsed->ip, parsed->mask) : std::nullopt;
+        parsed ? directedBroadcastAddress(parsed->ip, parsed->mask) : std::nullopt;
     if (!destination) {
         broadcastBox(QStringLiteral("File not valid."));
         return;
     }
     const auto localPort =
-        PortNumberWithBox(m_host.hostWindow(), QString::fromLatin1(parsed->localPort));
+        portNumberWithBox(m_host.hostWindow(), QString::fromLatin1(parsed->localPort));
     if (!localPort)
         return;
-    const auto port = PortNumberWithBox(m_host.hostWindow(), QString::fromLatin1(parsed->port));
+    const auto port = portNumberWithBox(m_host.hostWindow(), QString::fromLatin1(parsed->port));
     if (!port)
         return;
     const platform::BroadcastResult result = platform::sendBroadcastDatagram(
-        *localPort, *destination, *port, BroadcastDatagram(parsed->data));
+        *localPort, *destination, *port, broadcastDatagram(parsed->data));
     switch (result.step) {
     case platform::BroadcastResult::Sent:
         break;

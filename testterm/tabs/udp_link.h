@@ -61,27 +61,27 @@ public:
 
     // Where "Redirect to TCP Server" and "Redirect to TCP Client" send; the client's
     // answers whether it is connected.
-    std::function<void(QByteArrayView bytes)> SendToTcpServer;
+    std::function<void(QByteArrayView bytes)> sendToTcpServer;
     // Whether the TCP server's clients have so much waiting to go out that no more
     // datagrams are taken while "Redirect to TCP Server" is on: they wait in the socket
     // until the queue shrinks, so a client that never reads cannot fill the memory.
-    std::function<bool()> TcpServerBacklogged;
-    std::function<void(QByteArrayView bytes)> SendToTcpClient;
-    std::function<bool()> TcpClientConnected;
+    std::function<bool()> tcpServerBacklogged;
+    std::function<void(QByteArrayView bytes)> sendToTcpClient;
+    std::function<bool()> tcpClientConnected;
     // The broadcast file from the file dialog (filter); empty when cancelled.
-    std::function<QString(const QString& filter)> ChooseBroadcastFile;
+    std::function<QString(const QString& filter)> chooseBroadcastFile;
 
 private slots:
-    void UDPServerOpenCloseBitBtnClick();
-    void UDPBroadcastLoadFileButtonClick();
-    void UDPBroadcastSendButtonClick();
+    void udpServerOpenCloseBitBtnClick();
+    void udpBroadcastLoadFileButtonClick();
+    void udpBroadcastSendButtonClick();
 
 private:
     TTerminal* pane() const;
     void broadcastBox(const QString& text);
 
     // " UDP broadcast ".
-    QGroupBox* BroadcastGroup = nullptr;
+    QGroupBox* broadcastGroup = nullptr;
     QLabel* UDPBrodcastFileName = nullptr;
     QPushButton* UDPBroadcastLoadFileButton = nullptr;
     QPushButton* UDPBroadcastSendButton = nullptr;

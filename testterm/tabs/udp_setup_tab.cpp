@@ -102,7 +102,7 @@ QCheckBox* addCheck(QWidget* parent, QGridLayout* grid, int row, const QString& 
 UdpSetupTab::UdpSetupTab(TabHost& host, QWidget* page) : Tab(host, page) {
     buildPage(page);
     buildTimers(page);
-    FindDevicesOperation = [this] { BitBtn1Click(); };
+    findDevicesOperation = [this] { BitBtn1Click(); };
     PingDevice = defaultPing;
     OpenInBrowser = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     showLocalAdapter();
@@ -127,27 +127,27 @@ void UdpSetupTab::buildPage(QWidget* page) {
     MACListBox->setFont(listFont);
     grid->addWidget(MACListBox, 1, 0, 3, 1);
 
-    FindDevicesButton =
+    findDevicesButton =
         makeButton(page, QStringLiteral("BitBtn1"), QStringLiteral("&Find devices"));
-    FindDevicesButton->setToolTip(QStringLiteral("Search for all devices on the network"));
+    findDevicesButton->setToolTip(QStringLiteral("Search for all devices on the network"));
     ApplyBitBtn = makeButton(page, QStringLiteral("ApplyBitBtn"), QStringLiteral("&Apply changes"));
     ApplyBitBtn->setToolTip(QStringLiteral("Write new configuration to the device"));
     RestoreBitBtn = makeButton(page, QStringLiteral("RestoreBitBtn"),
                                QStringLiteral("&Restore default values"));
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(FindDevicesButton);
+    buttons->addWidget(findDevicesButton);
     buttons->addWidget(ApplyBitBtn);
     buttons->addWidget(RestoreBitBtn);
     grid->addLayout(buttons, 5, 0, 1, 2);
 
     auto* device = new QGridLayout;
-    DeviceTypeLabel =
+    deviceTypeLabel =
         makeLabel(page, QStringLiteral("Unspecified device"), QStringLiteral("Label34"));
-    FirmwareLabel = makeLabel(page, QStringLiteral("Unknown"), QStringLiteral("Label36"));
+    firmwareLabel = makeLabel(page, QStringLiteral("Unknown"), QStringLiteral("Label36"));
     device->addWidget(makeLabel(page, QStringLiteral("Device type:")), 0, 0);
-    device->addWidget(DeviceTypeLabel, 0, 1);
+    device->addWidget(deviceTypeLabel, 0, 1);
     device->addWidget(makeLabel(page, QStringLiteral("FW version:")), 1, 0);
-    device->addWidget(FirmwareLabel, 1, 1);
+    device->addWidget(firmwareLabel, 1, 1);
     grid->addLayout(device, 0, 1, 1, 1);
 
     auto* required = new QGroupBox(QStringLiteral(" Required parameters "), page);
@@ -162,18 +162,18 @@ void UdpSetupTab::buildPage(QWidget* page) {
         addEdit(required, requiredGrid, 2, QStringLiteral("Port"), QStringLiteral("PortEdit"));
     MaskEdit = addEdit(required, requiredGrid, 3, QStringLiteral("Module IP mask"),
                        QStringLiteral("MaskEdit"));
-    GatewayEdit =
+    gatewayEdit =
         addEdit(required, requiredGrid, 4, QStringLiteral("Gateway"), QStringLiteral("User1Edit"));
     grid->addWidget(required, 1, 1);
 
     auto* filter = new QGroupBox(QStringLiteral(" IP Filter "), page);
     auto* filterGrid = new QGridLayout(filter);
-    FilterAddressEdit = addEdit(
+    filterAddressEdit = addEdit(
         filter, filterGrid, 0, QStringLiteral("IP Filter Address Range"),
         QStringLiteral("FWIPEdit"),
         QStringLiteral("IP address of a network or computer that is allowed to communicate with "
                        "the device. 0.0.0.0 accept all communication requests."));
-    FilterMaskEdit = addEdit(
+    filterMaskEdit = addEdit(
         filter, filterGrid, 1, QStringLiteral("IP Filter MASK"), QStringLiteral("FWMaskEdit"),
         QStringLiteral("This mask restricts addresses that can communicate with the device. (IP "
                        "requesting access AND IP Filter MASK = IP Filter Address Range)"));
@@ -181,19 +181,19 @@ void UdpSetupTab::buildPage(QWidget* page) {
 
     auto* settings = new QGroupBox(QStringLiteral(" Settings "), page);
     auto* settingsGrid = new QGridLayout(settings);
-    TeaCheckBox = addCheck(settings, settingsGrid, 0, QStringLiteral("CheckBox14"),
+    teaCheckBox = addCheck(settings, settingsGrid, 0, QStringLiteral("CheckBox14"),
                            QStringLiteral("TCP TEA authorization"),
                            QStringLiteral("Enable Tiny Encryption Algorithm, used with defined KEY "
                                           "(Pasword) for the TCP Connection authorisation"));
-    NvtCheckBox = addCheck(settings, settingsGrid, 1, QStringLiteral("CheckBox15"),
+    nvtCheckBox = addCheck(settings, settingsGrid, 1, QStringLiteral("CheckBox15"),
                            QStringLiteral("Enable NVT"),
                            QStringLiteral("Enable Network Virtual Terminal for remote command "
                                           "control with using FF prefix"));
-    TcpSetupCheckBox = addCheck(settings, settingsGrid, 2, QStringLiteral("CheckBox26"),
+    tcpSetupCheckBox = addCheck(settings, settingsGrid, 2, QStringLiteral("CheckBox26"),
                                 QStringLiteral("Enable TCP setup"),
                                 QStringLiteral("Enable TCP Setup remote configuration (TCP Server "
                                                "on the port 99)"));
-    DhcpCheckBox = addCheck(settings, settingsGrid, 3, QStringLiteral("CheckBox9"),
+    dhcpCheckBox = addCheck(settings, settingsGrid, 3, QStringLiteral("CheckBox9"),
                             QStringLiteral("Enable DHCP"));
 
     auto* local = new QGroupBox(QStringLiteral(" Your PC network settings "), page);
@@ -240,18 +240,18 @@ void UdpSetupTab::buildPage(QWidget* page) {
     // A search the user starts takes the focus to the list it fills; the searches the
     // timers start (at start and after a change was applied) leave the focus where the
     // user is typing.
-    QObject::connect(FindDevicesButton, &QPushButton::clicked, page, [this] {
+    QObject::connect(findDevicesButton, &QPushButton::clicked, page, [this] {
         MACListBox->setFocus();
-        if (FindDevicesOperation)
-            FindDevicesOperation();
+        if (findDevicesOperation)
+            findDevicesOperation();
     });
     QObject::connect(MACListBox, &QListWidget::currentRowChanged, page, [this](int row) {
         if (row >= 0)
             MACListBoxClick();
     });
     QObject::connect(MACListBox, &QListWidget::itemClicked, page, [this] { MACListBoxClick(); });
-    QObject::connect(DhcpCheckBox, &QCheckBox::toggled, page, [this] { CheckBox9Click(); });
-    QObject::connect(TcpSetupCheckBox, &QCheckBox::toggled, page, [this] { CheckBox26Click(); });
+    QObject::connect(dhcpCheckBox, &QCheckBox::toggled, page, [this] { CheckBox9Click(); });
+    QObject::connect(tcpSetupCheckBox, &QCheckBox::toggled, page, [this] { CheckBox26Click(); });
     QObject::connect(ApplyBitBtn, &QPushButton::clicked, page, [this] { ApplyBitBtnClick(); });
     QObject::connect(RestoreBitBtn, &QPushButton::clicked, page, [this] { RestoreBitBtnClick(); });
     QObject::connect(OpenInWebBitBtn, &QPushButton::clicked, page,
@@ -259,7 +259,7 @@ void UdpSetupTab::buildPage(QWidget* page) {
     QObject::connect(TCPSetupBitBtn, &QPushButton::clicked, page,
                      [this] { TCPSetupBitBtnClick(); });
     QObject::connect(TCPConnectionBitBtn, &QPushButton::clicked, page,
-                     [this] { TCPConnectionBitBtnClick(); });
+                     [this] { tcpConnectionBitBtnClick(); });
 }
 
 void UdpSetupTab::buildTimers(QWidget* page) {
@@ -272,12 +272,12 @@ void UdpSetupTab::buildTimers(QWidget* page) {
     InitSearchTimer = makeTimer("InitSearchTimer", kInitialSearchDelayMs);
     SearchTimer = makeTimer("SearchTimer", kPollIntervalMs);
     SetupTimer = makeTimer("SetupTimer", kPollIntervalMs);
-    ResearchTimer = makeTimer("ResearchTimer", ResearchDelayMs);
+    ResearchTimer = makeTimer("ResearchTimer", researchDelayMs);
     // The first tick stops it and runs Find, also while the button is disabled.
     QObject::connect(InitSearchTimer, &QTimer::timeout, page, [this] {
         InitSearchTimer->stop();
-        if (FindDevicesOperation)
-            FindDevicesOperation();
+        if (findDevicesOperation)
+            findDevicesOperation();
     });
     QObject::connect(SearchTimer, &QTimer::timeout, page, [this] { SearchTimerTimer(); });
     QObject::connect(SetupTimer, &QTimer::timeout, page, [this] { SetupTimerTimer(); });
@@ -288,18 +288,18 @@ void UdpSetupTab::buildTimers(QWidget* page) {
 
 void UdpSetupTab::showLocalAdapter() {
     if (const auto adapter = platform::readLocalAdapter()) {
-        Local.ip = adapter->ip;
-        Local.mask = adapter->mask;
-        Local.gateway = adapter->gateway;
-        Local.ipNumber = ParseIpv4(adapter->ip.toLatin1()).value_or(0);
-        Local.maskNumber = ParseIpv4(adapter->mask.toLatin1()).value_or(0);
+        local.ip = adapter->ip;
+        local.mask = adapter->mask;
+        local.gateway = adapter->gateway;
+        local.ipNumber = parseIpv4(adapter->ip.toLatin1()).value_or(0);
+        local.maskNumber = parseIpv4(adapter->mask.toLatin1()).value_or(0);
     }
     const auto shown = [](const QString& text) {
         return text.isEmpty() ? QStringLiteral("-") : text;
     };
-    LIPLabel->setText(shown(Local.ip));
-    LNetmaskLabel->setText(shown(Local.mask));
-    LGatewayLabel->setText(shown(Local.gateway));
+    LIPLabel->setText(shown(local.ip));
+    LNetmaskLabel->setText(shown(local.mask));
+    LGatewayLabel->setText(shown(local.gateway));
 }
 
 void UdpSetupTab::errorBox(const QString& text, const QString& caption) {
@@ -307,7 +307,7 @@ void UdpSetupTab::errorBox(const QString& text, const QString& caption) {
 }
 
 void UdpSetupTab::setRequestButtons(bool enabled) {
-    FindDevicesButton->setEnabled(enabled);
+    findDevicesButton->setEnabled(enabled);
     ApplyBitBtn->setEnabled(enabled);
     RestoreBitBtn->setEnabled(enabled);
 }
@@ -331,13 +331,13 @@ void UdpSetupTab::BitBtn1Click() {
         PreviousItems << MACListBox->item(i)->text();
     MACListBox->clear();
     for (QLineEdit* edit :
-         {IPEdit, FilterAddressEdit, MaskEdit, FilterMaskEdit, GatewayEdit, PortEdit})
+         {IPEdit, filterAddressEdit, MaskEdit, filterMaskEdit, gatewayEdit, PortEdit})
         edit->clear();
-    for (QCheckBox* box : {TeaCheckBox, NvtCheckBox, TcpSetupCheckBox, DhcpCheckBox})
+    for (QCheckBox* box : {teaCheckBox, nvtCheckBox, tcpSetupCheckBox, dhcpCheckBox})
         box->setChecked(false);
     CheckBox26Click();
     CheckBox9Click();
-    DhcpCheckBox->setEnabled(true);
+    dhcpCheckBox->setEnabled(true);
     for (QPushButton* button :
          {TCPSetupBitBtn, OpenInWebBitBtn, TCPConnectionBitBtn, RestoreBitBtn})
         button->setEnabled(false);
@@ -353,7 +353,7 @@ void UdpSetupTab::BitBtn1Click() {
 }
 
 void UdpSetupTab::SearchTimerTimer() {
-    const PollStep step = SearchPoll(SearchTicks, nvudps_search_finish() == 0);
+    const PollStep step = searchPoll(SearchTicks, nvudps_search_finish() == 0);
     switch (step.outcome) {
     case PollOutcome::Waiting:
         StatusLabel->setText(step.status);
@@ -361,13 +361,13 @@ void UdpSetupTab::SearchTimerTimer() {
     case PollOutcome::TimedOut:
         SearchTimer->stop();
         StatusLabel->setText(step.status);
-        FindDevicesButton->setEnabled(true);
+        findDevicesButton->setEnabled(true);
         return;
     case PollOutcome::Finished:
         SearchTimer->stop();
         fillList();
-        StatusLabel->setText(DevicesFoundText(int(DeviceRecords.size())));
-        FindDevicesButton->setEnabled(true);
+        StatusLabel->setText(devicesFoundText(int(DeviceRecords.size())));
+        findDevicesButton->setEnabled(true);
         return;
     }
 }
@@ -379,7 +379,7 @@ void UdpSetupTab::fillList() {
     nvudps_module* record = nullptr;
     while (DeviceRecords.size() < MAX_MODULES && nvudps_record(&record) == 0) {
         DeviceRecords.push_back(record);
-        const QString text = DeviceItemText(*record);
+        const QString text = deviceItemText(*record);
         auto* item = new QListWidgetItem(text);
         item->setData(kDeviceIndexRole, int(DeviceRecords.size()) - 1);
         item->setData(kIsNewRole, !PreviousItems.contains(text));
@@ -394,33 +394,33 @@ void UdpSetupTab::MACListBoxClick() {
     const QString ip = QString::fromLatin1(r->ip);
     IPEdit->setText(ip);
     MaskEdit->setText(QString::fromLatin1(r->mask));
-    FilterAddressEdit->setText(QString::fromLatin1(r->ip_filter));
-    FilterMaskEdit->setText(QString::fromLatin1(r->ip_filter_mask));
-    GatewayEdit->setText(QString::fromLatin1(r->gateway));
-    if (DeviceChosen)
-        DeviceChosen(ip, r->port);
+    filterAddressEdit->setText(QString::fromLatin1(r->ip_filter));
+    filterMaskEdit->setText(QString::fromLatin1(r->ip_filter_mask));
+    gatewayEdit->setText(QString::fromLatin1(r->gateway));
+    if (deviceChosen)
+        deviceChosen(ip, r->port);
 
-    TeaCheckBox->setChecked(r->tea_enable);
-    NvtCheckBox->setChecked(r->nvt_enable);
-    NvtCheckBox->setEnabled(r->nvt_editable);
-    TeaCheckBox->setEnabled(r->tea_editable);
-    TcpSetupCheckBox->setChecked(r->setup_enable);
-    DhcpCheckBox->setEnabled(r->dhcp_supported);
-    DhcpCheckBox->setChecked(r->dhcp_enable);
+    teaCheckBox->setChecked(r->tea_enable);
+    nvtCheckBox->setChecked(r->nvt_enable);
+    nvtCheckBox->setEnabled(r->nvt_editable);
+    teaCheckBox->setEnabled(r->tea_editable);
+    tcpSetupCheckBox->setChecked(r->setup_enable);
+    dhcpCheckBox->setEnabled(r->dhcp_supported);
+    dhcpCheckBox->setChecked(r->dhcp_enable);
     CheckBox26Click();
     CheckBox9Click();
 
     PortEdit->setText(QString::number(r->port));
-    FilterAddressEdit->setEnabled(r->filter_editable);
-    FilterMaskEdit->setEnabled(r->filter_editable);
-    FirmwareLabel->setText(QString::fromLatin1(r->firmware));
-    DeviceTypeLabel->setText(QString::fromLatin1(r->type_name) + QStringLiteral(" (") +
+    filterAddressEdit->setEnabled(r->filter_editable);
+    filterMaskEdit->setEnabled(r->filter_editable);
+    firmwareLabel->setText(QString::fromLatin1(r->firmware));
+    deviceTypeLabel->setText(QString::fromLatin1(r->type_name) + QStringLiteral(" (") +
                              QString::number(r->type) + QStringLiteral(")"));
 
     RestoreBitBtn->setEnabled(r->restore_supported);
     ApplyBitBtn->setEnabled(true);
-    TCPSetupBitBtn->setEnabled(TcpSetupCheckBox->isChecked());
-    TcpSetupCheckBox->setEnabled(r->setup_editable);
+    TCPSetupBitBtn->setEnabled(tcpSetupCheckBox->isChecked());
+    tcpSetupCheckBox->setEnabled(r->setup_editable);
     OpenInWebBitBtn->setEnabled(r->web_server);
     NameLabel->setEnabled(r->name_editable);
     NameEdit->setEnabled(r->name_editable);
@@ -429,14 +429,14 @@ void UdpSetupTab::MACListBoxClick() {
 }
 
 void UdpSetupTab::CheckBox9Click() {
-    const bool manual = !DhcpCheckBox->isChecked();
+    const bool manual = !dhcpCheckBox->isChecked();
     IPEdit->setEnabled(manual);
     MaskEdit->setEnabled(manual);
-    GatewayEdit->setEnabled(manual);
+    gatewayEdit->setEnabled(manual);
 }
 
 void UdpSetupTab::CheckBox26Click() {
-    TCPSetupBitBtn->setEnabled(TcpSetupCheckBox->isChecked());
+    TCPSetupBitBtn->setEnabled(tcpSetupCheckBox->isChecked());
 }
 
 void UdpSetupTab::ApplyBitBtnClick() {
@@ -450,11 +450,11 @@ void UdpSetupTab::ApplyBitBtnClick() {
     nvudps_module edited = *r;
     const DeviceEdits edits{NameEdit->text(),         IPEdit->text(),
                             PortEdit->text(),         MaskEdit->text(),
-                            GatewayEdit->text(),      FilterAddressEdit->text(),
-                            FilterMaskEdit->text(),   TeaCheckBox->isChecked(),
-                            NvtCheckBox->isChecked(), TcpSetupCheckBox->isChecked(),
-                            DhcpCheckBox->isChecked()};
-    const QString error = FillSetupRecord(edits, edited);
+                            gatewayEdit->text(),      filterAddressEdit->text(),
+                            filterMaskEdit->text(),   teaCheckBox->isChecked(),
+                            nvtCheckBox->isChecked(), tcpSetupCheckBox->isChecked(),
+                            dhcpCheckBox->isChecked()};
+    const QString error = fillSetupRecord(edits, edited);
     if (!error.isEmpty()) {
         errorBox(error, QStringLiteral("Error"));
         return;
@@ -480,18 +480,18 @@ void UdpSetupTab::ApplyBitBtnClick() {
 }
 
 void UdpSetupTab::SetupTimerTimer() {
-    const PollStep step = SetupPoll(SetupTicks, nvudps_setup_finish() == 0);
+    const PollStep step = setupPoll(SetupTicks, nvudps_setup_finish() == 0);
     if (step.outcome == PollOutcome::TimedOut) {
         SetupTimer->stop();
         StatusLabel->setText(step.status);
-        FindDevicesButton->setEnabled(true);
+        findDevicesButton->setEnabled(true);
         return;
     }
     if (step.outcome == PollOutcome::Finished)
         SetupTimer->stop();
     // A running timer keeps its time: the search follows the first tick.
     if (!ResearchTimer->isActive())
-        ResearchTimer->start(ResearchDelayMs);
+        ResearchTimer->start(researchDelayMs);
 }
 
 void UdpSetupTab::RestoreBitBtnClick() {
@@ -499,7 +499,7 @@ void UdpSetupTab::RestoreBitBtnClick() {
     if (index < 0) {
         errorBox(QStringLiteral("Module not selected"), QStringLiteral("Error"));
         if (!ResearchTimer->isActive())
-            ResearchTimer->start(ResearchDelayMs);
+            ResearchTimer->start(researchDelayMs);
         return;
     }
     // Only the copy handed to the library asks for the defaults, so that a refused
@@ -513,7 +513,7 @@ void UdpSetupTab::RestoreBitBtnClick() {
     }
     setRequestButtons(false);
     if (!ResearchTimer->isActive())
-        ResearchTimer->start(ResearchDelayMs);
+        ResearchTimer->start(researchDelayMs);
 }
 
 void UdpSetupTab::ResearchTimerTimer() {
@@ -523,9 +523,9 @@ void UdpSetupTab::ResearchTimerTimer() {
         ResearchTimer->start(kIdleCheckMs);
         return;
     }
-    ResearchTimer->setInterval(ResearchDelayMs);
-    if (FindDevicesOperation)
-        FindDevicesOperation();
+    ResearchTimer->setInterval(researchDelayMs);
+    if (findDevicesOperation)
+        findDevicesOperation();
 }
 
 void UdpSetupTab::OpenInWebBitBtnClick() {
@@ -536,23 +536,23 @@ void UdpSetupTab::OpenInWebBitBtnClick() {
     if (const nvudps_module* r = selectedRecord()) {
         const QString ip = QString::fromLatin1(r->ip);
         if (r->web_port != 0 && CheckLocalNetwork(ip) == kLocalNetworkGoOn) {
-            open(DeviceWebAddress(ip, r->web_port));
+            open(deviceWebAddress(ip, r->web_port));
             return;
         }
     }
     const QString typed = IPEdit->text();
     if (!typed.isEmpty() && CheckLocalNetwork(typed) == kLocalNetworkGoOn)
-        open(DeviceWebAddress(typed, EditedPort(PortEdit->text())));
+        open(deviceWebAddress(typed, editedPort(PortEdit->text())));
 }
 
 void UdpSetupTab::TCPSetupBitBtnClick() {
-    if (!IPEdit->text().isEmpty() && ConnectTcpClient)
-        ConnectTcpClient(IPEdit->text(), QString::number(kTcpSetupPort));
+    if (!IPEdit->text().isEmpty() && connectTcpClient)
+        connectTcpClient(IPEdit->text(), QString::number(kTcpSetupPort));
 }
 
-void UdpSetupTab::TCPConnectionBitBtnClick() {
-    if (!IPEdit->text().isEmpty() && ConnectTcpClient)
-        ConnectTcpClient(IPEdit->text(), QString());
+void UdpSetupTab::tcpConnectionBitBtnClick() {
+    if (!IPEdit->text().isEmpty() && connectTcpClient)
+        connectTcpClient(IPEdit->text(), QString());
 }
 
 int UdpSetupTab::CheckLocalNetwork(const QString& device) {
@@ -567,16 +567,16 @@ int UdpSetupTab::CheckLocalNetwork(const QString& device) {
                              QStringLiteral("Device IP address is not correct!"),
                              QStringLiteral("Error"), platform::BoxKind::Error);
     };
-    return kestrum::CheckLocalNetwork(device, Local, services);
+    return kestrum::CheckLocalNetwork(device, local, services);
 }
 
 void UdpSetupTab::tcpClientClosed(bool closed) {
-    TCPSetupBitBtn->setEnabled(closed && TcpSetupCheckBox->isChecked());
+    TCPSetupBitBtn->setEnabled(closed && tcpSetupCheckBox->isChecked());
     TCPConnectionBitBtn->setEnabled(closed);
 }
 
 void UdpSetupTab::useProxyService() {
-    nvudps_set_proxy(ProxyHost.toLatin1().constData(), ProxyPort, "Kestrum");
+    nvudps_set_proxy(proxyHost.toLatin1().constData(), ProxyPort, "Kestrum");
 }
 
 void UdpSetupTab::startInitialSearch() {
@@ -584,7 +584,7 @@ void UdpSetupTab::startInitialSearch() {
 }
 
 QWidget* UdpSetupTab::focusTarget() const {
-    return FindDevicesButton;
+    return findDevicesButton;
 }
 
 void UdpSetupTab::close(CloseStep step) {

@@ -37,28 +37,28 @@ public:
     // The record index of the device being set up.
     int SelectedDevice = -1;
     // The PC's own network settings, read once when the tab is made.
-    LocalAdapter Local;
+    LocalAdapter local;
 
     // How long after a setup's first tick the list is searched again.
-    int ResearchDelayMs = 10000;
+    int researchDelayMs = 10000;
 
     // Where the discovery proxy service listens when it runs on this PC.
-    QString ProxyHost = QStringLiteral("127.0.0.1");
+    QString proxyHost = QStringLiteral("127.0.0.1");
     int ProxyPort = 9999;
 
     // --- what the tab asks of its surroundings; tests replace them ---
     // What "Find devices" does: the search by default.
-    std::function<void()> FindDevicesOperation;
+    std::function<void()> findDevicesOperation;
     // One ICMP echo exchange: 0 answered, 1 no answer, -1 no echo possible.
     std::function<int(quint32 address)> PingDevice;
     // Opens a web page in the desktop's browser.
     std::function<bool(const QUrl& url)> OpenInBrowser;
     // Set by the window: a chosen device's address and data port (0: no port) go to the
     // address and port boxes of the other tabs.
-    std::function<void(const QString& ip, int port)> DeviceChosen;
+    std::function<void(const QString& ip, int port)> deviceChosen;
     // Set by the window: opens the TCP client tab on `ip` (and `port` unless empty) and
     // presses its Connect button.
-    std::function<void(const QString& ip, const QString& port)> ConnectTcpClient;
+    std::function<void(const QString& ip, const QString& port)> connectTcpClient;
 
     // Starts the search that follows the start-up.
     void startInitialSearch();
@@ -84,7 +84,7 @@ private:
     void ResearchTimerTimer();
     void OpenInWebBitBtnClick();
     void TCPSetupBitBtnClick();
-    void TCPConnectionBitBtnClick();
+    void tcpConnectionBitBtnClick();
 
     void buildPage(QWidget* page);
     void buildTimers(QWidget* page);
@@ -97,23 +97,23 @@ private:
 
     QLabel* StatusLabel = nullptr;
     QListWidget* MACListBox = nullptr;
-    QPushButton* FindDevicesButton = nullptr; // "BitBtn1"
+    QPushButton* findDevicesButton = nullptr; // "BitBtn1"
     QPushButton* ApplyBitBtn = nullptr;
     QPushButton* RestoreBitBtn = nullptr;
-    QLabel* DeviceTypeLabel = nullptr; // "Label34"
-    QLabel* FirmwareLabel = nullptr;   // "Label36"
+    QLabel* deviceTypeLabel = nullptr; // "Label34"
+    QLabel* firmwareLabel = nullptr;   // "Label36"
     QLabel* NameLabel = nullptr;
     QLineEdit* NameEdit = nullptr;
     QLineEdit* IPEdit = nullptr;
     QLineEdit* PortEdit = nullptr;
     QLineEdit* MaskEdit = nullptr;
-    QLineEdit* GatewayEdit = nullptr;       // "User1Edit"
-    QLineEdit* FilterAddressEdit = nullptr; // "FWIPEdit"
-    QLineEdit* FilterMaskEdit = nullptr;    // "FWMaskEdit"
-    QCheckBox* TeaCheckBox = nullptr;       // "CheckBox14"
-    QCheckBox* NvtCheckBox = nullptr;       // "CheckBox15"
-    QCheckBox* TcpSetupCheckBox = nullptr;  // "CheckBox26"
-    QCheckBox* DhcpCheckBox = nullptr;      // "CheckBox9"
+    QLineEdit* gatewayEdit = nullptr;       // "User1Edit"
+    QLineEdit* filterAddressEdit = nullptr; // "FWIPEdit"
+    QLineEdit* filterMaskEdit = nullptr;    // "FWMaskEdit"
+    QCheckBox* teaCheckBox = nullptr;       // "CheckBox14"
+    QCheckBox* nvtCheckBox = nullptr;       // "CheckBox15"
+    QCheckBox* tcpSetupCheckBox = nullptr;  // "CheckBox26"
+    QCheckBox* dhcpCheckBox = nullptr;      // "CheckBox9"
     QLabel* LIPLabel = nullptr;
     QLabel* LNetmaskLabel = nullptr;
     QLabel* LGatewayLabel = nullptr;

@@ -35,13 +35,13 @@ UdpTab::UdpTab(TabHost& host, QWidget* page) : Tab(host, page) {
     grid->addWidget(row.group, 0, 0, 1, -1);
 
     auto* splitter = new QSplitter(Qt::Vertical, page);
-    UDPServerRecievedRichEdit =
+    udpServerRecievedRichEdit =
         makeWindow(splitter, QStringLiteral("UDPServerRecievedRichEdit"), true);
-    UDPServerSentRichEdit = makeWindow(splitter, QStringLiteral("UDPServerSentRichEdit"), false);
-    UDPServerRecievedRichEdit->setAccessibleName(QStringLiteral("Received data"));
-    UDPServerSentRichEdit->setAccessibleName(QStringLiteral("Sent data"));
-    splitter->addWidget(UDPServerRecievedRichEdit);
-    splitter->addWidget(UDPServerSentRichEdit);
+    udpServerSentRichEdit = makeWindow(splitter, QStringLiteral("UDPServerSentRichEdit"), false);
+    udpServerRecievedRichEdit->setAccessibleName(QStringLiteral("Received data"));
+    udpServerSentRichEdit->setAccessibleName(QStringLiteral("Sent data"));
+    splitter->addWidget(udpServerRecievedRichEdit);
+    splitter->addWidget(udpServerSentRichEdit);
     grid->addWidget(splitter, 1, 0, 1, 3);
     grid->setRowStretch(1, 1);
     m_send = makeSendGroup(page, grid, 2, QStringLiteral("UDPServer"), 3);
@@ -57,18 +57,18 @@ UdpTab::UdpTab(TabHost& host, QWidget* page) : Tab(host, page) {
     settingsLayout->addWidget(TCPServerRedirectCheckBox);
     settingsLayout->addWidget(TCPClientRedirectCheckBox);
     grid->addWidget(settings, 3, 0, 1, -1);
-    Log = makeLogPanel(page, grid, 4, QStringLiteral("UDPServer"));
+    log = makeLogPanel(page, grid, 4, QStringLiteral("UDPServer"));
 
-    Link = std::make_unique<UdpLink>(
+    link = std::make_unique<UdpLink>(
         host, PaneUdp, page,
         UdpLink::Controls{UDPServerLocalPortEdit, UDPServerIPAddressEdit, UDPServerModulePortEdit,
                           UDPServerOpenCloseBitBtn, &m_send, UDPServerEchoCheckBox,
                           TCPServerRedirectCheckBox, TCPClientRedirectCheckBox,
-                          UDPServerSentRichEdit, &BroadcastFilePath});
-    Link->placeOn(*grid, 5);
-    Connection.isOpen = [this] { return Link->isOpen(); };
-    Connection.transmit = [this](const QByteArray& bytes) { Link->send(bytes); };
-    PaneSend = [this](QByteArrayView bytes) { Link->send(bytes); };
+                          udpServerSentRichEdit, &broadcastFilePath});
+    link->placeOn(*grid, 5);
+    connection.isOpen = [this] { return link->isOpen(); };
+    connection.transmit = [this](const QByteArray& bytes) { link->send(bytes); };
+    paneSend = [this](QByteArrayView bytes) { link->send(bytes); };
 
     storeSendLines(QStringLiteral("UDPServer"));
     storeControl(QStringLiteral("UDPServer_IPAddress"), UDPServerIPAddressEdit);
@@ -81,7 +81,7 @@ UdpTab::UdpTab(TabHost& host, QWidget* page) : Tab(host, page) {
 
 void UdpTab::close(CloseStep step) {
     if (step == CloseStep::Connections)
-        Link->closeSocket();
+        link->closeSocket();
 }
 
 void UdpTab::setDevice(const QString& ip) {
@@ -89,7 +89,7 @@ void UdpTab::setDevice(const QString& ip) {
 }
 
 PaneWidgets UdpTab::paneWidgets() const {
-    return {UDPServerRecievedRichEdit, UDPServerSentRichEdit, Log.panel, Log.bytes};
+    return {udpServerRecievedRichEdit, udpServerSentRichEdit, log.panel, log.bytes};
 }
 
 } // namespace kestrum

@@ -17,25 +17,25 @@ public:
     UdpTab(TabHost& host, QWidget* page);
 
     // The file the broadcast sends.
-    QString BroadcastFilePath;
+    QString broadcastFilePath;
 
     // The socket, the datagrams' dispatch and the broadcast.
-    std::unique_ptr<UdpLink> Link;
+    std::unique_ptr<UdpLink> link;
 
     // A device chosen on the device setup tab: its address goes to "Module IP".
     void setDevice(const QString& ip);
 
     int paneIndex() const override { return PaneUdp; }
     PaneWidgets paneWidgets() const override;
-    QWidget* focusTarget() const override { return UDPServerSentRichEdit; }
+    QWidget* focusTarget() const override { return udpServerSentRichEdit; }
     QList<QPlainTextEdit*> clearableWindows() const override {
-        return {UDPServerRecievedRichEdit, UDPServerSentRichEdit};
+        return {udpServerRecievedRichEdit, udpServerSentRichEdit};
     }
     void close(CloseStep step) override;
 
 private:
-    QPlainTextEdit* UDPServerRecievedRichEdit = nullptr;
-    QPlainTextEdit* UDPServerSentRichEdit = nullptr;
+    QPlainTextEdit* udpServerRecievedRichEdit = nullptr;
+    QPlainTextEdit* udpServerSentRichEdit = nullptr;
     QLineEdit* UDPServerLocalPortEdit = nullptr;
     QLineEdit* UDPServerIPAddressEdit = nullptr;
     QLineEdit* UDPServerModulePortEdit = nullptr;
@@ -43,7 +43,7 @@ private:
     QCheckBox* UDPServerEchoCheckBox = nullptr;
     QCheckBox* TCPServerRedirectCheckBox = nullptr;
     QCheckBox* TCPClientRedirectCheckBox = nullptr;
-    LogPanel Log;
+    LogPanel log;
 };
 
 } // namespace kestrum

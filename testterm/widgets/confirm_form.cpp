@@ -42,7 +42,7 @@ TConfirmForm::TConfirmForm(QWidget* owner, const QString& network, const QString
     QPalette palette = m_text->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Button));
     m_text->setPalette(palette);
-    const ConfirmText confirm = BuildConfirmText(device, network);
+    const ConfirmText confirm = buildConfirmText(device, network);
     // The text's CR LF pairs are line breaks of one paragraph each.
     m_text->setPlainText(
         QString(confirm.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));

@@ -12,28 +12,28 @@ namespace {
 constexpr char kProgramTitle[] = "Kestrum";
 } // namespace
 
-void ShowProgramErrorBox(QWidget* owner, const QString& text) {
+void showProgramErrorBox(QWidget* owner, const QString& text) {
     platform::messageBox(owner, text, QString::fromLatin1(kProgramTitle), platform::BoxKind::Error);
 }
 
-std::optional<quint16> PortNumberWithBox(QWidget* owner, const QString& text) {
+std::optional<quint16> portNumberWithBox(QWidget* owner, const QString& text) {
     QString error;
-    const auto port = ParsePortNumber(text, &error);
+    const auto port = parsePortNumber(text, &error);
     if (!port)
-        ShowProgramErrorBox(owner, error);
+        showProgramErrorBox(owner, error);
     return port;
 }
 
 std::optional<QByteArray>
-AnswerAuthCodeWithBox(QWidget* owner, const std::array<QString, 4>& keyEdits, const QString& code) {
+answerAuthCodeWithBox(QWidget* owner, const std::array<QString, 4>& keyEdits, const QString& code) {
     QString keyError;
-    const auto key = ParseAuthKey(keyEdits, &keyError);
+    const auto key = parseAuthKey(keyEdits, &keyError);
     if (!key) {
         platform::messageBox(owner, keyError, QString::fromLatin1(kProgramTitle),
                              platform::BoxKind::Error);
         return std::nullopt;
     }
-    const AuthAnswer answer = AnswerAuthCode(code, *key);
+    const AuthAnswer answer = answerAuthCode(code, *key);
     if (!answer.ok()) {
         platform::messageBox(owner, answer.error(), answer.subject(), platform::BoxKind::Error);
         return std::nullopt;
@@ -42,7 +42,7 @@ AnswerAuthCodeWithBox(QWidget* owner, const std::array<QString, 4>& keyEdits, co
 }
 
 QByteArray EncodeSendString(QWidget* owner, const QString& text, bool hex) {
-    SendStringResult result = ParseSendString(text, hex);
+    SendStringResult result = parseSendString(text, hex);
     if (!result.ok()) {
         platform::messageBox(owner, result.error(), result.subject(), platform::BoxKind::Error);
         return {};
@@ -50,7 +50,7 @@ QByteArray EncodeSendString(QWidget* owner, const QString& text, bool hex) {
     return std::move(result).value();
 }
 
-int SendLineString(QWidget* owner, const QString& text, bool hex, const ByteSink& showSent,
+int sendLineString(QWidget* owner, const QString& text, bool hex, const ByteSink& showSent,
                    const ByteSink& transmit) {
     const QByteArray bytes = EncodeSendString(owner, text, hex);
     if (bytes.isEmpty())

@@ -14,17 +14,17 @@ class QWidget;
 namespace kestrum {
 
 // Shows a conversion or socket-layer error box titled with the program's name.
-void ShowProgramErrorBox(QWidget* owner, const QString& text);
+void showProgramErrorBox(QWidget* owner, const QString& text);
 
 // A port box's text as a port number (ParsePortNumber), with the conversion error box
 // (titled with the program's name) on failure.
-std::optional<quint16> PortNumberWithBox(QWidget* owner, const QString& text);
+std::optional<quint16> portNumberWithBox(QWidget* owner, const QString& text);
 
 // A tab's answering steps with its own controls: the key from its four key edits, the
 // answer to its code text. Shows the error box (owned by `owner`) and returns
 // std::nullopt when a key edit is no hex number or the code fails its checksum.
 std::optional<QByteArray>
-AnswerAuthCodeWithBox(QWidget* owner, const std::array<QString, 4>& keyEdits, const QString& code);
+answerAuthCodeWithBox(QWidget* owner, const std::array<QString, 4>& keyEdits, const QString& code);
 
 // Encodes a send string; on error shows the error box, owned by `owner`, and returns no
 // bytes. An empty plain text returns no bytes and shows nothing.
@@ -35,7 +35,7 @@ QByteArray EncodeSendString(QWidget* owner, const QString& text, bool hex);
 // tab's connection. A string in error or without bytes reaches neither. Returns the
 // number of bytes sent.
 using ByteSink = std::function<void(const QByteArray&)>;
-int SendLineString(QWidget* owner, const QString& text, bool hex, const ByteSink& showSent,
+int sendLineString(QWidget* owner, const QString& text, bool hex, const ByteSink& showSent,
                    const ByteSink& transmit);
 
 } // namespace kestrum

@@ -33,10 +33,10 @@ TLicenseForm::TLicenseForm(bool& showLicense, QWidget* parent)
     m_close = new QPushButton(QStringLiteral("&Close"), this);
     m_close->setGeometry(721 - 12 - 90, 463, 90, 26);
     m_close->setDefault(true);
-    connect(m_close, &QPushButton::clicked, this, &TLicenseForm::CloseButtonClick);
+    connect(m_close, &QPushButton::clicked, this, &TLicenseForm::closeButtonClick);
 }
 
-void TLicenseForm::CloseButtonClick() {
+void TLicenseForm::closeButtonClick() {
     if (m_showLicense)
         m_showLicense = !m_dontShow->isChecked();
     accept();

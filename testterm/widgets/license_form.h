@@ -20,7 +20,7 @@ public:
     QTextBrowser* document() const { return m_text; }
 
 private:
-    void CloseButtonClick();
+    void closeButtonClick();
 
     bool& m_showLicense;
     QTextBrowser* m_text;

@@ -15,8 +15,8 @@ VersionCorner makeVersionCorner(QWidget* parent) {
     layout->setContentsMargins(4, 0, 4, 2);
     layout->addStretch(1);
     layout->addWidget(makeLabel(made.corner, QStringLiteral("Version")));
-    made.version =
-        makeLabel(made.corner, QString::fromLatin1(ProgramVersion), QStringLiteral("VersionLabel"));
+    made.version = makeLabel(made.corner, QString::fromLatin1(kProgramVersion),
+                             QStringLiteral("VersionLabel"));
     layout->addWidget(made.version);
     made.logo = makeLabel(made.corner, QString(), QStringLiteral("Image1"));
     made.logo->setCursor(Qt::PointingHandCursor);

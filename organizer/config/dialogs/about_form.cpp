@@ -74,12 +74,12 @@ QFrame* separatorLine() {
 
 } // namespace
 
-QUrl TAboutForm::LinkAddress(int tag) {
+QUrl TAboutForm::linkAddress(int tag) {
     switch (tag) {
     case 1:
         return QUrl(QString::fromLatin1(organizer::kDefaultWebSite));
     case 2:
-        return organizer::SupportForumPage();
+        return organizer::supportForumPage();
     default:
         return {};
     }
@@ -108,9 +108,9 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     product->setFont(bold);
     heading->addWidget(product, 1);
     aboutLayout->addLayout(heading);
-    versionLabel_ = new QLabel(VersionText(OwnVersion()));
+    versionLabel_ = new QLabel(VersionText(ownVersion()));
     versionLabel_->setObjectName(QStringLiteral("Label30"));
-    buildLabel_ = new QLabel(BuildText());
+    buildLabel_ = new QLabel(buildText());
     buildLabel_->setObjectName(QStringLiteral("Label12"));
     aboutLayout->addWidget(versionLabel_);
     aboutLayout->addWidget(buildLabel_);
@@ -122,8 +122,8 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
         row->addWidget(link, 1);
         aboutLayout->addLayout(row);
     };
-    linkRow(QStringLiteral("Wayfold web page:"), addLink(LinkAddress(1).toString(), 1));
-    linkRow(QStringLiteral("Support forum:"), addLink(LinkAddress(2).toString(), 2));
+    linkRow(QStringLiteral("Wayfold web page:"), addLink(linkAddress(1).toString(), 1));
+    linkRow(QStringLiteral("Support forum:"), addLink(linkAddress(2).toString(), 2));
     linkRow(QStringLiteral("Terms of use:"),
             addLink(QStringLiteral("Freeware License Agreement"), 4));
     aboutLayout->addSpacing(10);
@@ -177,7 +177,7 @@ QLabel* TAboutForm::addLink(const QString& text, int tag) {
 }
 
 void TAboutForm::Link1Click(int tag) {
-    const QUrl address = LinkAddress(tag);
+    const QUrl address = linkAddress(tag);
     if (address.isValid() && openPage)
         openPage(address);
     platform::trimWorkingSet();

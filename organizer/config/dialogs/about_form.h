@@ -27,7 +27,7 @@ public:
     std::function<bool(const QUrl&)> openPage;
 
     // The addresses behind the link labels, by their 1-based tag.
-    static QUrl LinkAddress(int tag);
+    static QUrl linkAddress(int tag);
 
     void Link1Click(int tag);
     void Link4Click();

@@ -39,7 +39,7 @@ TInfoForm& HelpInfoCommands::info() {
     TInfoForm& window = info_();
     if (!infoSourceSet_) {
         window.source = [this] {
-            return TInfoForm::Source{&form_.tree(), organizer::nativePath(form_.CurrentFileName())};
+            return TInfoForm::Source{&form_.tree(), organizer::nativePath(form_.currentFileName())};
         };
         infoSourceSet_ = true;
     }

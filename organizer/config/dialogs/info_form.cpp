@@ -66,7 +66,7 @@ void TInfoForm::showEvent(QShowEvent* event) {
 
 void TInfoForm::FormActivate() {
     const Source from = source ? source() : Source{};
-    const organizer::FileInfoTexts file = organizer::FileInfoFor(from.currentFile, QLocale());
+    const organizer::FileInfoTexts file = organizer::fileInfoFor(from.currentFile, QLocale());
     const auto set = [this](const char* caption, const QString& text) {
         values_.value(QString::fromLatin1(caption))->setText(text);
     };
@@ -80,13 +80,13 @@ void TInfoForm::FormActivate() {
 
     organizer::TreeStatistics s;
     if (from.tree)
-        s = organizer::ComputeTreeStatistics(*from.tree);
+        s = organizer::computeTreeStatistics(*from.tree);
     const auto number = [](qint64 n) { return QString::number(n); };
     set("Number of Tree Nodes:", number(s.nodes));
     set("Number of Macro Scripts:", number(s.macroScripts));
-    set("Average Macro Length:", organizer::AverageMacroText(s));
-    set("The Longest Macro Lengh:", organizer::BytesText(s.longestMacro));
-    set("The Shortest Macro Length:", organizer::BytesText(s.shortestMacro));
+    set("Average Macro Length:", organizer::averageMacroText(s));
+    set("The Longest Macro Lengh:", organizer::bytesText(s.longestMacro));
+    set("The Shortest Macro Length:", organizer::bytesText(s.shortestMacro));
     set("Number of Scheduled Macros:", number(s.scheduled));
     set("Number of Snippets:", number(s.snippets));
     set("Number of Orphans:", number(s.orphans));

@@ -17,7 +17,7 @@
 
 namespace config {
 
-using organizer::ApplyPreviewZoom;
+using organizer::applyPreviewZoom;
 using organizer::MacroPrinter;
 
 TPrintPreviewDlgForm::TPrintPreviewDlgForm(QWidget* parent) : QDialog(parent) {
@@ -44,7 +44,7 @@ TPrintPreviewDlgForm::TPrintPreviewDlgForm(QWidget* parent) : QDialog(parent) {
     cbScale_->setObjectName(QStringLiteral("cbScale"));
     cbScale_->setFixedWidth(120);
     cbScale_->setMaxVisibleItems(10);
-    cbScale_->addItems(organizer::PreviewZoomItems());
+    cbScale_->addItems(organizer::previewZoomItems());
     bar->addWidget(cbScale_);
     print_ = button("btnPrint", QStringLiteral("Print"));
     QAction* close = button("btnClose", QStringLiteral(" Close "));
@@ -70,19 +70,19 @@ TPrintPreviewDlgForm::TPrintPreviewDlgForm(QWidget* parent) : QDialog(parent) {
 
     connect(first_, &QAction::triggered, this, [this] {
         preview_->setCurrentPage(1);
-        UpdatePageButtons();
+        updatePageButtons();
     });
     connect(previous_, &QAction::triggered, this, [this] {
         preview_->setCurrentPage(preview_->currentPage() - 1);
-        UpdatePageButtons();
+        updatePageButtons();
     });
     connect(next_, &QAction::triggered, this, [this] {
         preview_->setCurrentPage(preview_->currentPage() + 1);
-        UpdatePageButtons();
+        updatePageButtons();
     });
     connect(last_, &QAction::triggered, this, [this] {
         preview_->setCurrentPage(preview_->pageCount());
-        UpdatePageButtons();
+        updatePageButtons();
     });
     connect(cbScale_, &QComboBox::activated, this, &TPrintPreviewDlgForm::applyZoom);
     connect(print_, &QAction::triggered, this, [this] {
@@ -118,8 +118,8 @@ void TPrintPreviewDlgForm::attachPreview() {
         child->installEventFilter(this);
     connect(preview_, &QPrintPreviewWidget::previewChanged, this, [this] {
         pagePanel_->setText(
-            organizer::PreviewPageText(preview_->currentPage(), preview_->pageCount()));
-        UpdatePageButtons();
+            organizer::previewPageText(preview_->currentPage(), preview_->pageCount()));
+        updatePageButtons();
     });
     connect(preview_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter*) {
         if (paint_)
@@ -129,14 +129,14 @@ void TPrintPreviewDlgForm::attachPreview() {
 
 void TPrintPreviewDlgForm::showEvent(QShowEvent* event) {
     if (platform::PrinterAvailable()) {
-        print_->setToolTip(QStringLiteral("Print [") + platform::SelectedPrinterName() +
+        print_->setToolTip(QStringLiteral("Print [") + platform::selectedPrinterName() +
                            QLatin1Char(']'));
         rebuild();
     } else {
         print_->setToolTip(QStringLiteral("No default printer"));
     }
     applyZoom(cbScale_->currentIndex());
-    UpdatePageButtons();
+    updatePageButtons();
     QDialog::showEvent(event);
 }
 
@@ -148,16 +148,16 @@ void TPrintPreviewDlgForm::rebuild() {
 void TPrintPreviewDlgForm::applyZoom(int index) {
     if (cbScale_->currentIndex() != index)
         cbScale_->setCurrentIndex(index);
-    ApplyPreviewZoom(preview_, index);
+    applyPreviewZoom(preview_, index);
     organizer::organizerSettings().PrintPreviewScale = index;
 }
 
 void TPrintPreviewDlgForm::stepZoom(bool leftClick) {
-    applyZoom(organizer::ClickedZoomIndex(cbScale_->currentIndex(), leftClick));
+    applyZoom(organizer::clickedZoomIndex(cbScale_->currentIndex(), leftClick));
 }
 
-void TPrintPreviewDlgForm::UpdatePageButtons() {
-    const organizer::PageButtons buttons = organizer::PreviewPageButtons(
+void TPrintPreviewDlgForm::updatePageButtons() {
+    const organizer::PageButtons buttons = organizer::previewPageButtons(
         platform::PrinterAvailable(), preview_->currentPage(), preview_->pageCount());
     first_->setEnabled(buttons.first);
     previous_->setEnabled(buttons.previous);

@@ -38,7 +38,7 @@ public:
 
     // Applies the zoom entry (and stores its index in the settings).
     void applyZoom(int index);
-    void UpdatePageButtons();
+    void updatePageButtons();
     // A click in the preview steps the zoom: left to the next entry, right to the previous.
     void stepZoom(bool leftClick);
 

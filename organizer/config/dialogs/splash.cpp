@@ -39,8 +39,8 @@ void TSplashScreen::build() {
     QFont bold = product->font();
     bold.setBold(true);
     product->setFont(bold);
-    version_ = new QLabel(VersionText(OwnVersion()), this);
-    build_ = new QLabel(BuildText(), this);
+    version_ = new QLabel(VersionText(ownVersion()), this);
+    build_ = new QLabel(buildText(), this);
 
     auto* texts = new QVBoxLayout;
     texts->addWidget(product);

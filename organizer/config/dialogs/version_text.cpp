@@ -15,7 +15,7 @@ QString VersionText(const organizer::FileVersion& version) {
     return text;
 }
 
-QString BuildText(const char* compilerDate) {
+QString buildText(const char* compilerDate) {
     // The compiler writes "Mmm dd yyyy" with a blank-padded day.
     const QStringList parts =
         QString::fromLatin1(compilerDate).simplified().split(QLatin1Char(' '));
@@ -25,7 +25,7 @@ QString BuildText(const char* compilerDate) {
     return QStringLiteral("Build: %1-%2-%3").arg(day, parts[0], parts[2]);
 }
 
-organizer::FileVersion OwnVersion() {
+organizer::FileVersion ownVersion() {
     // The splash and the About window both show it at start: the executable is searched
     // once.
     static QByteArray searched;

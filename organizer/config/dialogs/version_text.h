@@ -10,8 +10,8 @@ namespace config {
 // release 0.
 QString VersionText(const organizer::FileVersion& version);
 // "Build: " + a compiler date text ("Mmm dd yyyy") as "dd-Mmm-yyyy".
-QString BuildText(const char* compilerDate = __DATE__);
+QString buildText(const char* compilerDate = __DATE__);
 // The version of the running program's own executable.
-organizer::FileVersion OwnVersion();
+organizer::FileVersion ownVersion();
 
 } // namespace config

@@ -17,17 +17,17 @@ EmulatorConfigCommands::EmulatorConfigCommands(TMainForm& form) : QObject(&form)
     connect(form_.restoreConfigItem(), &QAction::triggered, this,
             &EmulatorConfigCommands::mnRestoreClick);
     context = [] {
-        return organizer::DefaultConfigBackupContext(organizer::organizerSettings().Path2Zentyr);
+        return organizer::defaultConfigBackupContext(organizer::organizerSettings().Path2Zentyr);
     };
 }
 
 void EmulatorConfigCommands::mnBackupClick() {
-    if (organizer::BackupEmulatorConfig(context(), form_))
+    if (organizer::backupEmulatorConfig(context(), form_))
         form_.restoreConfigItem()->setEnabled(true);
 }
 
 void EmulatorConfigCommands::mnRestoreClick() {
-    organizer::RestoreEmulatorConfig(context(), form_);
+    organizer::restoreEmulatorConfig(context(), form_);
 }
 
 } // namespace config

@@ -61,9 +61,9 @@ void addToDesktopRecents(const QByteArray& fileName) {
         launcher = QString::fromLatin1(organizer::kLauncherProgram);
     platform::addRecentDocument(
         {QFileInfo(organizer::nativePath(fileName)).absoluteFilePath(),
-         organizer::AssociationMimeType(organizer::kConnectionFileExtension),
+         organizer::associationMimeType(organizer::kConnectionFileExtension),
          QString::fromLatin1(organizer::kLauncherProgram),
-         platform::DesktopExecLine({launcher, {QStringLiteral("-open")}, QStringLiteral("%f")})});
+         platform::desktopExecLine({launcher, {QStringLiteral("-open")}, QStringLiteral("%f")})});
 }
 
 } // namespace
@@ -81,8 +81,8 @@ public:
     QByteArray pendingNodeName() override {
         return form_.tree().data(form_.tree().focusedNode()).Name;
     }
-    bool fileModified() override { return form_.FileModified(); }
-    QByteArray currentFileName() override { return form_.CurrentFileName(); }
+    bool fileModified() override { return form_.fileModified(); }
+    QByteArray currentFileName() override { return form_.currentFileName(); }
     PromptAnswer ask(const QByteArray& question) override {
         switch (
             organizer::showMessage(&form_, BoxKind::Warning, question, BoxButtons::YesNoCancel)) {
@@ -101,7 +101,7 @@ public:
             form_.SetNodeModified(false);
     }
     void dropNodeEdits() override { form_.SetNodeModified(false); }
-    void save() override { commands_.BtnSaveTableClick(); }
+    void save() override { commands_.btnSaveTableClick(); }
     void unmarkFile() override { form_.UpdateWindowTitle(false); }
 
 private:
@@ -125,9 +125,9 @@ FileCommands::FileCommands(TMainForm& form) : QObject(&form), form_(form) {
         return action;
     };
     bar->addAction(add(Command::New, "BtnNewTable", QStringLiteral("New"),
-                       QKeySequence(Qt::CTRL | Qt::Key_N), &FileCommands::BtnNewTableClick));
+                       QKeySequence(Qt::CTRL | Qt::Key_N), &FileCommands::btnNewTableClick));
     bar->addAction(add(Command::Open, "BtnOpenTable", QStringLiteral("Open ..."),
-                       QKeySequence(Qt::CTRL | Qt::Key_O), &FileCommands::BtnOpenTableClick));
+                       QKeySequence(Qt::CTRL | Qt::Key_O), &FileCommands::btnOpenTableClick));
     bar->addAction(add(Command::Save, "BtnSaveTable", QStringLiteral("Save"),
                        QKeySequence(Qt::CTRL | Qt::Key_S), nullptr));
     bar->addAction(add(Command::SaveAs, "BtnSaveAsTable", QStringLiteral("Save as ..."),
@@ -139,13 +139,13 @@ FileCommands::FileCommands(TMainForm& form) : QObject(&form), form_(form) {
         QKeySequence(), &FileCommands::mnExportConnectionClick);
     file->insertSeparator(zentyr);
     connect(form_.commands().action(Command::Save), &QAction::triggered, this,
-            [this] { BtnSaveTableClick(); });
+            [this] { btnSaveTableClick(); });
     connect(form_.commands().action(Command::SaveAs), &QAction::triggered, this,
-            [this] { BtnSaveAsTableClick(); });
+            [this] { btnSaveAsTableClick(); });
 
     // The recent files and Close end the menu.
     file->addSeparator();
-    for (int k = 0; k < organizer::RecentFileLimit; ++k) {
+    for (int k = 0; k < organizer::kRecentFileLimit; ++k) {
         auto* item = new QAction(file);
         item->setObjectName(QStringLiteral("mnMRU%1").arg(k));
         item->setData(k);
@@ -160,7 +160,7 @@ FileCommands::FileCommands(TMainForm& form) : QObject(&form), form_(form) {
     file->addAction(close);
     form_.commands().add(Command::Close, close);
     connect(close, &QAction::triggered, &form_, &QWidget::close);
-    connect(file, &QMenu::aboutToShow, this, &FileCommands::UpdateFileMenu);
+    connect(file, &QMenu::aboutToShow, this, &FileCommands::updateFileMenu);
 
     chooseFile = [this](const DialogRequest& request) {
         QFileDialog dialog(&form_);
@@ -206,9 +206,9 @@ void FileCommands::configureDialog(QFileDialog& dialog, const DialogRequest& req
 QString FileCommands::choose(DialogKind kind, const QString& initialFile) {
     if (!chooseFile)
         return {};
-    const QByteArray current = form_.CurrentFileName();
+    const QByteArray current = form_.currentFileName();
     const QString start =
-        organizer::DialogStartFolder(current.isEmpty() ? QString() : organizer::nativePath(current),
+        organizer::dialogStartFolder(current.isEmpty() ? QString() : organizer::nativePath(current),
                                      lastFolder_, QDir::homePath());
     QString chosen = chooseFile(DialogRequest{kind, initialFile, start});
     form_.takeBackActivation();
@@ -227,14 +227,14 @@ PromptAnswer FileCommands::AskApplyAndSave() {
 
 bool FileCommands::PromptAndClearTree() {
     PromptHost host(*this, form_);
-    if (!organizer::PromptBeforeReplacingTree(host))
+    if (!organizer::promptBeforeReplacingTree(host))
         return false;
     // An empty tree with its top node and empty pages; nothing of the cleared nodes
     // may be taken for an edit meanwhile.
     const bool busy = form_.TreeBusy;
     form_.TreeBusy = true;
     form_.CreateRootNode();
-    form_.CurrentNode = organizer::NoNode;
+    form_.CurrentNode = organizer::kNoNode;
     emptyEditor(form_.macroEditor());
     emptyEditor(form_.nodePagesPanel().popupPage()->editor());
     if (form_.nodePages()->currentIndex() == kColorsPage && form_.schemaBox()->count() > 0) {
@@ -262,11 +262,11 @@ bool FileCommands::CanCloseFile() {
 
 // --- commands ---
 
-void FileCommands::BtnNewTableClick() {
+void FileCommands::btnNewTableClick() {
     PromptAndClearTree();
 }
 
-void FileCommands::BtnOpenTableClick() {
+void FileCommands::btnOpenTableClick() {
     const QString chosen = choose(DialogKind::Open, QString());
     if (chosen.isEmpty() || !PromptAndClearTree())
         return;
@@ -275,11 +275,11 @@ void FileCommands::BtnOpenTableClick() {
 
 void FileCommands::openAfterPrompt(const QByteArray& fileName) {
     if (organizer::ReadConnectionFile(form_.tree(), fileName, false, form_)) {
-        AddRecentFile(fileName);
+        addRecentFile(fileName);
         addToDesktopRecents(fileName);
     }
     form_.repaintTree();
-    organizer::ReportSettingsWriteError(&form_, form_.SaveSettings());
+    organizer::reportSettingsWriteError(&form_, form_.SaveSettings());
     form_.UpdateWindowTitle(false);
     form_.SetNodeModified(false);
     form_.ShowFocusedNode();
@@ -288,10 +288,10 @@ void FileCommands::openAfterPrompt(const QByteArray& fileName) {
     form_.RequestCommandUpdate();
 }
 
-bool FileCommands::BtnSaveTableClick() {
-    const QByteArray file = form_.CurrentFileName();
+bool FileCommands::btnSaveTableClick() {
+    const QByteArray file = form_.currentFileName();
     if (file.isEmpty())
-        return BtnSaveAsTableClick();
+        return btnSaveAsTableClick();
     form_.processPendingMessages();
     savedElsewhere_ = false;
     const bool written = organizer::WriteConnectionFile(form_.tree(), file, true, form_);
@@ -307,8 +307,8 @@ bool FileCommands::BtnSaveTableClick() {
     return saved;
 }
 
-bool FileCommands::BtnSaveAsTableClick() {
-    const QByteArray previous = form_.CurrentFileName();
+bool FileCommands::btnSaveAsTableClick() {
+    const QByteArray previous = form_.currentFileName();
     const QString chosen = choose(DialogKind::SaveAs, organizer::nativePath(previous));
     if (chosen.isEmpty()) {
         form_.treeView()->setFocus();
@@ -317,27 +317,27 @@ bool FileCommands::BtnSaveAsTableClick() {
     }
     const QByteArray name = organizer::organizerPath(chosen);
     form_.setCurrentConnectionFile(name);
-    const bool saved = BtnSaveTableClick();
+    const bool saved = btnSaveTableClick();
     if (!saved) {
         // Nothing was written there: the tree still belongs to its old file.
         form_.setCurrentConnectionFile(previous);
-        form_.UpdateWindowTitle(form_.FileModified());
+        form_.UpdateWindowTitle(form_.fileModified());
         return false;
     }
     // Saved under the chosen name (not under a further one the user chose instead).
-    if (form_.CurrentFileName() == name)
-        AddRecentFile(name);
+    if (form_.currentFileName() == name)
+        addRecentFile(name);
     return true;
 }
 
-void FileCommands::SaveElsewhere() {
+void FileCommands::saveElsewhere() {
     if (exporting_) {
         const QString chosen = choose(DialogKind::Export, QString());
         if (!chosen.isEmpty())
             savedElsewhere_ = writeSelected(organizer::organizerPath(chosen)) || savedElsewhere_;
         return;
     }
-    savedElsewhere_ = BtnSaveAsTableClick() || savedElsewhere_;
+    savedElsewhere_ = btnSaveAsTableClick() || savedElsewhere_;
 }
 
 void FileCommands::mnImportConnectionClick() {
@@ -376,7 +376,7 @@ bool FileCommands::writeSelected(const QByteArray& fileName) {
 }
 
 void FileCommands::mnMRUClick(int index) {
-    QList<QByteArray> files = organizer::RecentFilesFromSetting(organizer::organizerSettings().MRU);
+    QList<QByteArray> files = organizer::recentFilesFromSetting(organizer::organizerSettings().MRU);
     if (index < 0 || index >= files.size())
         return;
     const QByteArray& fileName = files.at(index);
@@ -386,7 +386,7 @@ void FileCommands::mnMRUClick(int index) {
                                "The file '" + organizer::FileDisplayName(fileName) +
                                    "' does not exist.");
         organizer::organizerSettings().MRU =
-            organizer::RecentFilesSetting(organizer::WithoutRecentFile(files, index));
+            organizer::recentFilesSetting(organizer::withoutRecentFile(files, index));
         updateRecentItems();
         return;
     }
@@ -394,15 +394,15 @@ void FileCommands::mnMRUClick(int index) {
         openAfterPrompt(fileName);
 }
 
-void FileCommands::OpenFile2Edit() {
+void FileCommands::openFile2Edit() {
     if (!PromptAndClearTree())
         return;
     const QByteArray name = organizer::ReadSettingString(QStringLiteral("WFXFile2Edit"));
     if (organizer::ReadConnectionFile(form_.tree(), name, false, form_))
-        AddRecentFile(name);
+        addRecentFile(name);
     form_.repaintTree();
     organizer::WriteSettingString(QStringLiteral("LastWFXFile"), name);
-    organizer::ReportSettingsWriteError(&form_, form_.SaveSettings());
+    organizer::reportSettingsWriteError(&form_, form_.SaveSettings());
     form_.UpdateWindowTitle(false);
     form_.SetNodeModified(false);
     form_.ShowFocusedNode();
@@ -410,16 +410,16 @@ void FileCommands::OpenFile2Edit() {
 
 // --- recent files and the File menu ---
 
-void FileCommands::AddRecentFile(const QByteArray& fileName) {
+void FileCommands::addRecentFile(const QByteArray& fileName) {
     QByteArray& stored = organizer::organizerSettings().MRU;
-    stored = organizer::RecentFilesSetting(
-        organizer::WithRecentFile(organizer::RecentFilesFromSetting(stored), fileName));
+    stored = organizer::recentFilesSetting(
+        organizer::withRecentFile(organizer::recentFilesFromSetting(stored), fileName));
     updateRecentItems();
 }
 
 void FileCommands::updateRecentItems() {
     const organizer::OrganizerSettings& settings = organizer::organizerSettings();
-    const auto items = organizer::RecentFileItems(organizer::RecentFilesFromSetting(settings.MRU),
+    const auto items = organizer::recentFileItems(organizer::recentFilesFromSetting(settings.MRU),
                                                   settings.FullPathMRU);
     for (std::size_t k = 0; k < items.size(); ++k) {
         QAction* action = recentItems_[k];
@@ -431,13 +431,13 @@ void FileCommands::updateRecentItems() {
     }
 }
 
-void FileCommands::UpdateFileMenu() {
+void FileCommands::updateFileMenu() {
     // The items' states are those of the moment the menu opens, not of the last coalesced
     // command update.
     form_.CommandUpdate();
     updateRecentItems();
     if (QAction* info = form_.commands().action(Command::Info))
-        info->setText(menuCaption(organizer::InfoItemCaption(form_.CurrentFileName())));
+        info->setText(menuCaption(organizer::infoItemCaption(form_.currentFileName())));
     const QByteArray emulator = organizer::organizerSettings().Path2Zentyr;
     form_.menu(organizer::MenuId::ZentyrConfig)
         ->menuAction()

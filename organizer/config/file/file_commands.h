@@ -48,27 +48,27 @@ public:
     bool CanCloseFile();
 
     // --- commands ---
-    void BtnNewTableClick();
-    void BtnOpenTableClick();
+    void btnNewTableClick();
+    void btnOpenTableClick();
     // Save and Save as: true when the tree was written (under the current name or, when
     // that folder took no file, under one the user chose instead).
-    bool BtnSaveTableClick();
-    bool BtnSaveAsTableClick();
+    bool btnSaveTableClick();
+    bool btnSaveAsTableClick();
     void mnImportConnectionClick();
     void mnExportConnectionClick();
     // Recent file `index` (0..3).
     void mnMRUClick(int index);
     // The launcher asked to open the file stored in "WFXFile2Edit".
-    void OpenFile2Edit();
+    void openFile2Edit();
     // The connection file writer found that its target folder takes no new file and the
     // user wants to write elsewhere: the dialog of the command that was writing.
-    void SaveElsewhere();
+    void saveElsewhere();
 
     // The file moves to the top of the recent files (at most four).
-    void AddRecentFile(const QByteArray& fileName);
+    void addRecentFile(const QByteArray& fileName);
     QAction* recentItem(int index) const { return recentItems_.at(std::size_t(index)); }
     // Recent items, the Info caption and the emulator submenu, as the File menu opens.
-    void UpdateFileMenu();
+    void updateFileMenu();
 
 private:
     class PromptHost;
@@ -80,7 +80,7 @@ private:
     void updateRecentItems();
 
     TMainForm& form_;
-    std::array<QAction*, organizer::RecentFileLimit> recentItems_{};
+    std::array<QAction*, organizer::kRecentFileLimit> recentItems_{};
     // The folder of the last file chosen in one of the dialogs, for the next one.
     QString lastFolder_;
     bool exporting_ = false;

@@ -39,7 +39,7 @@ void startLauncher(TMainForm& form) {
 
 } // namespace
 
-bool AskCloseQuestions(TMainForm& form) {
+bool askCloseQuestions(TMainForm& form) {
     if (form.fileCommands().CanCloseFile())
         return true;
     // The utility stays: it needs the launcher beside it.

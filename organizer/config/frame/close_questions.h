@@ -7,6 +7,6 @@ namespace config {
 class TMainForm;
 
 // True when the window may close.
-bool AskCloseQuestions(TMainForm& form);
+bool askCloseQuestions(TMainForm& form);
 
 } // namespace config

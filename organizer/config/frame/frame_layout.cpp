@@ -78,12 +78,12 @@ void buildToolbars(QMainWindow& window, CommandTable& commands, FrameLayout& lay
 void buildStatusBar(QMainWindow& window, FrameLayout& layout) {
     QStatusBar* bar = window.statusBar();
     bar->setObjectName(QStringLiteral("SBar"));
-    constexpr std::array<int, kStatusPanelCount> widths{330, 120, 80, 40, 40, 40, 60, 0};
+    constexpr std::array<int, kStatusPanelCount> kWidths{330, 120, 80, 40, 40, 40, 60, 0};
     // In a narrow window the selection panel gives way, down to a few words, and so does
     // the stretching one; the caret position, "Modified" and the lock keys keep room.
-    constexpr std::array<int, kStatusPanelCount> minimums{40, 80, 80, 40, 40, 40, 0, 0};
+    constexpr std::array<int, kStatusPanelCount> kMinimums{40, 80, 80, 40, 40, 40, 0, 0};
     for (int i = 0; i < kStatusPanelCount; ++i) {
-        auto* panel = new StatusPanel(widths[i], minimums[i], bar);
+        auto* panel = new StatusPanel(kWidths[i], kMinimums[i], bar);
         panel->setObjectName(QStringLiteral("SBarPanel%1").arg(i));
         bar->addWidget(panel, i == 6 ? 1 : 0);
         layout.panels[i] = panel;
@@ -92,12 +92,12 @@ void buildStatusBar(QMainWindow& window, FrameLayout& layout) {
 
 } // namespace
 
-void BuildFrameBars(QMainWindow& window, CommandTable& commands, FrameLayout& layout) {
+void buildFrameBars(QMainWindow& window, CommandTable& commands, FrameLayout& layout) {
     buildMenus(window, commands, layout);
     buildToolbars(window, commands, layout);
 }
 
-void BuildFramePanes(QMainWindow& window, QWidget* treePane, QWidget* nodePages,
+void buildFramePanes(QMainWindow& window, QWidget* treePane, QWidget* nodePages,
                      FrameLayout& layout) {
     auto* splitter = new QSplitter(Qt::Horizontal, &window);
     splitter->setObjectName(QStringLiteral("Splitter"));
@@ -118,7 +118,7 @@ void BuildFramePanes(QMainWindow& window, QWidget* treePane, QWidget* nodePages,
     buildStatusBar(window, layout);
 }
 
-void PlaceAtDefaultSize(QWidget& window, const QSize& size) {
+void placeAtDefaultSize(QWidget& window, const QSize& size) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) {
         window.resize(size);

@@ -28,8 +28,8 @@ inline constexpr int kInsertModePanel = 3;
 inline constexpr int kStatusPanelCount = 8;
 
 struct FrameLayout {
-    std::array<QMenu*, organizer::MenuCount> menus{};
-    std::array<QToolBar*, organizer::ToolBarCount> toolBars{};
+    std::array<QMenu*, organizer::kMenuCount> menus{};
+    std::array<QToolBar*, organizer::kToolBarCount> toolBars{};
     std::array<QLabel*, kStatusPanelCount> panels{};
     QSplitter* splitter = nullptr;
     // File > Zentyr configuration > Restore.
@@ -43,13 +43,13 @@ struct FrameLayout {
 
 // Menus, toolbars (with the editor toolbar's two toggles registered in `commands`) and
 // the status bar of `window`.
-void BuildFrameBars(QMainWindow& window, CommandTable& commands, FrameLayout& layout);
+void buildFrameBars(QMainWindow& window, CommandTable& commands, FrameLayout& layout);
 // The splitter with the tree pane left and the node pages right, as the central widget.
-void BuildFramePanes(QMainWindow& window, QWidget* treePane, QWidget* nodePages,
+void buildFramePanes(QMainWindow& window, QWidget* treePane, QWidget* nodePages,
                      FrameLayout& layout);
 
 // Gives a new window the size, bounded by the screen's work area, and centres it there. A
 // stored placement replaces both at the first showing.
-void PlaceAtDefaultSize(QWidget& window, const QSize& size);
+void placeAtDefaultSize(QWidget& window, const QSize& size);
 
 } // namespace config

@@ -15,7 +15,7 @@
 
 namespace config {
 
-void SelectCharacterToOverwrite(QLineEdit& edit) {
+void selectCharacterToOverwrite(QLineEdit& edit) {
     if (!edit.hasSelectedText() && edit.cursorPosition() < edit.text().size())
         edit.setSelection(edit.cursorPosition(), 1);
 }
@@ -26,7 +26,7 @@ InsertModeKeys::InsertModeKeys(TMainForm& form, QWidget* nameEditorHost)
     NodePagesPanel& pages = form.nodePagesPanel();
     pages.whenBuilt(this, [this, &pages] {
         QList<QWidget*> scheduleEdits;
-        for (int field = 0; field < organizer::ScheduleFieldCount; ++field)
+        for (int field = 0; field < organizer::kScheduleFieldCount; ++field)
             scheduleEdits << pages.schedulePage()->field(organizer::ScheduleField(field));
         attachPages(pages.macroEditor(), pages.popupPage()->editor(), scheduleEdits);
     });
@@ -65,7 +65,7 @@ void InsertModeKeys::ShowInsertMode(bool force) {
     QWidget* focus = QApplication::focusWidget();
     const bool shown = force || isNodeEditor(focus) || scheduleEdits_.contains(focus);
     form_.setPanelText(kInsertModePanel,
-                       shown ? QString::fromLatin1(organizer::InsertModeText(form_.InsertMode))
+                       shown ? QString::fromLatin1(organizer::insertModeText(form_.InsertMode))
                              : QString());
 }
 
@@ -109,7 +109,7 @@ bool InsertModeKeys::eventFilter(QObject* watched, QEvent* event) {
         if (edit && !form_.InsertMode && key->key() != Qt::Key_Return &&
             key->key() != Qt::Key_Enter && !text.isEmpty() && text.at(0).isPrint() &&
             !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-            SelectCharacterToOverwrite(*edit);
+            selectCharacterToOverwrite(*edit);
         break;
     }
     default:

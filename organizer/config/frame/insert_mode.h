@@ -47,6 +47,6 @@ private:
 
 // Before a typed key in overwrite mode: selects the character after the caret when
 // nothing is selected, so that the key replaces it.
-void SelectCharacterToOverwrite(QLineEdit& edit);
+void selectCharacterToOverwrite(QLineEdit& edit);
 
 } // namespace config

@@ -15,7 +15,7 @@ namespace {
 constexpr int kModalWatchMs = 50;
 } // namespace
 
-int PointSizeOf(const QFont& font) {
+int pointSizeOf(const QFont& font) {
     if (font.pointSize() > 0)
         return font.pointSize();
     if (font.pixelSize() > 0)
@@ -33,14 +33,14 @@ void MessageReactions::DefaultHandler(organizer::Message message, qint64 lParam)
     switch (message) {
     case Message::ShutdownBare:
     case Message::Shutdown:
-        ShutdownRequested();
+        shutdownRequested();
         break;
     case Message::Config:
         if (lParam == organizer::ConfigComeToFront) {
             form_.BringToFront();
         } else if (lParam == organizer::ConfigOpenFile2Edit) {
             form_.BringToFront();
-            form_.fileCommands().OpenFile2Edit();
+            form_.fileCommands().openFile2Edit();
         }
         break;
     default:
@@ -48,7 +48,7 @@ void MessageReactions::DefaultHandler(organizer::Message message, qint64 lParam)
     }
 }
 
-void MessageReactions::ShutdownRequested() {
+void MessageReactions::shutdownRequested() {
     // A close that is asking its questions already answers this shutdown.
     if (form_.isClosed() || form_.isClosing())
         return;
@@ -58,7 +58,7 @@ void MessageReactions::ShutdownRequested() {
         modalWatch_.start();
         return;
     }
-    if (form_.NodeEditsPending() || form_.FileModified())
+    if (form_.NodeEditsPending() || form_.fileModified())
         form_.BringToFront();
     form_.close();
 }
@@ -70,13 +70,13 @@ void MessageReactions::runPendingShutdown() {
     if (!shutdownPending_)
         return;
     shutdownPending_ = false;
-    ShutdownRequested();
+    shutdownRequested();
 }
 
-void MessageReactions::ThemeChanged() {
+void MessageReactions::themeChanged() {
     const QFont font = form_.iconTitleFont();
     form_.setFont(font);
-    const int size = PointSizeOf(font);
+    const int size = pointSizeOf(font);
     const int base = form_.baseFontSize();
     if (base > 0 && size > 0) {
         // Halves go to the even neighbour.

@@ -19,10 +19,10 @@ public:
 
     // The window's DefaultHandler.
     void DefaultHandler(organizer::Message message, qint64 lParam);
-    void ShutdownRequested();
+    void shutdownRequested();
     // The desktop font changed: the window's font, the menu font percentage and the
     // settings window's size box follow.
-    void ThemeChanged();
+    void themeChanged();
 
 private:
     void runPendingShutdown();
@@ -33,6 +33,6 @@ private:
 };
 
 // The point size of a font, also for one given in pixels.
-int PointSizeOf(const QFont& font);
+int pointSizeOf(const QFont& font);
 
 } // namespace config

@@ -15,10 +15,10 @@ PageMenu::PageMenu(TMainForm& form) : QObject(&form), form_(form) {
     menu->setObjectName(QStringLiteral("mnPage"));
     view->insertMenu(view->actions().value(0), menu);
     form.commands().add(organizer::Command::Page, menu->menuAction());
-    static constexpr std::array<const char*, 4> captions{"Macro", "Popup", "Colors", "Schedule"};
+    static constexpr std::array<const char*, 4> kCaptions{"Macro", "Popup", "Colors", "Schedule"};
     for (int page = 0; page < int(items_.size()); ++page) {
-        QAction* item = menu->addAction(QString::fromLatin1(captions[page]));
-        item->setObjectName(QStringLiteral("MnPage") + QString::fromLatin1(captions[page]));
+        QAction* item = menu->addAction(QString::fromLatin1(kCaptions[page]));
+        item->setObjectName(QStringLiteral("MnPage") + QString::fromLatin1(kCaptions[page]));
         connect(item, &QAction::triggered, this, [this, page] { showPage(page); });
         items_[page] = item;
     }

@@ -31,7 +31,7 @@ void StatusPanel::paintEvent(QPaintEvent* event) {
         return;
     }
     const QString shown =
-        organizer::WholeWordsThatFit(whole, room.width(), [&metrics](const QString& part) {
+        organizer::wholeWordsThatFit(whole, room.width(), [&metrics](const QString& part) {
             return metrics.horizontalAdvance(part);
         });
     QPainter painter(this);

@@ -18,10 +18,10 @@ template <typename Settings> auto placesOf(Settings& s) {
 
 } // namespace
 
-void RestoreToolbarPlaces(QMainWindow& window, const FrameLayout& layout,
+void restoreToolbarPlaces(QMainWindow& window, const FrameLayout& layout,
                           const organizer::OrganizerSettings& settings) {
     const auto places = placesOf(settings);
-    std::vector<std::size_t> order(organizer::ToolBarCount);
+    std::vector<std::size_t> order(organizer::kToolBarCount);
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
@@ -40,14 +40,14 @@ void RestoreToolbarPlaces(QMainWindow& window, const FrameLayout& layout,
     }
 }
 
-void StoreToolbarPlaces(const QMainWindow& window, const FrameLayout& layout, bool laidOut,
+void storeToolbarPlaces(const QMainWindow& window, const FrameLayout& layout, bool laidOut,
                         organizer::OrganizerSettings& settings) {
     const auto places = placesOf(settings);
     std::set<int> rowTops;
     for (QToolBar* bar : layout.toolBars)
         if (!bar->isHidden())
             rowTops.insert(bar->y());
-    for (std::size_t i = 0; i < organizer::ToolBarCount; ++i) {
+    for (std::size_t i = 0; i < organizer::kToolBarCount; ++i) {
         QToolBar* bar = layout.toolBars[i];
         places[i]->visible = !bar->isHidden();
         // A hidden toolbar has no place of its own now: its stored place stays.

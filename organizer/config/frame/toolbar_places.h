@@ -10,11 +10,11 @@ class QMainWindow;
 
 namespace config {
 
-void RestoreToolbarPlaces(QMainWindow& window, const FrameLayout& layout,
+void restoreToolbarPlaces(QMainWindow& window, const FrameLayout& layout,
                           const organizer::OrganizerSettings& settings);
 // Visibility always; rows and positions only from a window that has been laid out
 // (`laidOut`), the stored places staying otherwise.
-void StoreToolbarPlaces(const QMainWindow& window, const FrameLayout& layout, bool laidOut,
+void storeToolbarPlaces(const QMainWindow& window, const FrameLayout& layout, bool laidOut,
                         organizer::OrganizerSettings& settings);
 
 } // namespace config

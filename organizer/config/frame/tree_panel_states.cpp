@@ -34,16 +34,16 @@ TreePanelStates::TreePanelStates(TMainForm& form, QSplitter& splitter)
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    hide_ = add(Command::TreeHide, "MnVTHide", "Hide", &TreePanelStates::Hide);
-    maximize_ = add(Command::TreeMaximize, "MnVTMaximize", "Maximize", &TreePanelStates::Maximize);
-    restore_ = add(Command::TreeRestore, "MnVTRestore", "Restore", &TreePanelStates::Restore);
+    hide_ = add(Command::TreeHide, "MnVTHide", "Hide", &TreePanelStates::hide);
+    maximize_ = add(Command::TreeMaximize, "MnVTMaximize", "Maximize", &TreePanelStates::maximize);
+    restore_ = add(Command::TreeRestore, "MnVTRestore", "Restore", &TreePanelStates::restore);
     restore_->setChecked(true);
     restore_->setEnabled(false);
 
     dragTimer_ = new QTimer(this);
     dragTimer_->setObjectName(QStringLiteral("SplitterTimer"));
     dragTimer_->setSingleShot(true);
-    dragTimer_->setInterval(SplitterDragMs);
+    dragTimer_->setInterval(kSplitterDragMs);
     connect(dragTimer_, &QTimer::timeout, this, &TreePanelStates::applyDrag);
     splitter.handle(1)->installEventFilter(this);
     splitter.handle(1)->setAttribute(Qt::WA_Hover);
@@ -63,7 +63,7 @@ void TreePanelStates::rememberWidth() {
         rememberedWidth_ = tree_->isVisible() ? tree_->width() : treePanelWidth();
 }
 
-void TreePanelStates::Hide() {
+void TreePanelStates::hide() {
     rememberWidth();
     hide_->setEnabled(false);
     maximize_->setEnabled(true);
@@ -74,7 +74,7 @@ void TreePanelStates::Hide() {
     form_.ShowSelectionState();
 }
 
-void TreePanelStates::Maximize() {
+void TreePanelStates::maximize() {
     rememberWidth();
     maximize_->setEnabled(false);
     hide_->setEnabled(true);
@@ -85,7 +85,7 @@ void TreePanelStates::Maximize() {
     form_.RequestCommandUpdate();
 }
 
-void TreePanelStates::Restore() {
+void TreePanelStates::restore() {
     restore_->setEnabled(false);
     hide_->setEnabled(true);
     maximize_->setEnabled(true);
@@ -101,7 +101,7 @@ void TreePanelStates::applyDrag() {
     dragTimer_->stop();
     const int width = treePanelWidth();
     const int wanted =
-        organizer::ClampTreePanelWidth(width, offset_, splitter_.width(), splitter_.handleWidth());
+        organizer::clampTreePanelWidth(width, offset_, splitter_.width(), splitter_.handleWidth());
     if (wanted != width)
         setTreePanelWidth(wanted);
     offset_ = 0;
@@ -111,7 +111,7 @@ void TreePanelStates::invertSplitterColor() {
     QPalette palette = splitter_.palette();
     const QColor color = palette.color(QPalette::Window);
     palette.setColor(QPalette::Window,
-                     platform::ColorFromRef(organizer::InvertColor(platform::ColorRef(color))));
+                     platform::colorFromRef(organizer::InvertColor(platform::colorRef(color))));
     splitter_.setPalette(palette);
 }
 

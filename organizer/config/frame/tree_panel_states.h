@@ -21,13 +21,13 @@ class TMainForm;
 class TreePanelStates : public QObject {
     Q_OBJECT
 public:
-    static constexpr int SplitterDragMs = 20;
+    static constexpr int kSplitterDragMs = 20;
 
     TreePanelStates(TMainForm& form, QSplitter& splitter);
 
-    void Hide();
-    void Maximize();
-    void Restore();
+    void hide();
+    void maximize();
+    void restore();
 
     // The width remembered by Hide or Maximize, 0 when none is.
     int rememberedWidth() const { return rememberedWidth_; }

@@ -67,7 +67,7 @@ void TMainForm::setTreeRowHeight() {
     const QFont font = organizer::FontFromMenuSettings(organizer::organizerSettings().menuFont);
     treePane_->view()->setFont(font);
     treePane_->setRowHeight(
-        organizer::TreeRowHeight(font.pointSize(), treePane_->nodeIconsShown()));
+        organizer::treeRowHeight(font.pointSize(), treePane_->nodeIconsShown()));
 }
 
 int TMainForm::selectedNodeIndex() {
@@ -84,11 +84,11 @@ void TMainForm::nodeChanged(organizer::NodeId node) {
 }
 
 void TMainForm::storeSettingsAndNotifyLauncher() {
-    organizer::ReportSettingsWriteError(this, SaveSettings());
+    organizer::reportSettingsWriteError(this, SaveSettings());
 }
 
 void TMainForm::saveConnectionFileAs() {
-    fileCommands_->SaveElsewhere();
+    fileCommands_->saveElsewhere();
 }
 
 void TMainForm::setCurrentConnectionFile(const QByteArray& fileName) {

@@ -9,7 +9,7 @@
 
 namespace config {
 
-bool MayBeShortCut(const QKeyEvent& key) {
+bool mayBeShortCut(const QKeyEvent& key) {
     if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return true;
     const int code = key.key();
@@ -17,11 +17,11 @@ bool MayBeShortCut(const QKeyEvent& key) {
            code == Qt::Key_Insert;
 }
 
-void ShowLockKeyPanels(TMainForm& window) {
+void showLockKeyPanels(TMainForm& window) {
     // Without X11 and its keyboard extension the panels stay empty.
     const std::optional<platform::LockKeys> keys = platform::readLockKeys();
     const organizer::LockKeyTexts texts =
-        keys ? organizer::LockKeyPanelTexts(keys->num, keys->caps, keys->scroll)
+        keys ? organizer::lockKeyPanelTexts(keys->num, keys->caps, keys->scroll)
              : organizer::LockKeyTexts{};
     window.setPanelText(4, QString::fromLatin1(texts.num));
     window.setPanelText(5, QString::fromLatin1(texts.caps));
@@ -36,14 +36,14 @@ bool WindowKeys::eventFilter(QObject* watched, QEvent* event) {
     // A key that may be a command's short cut finds the commands as they are now: an
     // update still waiting for its timer runs first (Ctrl+V right after a click).
     if (event->type() == QEvent::ShortcutOverride && window_.isActiveWindow() &&
-        window_.CommandUpdateWaiting() && !window_.TreeBusy &&
-        MayBeShortCut(*static_cast<QKeyEvent*>(event)))
+        window_.commandUpdateWaiting() && !window_.TreeBusy &&
+        mayBeShortCut(*static_cast<QKeyEvent*>(event)))
         window_.CommandUpdate();
     // The window sees every key release first (the lock keys and the command update).
     if (event->type() == QEvent::KeyRelease && window_.isActiveWindow()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_CapsLock || key == Qt::Key_NumLock || key == Qt::Key_ScrollLock)
-            ShowLockKeyPanels(window_);
+            showLockKeyPanels(window_);
         window_.RequestCommandUpdate();
     }
     return QObject::eventFilter(watched, event);

@@ -12,10 +12,10 @@ class TMainForm;
 
 // Keys the window's commands are bound to: chords with Ctrl or Alt, function keys and the
 // editing keys (Delete, Insert). Plain typing (letters, Tab, Return) is no short cut.
-bool MayBeShortCut(const QKeyEvent& key);
+bool mayBeShortCut(const QKeyEvent& key);
 
 // Writes the Num, Caps and Scroll Lock panels (4 to 6) from the keyboard's state.
-void ShowLockKeyPanels(TMainForm& window);
+void showLockKeyPanels(TMainForm& window);
 
 class WindowKeys : public QObject {
 public:

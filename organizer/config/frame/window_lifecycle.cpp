@@ -18,12 +18,12 @@ namespace config {
 
 using organizer::Message;
 
-void DeleteUtilityRunFiles(organizer::UserQuestions& messages) {
+void deleteUtilityRunFiles(organizer::UserQuestions& messages) {
     organizer::DataFolderOptions folders;
     folders.messages = &messages;
-    const QByteArray temp = organizer::DataFolder(organizer::TempFolderName, folders);
+    const QByteArray temp = organizer::DataFolder(organizer::kTempFolderName, folders);
     if (!temp.isEmpty())
-        organizer::DeleteRunFiles(temp, organizer::UtilityRunFiles());
+        organizer::DeleteRunFiles(temp, organizer::utilityRunFiles());
 }
 
 // --- messages ---
@@ -32,8 +32,8 @@ void TMainForm::DefaultHandler(Message message, qint64 lParam) {
     reactions_->DefaultHandler(message, lParam);
 }
 
-void TMainForm::ThemeChanged() {
-    reactions_->ThemeChanged();
+void TMainForm::themeChanged() {
+    reactions_->themeChanged();
 }
 
 void TMainForm::mnCheckForUpdatesClick() {
@@ -70,12 +70,12 @@ bool TMainForm::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::ThemeChange:
     case QEvent::ApplicationFontChange:
-        ThemeChanged();
+        themeChanged();
         break;
     case QEvent::Show:
         if (property("Tag").toInt() == 1) {
             setProperty("Tag", 0);
-            organizer::RestorePlacement(this, organizer::OrganizerKeyPath);
+            organizer::RestorePlacement(this, organizer::kOrganizerKeyPath);
         }
         // Every showing gives the tree the focus, and the commands follow it.
         treePane_->view()->setFocus(Qt::OtherFocusReason);
@@ -102,7 +102,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 bool TMainForm::FormCloseQuery() {
     closing_ = true;
-    const bool mayClose = AskCloseQuestions(*this);
+    const bool mayClose = askCloseQuestions(*this);
     closing_ = false;
     if (mayClose)
         TreeBusy = true;
@@ -113,9 +113,9 @@ void TMainForm::FormClose() {
     // Where the store could not be read, the window opened at its default place: the
     // stored one stays.
     if (platform::RegistryKey::readFailure().isEmpty())
-        organizer::StorePlacement(this, organizer::OrganizerKeyPath);
+        organizer::StorePlacement(this, organizer::kOrganizerKeyPath);
     hide();
-    DeleteUtilityRunFiles(*this);
+    deleteUtilityRunFiles(*this);
     for (QStringList& list : workLists_)
         list.clear();
     workListsFreed_ = true;

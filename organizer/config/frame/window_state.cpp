@@ -38,8 +38,8 @@ void TMainForm::CreateRootNode() {
 void TMainForm::SelectStoredNode() {
     const int wanted = organizer::organizerSettings().SelectedNodeIndex;
     const organizer::NodeId node = tree_.nodeAt(wanted);
-    if (node == organizer::NoNode) {
-        CurrentNode = organizer::NoNode;
+    if (node == organizer::kNoNode) {
+        CurrentNode = organizer::kNoNode;
         return;
     }
     tree_.clearSelection();
@@ -53,7 +53,7 @@ void TMainForm::repaintTree() {
     treePane_->repaintView();
 }
 
-QByteArray TMainForm::CurrentFileName() const {
+QByteArray TMainForm::currentFileName() const {
     return organizer::organizerSettings().LastWFXFile;
 }
 
@@ -64,10 +64,10 @@ void TMainForm::UpdateWindowTitle(bool modified) {
 }
 
 void TMainForm::showTitle() {
-    const QByteArray file = CurrentFileName();
-    const QString name = file.isEmpty() ? QString::fromLatin1(organizer::NonameFileName)
+    const QByteArray file = currentFileName();
+    const QString name = file.isEmpty() ? QString::fromLatin1(organizer::kNonameFileName)
                                         : platform::fromCodePage(organizer::FileDisplayName(file));
-    setWindowTitle(organizer::ConfigWindowTitle(name, document_.modified()));
+    setWindowTitle(organizer::configWindowTitle(name, document_.modified()));
 }
 
 void TMainForm::SetNodeModified(bool on) {
@@ -75,10 +75,10 @@ void TMainForm::SetNodeModified(bool on) {
 }
 
 void TMainForm::ShowLockKeys() {
-    ShowLockKeyPanels(*this);
+    showLockKeyPanels(*this);
 }
 
-bool TMainForm::CommandUpdateWaiting() const {
+bool TMainForm::commandUpdateWaiting() const {
     return commandUpdate_ && commandUpdate_->timer().isActive();
 }
 
@@ -88,19 +88,19 @@ void TMainForm::RequestCommandUpdate() {
     if (commandUpdate_)
         commandUpdate_->request();
     if (runCommands_)
-        runCommands_->UpdateEnabling();
+        runCommands_->updateEnabling();
     if (searchCommands_)
-        searchCommands_->UpdateEnabling();
+        searchCommands_->updateEnabling();
     if (pageCommands_)
-        pageCommands_->UpdateEnabling();
+        pageCommands_->updateEnabling();
 }
 
 void TMainForm::CommandUpdate() {
     commandUpdate_->run();
 }
 
-organizer::CommandStates TMainForm::ContextMenuStates() const {
-    return organizer::ComputeContextMenuStates(commandUpdate_->snapshot());
+organizer::CommandStates TMainForm::contextMenuStates() const {
+    return organizer::computeContextMenuStates(commandUpdate_->snapshot());
 }
 
 void TMainForm::ShowSelectionState() {
@@ -119,18 +119,18 @@ void TMainForm::ShowFocusedNode() {
 
 // --- settings ---
 
-void TMainForm::RememberStoredSettings() {
+void TMainForm::rememberStoredSettings() {
     launcherValues_.remember(organizer::organizerSettings());
 }
 
-void TMainForm::RestoreToolbars() {
-    RestoreToolbarPlaces(*this, layout_, organizer::organizerSettings());
+void TMainForm::restoreToolbars() {
+    restoreToolbarPlaces(*this, layout_, organizer::organizerSettings());
 }
 
 organizer::SettingsWriteResult TMainForm::SaveSettings() {
     organizer::OrganizerSettings& settings = organizer::organizerSettings();
     // Tag 0: the window has been shown and laid out.
-    StoreToolbarPlaces(*this, layout_, property("Tag").toInt() == 0, settings);
+    storeToolbarPlaces(*this, layout_, property("Tag").toInt() == 0, settings);
     if (treePanel_->treePanelWidth() > 0)
         settings.TreeWidth = treePanel_->treePanelWidth();
     organizer::SettingsWriteResult result =

@@ -35,10 +35,10 @@ namespace config {
 
 namespace {
 
-constexpr char CompletionMissingText[] =
+constexpr char kCompletionMissingText[] =
     "SynComp.pro file not found. Completion Proposal is disabled.";
-constexpr char ImportDialogTitle[] = "Import macro from file";
-constexpr char ImportDialogFilter[] = "Zentyr Macro files (*.ZYS)|*.ZYS|All files (*.*)|*.*";
+constexpr char kImportDialogTitle[] = "Import macro from file";
+constexpr char kImportDialogFilter[] = "Zentyr Macro files (*.ZYS)|*.ZYS|All files (*.*)|*.*";
 
 bool isVariableByte(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
@@ -55,7 +55,7 @@ MacroServices::MacroServices(TMainForm& form) : QObject(&form), form_(form) {
     importMacro_->setObjectName(QStringLiteral("MnImportMacro"));
     file->insertAction(before, importMacro_);
     form_.commands().add(organizer::Command::ImportMacro, importMacro_);
-    connect(importMacro_, &QAction::triggered, this, &MacroServices::MnImportMacroClick);
+    connect(importMacro_, &QAction::triggered, this, &MacroServices::mnImportMacroClick);
     templateMenu_ = new QMenu(QStringLiteral("Import macro Template"), file);
     templateMenu_->setObjectName(QStringLiteral("MnImportTemplate"));
     file->insertMenu(before, templateMenu_);
@@ -80,16 +80,16 @@ MacroServices::MacroServices(TMainForm& form) : QObject(&form), form_(form) {
     help->insertSeparator(first);
     connect(help, &QMenu::aboutToShow, this, &MacroServices::helpMenuShown);
     connect(organizerHelp_, &QAction::triggered, this, [this] {
-        if (SelectHelpFile(organizer::OrganizerHelpName))
+        if (SelectHelpFile(organizer::kOrganizerHelpName))
             platform::helpViewer().showTopic(organizer::hcOrganizerContents);
     });
     connect(emulatorHelp_, &QAction::triggered, this, [this] {
-        if (SelectHelpFile(organizer::EmulatorHelpName))
+        if (SelectHelpFile(organizer::kEmulatorHelpName))
             platform::helpViewer().showTopic(organizer::hcEmulatorMacroHelp);
     });
     connect(forum_, &QAction::triggered, this, [this] {
         // The page is always an http(s) address (SupportForumPage).
-        const QUrl page = organizer::SupportForumPage();
+        const QUrl page = organizer::supportForumPage();
         if (openUrl_)
             openUrl_(page);
         else
@@ -113,7 +113,7 @@ void MacroServices::attachEditor(QsciScintilla* editor) {
     viewport_ = editor->viewport();
     completion_ = new zymacro::CompletionPopup(editor, this);
     completion_->setEmptyListHandler([this] {
-        organizer::showMessage(&form_, platform::BoxKind::Warning, CompletionMissingText);
+        organizer::showMessage(&form_, platform::BoxKind::Warning, kCompletionMissingText);
     });
     if (completionItems_) {
         completion_->setItems(*completionItems_);
@@ -132,12 +132,12 @@ MacroServices::~MacroServices() = default;
 
 // --- completion ---
 
-void MacroServices::LoadCompletionList(const QString& path) {
+void MacroServices::loadCompletionList(const QString& path) {
     QFile file(path);
     QList<zymacro::CompletionItem> items;
     if (file.open(QIODevice::ReadOnly))
         for (const organizer::CompletionEntry& entry :
-             organizer::ParseCompletionList(file.readAll()))
+             organizer::parseCompletionList(file.readAll()))
             items.append({platform::fromCodePage(entry.insertText),
                           platform::fromCodePage(entry.shownText)});
     completionItems_ = items;
@@ -151,12 +151,12 @@ void MacroServices::LoadCompletionList(const QString& path) {
 
 void MacroServices::LoadTemplateMenu() {
     QByteArray path = organizer::organizerSettings().TemplateFile;
-    if (organizer::TrimText(path).isEmpty())
+    if (organizer::trimText(path).isEmpty())
         path = organizer::organizerPath(
-            platform::findDataFile(QString::fromLatin1(organizer::DefaultTemplateFileName)));
+            platform::findDataFile(QString::fromLatin1(organizer::kDefaultTemplateFileName)));
     QFile file(organizer::nativePath(path));
     if (file.open(QIODevice::ReadOnly)) {
-        const organizer::TemplateFile templates = organizer::ParseTemplateFile(file.readAll());
+        const organizer::TemplateFile templates = organizer::parseTemplateFile(file.readAll());
         templateMenu_->clear();
         templateBodies_ = templates.bodies;
         for (const organizer::TemplateMenuItem& item : templates.items) {
@@ -185,20 +185,20 @@ void MacroServices::ImportTemplateClick(int tag) {
     // Replacing the selection is the whole formula: the text before it, the insertion,
     // the text after it.
     editor->replaceSelectedText(
-        platform::fromCodePage(organizer::TemplateInsertion(templateBodies_[tag], index == 0)));
+        platform::fromCodePage(organizer::templateInsertion(templateBodies_[tag], index == 0)));
     NodePages& pages = form_.nodePagesPanel().controller();
     pages.markModified();
-    pages.ReevaluateBoxes();
+    pages.reevaluateBoxes();
 }
 
 // --- Import macro ---
 
-void MacroServices::MnImportMacroClick() {
+void MacroServices::mnImportMacroClick() {
     QsciScintilla* editor = form_.macroEditor();
     const organizer::NodeId node = form_.nodePagesPanel().controller().shownNode();
     if (form_.NodeEditsPending() &&
-        !organizer::TrimText(platform::toCodePage(editor->text())).isEmpty() &&
-        node != organizer::NoNode) {
+        !organizer::trimText(platform::toCodePage(editor->text())).isEmpty() &&
+        node != organizer::kNoNode) {
         const platform::BoxResult answer = organizer::showMessage(
             &form_, platform::BoxKind::Warning,
             "Do you want to apply the changes made to  '" + form_.tree().data(node).Name + "' ?",
@@ -211,10 +211,10 @@ void MacroServices::MnImportMacroClick() {
                 return; // refused: the editor keeps what was typed
         }
     }
-    QFileDialog dialog(&form_, QString::fromLatin1(ImportDialogTitle));
+    QFileDialog dialog(&form_, QString::fromLatin1(kImportDialogTitle));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(FileDialogFilters(ImportDialogFilter));
+    dialog.setNameFilters(fileDialogFilters(kImportDialogFilter));
     dialog.setDefaultSuffix(QStringLiteral("zys"));
     const QString chosen = runOpenDialog_(dialog);
     if (chosen.isEmpty())
@@ -253,14 +253,14 @@ QByteArray MacroServices::VariableValue(const QByteArray& word) {
     const organizer::OrganizerSettings& settings = organizer::organizerSettings();
     organizer::TreeRunComposer composer(form_.tree());
     return composer.variableValue(form_.nodePagesPanel().controller().shownNode(), word,
-                                  organizer::DataFolder(organizer::LogsFolderName),
+                                  organizer::DataFolder(organizer::kLogsFolderName),
                                   settings.Path2Zentyr);
 }
 
-void MacroServices::ShowVariableHint(int position, const QPoint& point) {
+void MacroServices::showVariableHint(int position, const QPoint& point) {
     const QByteArray word = wordAt(position);
     const zymacro::KeywordTable& keywords = form_.macroHighlighter()->keywordTable();
-    if (word.isEmpty() || !keywords.IsWayfoldKeyword(organizer::LowerCodePage(word)))
+    if (word.isEmpty() || !keywords.IsWayfoldKeyword(organizer::lowerCodePage(word)))
         return;
     const QByteArray value = VariableValue(word);
     QLabel* label = form_.nodePagesPanel().hintLabel();
@@ -297,11 +297,11 @@ bool MacroServices::SelectHelpFile(const QByteArray& name) {
             platform::findFileNoCase(folder, QString::fromLatin1(name)));
         return true;
     }
-    organizer::showMessage(&form_, platform::BoxKind::Error, organizer::HelpFileNotFoundText(name));
+    organizer::showMessage(&form_, platform::BoxKind::Error, organizer::helpFileNotFoundText(name));
     return false;
 }
 
-void MacroServices::KeywordHelp() {
+void MacroServices::keywordHelp() {
     QsciScintilla* editor = form_.macroEditor();
     QByteArray word = platform::toCodePage(editor->selectedText());
     if (word.isEmpty())
@@ -310,18 +310,18 @@ void MacroServices::KeywordHelp() {
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int id =
-        form_.macroHighlighter()->keywordTable().GetKeywordHelpId(organizer::LowerCodePage(word));
+        form_.macroHighlighter()->keywordTable().GetKeywordHelpId(organizer::lowerCodePage(word));
     QApplication::restoreOverrideCursor();
-    switch (organizer::KeywordHelpTarget(id)) {
+    switch (organizer::keywordHelpTarget(id)) {
     case organizer::KeywordHelp::MacroPage:
         editorHelpContext_ = organizer::hcMacroPage;
         break;
     case organizer::KeywordHelp::EmulatorTopic:
-        if (SelectHelpFile(organizer::EmulatorHelpName))
+        if (SelectHelpFile(organizer::kEmulatorHelpName))
             platform::helpViewer().showTopic(id);
         break;
     case organizer::KeywordHelp::OrganizerTopic:
-        if (SelectHelpFile(organizer::OrganizerHelpName)) {
+        if (SelectHelpFile(organizer::kOrganizerHelpName)) {
             editorHelpContext_ = id;
             platform::helpViewer().showTopic(id);
         }
@@ -329,8 +329,8 @@ void MacroServices::KeywordHelp() {
     }
 }
 
-void MacroServices::EditorHelp() {
-    if (SelectHelpFile(organizer::OrganizerHelpName))
+void MacroServices::editorHelp() {
+    if (SelectHelpFile(organizer::kOrganizerHelpName))
         platform::helpViewer().showTopic(editorHelpContext_);
 }
 
@@ -342,8 +342,8 @@ void MacroServices::helpMenuShown() {
                platform::fileExistsNoCase(organizer::nativePath(path.left(slash + 1)),
                                           QString::fromLatin1(name));
     };
-    emulatorHelp_->setEnabled(exists(organizer::EmulatorHelpName));
-    organizerHelp_->setEnabled(exists(organizer::OrganizerHelpName));
+    emulatorHelp_->setEnabled(exists(organizer::kEmulatorHelpName));
+    organizerHelp_->setEnabled(exists(organizer::kOrganizerHelpName));
 }
 
 bool MacroServices::eventFilter(QObject* watched, QEvent* event) {
@@ -357,7 +357,7 @@ bool MacroServices::eventFilter(QObject* watched, QEvent* event) {
             const long position =
                 editor->SendScintilla(QsciScintilla::SCI_POSITIONFROMPOINTCLOSE, at.x(), at.y());
             if (position >= 0)
-                ShowVariableHint(int(position), editor->viewport()->mapTo(editor, at));
+                showVariableHint(int(position), editor->viewport()->mapTo(editor, at));
         }
         return false;
     }
@@ -376,9 +376,9 @@ bool MacroServices::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
             if (key->modifiers() & Qt::ControlModifier)
-                KeywordHelp();
+                keywordHelp();
             else
-                EditorHelp();
+                editorHelp();
             return true;
         }
     }

@@ -33,7 +33,7 @@ public:
 
     // --- completion ---
     // The list is kept for the completion popup, which comes with the macro editor.
-    void LoadCompletionList(const QString& path);
+    void loadCompletionList(const QString& path);
     // Makes the node pages.
     zymacro::CompletionPopup& completion();
 
@@ -44,7 +44,7 @@ public:
 
     // --- Import macro ---
     QAction* importMacroAction() const { return importMacro_; }
-    void MnImportMacroClick();
+    void mnImportMacroClick();
     // Shows the open dialog; tests replace it. Returns the chosen file, empty when none.
     void setOpenDialogRunner(std::function<QString(QFileDialog&)> runner) {
         runOpenDialog_ = std::move(runner);
@@ -53,7 +53,7 @@ public:
     // --- variable hint ---
     // Shows the hint for the word at a byte position of the editor, with the mouse at
     // `point` (editor coordinates).
-    void ShowVariableHint(int position, const QPoint& point);
+    void showVariableHint(int position, const QPoint& point);
     QByteArray VariableValue(const QByteArray& word);
 
     // --- help ---
@@ -61,9 +61,9 @@ public:
     QByteArray HelpFilePath(const QByteArray& name) const;
     bool SelectHelpFile(const QByteArray& name);
     // Ctrl+F1 on the word at the caret or the selection.
-    void KeywordHelp();
+    void keywordHelp();
     // F1 in the editor: the editor's help context.
-    void EditorHelp();
+    void editorHelp();
     int editorHelpContext() const { return editorHelpContext_; }
     QAction* organizerHelpAction() const { return organizerHelp_; }
     QAction* emulatorHelpAction() const { return emulatorHelp_; }

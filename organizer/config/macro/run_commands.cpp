@@ -21,10 +21,10 @@
 
 namespace config {
 
+using organizer::kNoNode;
 using organizer::NodeId;
-using organizer::NoNode;
 
-QStringList FileDialogFilters(const QByteArray& windowsFilter) {
+QStringList fileDialogFilters(const QByteArray& windowsFilter) {
     // Pairs of description and pattern; the descriptions already name their patterns.
     const QList<QByteArray> parts = windowsFilter.split('|');
     QStringList filters;
@@ -83,7 +83,7 @@ RunCommands::RunCommands(TMainForm& form) : QObject(&form), form_(form) {
     form_.commands().add(organizer::Command::ExportMacro, mnExportMacro_);
     connect(mnExportMacro_, &QAction::triggered, this, &RunCommands::MnExportMacroClick);
 
-    UpdateEnabling();
+    updateEnabling();
 }
 
 RunCommands::~RunCommands() = default;
@@ -91,7 +91,7 @@ RunCommands::~RunCommands() = default;
 // --- the run's context ---
 
 organizer::MacroContext RunCommands::runContext() {
-    organizer::MacroContext context = organizer::SystemMacroContext();
+    organizer::MacroContext context = organizer::systemMacroContext();
     context.prompt = [this](const QByteArray& variable) { return PromptVariableValue(variable); };
     QsciScintilla* editor = form_.macroEditor();
     context.editor.nodeEditsPending = [this] { return form_.NodeEditsPending(); };
@@ -99,13 +99,13 @@ organizer::MacroContext RunCommands::runContext() {
     context.editor.linesToCaret = [editor] {
         int line = 0, index = 0;
         editor->getCursorPosition(&line, &index);
-        return organizer::LinesToCaret(platform::toCodePage(editor->text()), line);
+        return organizer::linesToCaret(platform::toCodePage(editor->text()), line);
     };
     return context;
 }
 
 void RunCommands::takeSettings() {
-    organizer::RunSettings settings = organizer::RunSettingsFrom(organizer::organizerSettings());
+    organizer::RunSettings settings = organizer::runSettingsFrom(organizer::organizerSettings());
     // The emulator gets the macro editor's font as it is now.
     const QFont font = form_.macroEditor()->font();
     settings.editorFont.name = platform::toCodePage(font.family());
@@ -117,8 +117,8 @@ void RunCommands::takeSettings() {
 std::optional<QByteArray> RunCommands::PromptVariableValue(const QByteArray& variable) {
     QInputDialog dialog(&form_);
     dialog.setInputMode(QInputDialog::TextInput);
-    dialog.setWindowTitle(platform::fromCodePage(organizer::PromptCaption(variable)));
-    dialog.setLabelText(platform::fromCodePage(organizer::PromptLabel(variable)));
+    dialog.setWindowTitle(platform::fromCodePage(organizer::promptCaption(variable)));
+    dialog.setLabelText(platform::fromCodePage(organizer::promptLabel(variable)));
     dialog.setTextValue(QString());
     for (;;) {
         if (runPrompt_(dialog) != QDialog::Accepted)
@@ -126,7 +126,7 @@ std::optional<QByteArray> RunCommands::PromptVariableValue(const QByteArray& var
         // The value goes into the composed macro as 8-bit text of the code page: one that
         // it cannot hold is refused and asked for again, the typed text kept to be mended.
         const QString typed = dialog.textValue();
-        const auto refusal = organizer::CodePageRefusal(QStringLiteral("The value"), typed);
+        const auto refusal = organizer::codePageRefusal(QStringLiteral("The value"), typed);
         if (!refusal)
             return platform::toCodePage(typed);
         organizer::showMessageText(&form_, platform::BoxKind::Warning, *refusal);
@@ -156,14 +156,14 @@ NodeId RunCommands::runnableFocusedNode() const {
     // still arrive before its update.
     const organizer::ConnectionTree& tree = form_.tree();
     const NodeId node = tree.focusedNode();
-    if (node == NoNode || !tree.contains(node) || tree.isRoot(node))
-        return NoNode;
+    if (node == kNoNode || !tree.contains(node) || tree.isRoot(node))
+        return kNoNode;
     return node;
 }
 
 void RunCommands::run(bool wholeText, bool branch, const QByteArray& exportFile) {
     const NodeId node = runnableFocusedNode();
-    if (node == NoNode)
+    if (node == kNoNode)
         return;
     takeSettings();
     launcher_->RunConnectionMacro(wholeText, branch, node, exportFile);
@@ -187,20 +187,20 @@ void RunCommands::MnExecBrSelClick() {
 }
 
 void RunCommands::MnExportMacroClick() {
-    if (runnableFocusedNode() == NoNode)
+    if (runnableFocusedNode() == kNoNode)
         return;
-    QFileDialog dialog(&form_, QString::fromLatin1(organizer::ExportDialogTitle));
+    QFileDialog dialog(&form_, QString::fromLatin1(organizer::kExportDialogTitle));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters(FileDialogFilters(organizer::ExportDialogFilter));
-    dialog.setDefaultSuffix(QString::fromLatin1(organizer::ExportDefaultExtension));
+    dialog.setNameFilters(fileDialogFilters(organizer::kExportDialogFilter));
+    dialog.setDefaultSuffix(QString::fromLatin1(organizer::kExportDefaultExtension));
     const QString chosen = runSaveDialog_(dialog);
     if (chosen.isEmpty())
         return;
     run(true, true, organizer::organizerPath(chosen));
 }
 
-bool RunCommands::CanRunAllSelected() const {
+bool RunCommands::canRunAllSelected() const {
     const organizer::ConnectionTree& tree = form_.tree();
     if (form_.NodeEditsPending() || tree.selectedCount() <= 1)
         return false;
@@ -215,17 +215,17 @@ bool RunCommands::CanRunAllSelected() const {
     return true;
 }
 
-void RunCommands::UpdateEnabling() {
-    const bool runAll = CanRunAllSelected();
+void RunCommands::updateEnabling() {
+    const bool runAll = canRunAllSelected();
     if (mnRunAllSel_->isEnabled() != runAll)
         mnRunAllSel_->setEnabled(runAll);
 }
 
 void RunCommands::mnRunAllSelClick() {
-    if (!CanRunAllSelected())
+    if (!canRunAllSelected())
         return;
     takeSettings();
-    launcher_->RunAllSelected(form_.tree().selectedNodes());
+    launcher_->runAllSelected(form_.tree().selectedNodes());
 }
 
 } // namespace config

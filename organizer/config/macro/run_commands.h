@@ -31,11 +31,11 @@ public:
     explicit RunCommands(TMainForm& form);
     ~RunCommands() override;
 
-    QAction* MnExecute() const { return mnExecute_; }       // Run (F9)
-    QAction* MnExecSel() const { return mnExecSel_; }       // Run to cursor (F8)
-    QAction* MnExecuteAll() const { return mnExecuteAll_; } // Run branch (Ctrl-F9)
-    QAction* MnExecBrSel() const { return mnExecBrSel_; }   // Run branch to cursor (Ctrl-F8)
-    QAction* MnExportMacro() const { return mnExportMacro_; }
+    QAction* mnExecute() const { return mnExecute_; }       // Run (F9)
+    QAction* mnExecSel() const { return mnExecSel_; }       // Run to cursor (F8)
+    QAction* mnExecuteAll() const { return mnExecuteAll_; } // Run branch (Ctrl-F9)
+    QAction* mnExecBrSel() const { return mnExecBrSel_; }   // Run branch to cursor (Ctrl-F8)
+    QAction* mnExportMacro() const { return mnExportMacro_; }
     QAction* mnRunAllSel() const { return mnRunAllSel_; } // Run all selected (F11)
 
     organizer::EmulatorLauncher& launcher() { return *launcher_; }
@@ -50,8 +50,8 @@ public:
     // Run all selected is offered for more than one selected node, RootNode not among
     // them, no node edits pending, and every one a connection with a stored macro that
     // is not a snippet.
-    bool CanRunAllSelected() const;
-    void UpdateEnabling();
+    bool canRunAllSelected() const;
+    void updateEnabling();
 
     // PromptVariableValue: the input box for "$[n]$"; nullopt when cancelled.
     std::optional<QByteArray> PromptVariableValue(const QByteArray& variable);
@@ -92,6 +92,6 @@ private:
 };
 
 // The Windows filter text "Name (*.x)|*.x|..." as a file dialog's name filters.
-QStringList FileDialogFilters(const QByteArray& windowsFilter);
+QStringList fileDialogFilters(const QByteArray& windowsFilter);
 
 } // namespace config

@@ -28,7 +28,7 @@ SearchCommands::SearchCommands(TMainForm& form)
     mnFind_ =
         add(organizer::Command::Find, "MnFind", "Find", QKeySequence(Qt::CTRL | Qt::Key_F), [this] {
             search_->OpenSearchDialog(false);
-            UpdateEnabling();
+            updateEnabling();
         });
     mnFindNext_ =
         add(organizer::Command::FindNext, "MnFindNext", "Find Next", QKeySequence(Qt::Key_F3),
@@ -39,26 +39,26 @@ SearchCommands::SearchCommands(TMainForm& form)
     mnReplace_ = add(organizer::Command::Replace, "MnReplace", "Replace",
                      QKeySequence(Qt::CTRL | Qt::Key_R), [this] {
                          search_->OpenSearchDialog(true);
-                         UpdateEnabling();
+                         updateEnabling();
                      });
 
     // The items follow the page, the text and the stored search; the Search and Edit
     // menus check them again when they open.
-    connect(menu, &QMenu::aboutToShow, this, &SearchCommands::UpdateEnabling);
+    connect(menu, &QMenu::aboutToShow, this, &SearchCommands::updateEnabling);
     connect(form_.menu(organizer::MenuId::Edit), &QMenu::aboutToShow, this,
-            &SearchCommands::UpdateEnabling);
+            &SearchCommands::updateEnabling);
     form_.nodePagesPanel().whenBuilt(this, [this] {
         search_->setEditor(form_.macroEditor());
         connect(form_.macroEditor(), &QsciScintilla::textChanged, this,
-                &SearchCommands::UpdateEnabling);
+                &SearchCommands::updateEnabling);
         connect(form_.nodePages(), &QTabWidget::currentChanged, this,
-                &SearchCommands::UpdateEnabling);
-        UpdateEnabling();
+                &SearchCommands::updateEnabling);
+        updateEnabling();
     });
-    UpdateEnabling();
+    updateEnabling();
 }
 
-void SearchCommands::UpdateEnabling() {
+void SearchCommands::updateEnabling() {
     if (!form_.nodePagesPanel().isBuilt()) {
         for (QAction* action : {mnFind_, mnReplace_, mnFindNext_, mnFindPrevious_})
             action->setEnabled(false);

@@ -18,14 +18,14 @@ public:
     explicit SearchCommands(TMainForm& form);
 
     organizer::EditorSearchCommands& search() { return *search_; }
-    QAction* MnFind() const { return mnFind_; }                 // Find (Ctrl+F)
-    QAction* MnFindNext() const { return mnFindNext_; }         // Find Next (F3)
-    QAction* MnFindPrevious() const { return mnFindPrevious_; } // Find Previous (Shift+F3)
-    QAction* MnReplace() const { return mnReplace_; }           // Replace (Ctrl+R)
+    QAction* mnFind() const { return mnFind_; }                 // Find (Ctrl+F)
+    QAction* mnFindNext() const { return mnFindNext_; }         // Find Next (F3)
+    QAction* mnFindPrevious() const { return mnFindPrevious_; } // Find Previous (Shift+F3)
+    QAction* mnReplace() const { return mnReplace_; }           // Replace (Ctrl+R)
 
     // Find and Replace: the Macro page is active and shown and the macro text is not
     // blank; Find Next and Find Previous also need a search text.
-    void UpdateEnabling();
+    void updateEnabling();
 
 private:
     TMainForm& form_;

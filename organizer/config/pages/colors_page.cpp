@@ -16,20 +16,20 @@ using namespace organizer;
 
 namespace {
 
-constexpr const char* PairNames[] = {"Normal", "Bold", "Blink", "Reverse", "URL"};
-constexpr const char* SampleNames[] = {"pSampleNormal", "pSampleBold", "pSampleBlink",
-                                       "pSampleReverse", "pSampleURL"};
+constexpr const char* kPairNames[] = {"Normal", "Bold", "Blink", "Reverse", "URL"};
+constexpr const char* kSampleNames[] = {"pSampleNormal", "pSampleBold", "pSampleBlink",
+                                        "pSampleReverse", "pSampleURL"};
 
 QColor colorAt(const ColorTable& table, int pair, int part) {
-    return QColor(table[ColorOffset(pair, part, ccRed)], table[ColorOffset(pair, part, ccGreen)],
-                  table[ColorOffset(pair, part, ccBlue)]);
+    return QColor(table[colorOffset(pair, part, ccRed)], table[colorOffset(pair, part, ccGreen)],
+                  table[colorOffset(pair, part, ccBlue)]);
 }
 
 } // namespace
 
 ColorSample::ColorSample(const QString& caption, int pair, QWidget* parent)
     : QLabel(caption, parent), pair_(pair) {
-    setObjectName(QString::fromLatin1(SampleNames[pair]));
+    setObjectName(QString::fromLatin1(kSampleNames[pair]));
     setFixedSize(74, 65);
     setAlignment(Qt::AlignCenter);
     setAutoFillBackground(true);
@@ -55,13 +55,13 @@ ColorsPage::ColorsPage(QWidget* parent) : QWidget(parent) {
 
     schemaBox_ = new QComboBox(group_);
     schemaBox_->setObjectName(QStringLiteral("cbSchema"));
-    for (const ColorSchema& schema : BuiltInSchemas)
+    for (const ColorSchema& schema : kBuiltInSchemas)
         schemaBox_->addItem(QString::fromLatin1(schema.name));
-    schemaBox_->addItem(QString::fromLatin1(EmulatorSchemaName));
+    schemaBox_->addItem(QString::fromLatin1(kEmulatorSchemaName));
     schemaBox_->setMaxVisibleItems(schemaBox_->count());
     attributeBox_ = new QComboBox(group_);
     attributeBox_->setObjectName(QStringLiteral("CB"));
-    for (const char* name : PairNames)
+    for (const char* name : kPairNames)
         attributeBox_->addItem(QString::fromLatin1(name));
     textChoice_ = new QRadioButton(QStringLiteral("Text"), group_);
     textChoice_->setObjectName(QStringLiteral("RB3"));
@@ -70,19 +70,19 @@ ColorsPage::ColorsPage(QWidget* parent) : QWidget(parent) {
     backgroundChoice_->setObjectName(QStringLiteral("RB4"));
 
     auto* barsLayout = new QGridLayout;
-    constexpr const char* BarNames[] = {"S1", "S2", "S3"};
-    constexpr const char* LabelNames[] = {"lRed", "lGreen", "lBlue"};
-    constexpr const char* ChannelNames[] = {"Red", "Green", "Blue"};
+    constexpr const char* kBarNames[] = {"S1", "S2", "S3"};
+    constexpr const char* kLabelNames[] = {"lRed", "lGreen", "lBlue"};
+    constexpr const char* kChannelNames[] = {"Red", "Green", "Blue"};
     for (int c = 0; c < 3; ++c) {
         auto* bar = new QScrollBar(Qt::Horizontal, group_);
-        bar->setObjectName(QString::fromLatin1(BarNames[c]));
-        bar->setAccessibleName(QString::fromLatin1(ChannelNames[c]));
+        bar->setObjectName(QString::fromLatin1(kBarNames[c]));
+        bar->setAccessibleName(QString::fromLatin1(kChannelNames[c]));
         bar->setRange(0, 255);
         bar->setPageStep(20);
         bar->setMinimumWidth(200);
         bars_[c] = bar;
         barLabels_[c] = new QLabel(group_);
-        barLabels_[c]->setObjectName(QString::fromLatin1(LabelNames[c]));
+        barLabels_[c]->setObjectName(QString::fromLatin1(kLabelNames[c]));
         barsLayout->addWidget(barLabels_[c], c, 0);
         barsLayout->addWidget(bar, c, 1);
         connect(bar, &QScrollBar::valueChanged, this, [this, c](int value) {
@@ -92,7 +92,7 @@ ColorsPage::ColorsPage(QWidget* parent) : QWidget(parent) {
     }
     auto* samplesLayout = new QHBoxLayout;
     for (int p = 0; p < 5; ++p) {
-        samples_[p] = new ColorSample(QString::fromLatin1(PairNames[p]), p, group_);
+        samples_[p] = new ColorSample(QString::fromLatin1(kPairNames[p]), p, group_);
         samplesLayout->addWidget(samples_[p]);
         connect(samples_[p], &ColorSample::clicked, this, [this](int pair) {
             if (attributeBox_->currentIndex() != pair)
@@ -155,7 +155,7 @@ bool ColorsPage::useSameBackground() const {
 }
 
 QByteArray ColorsPage::emulatorColors() const {
-    return sources_.emulatorColors ? sources_.emulatorColors() : DefaultColorSet();
+    return sources_.emulatorColors ? sources_.emulatorColors() : defaultColorSet();
 }
 
 void ColorsPage::loadColorSet(const QByteArray& colorSetText) {
@@ -182,13 +182,13 @@ void ColorsPage::CBChange() {
 void ColorsPage::showBars() {
     showing_ = true;
     for (int c = 0; c < 3; ++c)
-        bars_[c]->setValue(table_[ColorOffset(pair(), part(), c)]);
+        bars_[c]->setValue(table_[colorOffset(pair(), part(), c)]);
     showing_ = false;
 }
 
 void ColorsPage::ShowColorTable() {
     const QByteArray text = ColorSetText(table_);
-    schemaBox_->setCurrentIndex(SchemaIndexFor(text, BuiltInSchemaTexts(), emulatorColors()));
+    schemaBox_->setCurrentIndex(schemaIndexFor(text, builtInSchemaTexts(), emulatorColors()));
     for (int p = 0; p < 5; ++p) {
         ColorSample* sample = samples_[p];
         QPalette palette = sample->palette();
@@ -202,41 +202,41 @@ void ColorsPage::ShowColorTable() {
         }
     }
     showBars();
-    constexpr const char* Prefixes[] = {"R: ", "G: ", "B: "};
+    constexpr const char* kPrefixes[] = {"R: ", "G: ", "B: "};
     for (int c = 0; c < 3; ++c)
-        barLabels_[c]->setText(QString::fromLatin1(Prefixes[c]) +
-                               QString::number(table_[ColorOffset(pair(), part(), c)]));
+        barLabels_[c]->setText(QString::fromLatin1(kPrefixes[c]) +
+                               QString::number(table_[colorOffset(pair(), part(), c)]));
     updateSameBackgroundButton();
 }
 
 void ColorsPage::updateSameBackgroundButton() {
-    sameBackground_->setEnabled(part() == cpBackground && !SameBackgrounds(table_));
+    sameBackground_->setEnabled(part() == cpBackground && !sameBackgrounds(table_));
 }
 
 void ColorsPage::chooseSchema(int index) {
     if (index == schemaBox_->count() - 1)
         ParseColorSet(emulatorColors(), table_);
-    else if (index >= 0 && index < int(BuiltInSchemas.size()))
-        ParseColorSet(BuiltInSchemas[index].colors, table_);
+    else if (index >= 0 && index < int(kBuiltInSchemas.size()))
+        ParseColorSet(kBuiltInSchemas[index].colors, table_);
     ShowColorTable();
     emit edited();
 }
 
 void ColorsPage::channelMoved(int channel, int value) {
-    SetColorChannel(table_, pair(), part(), ColorChannel(channel), quint8(value),
+    setColorChannel(table_, pair(), part(), ColorChannel(channel), quint8(value),
                     useSameBackground());
     ShowColorTable();
     emit edited();
 }
 
 void ColorsPage::reverseColors() {
-    ReverseColors(table_, pair(), useSameBackground());
+    organizer::reverseColors(table_, pair(), useSameBackground());
     CBChange();
     emit edited();
 }
 
 void ColorsPage::copyBackground() {
-    CopyBackgroundToOthers(table_, pair());
+    copyBackgroundToOthers(table_, pair());
     ShowColorTable();
     emit edited();
 }

@@ -10,9 +10,9 @@ namespace {
 
 class TabKeyFilter : public QObject {
 public:
-    static constexpr char Name[] = "TabKeyFilter";
+    static constexpr char kName[] = "TabKeyFilter";
     explicit TabKeyFilter(QWidget* editor) : QObject(editor), editor_(editor) {
-        setObjectName(QLatin1String(Name));
+        setObjectName(QLatin1String(kName));
         editor->installEventFilter(this);
     }
     bool takesTab = true;
@@ -46,20 +46,20 @@ private:
 
 // Found by name: the filter has no meta-object of its own to cast by.
 TabKeyFilter* filterOf(const QWidget* editor) {
-    return static_cast<TabKeyFilter*>(
-        editor->findChild<QObject*>(QLatin1String(TabKeyFilter::Name), Qt::FindDirectChildrenOnly));
+    return static_cast<TabKeyFilter*>(editor->findChild<QObject*>(
+        QLatin1String(TabKeyFilter::kName), Qt::FindDirectChildrenOnly));
 }
 
 } // namespace
 
-void SetEditorTakesTab(QWidget* editor, bool takesTab) {
+void setEditorTakesTab(QWidget* editor, bool takesTab) {
     TabKeyFilter* filter = filterOf(editor);
     if (!filter)
         filter = new TabKeyFilter(editor);
     filter->takesTab = takesTab;
 }
 
-bool EditorTakesTab(const QWidget* editor) {
+bool editorTakesTab(const QWidget* editor) {
     const TabKeyFilter* filter = filterOf(editor);
     return !filter || filter->takesTab;
 }

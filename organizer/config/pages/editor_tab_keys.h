@@ -7,7 +7,7 @@ class QWidget;
 
 namespace config {
 
-void SetEditorTakesTab(QWidget* editor, bool takesTab);
-bool EditorTakesTab(const QWidget* editor);
+void setEditorTakesTab(QWidget* editor, bool takesTab);
+bool editorTakesTab(const QWidget* editor);
 
 } // namespace config

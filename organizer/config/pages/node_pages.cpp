@@ -25,8 +25,8 @@
 
 namespace config {
 
+using organizer::kNoNode;
 using organizer::NodeId;
-using organizer::NoNode;
 using zymacro::TSynZYMacroSyn;
 
 namespace {
@@ -58,10 +58,10 @@ NodePages::NodePages(QTabWidget* pages, QsciScintilla* macroEditor, TSynZYMacroS
         emulatorColors,
         [this]() -> QByteArray {
             const organizer::ConnectionTree& tree = *wiring_.tree;
-            if (shown_ == NoNode || !tree.contains(shown_))
+            if (shown_ == kNoNode || !tree.contains(shown_))
                 return {};
             const NodeId parent = tree.parent(shown_);
-            if (parent == NoNode || tree.isRoot(parent))
+            if (parent == kNoNode || tree.isRoot(parent))
                 return emulatorColors();
             return organizer::NodeColorSet(
                 &tree.data(parent),
@@ -80,7 +80,7 @@ NodePages::NodePages(QTabWidget* pages, QsciScintilla* macroEditor, TSynZYMacroS
     });
     connect(options_, &OptionBoxes::flagClicked, this, [this] {
         markModified();
-        ReevaluateBoxes();
+        reevaluateBoxes();
     });
     connect(options_, &OptionBoxes::scheduleClicked, this, [this](bool checked) {
         markModified();
@@ -96,7 +96,7 @@ void NodePages::markModified() {
     wiring_.window->requestCommandUpdate();
 }
 
-void NodePages::ReevaluateBoxes() {
+void NodePages::reevaluateBoxes() {
     const organizer::NodeBoxStates states =
         organizer::ShowNodeFlags(platform::toCodePage(memo1_->text()), options_->flags());
     options_->showStates(states);
@@ -109,7 +109,7 @@ void NodePages::macroChanged() {
     memo1_->ensureCursorVisible();
     markModified();
     // Emptying the macro switches off the boxes that need one, at once.
-    ReevaluateBoxes();
+    reevaluateBoxes();
 }
 
 void NodePages::popupChanged() {
@@ -125,14 +125,14 @@ void NodePages::ShowFocusedNode() {
         return;
     // The caption and the pages' visibility follow the selection first: a caption left
     // from an empty tree would hide the pages of the node now selected.
-    const NodeId node = wiring_.showSelectionState ? wiring_.showSelectionState() : NoNode;
+    const NodeId node = wiring_.showSelectionState ? wiring_.showSelectionState() : kNoNode;
     const organizer::ConnectionTree& tree = *wiring_.tree;
     const organizer::OrganizerSettings& settings = organizer::organizerSettings();
-    shown_ = node != NoNode && tree.contains(node) && !tree.isRoot(node) ? node : NoNode;
+    shown_ = node != kNoNode && tree.contains(node) && !tree.isRoot(node) ? node : kNoNode;
     loading_ = true;
-    if (shown_ != NoNode) {
+    if (shown_ != kNoNode) {
         const organizer::rVTNodeData& data = tree.data(shown_);
-        const QByteArray macro = organizer::TrimText(organizer::UrlDecodeText(data.Macro));
+        const QByteArray macro = organizer::trimText(organizer::UrlDecodeText(data.Macro));
         ApplyEditorColors();
         if (memo1_->text() != editorText(macro))
             memo1_->setText(editorText(macro));
@@ -166,15 +166,15 @@ organizer::NodePages NodePages::collect() const {
     return pages;
 }
 
-void NodePages::ApplyEdits() {
-    if (shown_ == NoNode || !wiring_.tree->contains(shown_) || !wiring_.window)
+void NodePages::applyEdits() {
+    if (shown_ == kNoNode || !wiring_.tree->contains(shown_) || !wiring_.window)
         return;
     // Texts the file cannot hold are refused, before anything is stored: converted, they
     // would lose characters without a word. The edits stay pending in the pages.
     const std::pair<const char*, QString> typed[] = {{"Macro", memo1_->text()},
                                                      {"Popup message", popup_->editor()->text()}};
     for (const auto& [subject, text] : typed) {
-        if (const auto refusal = organizer::CodePageRefusal(QString::fromLatin1(subject), text)) {
+        if (const auto refusal = organizer::codePageRefusal(QString::fromLatin1(subject), text)) {
             organizer::showMessageText(pages_->window(), platform::BoxKind::Warning, *refusal);
             return;
         }
@@ -187,11 +187,11 @@ void NodePages::ApplyEdits() {
     if (pages.macroText != before)
         memo1_->setText(editorText(pages.macroText));
     options_->showStates(
-        organizer::ShowNodeFlags(pages.macroText, organizer::FlagsFromBoxes(pages.boxes)));
+        organizer::ShowNodeFlags(pages.macroText, organizer::flagsFromBoxes(pages.boxes)));
     loading_ = false;
 }
 
-void NodePages::ShowCheckedSchedule(const organizer::ScheduleCheck& check) {
+void NodePages::showCheckedSchedule(const organizer::ScheduleCheck& check) {
     schedule_->setFields(check.after);
 }
 
@@ -206,22 +206,22 @@ void NodePages::ApplyEditorColors() {
     memo1_->setPaper(TSynZYMacroSyn::colorFromStored(settings.EditorBgColor));
     if (!settings.UseColorsInEditor) {
         if (highlighter_)
-            zymacro::SetLexerWhenShown(memo1_, highlighter_);
+            zymacro::setLexerWhenShown(memo1_, highlighter_);
         return;
     }
     // Without highlighting the editor takes the node's Normal colours.
-    zymacro::SetLexerWhenShown(memo1_, nullptr);
+    zymacro::setLexerWhenShown(memo1_, nullptr);
     organizer::ColorTable table{};
     const QByteArray iniPath = organizer::EmulatorIniPath(settings.Path2Zentyr);
     const organizer::rVTNodeData* node =
-        shown_ != NoNode && wiring_.tree->contains(shown_) ? &wiring_.tree->data(shown_) : nullptr;
+        shown_ != kNoNode && wiring_.tree->contains(shown_) ? &wiring_.tree->data(shown_) : nullptr;
     const quint32 text = organizer::NodeTextColor(node, iniPath, table);
     const quint32 back = organizer::NodeBackColor(node, iniPath, table);
     memo1_->setColor(TSynZYMacroSyn::colorFromStored(text));
     memo1_->setPaper(TSynZYMacroSyn::colorFromStored(back));
 }
 
-void NodePages::ShowPopup() {
+void NodePages::showPopup() {
     const QByteArray text =
         platform::toCodePage(popup_->editor()->text()) + "\rPress Ok to continue.";
     organizer::showMessage(pages_->window(), platform::BoxKind::Information, text,

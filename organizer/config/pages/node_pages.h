@@ -50,18 +50,18 @@ public:
     // Loads the shown node into the pages unless the tree is busy or edits are pending.
     void ShowFocusedNode();
     // Stores the pages into the node they show (BtnApplyClick).
-    void ApplyEdits();
+    void applyEdits();
     // The schedule check of an apply: its results go back into the edits.
-    void ShowCheckedSchedule(const organizer::ScheduleCheck& check);
+    void showCheckedSchedule(const organizer::ScheduleCheck& check);
     // The macro editor's colours and highlighter for the shown node.
     void ApplyEditorColors();
     // Actions > Show popup.
-    void ShowPopup();
+    void showPopup();
     // The active page changed (PGChange).
     void PGChange();
     // The option boxes re-evaluated from the macro editor's text (after a template or an
     // imported macro changed it).
-    void ReevaluateBoxes();
+    void reevaluateBoxes();
     // Marks the node modified and asks for a command update.
     void markModified();
 
@@ -80,7 +80,7 @@ private:
     SchedulePage* schedule_;
     OptionBoxes* options_;
     NodePagesWiring wiring_;
-    organizer::NodeId shown_ = organizer::NoNode;
+    organizer::NodeId shown_ = organizer::kNoNode;
     bool loading_ = false; // the pages are being filled, not edited
 };
 

@@ -172,10 +172,10 @@ void NodePagesPanel::buildMacroPage(TSynZYMacroSyn* highlighter) {
     macroEditor_->setFont(courier);
     if (highlighter) {
         highlighter->setBaseFont(courier);
-        zymacro::SetLexerWhenShown(macroEditor_, highlighter);
+        zymacro::setLexerWhenShown(macroEditor_, highlighter);
     }
     macroEditor_->setMarginType(0, QsciScintilla::NumberMargin);
-    zymacro::SetMarginWidthForText(macroEditor_, 0, QStringLiteral("0000"));
+    zymacro::setMarginWidthForText(macroEditor_, 0, QStringLiteral("0000"));
     macroEditor_->setCaretLineVisible(true);
     macroEditor_->setCaretLineBackgroundColor(Qt::yellow);
     macroEditor_->setWrapMode(QsciScintilla::WrapWord);

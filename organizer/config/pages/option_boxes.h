@@ -17,7 +17,7 @@ public:
     // Enabled and checked states as ShowNodeFlags gives them.
     void showStates(const organizer::NodeBoxStates& states);
     organizer::NodeBoxes boxes() const;
-    quint8 flags() const { return organizer::FlagsFromBoxes(boxes()); }
+    quint8 flags() const { return organizer::flagsFromBoxes(boxes()); }
 
     QCheckBox* snippet() const { return snippet_; }
     QCheckBox* orphan() const { return orphan_; }

@@ -17,7 +17,7 @@ namespace config {
 
 using organizer::Command;
 
-void ApplyEditorToggles(QsciScintilla& editor, const CommandTable& commands) {
+void applyEditorToggles(QsciScintilla& editor, const CommandTable& commands) {
     const auto wrap = commands.action(Command::WordWrap)->isChecked() ? QsciScintilla::WrapWord
                                                                       : QsciScintilla::WrapNone;
     if (editor.wrapMode() != wrap)
@@ -50,7 +50,7 @@ PageCommands::PageCommands(TMainForm& form) : QObject(&form), form_(form) {
     showPopup_->setObjectName(QStringLiteral("MnShowPopup"));
     form_.commands().add(Command::ShowPopup, showPopup_);
     connect(showPopup_, &QAction::triggered, this,
-            [this] { form_.nodePagesPanel().controller().ShowPopup(); });
+            [this] { form_.nodePagesPanel().controller().showPopup(); });
 
     connect(form_.commands().action(Command::WordWrap), &QAction::triggered, this,
             &PageCommands::wordWrapClick);
@@ -58,8 +58,8 @@ PageCommands::PageCommands(TMainForm& form) : QObject(&form), form_(form) {
             &PageCommands::specialCharsClick);
     // The editor comes with the pages, and takes the buttons' states then.
     form_.nodePagesPanel().whenBuilt(
-        this, [this] { ApplyEditorToggles(*form_.macroEditor(), form_.commands()); });
-    UpdateEnabling();
+        this, [this] { applyEditorToggles(*form_.macroEditor(), form_.commands()); });
+    updateEnabling();
 }
 
 void PageCommands::BtnApplyClick() {
@@ -71,28 +71,28 @@ void PageCommands::BtnApplyClick() {
     form_.RequestCommandUpdate();
 }
 
-void PageCommands::UpdateEnabling() {
+void PageCommands::updateEnabling() {
     const bool pending = form_.NodeEditsPending();
     if (apply_->isEnabled() != pending)
         apply_->setEnabled(pending);
     NodePagesPanel& pages = form_.nodePagesPanel();
     const bool shownNode =
-        pages.isBuilt() && pages.attached() && pages.controller().shownNode() != organizer::NoNode;
+        pages.isBuilt() && pages.attached() && pages.controller().shownNode() != organizer::kNoNode;
     if (showPopup_->isEnabled() != shownNode)
         showPopup_->setEnabled(shownNode);
 }
 
 void PageCommands::wordWrapClick(bool checked) {
-    ApplyEditorToggles(*form_.macroEditor(), form_.commands());
+    applyEditorToggles(*form_.macroEditor(), form_.commands());
     organizer::organizerSettings().WordWrap = checked;
-    organizer::ReportSettingsWriteError(&form_, organizer::StoreWordWrap(checked));
+    organizer::reportSettingsWriteError(&form_, organizer::StoreWordWrap(checked));
     form_.RequestCommandUpdate();
 }
 
 void PageCommands::specialCharsClick(bool checked) {
-    ApplyEditorToggles(*form_.macroEditor(), form_.commands());
+    applyEditorToggles(*form_.macroEditor(), form_.commands());
     organizer::organizerSettings().ShowSpecial = checked;
-    organizer::ReportSettingsWriteError(&form_, organizer::StoreShowSpecial(checked));
+    organizer::reportSettingsWriteError(&form_, organizer::StoreShowSpecial(checked));
     form_.RequestCommandUpdate();
 }
 

@@ -12,7 +12,7 @@ class CommandTable;
 class TMainForm;
 
 // The macro editor's word wrap and special characters as their two buttons are checked.
-void ApplyEditorToggles(QsciScintilla& editor, const CommandTable& commands);
+void applyEditorToggles(QsciScintilla& editor, const CommandTable& commands);
 
 class PageCommands : public QObject {
     Q_OBJECT
@@ -24,7 +24,7 @@ public:
 
     // Stores the pages into the focused node.
     void BtnApplyClick();
-    void UpdateEnabling();
+    void updateEnabling();
 
 private:
     void wordWrapClick(bool checked);

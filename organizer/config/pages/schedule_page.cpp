@@ -15,15 +15,15 @@ namespace config {
 
 namespace {
 
-constexpr const char* FieldNames[] = {"edtMinute", "edtHour", "edtDayOfMonth", "edtMonth",
-                                      "edtDayOfWeek"};
+constexpr const char* kFieldNames[] = {"edtMinute", "edtHour", "edtDayOfMonth", "edtMonth",
+                                       "edtDayOfWeek"};
 
-const char HelpText[] = "Enter numeric values separated by commas or asterisk (*) to represent "
-                        "all possible values. No spaces are allowed. \r\n"
-                        "For week days 1=Monday ... 7=Sunday";
-const char NoteText[] = "NOTE: To be able running macros according to the schedule make sure "
-                        "Wayfold application is executed and appears iconized in Windows "
-                        "system tray.";
+const char kHelpText[] = "Enter numeric values separated by commas or asterisk (*) to represent "
+                         "all possible values. No spaces are allowed. \r\n"
+                         "For week days 1=Monday ... 7=Sunday";
+const char kNoteText[] = "NOTE: To be able running macros according to the schedule make sure "
+                         "Wayfold application is executed and appears iconized in Windows "
+                         "system tray.";
 
 } // namespace
 
@@ -41,7 +41,7 @@ void ScheduleFieldEdit::keyPressEvent(QKeyEvent* event) {
                        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     if (typed) {
         const char key = text.size() == 1 ? text.at(0).toLatin1() : 0;
-        if (!organizer::IsScheduleFieldKey(key))
+        if (!organizer::isScheduleFieldKey(key))
             return;
         if (!hasSelectedText() && overwrite_ && overwrite_() &&
             cursorPosition() < this->text().size())
@@ -63,7 +63,7 @@ void ScheduleFieldEdit::focusOutEvent(QFocusEvent* event) {
 
 void ScheduleFieldEdit::cleanEditedText() {
     const QByteArray typed = platform::toCodePage(text());
-    const QByteArray clean = organizer::NormalizeScheduleInput(typed);
+    const QByteArray clean = organizer::normalizeScheduleInput(typed);
     if (clean == typed)
         return;
     // Pasted text may carry blanks and letters; "*" takes the whole field.
@@ -80,11 +80,11 @@ SchedulePage::SchedulePage(QWidget* parent) : QWidget(parent) {
     group_ = new QGroupBox(this);
     group_->setObjectName(QStringLiteral("gbSchedule"));
     auto* form = new QFormLayout;
-    for (int i = 0; i < organizer::ScheduleFieldCount; ++i) {
+    for (int i = 0; i < organizer::kScheduleFieldCount; ++i) {
         auto* edit = new ScheduleFieldEdit(group_);
-        edit->setObjectName(QString::fromLatin1(FieldNames[i]));
+        edit->setObjectName(QString::fromLatin1(kFieldNames[i]));
         edits_[i] = edit;
-        form->addRow(QString::fromLatin1(organizer::ScheduleFieldInfos[i].label), edit);
+        form->addRow(QString::fromLatin1(organizer::kScheduleFieldInfos[i].label), edit);
         connect(edit, &ScheduleFieldEdit::userEdited, this, [this] {
             verifyButton_->setEnabled(true);
             emit edited();
@@ -95,9 +95,9 @@ SchedulePage::SchedulePage(QWidget* parent) : QWidget(parent) {
     verifyButton_->setObjectName(QStringLiteral("bValidate"));
     verifyButton_->setEnabled(false);
     connect(verifyButton_, &QPushButton::clicked, this, [this] { verify(true); });
-    auto* help = new QLabel(platform::fromCodePage(HelpText), group_);
+    auto* help = new QLabel(platform::fromCodePage(kHelpText), group_);
     help->setWordWrap(true);
-    auto* note = new QLabel(QString::fromLatin1(NoteText), group_);
+    auto* note = new QLabel(QString::fromLatin1(kNoteText), group_);
     note->setObjectName(QStringLiteral("lbScheduleNote"));
     note->setWordWrap(true);
 
@@ -115,7 +115,7 @@ SchedulePage::SchedulePage(QWidget* parent) : QWidget(parent) {
 }
 
 void SchedulePage::loadSchedule(const QByteArray& schedule) {
-    setFields(organizer::SplitScheduleText(schedule));
+    setFields(organizer::splitScheduleText(schedule));
     verifyButton_->setEnabled(false);
 }
 
@@ -127,7 +127,7 @@ QList<QByteArray> SchedulePage::fields() const {
 }
 
 void SchedulePage::setFields(const QList<QByteArray>& fields) {
-    for (int i = 0; i < organizer::ScheduleFieldCount; ++i) {
+    for (int i = 0; i < organizer::kScheduleFieldCount; ++i) {
         const QString text = platform::fromCodePage(fields.value(i));
         if (edits_[i]->text() != text)
             edits_[i]->setText(text);
@@ -151,11 +151,11 @@ void SchedulePage::setOverwrite(const std::function<bool()>& overwrite) {
 }
 
 organizer::ScheduleCheck SchedulePage::verify(bool report) {
-    organizer::ScheduleCheck check = organizer::CheckScheduleFields(fields());
+    organizer::ScheduleCheck check = organizer::checkScheduleFields(fields());
     setFields(check.after);
     if (report) {
         organizer::showMessage(window(), platform::BoxKind::Information,
-                               organizer::ScheduleVerifyText(check.total()));
+                               organizer::scheduleVerifyText(check.total()));
         verifyButton_->setEnabled(false);
     }
     return check;

@@ -73,7 +73,7 @@ private:
     QGroupBox* group_ = nullptr;
     QLabel* disabledLabel_ = nullptr;
     QPushButton* verifyButton_ = nullptr;
-    std::array<ScheduleFieldEdit*, organizer::ScheduleFieldCount> edits_{};
+    std::array<ScheduleFieldEdit*, organizer::kScheduleFieldCount> edits_{};
 };
 
 } // namespace config

@@ -24,12 +24,12 @@
 
 namespace config {
 
-using organizer::AskPdfFileName;
+using organizer::askPdfFileName;
 using organizer::MacroPrinter;
-using organizer::PdfFailureText;
+using organizer::pdfFailureText;
 using organizer::PdfOutcome;
-using organizer::PrintToPdfFile;
-using organizer::SuggestedPdfName;
+using organizer::printToPdfFile;
+using organizer::suggestedPdfName;
 using zymacro::TSynZYMacroSyn;
 
 PrintCommands::PrintCommands(TMainForm& form, std::function<TPrintPreviewDlgForm&()> preview)
@@ -49,9 +49,9 @@ PrintCommands::PrintCommands(TMainForm& form, std::function<TPrintPreviewDlgForm
         add(organizer::Command::PrintPreview, "MnPrintPreview", QStringLiteral("Print preview"));
     mnPrint_ = add(organizer::Command::Print, "MnPrint", QStringLiteral("Print ..."));
     mnPrint_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    connect(mnPrint_, &QAction::triggered, this, &PrintCommands::MnPrintClick);
-    connect(mnPrintPreview_, &QAction::triggered, this, &PrintCommands::MnPrintPreviewClick);
-    connect(mnPrinterSetup_, &QAction::triggered, this, &PrintCommands::MnPrinterSetupClick);
+    connect(mnPrint_, &QAction::triggered, this, &PrintCommands::mnPrintClick);
+    connect(mnPrintPreview_, &QAction::triggered, this, &PrintCommands::mnPrintPreviewClick);
+    connect(mnPrinterSetup_, &QAction::triggered, this, &PrintCommands::mnPrinterSetupClick);
     connect(file, &QMenu::aboutToShow, this, [this] {
         mnPrinterSetup_->setEnabled(!platform::printerBackend().printerNames().isEmpty());
         UpdatePrintCommands();
@@ -67,7 +67,7 @@ PrintCommands::PrintCommands(TMainForm& form, std::function<TPrintPreviewDlgForm
         QPageSetupDialog dialog(&printer, &form_);
         return dialog.exec() == QDialog::Accepted;
     };
-    pdfFileDialog = [this](const QString& suggested) { return AskPdfFileName(&form_, suggested); };
+    pdfFileDialog = [this](const QString& suggested) { return askPdfFileName(&form_, suggested); };
     UpdatePrintCommands();
 }
 
@@ -91,7 +91,7 @@ TPrintPreviewDlgForm& PrintCommands::preview() {
         });
         // The preview prints the prepared job as the toolbar's Print button does, so that
         // the PDF printer asks for its file there too.
-        window.printRequested = [this] { BtnPrintClick(); };
+        window.printRequested = [this] { btnPrintClick(); };
         previewAttached_ = true;
     }
     return window;
@@ -116,11 +116,11 @@ bool PrintCommands::PreparePrintJob() {
         }
         branchEditor_->setFont(memo->font());
         branchEditor_->setText(platform::fromCodePage(
-            organizer::BranchPrintText(form_.tree(), node, platform::toCodePage(memo->text()))));
+            organizer::branchPrintText(form_.tree(), node, platform::toCodePage(memo->text()))));
         source_ = branchEditor_.get();
     }
-    const organizer::PrintHeader header = organizer::PrintHeaderTexts(
-        form_.CurrentFileName(), organizer::GetBranchPath(form_.tree(), node));
+    const organizer::PrintHeader header = organizer::printHeaderTexts(
+        form_.currentFileName(), organizer::GetBranchPath(form_.tree(), node));
     printer().setHeader(
         {platform::fromCodePage(header.line1Left), platform::fromCodePage(header.line1Right),
          platform::fromCodePage(header.line2Left), platform::fromCodePage(header.line2Right)});
@@ -129,16 +129,16 @@ bool PrintCommands::PreparePrintJob() {
 }
 
 QString PrintCommands::suggestedPdfName() const {
-    return SuggestedPdfName(organizer::nativePath(form_.CurrentFileName()));
+    return organizer::suggestedPdfName(organizer::nativePath(form_.currentFileName()));
 }
 
 void PrintCommands::print(QString pdfFile) {
     if (!PreparePrintJob())
         return;
-    const QByteArray file = form_.CurrentFileName();
+    const QByteArray file = form_.currentFileName();
     printer().setDocName(file.isEmpty() ? QStringLiteral("Noname.WFX")
                                         : platform::fromCodePage(organizer::FileDisplayName(file)));
-    if (pdfFile.isEmpty() && !platform::PrintsToPdfFile()) {
+    if (pdfFile.isEmpty() && !platform::printsToPdfFile()) {
         printer().printDocument(source_);
         return;
     }
@@ -147,18 +147,18 @@ void PrintCommands::print(QString pdfFile) {
     if (pdfFile.isEmpty())
         return;
     const PdfOutcome outcome =
-        PrintToPdfFile(printer(), pdfFile, [this] { return printer().printDocument(source_); });
+        printToPdfFile(printer(), pdfFile, [this] { return printer().printDocument(source_); });
     if (!outcome.ok())
-        platform::messageBox(&form_, PdfFailureText(pdfFile, outcome.error()), form_.windowTitle(),
+        platform::messageBox(&form_, pdfFailureText(pdfFile, outcome.error()), form_.windowTitle(),
                              platform::BoxKind::Error);
 }
 
-void PrintCommands::MnPrintClick() {
+void PrintCommands::mnPrintClick() {
     if (!platform::PrinterAvailable())
         return;
     // On the PDF printer the dialog shows the file it will write.
     MacroPrinter& job = printer();
-    if (platform::PrintsToPdfFile() && job.outputFileName().isEmpty()) {
+    if (platform::printsToPdfFile() && job.outputFileName().isEmpty()) {
         job.setOutputFormat(QPrinter::PdfFormat);
         job.setOutputFileName(suggestedPdfName());
     }
@@ -171,12 +171,12 @@ void PrintCommands::MnPrintClick() {
         print();
 }
 
-void PrintCommands::BtnPrintClick() {
+void PrintCommands::btnPrintClick() {
     if (platform::PrinterAvailable())
         print();
 }
 
-void PrintCommands::MnPrintPreviewClick() {
+void PrintCommands::mnPrintPreviewClick() {
     if (!PreparePrintJob())
         return;
     TPrintPreviewDlgForm& window = preview();
@@ -184,7 +184,7 @@ void PrintCommands::MnPrintPreviewClick() {
     window.exec();
 }
 
-void PrintCommands::MnPrinterSetupClick() {
+void PrintCommands::mnPrinterSetupClick() {
     if (!platform::PrinterAvailable() && platform::printerBackend().printerNames().isEmpty()) {
         organizer::showMessage(&form_, platform::BoxKind::Error,
                                "ERROR: Default printer not set. Failed to open Printer setup "

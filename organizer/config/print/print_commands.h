@@ -45,11 +45,11 @@ public:
     // ("" cancels the print); the file dialog unless a test says otherwise.
     std::function<QString(const QString& suggested)> pdfFileDialog;
 
-    void MnPrintClick();
+    void mnPrintClick();
     // The File toolbar's Print button: the same without the dialog.
-    void BtnPrintClick();
-    void MnPrintPreviewClick();
-    void MnPrinterSetupClick();
+    void btnPrintClick();
+    void mnPrintPreviewClick();
+    void mnPrinterSetupClick();
     void UpdatePrintCommands();
 
     // Builds the job: the source editor with its text, the header, the colours. False

@@ -92,7 +92,7 @@ PathGroup pathGroup(const char* title, QLabel* caption, const char* editName,
 
 using namespace settings_ui;
 
-QWidget* BuildGeneralPanel(SettingsControls& c) {
+QWidget* buildGeneralPanel(SettingsControls& c) {
     QWidget* page = panel("pnGeneral");
     auto* layout = new QVBoxLayout(page);
     c.cbAssociateExt = check("cbAssociateExt", "Associate extention WFX with ");
@@ -126,7 +126,7 @@ QWidget* BuildGeneralPanel(SettingsControls& c) {
     return page;
 }
 
-QWidget* BuildConfigUtilityPanel(SettingsControls& c) {
+QWidget* buildConfigUtilityPanel(SettingsControls& c) {
     QWidget* page = panel("pnGeneralConfigUtility");
     auto* layout = new QVBoxLayout(page);
     c.cbSelectlast = check("cbSelectlast", "Auto select last macro executed from Popup menu");
@@ -156,7 +156,7 @@ QWidget* BuildConfigUtilityPanel(SettingsControls& c) {
     return page;
 }
 
-QWidget* BuildTrayPanel(SettingsControls& c) {
+QWidget* buildTrayPanel(SettingsControls& c) {
     QWidget* page = panel("pnGeneralTrayAppl");
     auto* layout = new QVBoxLayout(page);
     c.cbRunOnStart = check("cbRunOnStart", "Run at log on to Windows");
@@ -188,7 +188,7 @@ QWidget* BuildTrayPanel(SettingsControls& c) {
     return page;
 }
 
-QWidget* BuildUserDataPanel(SettingsControls& c) {
+QWidget* buildUserDataPanel(SettingsControls& c) {
     QWidget* page = panel("pnUserData");
     auto* layout = new QVBoxLayout(page);
     QGroupBox* words = group(nullptr, " User specific key words ");

@@ -32,7 +32,7 @@ constexpr char kResetQuestion[] =
 
 } // namespace
 
-QString HighlighterSampleText() {
+QString highlighterSampleText() {
     return QStringLiteral("; Zentyr Macro language sample code\r\n"
                           "wait \"yes/no\" \"assword:\"\r\n"
                           "if result = 2 goto pswd\r\n"
@@ -64,7 +64,7 @@ HighlighterPanel::HighlighterPanel(TSynZYMacroSyn* highlighter, QWidget* parent)
     lbElements_ = new QListWidget;
     lbElements_->setObjectName(QStringLiteral("lbElements"));
     lbElements_->setAccessibleName(QStringLiteral("Elements"));
-    lbElements_->addItems(organizer::HighlighterElementItems());
+    lbElements_->addItems(organizer::highlighterElementItems());
     elementsLayout->addWidget(lbElements_);
     grid->addWidget(elementsGroup, 0, 0, 3, 1);
 
@@ -102,14 +102,14 @@ HighlighterPanel::HighlighterPanel(TSynZYMacroSyn* highlighter, QWidget* parent)
     grid->addWidget(memo3_, 3, 0, 1, 2);
     layout->addWidget(gbHighlighter_);
 
-    connect(lbElements_, &QListWidget::itemClicked, this, &HighlighterPanel::ElementClicked);
-    connect(lbElements_, &QListWidget::currentRowChanged, this, &HighlighterPanel::ElementClicked);
+    connect(lbElements_, &QListWidget::itemClicked, this, &HighlighterPanel::elementClicked);
+    connect(lbElements_, &QListWidget::currentRowChanged, this, &HighlighterPanel::elementClicked);
     connect(btnChangeColor_, &QPushButton::clicked, this, &HighlighterPanel::changeColor);
     connect(btnReset_, &QPushButton::clicked, this, [this] {
         if (organizer::showMessage(window(), platform::BoxKind::Confirmation, kResetQuestion,
                                    platform::BoxButtons::YesNo) != platform::BoxResult::Yes)
             return;
-        ResetColors(palette().color(QPalette::Base));
+        resetColors(palette().color(QPalette::Base));
         emit edited();
     });
 }
@@ -121,7 +121,7 @@ void HighlighterPanel::setHighlightingChosen(bool chosen) {
 
 void HighlighterPanel::showSample(const SampleColors& colors, const QFont& font) {
     colors_ = colors;
-    memo3_->setText(HighlighterSampleText());
+    memo3_->setText(highlighterSampleText());
     setSampleFont(font);
     applySampleColors();
     selectFourthLine();
@@ -152,16 +152,16 @@ void HighlighterPanel::selectElement(int position) {
     if (position < 0 || position >= lbElements_->count())
         position = 0;
     lbElements_->setCurrentRow(position);
-    ElementClicked();
+    elementClicked();
 }
 
 int HighlighterPanel::currentElement() const {
     return lbElements_->currentRow() < 0 ? 0 : lbElements_->currentRow();
 }
 
-void HighlighterPanel::ElementClicked() {
+void HighlighterPanel::elementClicked() {
     const int position = currentElement();
-    const int attribute = organizer::AttributeOfElement(position);
+    const int attribute = organizer::attributeOfElement(position);
     const int style = attribute >= 0 ? zym4_->attribute(attribute).style : 0;
     for (int bit = 0; bit < 3; ++bit) {
         styleBoxes_[bit]->setEnabled(attribute >= 0);
@@ -188,7 +188,7 @@ QColor HighlighterPanel::elementColor(int position) const {
         return space.isValid() ? space : colors_.background;
     }
     default: {
-        const int attribute = organizer::AttributeOfElement(position);
+        const int attribute = organizer::attributeOfElement(position);
         return attribute >= 0 ? zym4_->attribute(attribute).foreground : QColor();
     }
     }
@@ -210,7 +210,7 @@ void HighlighterPanel::setElementColor(int position, const QColor& color) {
         zym4_->setAttributeBackground(TSynZYMacroSyn::SpaceAttri, color);
         break;
     default:
-        if (const int attribute = organizer::AttributeOfElement(position); attribute >= 0)
+        if (const int attribute = organizer::attributeOfElement(position); attribute >= 0)
             zym4_->setAttributeForeground(attribute, color);
         break;
     }
@@ -228,8 +228,8 @@ void HighlighterPanel::changeColor() {
     emit edited();
 }
 
-void HighlighterPanel::ResetColors(const QColor& windowColour) {
-    organizer::ResetHighlighterColors(*zym4_, windowColour);
+void HighlighterPanel::resetColors(const QColor& windowColour) {
+    organizer::resetHighlighterColors(*zym4_, windowColour);
     showDefaultColors(windowColour);
 }
 

@@ -55,9 +55,9 @@ public:
     void selectElement(int position);
     int currentElement() const;
     // "lbElementsClick": the style boxes and the colour button follow the element.
-    void ElementClicked();
+    void elementClicked();
     // "Reset to defaults" after the question; the window's colour for the white space.
-    void ResetColors(const QColor& windowColour);
+    void resetColors(const QColor& windowColour);
     // The sample's own colours at their defaults, the fourth line selected and the first
     // element chosen; the highlighter copy is left as it is.
     void showDefaultColors(const QColor& windowColour);
@@ -86,6 +86,6 @@ private:
 };
 
 // The sample's lines, CR LF between them.
-QString HighlighterSampleText();
+QString highlighterSampleText();
 
 } // namespace config

@@ -17,7 +17,7 @@ namespace config {
 
 using namespace settings_ui;
 
-QWidget* BuildMacroPanel(SettingsControls& c) {
+QWidget* buildMacroPanel(SettingsControls& c) {
     QWidget* page = panel("pnMacro");
     auto* layout = new QVBoxLayout(page);
     QGroupBox* properties = group(nullptr, " Macro editor properties ");
@@ -67,7 +67,7 @@ QWidget* BuildMacroPanel(SettingsControls& c) {
     return page;
 }
 
-QWidget* BuildTemplatesPanel(SettingsControls& c) {
+QWidget* buildTemplatesPanel(SettingsControls& c) {
     QWidget* page = panel("pnMacroTemplates");
     auto* layout = new QVBoxLayout(page);
     const PathGroup file =

@@ -15,15 +15,15 @@ namespace {
 proxyprobe::MakeProbe probeMaker() {
     static const proxyprobe::MakeProbe make = []() -> proxyprobe::MakeProbe {
         const QString path =
-            platform::findProgramModule(QString::fromLatin1(proxyprobe::ModuleFileName));
+            platform::findProgramModule(QString::fromLatin1(proxyprobe::kModuleFileName));
         if (path.isEmpty()) {
             qWarning("The connection test cannot run: %s was not found",
-                     proxyprobe::ModuleFileName);
+                     proxyprobe::kModuleFileName);
             return nullptr;
         }
         QLibrary module(path);
         auto entry =
-            reinterpret_cast<proxyprobe::MakeProbe>(module.resolve(proxyprobe::MakeProbeSymbol));
+            reinterpret_cast<proxyprobe::MakeProbe>(module.resolve(proxyprobe::kMakeProbeSymbol));
         if (!entry)
             qWarning("The connection test cannot run: %s", qPrintable(module.errorString()));
         return entry;
@@ -48,11 +48,11 @@ bool ProxyTest::start(ProxyTestRequest request, const std::function<void(bool)>&
     if (probe_) {
         started = probe_->start(request, [done](const proxyprobe::Outcome& outcome) {
             done(
-                organizer::ProxyTestSucceeded(outcome.httpStatus, outcome.transportOk,
+                organizer::proxyTestSucceeded(outcome.httpStatus, outcome.transportOk,
                                               outcome.gotBody ? QByteArray(1, 'x') : QByteArray()));
         });
     }
-    organizer::WipeSecret(request.password);
+    organizer::wipeSecret(request.password);
     // Without the module the test has failed; the answer comes as a finished GET's does.
     if (!started)
         QTimer::singleShot(0, this, [done] { done(false); });

@@ -52,7 +52,7 @@ QStringList itemsOf(const QComboBox* box) {
 
 } // namespace
 
-QFont SettingsEditorFont(const QString& name, int size) {
+QFont settingsEditorFont(const QString& name, int size) {
     QFont font(name, size > 0 ? size : 9);
     font.setStyleHint(QFont::TypeWriter);
     return font;
@@ -69,7 +69,7 @@ void TSettingsForm::bindSettings() {
         "DblClickActionStr", actions,
         [actions](const Settings& s) {
             actions->setCurrentIndex(
-                organizer::DoubleClickActionIndex(itemsOf(actions), s.DblClickActionStr));
+                organizer::doubleClickActionIndex(itemsOf(actions), s.DblClickActionStr));
         },
         [actions](Settings& s) { s.DblClickActionStr = bytes(actions->currentText()); });
 
@@ -88,13 +88,13 @@ void TSettingsForm::bindSettings() {
     b.position<std::int32_t>(
         "HotKeyValue", c_.cbHotKey, &Settings::HotKeyValue,
         [](std::int32_t code) { return organizer::HotKeyIndex(std::uint32_t(code)); },
-        [](int at) { return std::int32_t(organizer::HotKeyCodeAt(at)); }, 0);
+        [](int at) { return std::int32_t(organizer::hotKeyCodeAt(at)); }, 0);
 
     b.check("AllowTAB", c_.cbAllowTAB, &Settings::AllowTAB);
     b.check("TAB2Space", c_.cbTAB2Space, &Settings::TAB2Space);
     b.check("SmartTabs", c_.cbSmartTAB, &Settings::SmartTabs);
     b.position<int>("SpacePerTAB", c_.cbSpacePerTAB, &Settings::SpacePerTAB,
-                    organizer::TabWidthPosition, organizer::SpacePerTabAt, 0);
+                    organizer::tabWidthPosition, organizer::spacePerTabAt, 0);
     b.check("UseAsZYFont", c_.cbUseAsZYFont, &Settings::UseAsZYFont);
     b.check("ShowLineNumbers", c_.cbShowLineNumbers, &Settings::ShowLineNumbers);
 
@@ -113,7 +113,7 @@ void TSettingsForm::bindSettings() {
             const QByteArray chosen = bytes(templates->text());
             if (chosen == s.TemplateFile)
                 return;
-            if (organizer::IsExistingFile(chosen)) {
+            if (organizer::isExistingFile(chosen)) {
                 s.TemplateFile = chosen;
                 main_.macroServices().LoadTemplateMenu();
             } else {
@@ -143,7 +143,7 @@ void TSettingsForm::bindSettings() {
         "file association", associate,
         [this, associate](const Settings&) {
             shownAssociation_ = organizer::FileAssociationPresent(
-                organizer::kConnectionFileExtension, organizer::LauncherCommand());
+                organizer::kConnectionFileExtension, organizer::launcherCommand());
             associate->setChecked(shownAssociation_);
         },
         [this, associate](Settings&) {
@@ -152,12 +152,12 @@ void TSettingsForm::bindSettings() {
             const organizer::AssociationResult result =
                 associate->isChecked()
                     ? organizer::WriteFileAssociation(organizer::kConnectionFileExtension,
-                                                      organizer::LauncherCommand())
+                                                      organizer::launcherCommand())
                     : organizer::RemoveFileAssociation(organizer::kConnectionFileExtension);
             if (!result.ok())
                 organizer::showMessage(this, platform::BoxKind::Error, bytes(result.error()));
             shownAssociation_ = organizer::FileAssociationPresent(
-                organizer::kConnectionFileExtension, organizer::LauncherCommand());
+                organizer::kConnectionFileExtension, organizer::launcherCommand());
         });
     QCheckBox* autorun = c_.cbRunOnStart;
     b.add(
@@ -185,7 +185,7 @@ void TSettingsForm::bindSettings() {
     b.add(
         "Font1Name, Font1Size, Font1CharSet", c_.cbMacroFontName,
         [this](const Settings& s) {
-            sampleFont_ = SettingsEditorFont(text(s.Font1Name), s.Font1Size);
+            sampleFont_ = settingsEditorFont(text(s.Font1Name), s.Font1Size);
             sampleCharset_ = s.Font1CharSet;
             sampleChanged_ = false;
         },
@@ -210,7 +210,7 @@ void TSettingsForm::bindSettings() {
         },
         [this](Settings& s) {
             s.menuFont.name = c_.cbFontName->currentText();
-            s.menuFont.sizePercent = organizer::MenuFontPercentAt(c_.cbFontSize->currentIndex());
+            s.menuFont.sizePercent = organizer::menuFontPercentAt(c_.cbFontSize->currentIndex());
             s.menuFont.bold = c_.cbFontBold->isChecked();
             s.menuFont.italic = c_.cbFontItalic->isChecked();
         });
@@ -258,7 +258,7 @@ void TSettingsForm::bindSettings() {
         "ProxyPort", port,
         [port](const Settings& s) { port->setText(QString::number(s.ProxyPort)); },
         [port](Settings& s) {
-            if (const std::optional<int> number = organizer::ParseProxyPort(port->text()))
+            if (const std::optional<int> number = organizer::parseProxyPort(port->text()))
                 s.ProxyPort = *number;
         });
     codePageText("ProxyUserName", c_.edtProxyUserName, &Settings::ProxyUserName);
@@ -272,7 +272,7 @@ void TSettingsForm::bindSettings() {
                 std::optional<QByteArray> plain = organizer::DecryptStoredPassword(s.ProxyPwd);
                 password->setText(plain ? text(*plain) : QString());
                 if (plain)
-                    organizer::WipeSecret(*plain);
+                    organizer::wipeSecret(*plain);
             }
             passwordEdited_ = false;
         },

@@ -107,17 +107,17 @@ struct SettingsControls {
 };
 
 // Panels of the General group and the User data panel.
-QWidget* BuildGeneralPanel(SettingsControls& c);
-QWidget* BuildConfigUtilityPanel(SettingsControls& c);
-QWidget* BuildTrayPanel(SettingsControls& c);
-QWidget* BuildUserDataPanel(SettingsControls& c);
+QWidget* buildGeneralPanel(SettingsControls& c);
+QWidget* buildConfigUtilityPanel(SettingsControls& c);
+QWidget* buildTrayPanel(SettingsControls& c);
+QWidget* buildUserDataPanel(SettingsControls& c);
 // Panels of the Macro editor group (the Highlighter panel is a unit of its own).
-QWidget* BuildMacroPanel(SettingsControls& c);
-QWidget* BuildTemplatesPanel(SettingsControls& c);
+QWidget* buildMacroPanel(SettingsControls& c);
+QWidget* buildTemplatesPanel(SettingsControls& c);
 // Panels of the Updates group.
-QWidget* BuildUpdatesPanel(SettingsControls& c);
-QWidget* BuildZentyrPanel(SettingsControls& c);
-QWidget* BuildEditorPathPanel(SettingsControls& c);
+QWidget* buildUpdatesPanel(SettingsControls& c);
+QWidget* buildZentyrPanel(SettingsControls& c);
+QWidget* buildEditorPathPanel(SettingsControls& c);
 
 // Small builders shared by the panels: each control gets its object name.
 namespace settings_ui {

@@ -85,18 +85,18 @@ QByteArray bytes(const QString& text) {
 
 // Without "Enable TABs" the Tab key leaves the editor, smart or not; the pop-up editor's
 // tabs are always typed as blanks.
-void ApplyEditorOptions(NodePagesPanel& pages, const organizer::OrganizerSettings& settings) {
-    SetEditorTakesTab(pages.popupPage()->editor(), settings.AllowTAB);
+void applyEditorOptions(NodePagesPanel& pages, const organizer::OrganizerSettings& settings) {
+    setEditorTakesTab(pages.popupPage()->editor(), settings.AllowTAB);
     QsciScintilla* editor = pages.macroEditor();
-    SetEditorTakesTab(editor, settings.AllowTAB);
+    setEditorTakesTab(editor, settings.AllowTAB);
     editor->setIndentationsUseTabs(!settings.TAB2Space);
-    zymacro::SetSmartTabs(editor, {settings.AllowTAB && settings.SmartTabs, settings.SmartTabs});
+    zymacro::setSmartTabs(editor, {settings.AllowTAB && settings.SmartTabs, settings.SmartTabs});
     editor->setTabWidth(settings.SpacePerTAB);
-    zymacro::SetMarginWidthForText(editor, 0,
+    zymacro::setMarginWidthForText(editor, 0,
                                    settings.ShowLineNumbers ? QStringLiteral("0000") : QString());
 }
 
-void AddSettingsCommand(TMainForm& main, std::function<TSettingsForm&()> window) {
+void addSettingsCommand(TMainForm& main, std::function<TSettingsForm&()> window) {
     auto* settingsItem = new QAction(QStringLiteral("Settings ..."), &main);
     settingsItem->setObjectName(QStringLiteral("MnSettings"));
     main.menu(organizer::MenuId::Edit)->addSeparator();
@@ -123,12 +123,12 @@ void TSettingsForm::FormCreate(const StartupFindings& found) {
     zym4_ = new TSynZYMacroSyn(this);
     zym4_->setObjectName(QStringLiteral("ZYM4"));
     // The copy starts from the default colours; the window's own white space colour.
-    organizer::ResetHighlighterColors(*zym4_, palette().color(QPalette::Base));
+    organizer::resetHighlighterColors(*zym4_, palette().color(QPalette::Base));
     // The sample's highlighter has the key words the macro editor's took at start, and
     // the macro editor's font.
     zym4_->LoadKeyFile(found.keyWords);
     const organizer::OrganizerSettings& settings = organizer::organizerSettings();
-    zym4_->setBaseFont(SettingsEditorFont(text(settings.Font1Name), settings.Font1Size));
+    zym4_->setBaseFont(settingsEditorFont(text(settings.Font1Name), settings.Font1Size));
     testButtonSite_ = found.testButtonSite;
     doubleClickActions_ = found.doubleClickActions;
     helpFile_ = found.helpFile;
@@ -153,7 +153,7 @@ void TSettingsForm::buildPanels() {
     // chosen; the highlighter copy keeps what the start-up gave it.
     highlighter_->showDefaultColors(palette().color(QPalette::Base));
     const organizer::OrganizerSettings& settings = organizer::organizerSettings();
-    highlighter_->setSampleFont(SettingsEditorFont(text(settings.Font1Name), settings.Font1Size));
+    highlighter_->setSampleFont(settingsEditorFont(text(settings.Font1Name), settings.Font1Size));
     highlighter_->selectElement(0);
     btnApply_->setEnabled(false);
     btnHelp_->setEnabled(!helpFile_.isEmpty());
@@ -227,16 +227,16 @@ void TSettingsForm::buildPages() {
     pSettingsPage_->setPalette(white);
     highlighter_ = new HighlighterPanel(zym4_);
     const std::pair<int, QWidget*> panels[] = {
-        {1, BuildGeneralPanel(c_)},
-        {11, BuildConfigUtilityPanel(c_)},
-        {12, BuildTrayPanel(c_)},
-        {2, BuildMacroPanel(c_)},
+        {1, buildGeneralPanel(c_)},
+        {11, buildConfigUtilityPanel(c_)},
+        {12, buildTrayPanel(c_)},
+        {2, buildMacroPanel(c_)},
         {21, highlighter_},
-        {22, BuildTemplatesPanel(c_)},
-        {3, BuildUpdatesPanel(c_)},
-        {31, BuildZentyrPanel(c_)},
-        {32, BuildEditorPathPanel(c_)},
-        {4, BuildUserDataPanel(c_)},
+        {22, buildTemplatesPanel(c_)},
+        {3, buildUpdatesPanel(c_)},
+        {31, buildZentyrPanel(c_)},
+        {32, buildEditorPathPanel(c_)},
+        {4, buildUserDataPanel(c_)},
     };
     for (const auto& [image, panel] : panels) {
         pSettingsPage_->addWidget(panel);
@@ -266,14 +266,14 @@ void TSettingsForm::buildPages() {
 }
 
 void TSettingsForm::fillLists() {
-    c_.cbFontSize->addItems(organizer::MenuFontSizeItems());
-    c_.cbStartupDelay->addItems(organizer::StartupDelayItems());
-    for (const organizer::HotKeyEntry& entry : organizer::HotKeyTable())
+    c_.cbFontSize->addItems(organizer::menuFontSizeItems());
+    c_.cbStartupDelay->addItems(organizer::startupDelayItems());
+    for (const organizer::HotKeyEntry& entry : organizer::hotKeyTable())
         c_.cbHotKey->addItem(entry.name);
     c_.cbHotKey->setCurrentIndex(0);
-    c_.cbProxyType->addItems(organizer::ProxyTypeItems());
-    c_.cbDelay->addItems(organizer::RunAllDelayItems());
-    c_.cbSpacePerTAB->addItems(organizer::TabWidthItems());
+    c_.cbProxyType->addItems(organizer::proxyTypeItems());
+    c_.cbDelay->addItems(organizer::runAllDelayItems());
+    c_.cbSpacePerTAB->addItems(organizer::tabWidthItems());
     c_.cbFontName->addItems(QFontDatabase::families());
 }
 
@@ -331,7 +331,7 @@ bool TSettingsForm::storeProxyPassword() {
     QByteArray plain = bytes(c_.edtProxyPwd->text());
     QString error;
     std::optional<QByteArray> stored = organizer::EncryptStoredPassword(plain, &error);
-    organizer::WipeSecret(plain);
+    organizer::wipeSecret(plain);
     if (!stored) {
         organizer::showMessage(this, platform::BoxKind::Error,
                                "The proxy password could not be stored.\r" + bytes(error));
@@ -383,7 +383,7 @@ void TSettingsForm::btnApplyClick() {
     for (const TypedSetting& setting : typed) {
         if (!setting.edit)
             continue;
-        if (const auto refusal = organizer::CodePageRefusal(
+        if (const auto refusal = organizer::codePageRefusal(
                 QString::fromLatin1(setting.subject), setting.edit->text(), setting.listing)) {
             organizer::showMessageText(this, platform::BoxKind::Warning, *refusal);
             tvSettings_->setCurrentItem(setting.page);
@@ -397,7 +397,7 @@ void TSettingsForm::btnApplyClick() {
     bindings_.storeAll(organizer::organizerSettings());
 
     applyToMainWindow();
-    organizer::ReportSettingsWriteError(this, main_.SaveSettings());
+    organizer::reportSettingsWriteError(this, main_.SaveSettings());
     if (passwordStored_)
         passwordEdited_ = false;
     btnApply_->setEnabled(false);
@@ -408,7 +408,7 @@ void TSettingsForm::btnApplyClick() {
 void TSettingsForm::applyToMainWindow() {
     const organizer::OrganizerSettings& s = organizer::organizerSettings();
     QsciScintilla* editor = main_.macroEditor();
-    ApplyEditorOptions(main_.nodePagesPanel(), s);
+    applyEditorOptions(main_.nodePagesPanel(), s);
     if (sampleChanged_) {
         editor->setFont(sampleFont_);
         main_.macroHighlighter()->setBaseFont(sampleFont_);

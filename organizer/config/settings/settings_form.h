@@ -40,13 +40,13 @@ class TMainForm;
 
 // The editors' options that the settings hold: the macro editor's, and the Tab key of
 // the pop-up editor.
-void ApplyEditorOptions(NodePagesPanel& pages, const organizer::OrganizerSettings& settings);
+void applyEditorOptions(NodePagesPanel& pages, const organizer::OrganizerSettings& settings);
 // The macro editor's font as the settings name it.
-QFont SettingsEditorFont(const QString& name, int size);
+QFont settingsEditorFont(const QString& name, int size);
 
 class TSettingsForm;
 // Edit > Settings ...: the item opens the window that `window` gives, made on first use.
-void AddSettingsCommand(TMainForm& main, std::function<TSettingsForm&()> window);
+void addSettingsCommand(TMainForm& main, std::function<TSettingsForm&()> window);
 inline constexpr char kTemplateNotFound[] = "Cannot load templates. Template file not found.";
 inline constexpr char kInvalidEmulatorPath[] =
     "Updates page of Settings window contains invalid path to zyview.exe.\r\rEnter the correct "
@@ -110,7 +110,7 @@ public:
     void btnHelpClick();
     void btnTestClick();
     // The edits' pop-up menu for `edit`, its items enabled for the edit as it is now.
-    QMenu* EditPopupMenu(QLineEdit* edit);
+    QMenu* editPopupMenu(QLineEdit* edit);
 
 protected:
     void showEvent(QShowEvent* event) override;

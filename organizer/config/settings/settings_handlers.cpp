@@ -149,7 +149,7 @@ void TSettingsForm::connectHandlers() {
     for (QLineEdit* edit : findChildren<QLineEdit*>()) {
         edit->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(edit, &QWidget::customContextMenuRequested, this, [this, edit](const QPoint& at) {
-            EditPopupMenu(edit)->popup(edit->mapToGlobal(at));
+            editPopupMenu(edit)->popup(edit->mapToGlobal(at));
         });
     }
 
@@ -159,7 +159,7 @@ void TSettingsForm::connectHandlers() {
     connect(btnHelp_, &QPushButton::clicked, this, &TSettingsForm::btnHelpClick);
 }
 
-QMenu* TSettingsForm::EditPopupMenu(QLineEdit* edit) {
+QMenu* TSettingsForm::editPopupMenu(QLineEdit* edit) {
     buildPanels();
     if (!popupMenu_) {
         popupMenu_ = new QMenu(this);
@@ -176,7 +176,7 @@ QMenu* TSettingsForm::EditPopupMenu(QLineEdit* edit) {
     const bool selection = edit->hasSelectedText() && edit->echoMode() == QLineEdit::Normal;
     const QString clipboard = QApplication::clipboard()->text();
     const bool canPaste =
-        edit == c_.edtProxyPort ? organizer::CanPasteIntoPort(clipboard) : !clipboard.isEmpty();
+        edit == c_.edtProxyPort ? organizer::canPasteIntoPort(clipboard) : !clipboard.isEmpty();
     const bool editable = !edit->isReadOnly();
     add("Cut", QKeySequence::Cut, selection && editable, [this, edit] {
         edit->cut();
@@ -208,7 +208,7 @@ void TSettingsForm::updateDependencies() {
     input.runOnStart = c_.cbRunOnStart->isChecked();
     input.editorNotInstalled = c_.cbNoChecks4ZYSEdit->isChecked();
     input.syntaxHighlighting = c_.rbSyntax->isChecked();
-    const organizer::SettingsDependencyState state = organizer::SettingsDependencies(input);
+    const organizer::SettingsDependencyState state = organizer::settingsDependencies(input);
     for (QWidget* w : std::initializer_list<QWidget*>{c_.cbTAB2Space, c_.cbSpacePerTAB,
                                                       c_.lbSpacePerTAB, c_.cbSmartTAB})
         w->setEnabled(state.tabOptions);
@@ -257,12 +257,12 @@ void TSettingsForm::cbDoNotTileClick() {
 
 void TSettingsForm::showPathMarkers() {
     c_.lbInvalidTPLPath->setVisible(
-        !organizer::IsExistingFile(bytes(c_.edtPath2Templates->text())));
+        !organizer::isExistingFile(bytes(c_.edtPath2Templates->text())));
     c_.lbInvalidZentyrPath->setVisible(
-        !organizer::IsValidProgramPath(bytes(c_.edtPath2Zentyr->text()), "zyview.exe"));
+        !organizer::isValidProgramPath(bytes(c_.edtPath2Zentyr->text()), "zyview.exe"));
     c_.lbInvalidZYSEditorPath->setVisible(
         !c_.cbNoChecks4ZYSEdit->isChecked() &&
-        !organizer::IsValidProgramPath(bytes(c_.edtPath2ZYSEditor->text()), "zysedit.exe"));
+        !organizer::isValidProgramPath(bytes(c_.edtPath2ZYSEditor->text()), "zysedit.exe"));
 }
 
 void TSettingsForm::browse(QLineEdit* edit, const char* extension, const char* title,
@@ -290,11 +290,11 @@ void TSettingsForm::browse(QLineEdit* edit, const char* extension, const char* t
 
 bool TSettingsForm::checkProxyPort(bool report) {
     const QString port = c_.edtProxyPort->text();
-    if (organizer::ParseProxyPort(port))
+    if (organizer::parseProxyPort(port))
         return true;
     if (report) {
         organizer::showMessage(this, platform::BoxKind::Error,
-                               bytes(organizer::InvalidPortText(port)));
+                               bytes(organizer::invalidPortText(port)));
         tvSettings_->setCurrentItem(tvSettings_->topLevelItem(2));
         c_.edtProxyPort->setFocus();
         c_.edtProxyPort->selectAll();
@@ -324,7 +324,7 @@ bool TSettingsForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TSettingsForm::udProxyPortClick(int step) {
-    const std::optional<QString> next = organizer::SteppedProxyPort(c_.edtProxyPort->text(), step);
+    const std::optional<QString> next = organizer::steppedProxyPort(c_.edtProxyPort->text(), step);
     if (!next)
         return;
     c_.edtProxyPort->setText(*next);
@@ -338,8 +338,8 @@ void TSettingsForm::menuFontChanged() {
     if (!c_.cbFontName->currentText().isEmpty())
         sample.setFamily(c_.cbFontName->currentText());
     const int at = c_.cbFontSize->currentIndex();
-    if (at >= 0 && at < int(organizer::MenuFontPointSizes.size()))
-        sample.setPointSize(organizer::MenuFontPointSizes[std::size_t(at)]);
+    if (at >= 0 && at < int(organizer::kMenuFontPointSizes.size()))
+        sample.setPointSize(organizer::kMenuFontPointSizes[std::size_t(at)]);
     sample.setBold(c_.cbFontBold->isChecked());
     sample.setItalic(c_.cbFontItalic->isChecked());
     c_.pnMenuFontSample->setFont(sample);
@@ -445,14 +445,14 @@ void TSettingsForm::btnTestClick() {
     if (proxyTest_->running())
         return;
     ProxyTestRequest request;
-    const QUrl site = organizer::UpdateSite();
+    const QUrl site = organizer::updateSite();
     request.url = site;
     request.type = c_.cbProxyType->currentIndex();
     request.host = c_.edtProxyHostName->text();
-    request.port = organizer::ParseProxyPort(c_.edtProxyPort->text()).value_or(0);
+    request.port = organizer::parseProxyPort(c_.edtProxyPort->text()).value_or(0);
     request.user = c_.edtProxyUserName->text();
     request.password = c_.edtProxyPwd->text();
-    const QByteArray siteName = organizer::UpdateSiteName(site);
+    const QByteArray siteName = organizer::updateSiteName(site);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     c_.btnTest->setEnabled(false);
     proxyTest_->start(std::move(request), [this, siteName](bool success) {
@@ -460,7 +460,7 @@ void TSettingsForm::btnTestClick() {
         c_.btnTest->setEnabled(true);
         organizer::showMessage(
             this, success ? platform::BoxKind::Information : platform::BoxKind::Warning,
-            bytes(organizer::ProxyTestText(success, QString::fromLatin1(siteName))));
+            bytes(organizer::proxyTestText(success, QString::fromLatin1(siteName))));
     });
 }
 

@@ -46,7 +46,7 @@ PortUpDown makeUpDown(QLineEdit* edit) {
 
 } // namespace
 
-QWidget* BuildUpdatesPanel(SettingsControls& c) {
+QWidget* buildUpdatesPanel(SettingsControls& c) {
     QWidget* page = panel("pnUpdates");
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(label("Check for updates"));
@@ -84,7 +84,7 @@ QWidget* BuildUpdatesPanel(SettingsControls& c) {
     return page;
 }
 
-QWidget* BuildZentyrPanel(SettingsControls& c) {
+QWidget* buildZentyrPanel(SettingsControls& c) {
     QWidget* page = panel("pnUpdatesZentyr");
     auto* layout = new QVBoxLayout(page);
     const PathGroup path =
@@ -98,7 +98,7 @@ QWidget* BuildZentyrPanel(SettingsControls& c) {
     return page;
 }
 
-QWidget* BuildEditorPathPanel(SettingsControls& c) {
+QWidget* buildEditorPathPanel(SettingsControls& c) {
     QWidget* page = panel("pnUpdatesZYSEditor");
     auto* layout = new QVBoxLayout(page);
     c.cbNoChecks4ZYSEdit = check("cbNoChecks4ZYSEdit", "ZYSEditor is not installed on this PC");

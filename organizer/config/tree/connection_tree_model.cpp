@@ -8,8 +8,8 @@
 
 namespace config {
 
+using organizer::kNoNode;
 using organizer::NodeId;
-using organizer::NoNode;
 
 ConnectionTreeModel::ConnectionTreeModel(organizer::ConnectionTree& tree, QObject* parent)
     : QAbstractItemModel(parent), tree_(tree),
@@ -31,7 +31,7 @@ QModelIndex ConnectionTreeModel::indexOf(NodeId node) const {
 }
 
 NodeId ConnectionTreeModel::nodeOf(const QModelIndex& index) const {
-    return index.isValid() ? NodeId(index.internalId()) : NoNode;
+    return index.isValid() ? NodeId(index.internalId()) : kNoNode;
 }
 
 QModelIndex ConnectionTreeModel::index(int row, int column, const QModelIndex& parent) const {
@@ -40,12 +40,12 @@ QModelIndex ConnectionTreeModel::index(int row, int column, const QModelIndex& p
     if (!parent.isValid())
         return row == 0 ? createIndex(0, 0, quintptr(tree_.root())) : QModelIndex();
     const NodeId child = tree_.child(nodeOf(parent), row);
-    return child == NoNode ? QModelIndex() : createIndex(row, 0, quintptr(child));
+    return child == kNoNode ? QModelIndex() : createIndex(row, 0, quintptr(child));
 }
 
 QModelIndex ConnectionTreeModel::parent(const QModelIndex& child) const {
     const NodeId node = nodeOf(child);
-    if (node == NoNode || tree_.isRoot(node))
+    if (node == kNoNode || tree_.isRoot(node))
         return {};
     return indexOf(tree_.parent(node));
 }
@@ -64,7 +64,7 @@ int ConnectionTreeModel::columnCount(const QModelIndex&) const {
 
 QVariant ConnectionTreeModel::data(const QModelIndex& index, int role) const {
     const NodeId node = nodeOf(index);
-    if (node == NoNode || !tree_.contains(node))
+    if (node == kNoNode || !tree_.contains(node))
         return {};
     switch (role) {
     case Qt::DisplayRole:
@@ -74,10 +74,10 @@ QVariant ConnectionTreeModel::data(const QModelIndex& index, int role) const {
     case Qt::DecorationRole: {
         if (treeBusy_)
             return {};
-        const int image = organizer::NodeImageIndex(tree_, node, cutPending_);
+        const int image = organizer::nodeImageIndex(tree_, node, cutPending_);
         return image < images_.size() ? QVariant(images_.at(image)) : QVariant();
     }
-    case NodeIdRole:
+    case kNodeIdRole:
         return QVariant::fromValue(node);
     default:
         return {};
@@ -96,7 +96,7 @@ Qt::ItemFlags ConnectionTreeModel::flags(const QModelIndex& index) const {
 
 bool ConnectionTreeModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     const NodeId node = nodeOf(index);
-    if (role != Qt::EditRole || node == NoNode || tree_.isRoot(node) || !onRename)
+    if (role != Qt::EditRole || node == kNoNode || tree_.isRoot(node) || !onRename)
         return false;
     onRename(node, value.toString());
     return true;
@@ -110,14 +110,14 @@ void ConnectionTreeModel::setCutPending(bool pending) {
 }
 
 QStringList ConnectionTreeModel::mimeTypes() const {
-    return {QString::fromLatin1(TreeDataMimeType)};
+    return {QString::fromLatin1(kTreeDataMimeType)};
 }
 
 QMimeData* ConnectionTreeModel::mimeData(const QModelIndexList&) const {
     // The tree's selection is what is dragged (the view's indexes are the same nodes).
     auto* data = new QMimeData;
-    data->setData(QString::fromLatin1(TreeDataMimeType),
-                  organizer::SaveSubtrees(tree_, organizer::SelectedSubtreeTops(tree_)));
+    data->setData(QString::fromLatin1(kTreeDataMimeType),
+                  organizer::saveSubtrees(tree_, organizer::selectedSubtreeTops(tree_)));
     return data;
 }
 
@@ -132,13 +132,13 @@ Qt::DropActions ConnectionTreeModel::supportedDragActions() const {
 namespace {
 // Where a view's drop (row in parent, or onto parent) lands in the tree's terms.
 struct DropPlace {
-    NodeId target = NoNode;
+    NodeId target = kNoNode;
     organizer::DropPosition position = organizer::DropPosition::Nowhere;
 };
 DropPlace placeOf(const ConnectionTreeModel& model, int row, const QModelIndex& parent) {
     const organizer::ConnectionTree& tree = model.tree();
     const NodeId parentNode = model.nodeOf(parent);
-    if (parentNode == NoNode)
+    if (parentNode == kNoNode)
         return {};
     if (row < 0)
         return {parentNode, organizer::DropPosition::Onto};
@@ -153,12 +153,12 @@ DropPlace placeOf(const ConnectionTreeModel& model, int row, const QModelIndex& 
 
 bool ConnectionTreeModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int row, int,
                                           const QModelIndex& parent) const {
-    if (!data || !data->hasFormat(QString::fromLatin1(TreeDataMimeType)))
+    if (!data || !data->hasFormat(QString::fromLatin1(kTreeDataMimeType)))
         return false;
     const DropPlace place = placeOf(*this, row, parent);
-    return organizer::DropAllowed(tree_, place.target, place.position,
-                                  currentNode ? currentNode() : NoNode,
-                                  organizer::SelectedSubtreeTops(tree_));
+    return organizer::dropAllowed(tree_, place.target, place.position,
+                                  currentNode ? currentNode() : kNoNode,
+                                  organizer::selectedSubtreeTops(tree_));
 }
 
 bool ConnectionTreeModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row,
@@ -167,8 +167,8 @@ bool ConnectionTreeModel::dropMimeData(const QMimeData* data, Qt::DropAction act
         return false;
     const DropPlace place = placeOf(*this, row, parent);
     const organizer::AttachMode mode =
-        organizer::DropAttachMode(place.position, tree_.data(place.target).isSeparator(), false);
-    const QList<NodeId> placed = organizer::DropNodes(tree_, organizer::SelectedSubtreeTops(tree_),
+        organizer::dropAttachMode(place.position, tree_.data(place.target).isSeparator(), false);
+    const QList<NodeId> placed = organizer::dropNodes(tree_, organizer::selectedSubtreeTops(tree_),
                                                       place.target, mode, action == Qt::CopyAction);
     if (placed.isEmpty())
         return false;

@@ -18,7 +18,7 @@ class ConnectionTreeModel : public QAbstractItemModel, public organizer::TreeObs
     Q_OBJECT
 public:
     // Where an index keeps its node id (also its internal id).
-    static constexpr int NodeIdRole = Qt::UserRole + 1;
+    static constexpr int kNodeIdRole = Qt::UserRole + 1;
 
     // Becomes the observer of `tree` (not owned) until destroyed.
     explicit ConnectionTreeModel(organizer::ConnectionTree& tree, QObject* parent = nullptr);
@@ -41,7 +41,7 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
     // --- drag and drop: the record stream of the dragged subtrees, in the tree's own type ---
-    static constexpr char TreeDataMimeType[] = "application/x-wayfold-tree-data";
+    static constexpr char kTreeDataMimeType[] = "application/x-wayfold-tree-data";
     QStringList mimeTypes() const override;
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
     Qt::DropActions supportedDropActions() const override;

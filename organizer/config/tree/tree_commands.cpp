@@ -30,8 +30,8 @@ namespace config {
 using organizer::AddKind;
 using organizer::Command;
 using organizer::FocusControl;
+using organizer::kNoNode;
 using organizer::NodeId;
-using organizer::NoNode;
 using platform::BoxButtons;
 using platform::BoxKind;
 using platform::BoxResult;
@@ -83,7 +83,7 @@ QsciScintilla* editorOf(QWidget* widget) {
 TreeCommands::TreeCommands(TMainForm& form) : QObject(&form), form_(form) {
     ConnectionTreeModel* model = form_.treePane().model();
     model->currentNode = [this] { return form_.CurrentNode; };
-    model->onRename = [this](NodeId node, const QString& text) { NameTyped(node, text); };
+    model->onRename = [this](NodeId node, const QString& text) { nameTyped(node, text); };
     model->onDropped = [this](const QList<NodeId>& placed) {
         // The dropped nodes carry the selection and the first of them the focus, so that
         // the next command acts on what the user just moved.
@@ -102,15 +102,15 @@ TreeCommands::TreeCommands(TMainForm& form) : QObject(&form), form_(form) {
             return true;
         if (form_.tree().isRoot(node))
             return false;
-        if (organizer::CollapseAllowedWithoutQuestion(form_.tree(), node, form_.CurrentNode,
+        if (organizer::collapseAllowedWithoutQuestion(form_.tree(), node, form_.CurrentNode,
                                                       form_.NodeEditsPending()))
             return true;
-        return AskApply();
+        return askApply();
     };
     connect(&pane, &TreePane::nodeCollapsed, this, [this](NodeId node) {
         if (form_.TreeBusy)
             return;
-        organizer::AfterCollapse(form_.tree(), node);
+        organizer::afterCollapse(form_.tree(), node);
         form_.CurrentNode = node;
         form_.RequestCommandUpdate();
     });
@@ -120,7 +120,7 @@ TreeCommands::TreeCommands(TMainForm& form) : QObject(&form), form_(form) {
         if (form_.TreeBusy || to == current || !form_.NodeEditsPending() ||
             !organizer::IsConnectionNode(form_.tree(), current))
             return true;
-        return AskApply();
+        return askApply();
     };
     connect(&pane, &TreePane::viewSelectionTaken, this, [this] {
         if (form_.TreeBusy)
@@ -136,13 +136,13 @@ TreeCommands::TreeCommands(TMainForm& form) : QObject(&form), form_(form) {
         workFocus_ = now;
         form_.RequestCommandUpdate();
         // Outside the tree the request ran the update already; in it the update waits.
-        if (form_.CommandUpdateWaiting())
+        if (form_.commandUpdateWaiting())
             form_.CommandUpdate();
     });
     buildActions();
 }
 
-QWidget* TreeCommands::FocusWidget() const {
+QWidget* TreeCommands::focusWidget() const {
     QWidget* focus = QApplication::focusWidget();
     if (isMenu(focus) || (!focus && qobject_cast<QMenu*>(QApplication::activePopupWidget())))
         return workFocus_;
@@ -185,42 +185,42 @@ void TreeCommands::buildActions() {
         Qt::CTRL | Qt::ALT | Qt::Key_D, nullptr, [this] { AddTreeNode(AddKind::Duplicate); });
     onBar(add(connection, Command::DeleteSelected, "MnDelete", "Delete selected",
               Qt::CTRL | Qt::Key_Delete, "Delete selected (Ctrl+Delete)",
-              &TreeCommands::DeleteSelected),
+              &TreeCommands::deleteSelected),
           "BtnDelete");
     add(connection, Command::AddSeparator, "MnAddSeparator", "Add separator line",
         Qt::CTRL | Qt::Key_L, nullptr, [this] { AddTreeNode(AddKind::Separator); });
     treeBar->addSeparator();
     onBar(add(connection, Command::MoveUp, "MnUp", "Move up", Qt::CTRL | Qt::Key_U,
-              "Move node up (Ctrl+U)", &TreeCommands::MoveUp),
+              "Move node up (Ctrl+U)", &TreeCommands::moveUp),
           "BtnUp");
     onBar(add(connection, Command::MoveDown, "MnDown", "Move down", Qt::CTRL | Qt::Key_D,
-              "Move node down (Ctrl+D)", &TreeCommands::MoveDown),
+              "Move node down (Ctrl+D)", &TreeCommands::moveDown),
           "BtnDown");
     connection->addSeparator();
     add(connection, Command::ExpandAll, "MnExpandAll", "Expand all", {}, nullptr,
-        &TreeCommands::ExpandAll);
+        &TreeCommands::expandAll);
     add(connection, Command::CollapseAll, "MnCollapseAll", "Collapse all", {}, nullptr,
-        &TreeCommands::CollapseAll);
+        &TreeCommands::collapseAll);
     add(connection, Command::SelectFromRoot, "MnSelectFromRoot", "Select from root", {}, nullptr,
-        &TreeCommands::SelectFromRoot);
+        &TreeCommands::selectFromRoot);
     QAction* rename = new QAction(QStringLiteral("Rename selected"), this);
     rename->setObjectName(QStringLiteral("MnRename"));
-    connect(rename, &QAction::triggered, this, &TreeCommands::RenameSelected);
+    connect(rename, &QAction::triggered, this, &TreeCommands::renameSelected);
     commands.add(Command::RenameSelected, rename);
 
     QMenu* edit = form_.menu(organizer::MenuId::Edit);
     add(edit, Command::Undo, "MnUndo", "Undo", Qt::CTRL | Qt::Key_Z, "Undo (Ctrl+Z)",
-        &TreeCommands::EditUndo);
+        &TreeCommands::editUndo);
     add(edit, Command::Cut, "MnCut", "Cut", Qt::CTRL | Qt::Key_X, "Cut (Ctrl+X)",
-        &TreeCommands::EditCut);
+        &TreeCommands::editCut);
     add(edit, Command::Copy, "MnCopy", "Copy", Qt::CTRL | Qt::Key_C, "Copy (Ctrl+C)",
-        &TreeCommands::EditCopy);
+        &TreeCommands::editCopy);
     add(edit, Command::Paste, "MnPaste", "Paste", Qt::CTRL | Qt::Key_V, "Paste (Ctrl+V)",
-        &TreeCommands::EditPaste);
+        &TreeCommands::editPaste);
     add(edit, Command::SelectAll, "MnSelectAll", "Select All", Qt::CTRL | Qt::Key_A, nullptr,
-        &TreeCommands::EditSelectAll);
+        &TreeCommands::editSelectAll);
     add(edit, Command::CopyNodePath, "MnCopyNodePath", "Copy node path", {}, nullptr,
-        [this] { CopyNodePath(false); });
+        [this] { copyNodePath(false); });
     // The shortcuts reach the editors and the tree alike; each command dispatches.
     for (const Command command :
          {Command::Undo, Command::Cut, Command::Copy, Command::Paste, Command::SelectAll})
@@ -229,7 +229,7 @@ void TreeCommands::buildActions() {
     // The context menu has rows of its own, visible by the focus of the moment.
     popupMenu_ = new QMenu(&form_);
     popupMenu_->setObjectName(QStringLiteral("popupMenu"));
-    connect(popupMenu_, &QMenu::aboutToShow, this, &TreeCommands::PreparePopupMenu);
+    connect(popupMenu_, &QMenu::aboutToShow, this, &TreeCommands::preparePopupMenu);
     QTreeView* view = form_.treeView();
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& at) {
@@ -248,11 +248,11 @@ struct PopupRow {
 
 } // namespace
 
-void TreeCommands::PreparePopupMenu() {
+void TreeCommands::preparePopupMenu() {
     // The command update runs now (no waiting for its timer), then the rows follow it.
     form_.CommandUpdate();
     popupMenu_->clear();
-    const organizer::CommandStates states = form_.ContextMenuStates();
+    const organizer::CommandStates states = form_.contextMenuStates();
     const std::initializer_list<std::initializer_list<PopupRow>> groups{
         {{Command::Undo, "Undo", Qt::CTRL | Qt::Key_Z},
          {Command::Cut, "Cut", Qt::CTRL | Qt::Key_X},
@@ -279,12 +279,12 @@ void TreeCommands::PreparePopupMenu() {
             const organizer::CommandState& state = organizer::stateOf(states, row.command);
             QAction* item = popupMenu_->addAction(QString::fromLatin1(row.caption));
             item->setShortcut(row.key);
-            item->setIcon(CommandIcon(row.command));
+            item->setIcon(commandIcon(row.command));
             item->setVisible(state.visible);
             item->setEnabled(state.enabled);
             QAction* target = form_.commands().action(row.command);
             if (row.command == Command::CopyNodePath)
-                connect(item, &QAction::triggered, this, [this] { CopyNodePath(true); });
+                connect(item, &QAction::triggered, this, [this] { copyNodePath(true); });
             else if (target)
                 connect(item, &QAction::triggered, target, &QAction::trigger);
             else
@@ -294,7 +294,7 @@ void TreeCommands::PreparePopupMenu() {
 }
 
 int TreeCommands::FocusedArea() const {
-    return organizer::FocusedAreaOf(controlOf(FocusWidget(), form_.treePane()));
+    return organizer::focusedAreaOf(controlOf(focusWidget(), form_.treePane()));
 }
 
 // --- adding and changing nodes ---
@@ -316,7 +316,7 @@ void TreeCommands::AddTreeNode(AddKind kind) {
     const organizer::AddedNode added =
         organizer::AddTreeNode(tree, kind, QByteArray(), emulatorColors());
     pasteInProgress_ = false;
-    if (added.node == NoNode)
+    if (added.node == kNoNode)
         return;
     form_.treeView()->scrollTo(form_.treePane().model()->indexOf(added.node),
                                QAbstractItemView::PositionAtCenter);
@@ -325,24 +325,24 @@ void TreeCommands::AddTreeNode(AddKind kind) {
         form_.treePane().startRename(added.node);
 }
 
-void TreeCommands::NameTyped(NodeId node, const QString& typed) {
+void TreeCommands::nameTyped(NodeId node, const QString& typed) {
     // A name the file cannot hold is refused before it is taken: converted, it would turn
     // into "?" without a word. A separator line keeps no typed text.
     if (!typed.trimmed().startsWith(QLatin1Char('-'))) {
         if (const auto refusal =
-                organizer::CodePageRefusal(QStringLiteral("Connection name"), typed.trimmed())) {
+                organizer::codePageRefusal(QStringLiteral("Connection name"), typed.trimmed())) {
             organizer::showMessageText(&form_, BoxKind::Warning, *refusal);
             form_.RequestCommandUpdate();
             return;
         }
     }
-    NodeNameEntered(node, platform::toCodePage(typed));
+    nodeNameEntered(node, platform::toCodePage(typed));
 }
 
-void TreeCommands::NodeNameEntered(NodeId node, const QByteArray& text) {
+void TreeCommands::nodeNameEntered(NodeId node, const QByteArray& text) {
     organizer::ConnectionTree& tree = form_.tree();
     const organizer::RenamePlan plan =
-        organizer::PlanRename(tree, node, text, form_.TreeBusy || pasteInProgress_);
+        organizer::planRename(tree, node, text, form_.TreeBusy || pasteInProgress_);
     using Kind = organizer::RenamePlan::Kind;
     switch (plan.kind) {
     case Kind::Refused:
@@ -360,24 +360,24 @@ void TreeCommands::NodeNameEntered(NodeId node, const QByteArray& text) {
     case Kind::Rename:
         break;
     }
-    organizer::ApplyRename(tree, node, plan, emulatorColors());
+    organizer::applyRename(tree, node, plan, emulatorColors());
     form_.ShowFocusedNode();
     form_.UpdateWindowTitle(true);
     form_.RequestCommandUpdate();
 }
 
-void TreeCommands::RenameSelected() {
+void TreeCommands::renameSelected() {
     const NodeId node = form_.tree().focusedNode();
-    if (node != NoNode && !form_.tree().isRoot(node))
+    if (node != kNoNode && !form_.tree().isRoot(node))
         form_.treePane().startRename(node);
 }
 
-bool TreeCommands::AskApply() {
+bool TreeCommands::askApply() {
     const QByteArray name = form_.tree().data(form_.CurrentNode).Name;
-    switch (organizer::showMessage(&form_, BoxKind::Warning, organizer::ApplyQuestion(name),
+    switch (organizer::showMessage(&form_, BoxKind::Warning, organizer::applyQuestion(name),
                                    BoxButtons::YesNoCancel)) {
     case BoxResult::Yes:
-        Apply();
+        apply();
         // A text the file cannot hold was refused: the edits stay, and so does the node.
         return !form_.NodeEditsPending();
     case BoxResult::No:
@@ -388,7 +388,7 @@ bool TreeCommands::AskApply() {
     }
 }
 
-void TreeCommands::Apply() {
+void TreeCommands::apply() {
     if (form_.services().applyNodeEdits)
         form_.services().applyNodeEdits();
     else
@@ -396,14 +396,14 @@ void TreeCommands::Apply() {
     form_.RequestCommandUpdate();
 }
 
-void TreeCommands::DeleteSelected() {
+void TreeCommands::deleteSelected() {
     organizer::ConnectionTree& tree = form_.tree();
     if (tree.selectedCount() == 0 || tree.isSelected(tree.root()))
         return;
     form_.commands().setEnabled(Command::DeleteSelected, false);
     if (form_.NodeEditsPending()) {
         const QByteArray question =
-            organizer::DiscardEditsQuestion(tree.data(form_.CurrentNode).Name);
+            organizer::discardEditsQuestion(tree.data(form_.CurrentNode).Name);
         if (organizer::showMessage(&form_, BoxKind::Warning, question, BoxButtons::YesNo) !=
             BoxResult::Yes) {
             form_.RequestCommandUpdate();
@@ -411,7 +411,7 @@ void TreeCommands::DeleteSelected() {
         }
     }
     // Pending edits or not, the deletion itself is confirmed.
-    const auto question = organizer::DeletionQuestionFor(tree);
+    const auto question = organizer::deletionQuestionFor(tree);
     if (!question) {
         form_.RequestCommandUpdate();
         return;
@@ -423,21 +423,21 @@ void TreeCommands::DeleteSelected() {
         return;
     }
     form_.SetNodeModified(false);
-    organizer::DeleteSelectedNodes(tree);
+    organizer::deleteSelectedNodes(tree);
     afterTreeChange();
 }
 
-void TreeCommands::MoveUp() {
-    if (organizer::MoveUp(form_.tree(), form_.tree().focusedNode()))
+void TreeCommands::moveUp() {
+    if (organizer::moveUp(form_.tree(), form_.tree().focusedNode()))
         afterTreeChange();
 }
 
-void TreeCommands::MoveDown() {
-    if (organizer::MoveDown(form_.tree(), form_.tree().focusedNode()))
+void TreeCommands::moveDown() {
+    if (organizer::moveDown(form_.tree(), form_.tree().focusedNode()))
         afterTreeChange();
 }
 
-void TreeCommands::ExpandAll() {
+void TreeCommands::expandAll() {
     organizer::ConnectionTree& tree = form_.tree();
     for (const NodeId node : tree.subtree(tree.root()))
         if (tree.childCount(node) > 0)
@@ -446,7 +446,7 @@ void TreeCommands::ExpandAll() {
                                QAbstractItemView::PositionAtCenter);
 }
 
-void TreeCommands::CollapseAll() {
+void TreeCommands::collapseAll() {
     organizer::ConnectionTree& tree = form_.tree();
     if (tree.childCount(tree.root()) == 0)
         return;
@@ -454,7 +454,7 @@ void TreeCommands::CollapseAll() {
     form_.treePane().collapseAll();
 }
 
-void TreeCommands::SelectFromRoot() {
+void TreeCommands::selectFromRoot() {
     form_.treeView()->setFocus();
     organizer::SelectWithAncestors(form_.tree(), false, form_);
     form_.RequestCommandUpdate();
@@ -467,8 +467,8 @@ void TreeCommands::setCutPending(bool pending) {
     form_.treePane().model()->setCutPending(pending);
 }
 
-void TreeCommands::EditUndo() {
-    QWidget* focus = FocusWidget();
+void TreeCommands::editUndo() {
+    QWidget* focus = focusWidget();
     const int area = FocusedArea();
     if (QsciScintilla* editor = editorOf(focus); editor && (area == 1 || area == 2)) {
         editor->undo();
@@ -485,20 +485,20 @@ void TreeCommands::EditUndo() {
 void TreeCommands::putSelectionOnClipboard(bool cut) {
     organizer::ConnectionTree& tree = form_.tree();
     auto* data = new QMimeData;
-    data->setData(QString::fromLatin1(ConnectionTreeModel::TreeDataMimeType),
-                  organizer::SaveSubtrees(tree, organizer::SelectedSubtreeTops(tree)));
+    data->setData(QString::fromLatin1(ConnectionTreeModel::kTreeDataMimeType),
+                  organizer::saveSubtrees(tree, organizer::selectedSubtreeTops(tree)));
     QGuiApplication::clipboard()->setMimeData(data);
     setCutPending(cut);
     clipSource_ = tree.focusedNode();
 }
 
-void TreeCommands::EditCut() {
-    QWidget* focus = FocusWidget();
+void TreeCommands::editCut() {
+    QWidget* focus = focusWidget();
     const int area = FocusedArea();
-    clipSource_ = NoNode;
+    clipSource_ = kNoNode;
     form_.tree().cancelClipboardMarks();
     if (area == 0) {
-        organizer::MarkSelectionForClipboard(form_.tree());
+        organizer::markSelectionForClipboard(form_.tree());
         putSelectionOnClipboard(true);
         // The cut nodes leave the tree with the next paste: the file changes.
         form_.UpdateWindowTitle(true);
@@ -512,10 +512,10 @@ void TreeCommands::EditCut() {
     form_.RequestCommandUpdate();
 }
 
-void TreeCommands::EditCopy() {
-    QWidget* focus = FocusWidget();
+void TreeCommands::editCopy() {
+    QWidget* focus = focusWidget();
     const int area = FocusedArea();
-    clipSource_ = NoNode;
+    clipSource_ = kNoNode;
     form_.tree().cancelClipboardMarks();
     if (area == 0) {
         putSelectionOnClipboard(false);
@@ -527,15 +527,15 @@ void TreeCommands::EditCopy() {
     form_.RequestCommandUpdate();
 }
 
-void TreeCommands::EditPaste() {
-    QWidget* focus = FocusWidget();
+void TreeCommands::editPaste() {
+    QWidget* focus = focusWidget();
     const int area = FocusedArea();
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    const QString treeType = QString::fromLatin1(ConnectionTreeModel::TreeDataMimeType);
+    const QString treeType = QString::fromLatin1(ConnectionTreeModel::kTreeDataMimeType);
     organizer::ConnectionTree& tree = form_.tree();
-    if (area == 0 && data && data->hasFormat(treeType) && tree.focusedNode() != NoNode) {
+    if (area == 0 && data && data->hasFormat(treeType) && tree.focusedNode() != kNoNode) {
         const NodeId target = tree.focusedNode();
-        if (organizer::PasteRefused(tree, target, cutPending_)) {
+        if (organizer::pasteRefused(tree, target, cutPending_)) {
             form_.RequestCommandUpdate();
             return;
         }
@@ -544,7 +544,7 @@ void TreeCommands::EditPaste() {
         if (sourceExpanded)
             tree.setExpanded(clipSource_, false);
         const QList<NodeId> pasted =
-            organizer::PasteNodes(tree, target, data->data(treeType), cutPending_);
+            organizer::pasteNodes(tree, target, data->data(treeType), cutPending_);
         setCutPending(false);
         pasteInProgress_ = false;
         if (sourceExpanded)
@@ -566,13 +566,13 @@ void TreeCommands::EditPaste() {
     form_.RequestCommandUpdate();
 }
 
-void TreeCommands::EditSelectAll() {
-    QWidget* focus = FocusWidget();
+void TreeCommands::editSelectAll() {
+    QWidget* focus = focusWidget();
     const int area = FocusedArea();
     if (area == 0) {
         organizer::ConnectionTree& tree = form_.tree();
         // Pending edits first raise the apply question; Cancel keeps the selection.
-        if (form_.NodeEditsPending() && !AskApply())
+        if (form_.NodeEditsPending() && !askApply())
             return;
         tree.setSelected(tree.preOrder(), true);
     } else if (QsciScintilla* editor = editorOf(focus)) {
@@ -583,15 +583,15 @@ void TreeCommands::EditSelectAll() {
     form_.RequestCommandUpdate();
 }
 
-void TreeCommands::CopyNodePath(bool branchPath) {
+void TreeCommands::copyNodePath(bool branchPath) {
     const organizer::ConnectionTree& tree = form_.tree();
-    const QByteArray path = branchPath ? organizer::BranchPathText(tree, form_.CurrentNode)
-                                       : organizer::NodePathText(tree, tree.focusedNode());
+    const QByteArray path = branchPath ? organizer::branchPathText(tree, form_.CurrentNode)
+                                       : organizer::nodePathText(tree, tree.focusedNode());
     QGuiApplication::clipboard()->setText(platform::fromCodePage(path));
 }
 
 NodeId TreeCommands::ShowSelectionState() {
-    const organizer::SelectionState state = organizer::ComputeSelectionState(form_.tree());
+    const organizer::SelectionState state = organizer::computeSelectionState(form_.tree());
     form_.setStatusPanelText(state.panelText);
     form_.nodePagesPanel().setSelectionCaption(platform::fromCodePage(state.caption));
     return state.shownNode;

@@ -28,34 +28,34 @@ public:
     // The control the commands act on: the one with the keyboard focus, or, while the
     // menu bar holds the focus (a menu opened or walked from the keyboard), the control
     // that had it before.
-    QWidget* FocusWidget() const;
+    QWidget* focusWidget() const;
 
     void AddTreeNode(organizer::AddKind kind);
-    void DeleteSelected();
-    void MoveUp();
-    void MoveDown();
-    void ExpandAll();
-    void CollapseAll();
-    void SelectFromRoot();
-    void RenameSelected();
-    void Apply();
+    void deleteSelected();
+    void moveUp();
+    void moveDown();
+    void expandAll();
+    void collapseAll();
+    void selectFromRoot();
+    void renameSelected();
+    void apply();
     // Edit commands by focused area.
-    void EditUndo();
-    void EditCut();
-    void EditCopy();
-    void EditPaste();
-    void EditSelectAll();
-    void CopyNodePath(bool branchPath);
+    void editUndo();
+    void editCut();
+    void editCopy();
+    void editPaste();
+    void editSelectAll();
+    void copyNodePath(bool branchPath);
 
     // The node name entered in the view's editor.
     // The name as typed in the name editor: refused when the file cannot hold it.
-    void NameTyped(organizer::NodeId node, const QString& typed);
-    void NodeNameEntered(organizer::NodeId node, const QByteArray& text);
+    void nameTyped(organizer::NodeId node, const QString& typed);
+    void nodeNameEntered(organizer::NodeId node, const QByteArray& text);
     // The pages' state for the selection; returns the node to show, or NoNode.
     organizer::NodeId ShowSelectionState();
 
     // The apply question about CurrentNode: false on Cancel.
-    bool AskApply();
+    bool askApply();
 
     bool CutPending() const { return cutPending_; }
     bool PasteInProgress() const { return pasteInProgress_; }
@@ -63,7 +63,7 @@ public:
     // The context menu ("popupMenu"), shared by the tree and the editors.
     QMenu* popupMenu() const { return popupMenu_; }
     // Fills the context menu's rows for the focus of the moment, as it opens.
-    void PreparePopupMenu();
+    void preparePopupMenu();
 
 private:
     void buildActions();
@@ -76,7 +76,7 @@ private:
     QMenu* popupMenu_ = nullptr;
     bool cutPending_ = false;
     bool pasteInProgress_ = false;
-    organizer::NodeId clipSource_ = organizer::NoNode;
+    organizer::NodeId clipSource_ = organizer::kNoNode;
     QPointer<QWidget> workFocus_; // the last control of the window with the focus
 };
 

@@ -10,31 +10,31 @@ namespace {
 
 using organizer::ConnectionPicture;
 
-constexpr qreal FadedOpacity = 0.4;
+constexpr qreal kFadedOpacity = 0.4;
 
 // The picture of one image index of the unfaded set.
 QIcon nodeImage(int index) {
     switch (index) {
     case 0: // RootNode, this computer
-        return organizer::ConnectionIcon(ConnectionPicture::Computer);
+        return organizer::connectionIcon(ConnectionPicture::Computer);
     case organizer::imgEmptyMacro:
-        return organizer::ConnectionIcon(ConnectionPicture::EmptyMacro);
+        return organizer::connectionIcon(ConnectionPicture::EmptyMacro);
     case organizer::imgSnippet:
-        return organizer::ConnectionIcon(ConnectionPicture::Snippet);
+        return organizer::connectionIcon(ConnectionPicture::Snippet);
     case 3: // a separator line
-        return organizer::ConnectionIcon(ConnectionPicture::Separator);
+        return organizer::connectionIcon(ConnectionPicture::Separator);
     case organizer::imgHidden: // left out of the launcher's menu
-        return organizer::ConnectionIcon(ConnectionPicture::Hidden);
+        return organizer::connectionIcon(ConnectionPicture::Hidden);
     case organizer::imgSnippetOrphan:
-        return organizer::ConnectionIcon(ConnectionPicture::SnippetOrphan);
+        return organizer::connectionIcon(ConnectionPicture::SnippetOrphan);
     case organizer::imgNormal:
-        return organizer::ConnectionIcon(ConnectionPicture::Macro);
+        return organizer::connectionIcon(ConnectionPicture::Macro);
     case organizer::imgOrphan:
-        return organizer::ConnectionIcon(ConnectionPicture::Orphan);
+        return organizer::connectionIcon(ConnectionPicture::Orphan);
     case organizer::imgNormal + organizer::imgScheduledOffset:
-        return organizer::ConnectionIcon(ConnectionPicture::Macro, true);
+        return organizer::connectionIcon(ConnectionPicture::Macro, true);
     case organizer::imgOrphan + organizer::imgScheduledOffset:
-        return organizer::ConnectionIcon(ConnectionPicture::Orphan, true);
+        return organizer::connectionIcon(ConnectionPicture::Orphan, true);
     default:
         return {};
     }
@@ -44,12 +44,12 @@ QIcon nodeImage(int index) {
 
 const QList<QIcon>& TreeImages() {
     static const QList<QIcon> images = [] {
-        constexpr int kinds = organizer::FadedImageOffset + 1; // 0-9
+        constexpr int kInds = organizer::kFadedImageOffset + 1; // 0-9
         QList<QIcon> list;
-        for (int index = 0; index < kinds; ++index)
+        for (int index = 0; index < kInds; ++index)
             list << nodeImage(index);
-        for (int index = 1; index < kinds; ++index)
-            list << organizer::FadedIcon(nodeImage(index), FadedOpacity);
+        for (int index = 1; index < kInds; ++index)
+            list << organizer::fadedIcon(nodeImage(index), kFadedOpacity);
         return list;
     }();
     return images;

@@ -6,7 +6,7 @@
 
 namespace config {
 
-inline constexpr int TreeImageSize = 16;
+inline constexpr int kTreeImageSize = 16;
 
 // Every image of the list, drawn once and shared afterwards.
 const QList<QIcon>& TreeImages();

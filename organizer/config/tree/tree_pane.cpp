@@ -24,8 +24,8 @@
 
 namespace config {
 
+using organizer::kNoNode;
 using organizer::NodeId;
-using organizer::NoNode;
 
 namespace {
 
@@ -48,7 +48,7 @@ public:
     ConnectionTreeView(QTimer& guard, QWidget* parent) : QTreeView(parent), guard_(guard) {
         QTreeView::setAutoExpandDelay(-1);
         hoverExpand_.setSingleShot(true);
-        hoverExpand_.setInterval(TreePane::AutoExpandMs);
+        hoverExpand_.setInterval(TreePane::kAutoExpandMs);
         connect(&hoverExpand_, &QTimer::timeout, this, [this] {
             const QModelIndex folder(hovered_);
             if (state() == DraggingState && folder.isValid() && !isExpanded(folder) &&
@@ -57,7 +57,7 @@ public:
         });
         renameDelay_.setSingleShot(true);
         renameDelay_.setInterval(
-            qMax(TreePane::RenameDelayMs, QApplication::doubleClickInterval()));
+            qMax(TreePane::kRenameDelayMs, QApplication::doubleClickInterval()));
         connect(&renameDelay_, &QTimer::timeout, this, [this] {
             const QModelIndex index = currentIndex();
             if (hasFocus() && !editing() && index.isValid() && index.parent().isValid() &&
@@ -229,7 +229,7 @@ public:
 
     bool contains(NodeId node) {
         const NodeId parent = tree_.parent(node);
-        if (parent == NoNode)
+        if (parent == kNoNode)
             return false;
         const auto known = parents_.constFind(parent);
         if (known != parents_.constEnd())
@@ -315,7 +315,7 @@ TreePane::TreePane(organizer::ConnectionTree& tree, QWidget* parent)
     model_ = new ConnectionTreeModel(tree_, this);
     renameGuard_.setObjectName(QStringLiteral("Timer7"));
     renameGuard_.setSingleShot(true);
-    renameGuard_.setInterval(RenameGuardMs);
+    renameGuard_.setInterval(kRenameGuardMs);
     selectionSync_.setSingleShot(true);
     selectionSync_.setInterval(0);
     connect(&selectionSync_, &QTimer::timeout, this, &TreePane::syncSelectionFromTree);
@@ -337,7 +337,7 @@ TreePane::TreePane(organizer::ConnectionTree& tree, QWidget* parent)
     view_->setAcceptDrops(true);
     view_->setDropIndicatorShown(true);
     view_->setAutoScroll(true);
-    view_->setIconSize(QSize(TreeImageSize, TreeImageSize));
+    view_->setIconSize(QSize(kTreeImageSize, kTreeImageSize));
     delegate_ = new RowDelegate(view_, this);
     view_->setItemDelegate(delegate_);
     view_->setModel(model_);
@@ -601,7 +601,7 @@ void TreePane::syncSelectionFromTree() {
         // change range by range, it would work out the place of every range, shown or
         // not. One repaint of what it shows does the same at once. A small change is
         // told as usual (a screen reader hears of it).
-        const bool large = ranges.size() + shown.size() > LargeSelectionChange;
+        const bool large = ranges.size() + shown.size() > kLargeSelectionChange;
         {
             const QSignalBlocker quiet(large ? selection : nullptr);
             selection->select(ranges, QItemSelectionModel::ClearAndSelect);

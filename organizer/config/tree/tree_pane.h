@@ -23,15 +23,15 @@ class TreePane : public QWidget {
     Q_OBJECT
 public:
     // The rename guard: a click that gives the tree the focus never starts a rename.
-    static constexpr int RenameGuardMs = 300;
+    static constexpr int kRenameGuardMs = 300;
     // The edit delay: a slow second click on the selected node opens the name editor
     // this long after its release (never before a double click could have come).
-    static constexpr int RenameDelayMs = 200;
+    static constexpr int kRenameDelayMs = 200;
     // Auto-expand while a drag hovers over a node.
-    static constexpr int AutoExpandMs = 200;
+    static constexpr int kAutoExpandMs = 200;
     // Ranges of the view's selection (before and after) from which a change of the
     // selection is shown by one repaint instead of range by range.
-    static constexpr int LargeSelectionChange = 64;
+    static constexpr int kLargeSelectionChange = 64;
 
     TreePane(organizer::ConnectionTree& tree, QWidget* parent = nullptr);
 

@@ -44,7 +44,7 @@ const InstallationRule& installationRule(InstallationVariant variant) {
     return kConfigUtilityRule;
 }
 
-bool InstallationComplete(InstallationVariant variant, const QString& programPath) {
+bool installationComplete(InstallationVariant variant, const QString& programPath) {
     const InstallationRule& rule = installationRule(variant);
     const QFileInfo self(programPath);
     if (!platform::sameExecutableName(self.fileName(), QString::fromLatin1(rule.expectedName)))
@@ -56,7 +56,7 @@ bool InstallationComplete(InstallationVariant variant, const QString& programPat
     return true;
 }
 
-QUrl DownloadPage() {
+QUrl downloadPage() {
     const QByteArray stored =
         ReadSettingString(QString::fromLatin1(kDownloadPageSetting)).trimmed();
     QUrl url = QUrl::fromUserInput(QString::fromUtf8(stored));
@@ -70,7 +70,7 @@ QUrl DownloadPage() {
 bool CheckInstallation(InstallationVariant variant, const InstallationCheckServices& services) {
     const QString programPath =
         services.programPath.isEmpty() ? platform::programPath() : services.programPath;
-    if (InstallationComplete(variant, programPath))
+    if (installationComplete(variant, programPath))
         return true;
 
     const auto confirmed = [&](const InstallationQuestion& question) {
@@ -88,7 +88,7 @@ bool CheckInstallation(InstallationVariant variant, const InstallationCheckServi
         }
     }
 
-    const QUrl page = services.downloadPage.isEmpty() ? DownloadPage() : services.downloadPage;
+    const QUrl page = services.downloadPage.isEmpty() ? downloadPage() : services.downloadPage;
     if (services.openUrl)
         services.openUrl(page);
     else

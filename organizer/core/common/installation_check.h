@@ -25,7 +25,7 @@ struct InstallationRule {
 const InstallationRule& installationRule(InstallationVariant variant);
 
 // True when `programPath` has the variant's name and every sibling lies beside it.
-bool InstallationComplete(InstallationVariant variant, const QString& programPath);
+bool installationComplete(InstallationVariant variant, const QString& programPath);
 
 // Lines break the Windows way, with CR; the message box shows them as line breaks.
 inline constexpr char kCorruptedInstallationText[] =
@@ -48,7 +48,7 @@ inline constexpr InstallationQuestion kCloseConfigurationQuestion{kCloseConfigur
 // The setting "DownloadPage" of the organizer's key, else kDefaultDownloadPage.
 inline constexpr char kDownloadPageSetting[] = "DownloadPage";
 inline constexpr char kDefaultDownloadPage[] = "https://www.wayfold.example/downloadfile.php";
-QUrl DownloadPage();
+QUrl downloadPage();
 
 struct InstallationCheckServices {
     QString programPath;                      // empty: the running program

@@ -6,8 +6,8 @@
 namespace organizer {
 
 namespace {
-const platform::ProcessList* g_processList = nullptr;
-platform::NamedSemaphores* g_semaphores = nullptr;
+const platform::ProcessList* gProcessList = nullptr;
+platform::NamedSemaphores* gSemaphores = nullptr;
 } // namespace
 
 QString CurrentUserName() {
@@ -18,14 +18,14 @@ QString CurrentUserName() {
 const platform::ProcessList& processList() {
     static const platform::ProcFsProcessList procfs(QStringLiteral("/proc"),
                                                     qgetenv(platform::kProcessScopeVariable));
-    return g_processList ? *g_processList : procfs;
+    return gProcessList ? *gProcessList : procfs;
 }
 
 void setProcessList(const platform::ProcessList* list) {
-    g_processList = list;
+    gProcessList = list;
 }
 
-QByteArray StandaloneErrorText(const QString& programExe) {
+QByteArray standaloneErrorText(const QString& programExe) {
     return QString::fromLatin1(kStandaloneErrorForm)
         .arg(platform::executableStem(programExe),
              platform::executableStem(QStringLiteral("Wayfold.exe")))
@@ -39,11 +39,11 @@ bool IsProcessRunning(const QString& exeName, const QString& userName, NameTest 
 
 platform::NamedSemaphores& namedSemaphores() {
     static platform::LockFileSemaphores lockFiles;
-    return g_semaphores ? *g_semaphores : lockFiles;
+    return gSemaphores ? *gSemaphores : lockFiles;
 }
 
 void setNamedSemaphores(platform::NamedSemaphores* semaphores) {
-    g_semaphores = semaphores;
+    gSemaphores = semaphores;
 }
 
 bool CreateInstanceSemaphore(const QString& name, std::unique_ptr<platform::SemaphoreHandle>& held,

@@ -34,7 +34,7 @@ inline constexpr char kEditorExe[] = "zysedit.exe";
 // named as their executables are named here ("Wayfoldc.exe" is "Wayfoldc").
 inline constexpr char kStandaloneErrorForm[] =
     "ERROR: %1 is extension of %2 and cannot run as standalone program.";
-QByteArray StandaloneErrorText(const QString& programExe);
+QByteArray standaloneErrorText(const QString& programExe);
 
 using platform::NameTest;
 using platform::OwnerTest;

@@ -61,7 +61,7 @@ void OrganizerMessages::onReceived(platform::MessageId id, quint64 wParam, qint6
     emit received(*it, lParam);
 }
 
-void InstallRereadBroadcast(OrganizerMessages& messages) {
+void installRereadBroadcast(OrganizerMessages& messages) {
     settingsHooks().broadcastReread = [&messages] { messages.broadcast(Message::RereadConfig); };
 }
 

@@ -93,6 +93,6 @@ private:
 
 // Lets the settings store announce a completed save ("WayfoldRereadConfigMessage",
 // wParam 0, lParam 0) through `messages`, which must outlive the store's use of it.
-void InstallRereadBroadcast(OrganizerMessages& messages);
+void installRereadBroadcast(OrganizerMessages& messages);
 
 } // namespace organizer

@@ -16,7 +16,7 @@ QString nativePath(const QByteArray& path) {
     return platform::fromCodePage(path);
 }
 
-bool IsExistingFile(const QByteArray& path) {
+bool isExistingFile(const QByteArray& path) {
     return !path.isEmpty() && QFileInfo(nativePath(path)).isFile();
 }
 
@@ -25,7 +25,7 @@ QByteArray organizerPath(const QString& path) {
 }
 
 QByteArray SpecialFolderPath(int folderId) {
-    if (folderId == CSIDL_LOCAL_APPDATA)
+    if (folderId == kCsidlLocalAppdata)
         return organizerPath(platform::localAppDataFolder());
     return {};
 }
@@ -75,8 +75,8 @@ namespace {
 
 // The stamp is "\x01" "WAYFOLD-FILE-VERSION=" "a.b.c.d" "\x01". This file holds the
 // prefix too, as its search key, so only a complete stamp counts.
-constexpr char stampPrefix[] = "\x01WAYFOLD-FILE-VERSION=";
-constexpr qsizetype stampTail = 4 * 5 + 3 + 1; // four numbers of up to 5 digits, 3 dots, end
+constexpr char kStampPrefix[] = "\x01WAYFOLD-FILE-VERSION=";
+constexpr qsizetype kStampTail = 4 * 5 + 3 + 1; // four numbers of up to 5 digits, 3 dots, end
 
 bool parseStamp(const QByteArray& text, FileVersion& version) {
     const QList<QByteArray> parts = text.split('.');
@@ -98,9 +98,9 @@ bool parseStamp(const QByteArray& text, FileVersion& version) {
 
 // Looks for a complete stamp in `data`, starting at `from`.
 bool findStamp(const QByteArray& data, qsizetype from, FileVersion& version) {
-    const QByteArray prefix(stampPrefix);
+    const QByteArray prefix(kStampPrefix);
     for (qsizetype at = data.indexOf(prefix, from); at >= 0; at = data.indexOf(prefix, at + 1)) {
-        const QByteArray tail = data.mid(at + prefix.size(), stampTail);
+        const QByteArray tail = data.mid(at + prefix.size(), kStampTail);
         const qsizetype end = tail.indexOf('\x01');
         if (end >= 0 && parseStamp(tail.left(end), version))
             return true;
@@ -137,7 +137,7 @@ bool findFixedInfo(const QByteArray& data, FileVersion& version) {
 
 } // namespace
 
-std::optional<FileVersion> FindFileVersion(const QByteArray& path) {
+std::optional<FileVersion> findFileVersion(const QByteArray& path) {
     QFile file(nativePath(path));
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -149,7 +149,7 @@ std::optional<FileVersion> FindFileVersion(const QByteArray& path) {
     // stamp lies a megabyte or more into the file). A Windows program keeps the
     // megabyte blocks, within which a stamp comes before a version resource.
     const qsizetype block = windowsProgram ? 1 << 20 : 64 << 10;
-    const qsizetype overlap = qMax(qsizetype(sizeof stampPrefix) + stampTail, kFixedInfoBytes);
+    const qsizetype overlap = qMax(qsizetype(sizeof kStampPrefix) + kStampTail, kFixedInfoBytes);
     QByteArray window;
     while (!file.atEnd()) {
         const QByteArray chunk = file.read(block);
@@ -164,7 +164,7 @@ std::optional<FileVersion> FindFileVersion(const QByteArray& path) {
 }
 
 FileVersion ReadExeVersion(const QByteArray& path) {
-    return FindFileVersion(path).value_or(FileVersion{});
+    return findFileVersion(path).value_or(FileVersion{});
 }
 
 QByteArray ExpandCRTags(const QByteArray& text) {

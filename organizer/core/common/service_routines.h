@@ -10,7 +10,7 @@
 namespace organizer {
 
 // Shell folder numbers understood by SpecialFolderPath.
-constexpr int CSIDL_LOCAL_APPDATA = 0x001C;
+constexpr int kCsidlLocalAppdata = 0x001C;
 
 // The current path of a special folder; empty for a folder this system has no place
 // for.
@@ -52,7 +52,7 @@ struct FileVersion {
 FileVersion ReadExeVersion(const QByteArray& path);
 // The version stamp, or the fixed file information of a Windows program's version
 // resource; nothing for a missing file or a file with neither.
-std::optional<FileVersion> FindFileVersion(const QByteArray& path);
+std::optional<FileVersion> findFileVersion(const QByteArray& path);
 
 // Every "<CR>" (exact case) becomes CR LF.
 QByteArray ExpandCRTags(const QByteArray& text);
@@ -60,7 +60,7 @@ QByteArray ExpandCRTags(const QByteArray& text);
 // An 8-bit path as the file system's path, and back.
 QString nativePath(const QByteArray& path);
 // True when the 8-bit path names an existing file (not a folder).
-bool IsExistingFile(const QByteArray& path);
+bool isExistingFile(const QByteArray& path);
 QByteArray organizerPath(const QString& path);
 
 } // namespace organizer

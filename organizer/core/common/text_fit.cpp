@@ -2,7 +2,7 @@
 
 namespace organizer {
 
-QString WholeWordsThatFit(const QString& text, int width,
+QString wholeWordsThatFit(const QString& text, int width,
                           const std::function<int(const QString&)>& widthOf) {
     if (widthOf(text) <= width)
         return text;

@@ -11,7 +11,7 @@ namespace zymacro {
 
 namespace {
 
-constexpr int minimumLines = 5;
+constexpr int kMinimumLines = 5;
 
 QByteArray asciiLower(QByteArray s) {
     for (char& c : s)
@@ -102,7 +102,7 @@ void KeywordTable::clear() {
 bool KeywordTable::LoadKeyFile(const QByteArray& text, KeyFileDialect dialect) {
     const QList<QByteArray> lines = splitLines(text);
     clear();
-    if (lines.size() < minimumLines) {
+    if (lines.size() < kMinimumLines) {
         if (dialect == KeyFileDialect::Organizer) {
             // The lines are taken but stay unparsed: nothing is classified and no help id
             // is known, so neither lookup can answer from stale data.
@@ -117,7 +117,7 @@ bool KeywordTable::LoadKeyFile(const QByteArray& text, KeyFileDialect dialect) {
     return true;
 }
 
-bool KeywordTable::LoadKeyFileFrom(const QString& path, KeyFileDialect dialect) {
+bool KeywordTable::loadKeyFileFrom(const QString& path, KeyFileDialect dialect) {
     clear();
     const platform::RegularFileRead read = platform::readRegularFile(path);
     if (!read.ok())
@@ -140,7 +140,7 @@ void KeywordTable::ParseKeyFile(const QList<QByteArray>& rawLines, KeyFileDialec
         for (char& c : line)
             if (static_cast<unsigned char>(c) < ' ')
                 c = ' ';
-        line = organizer::TrimText(line);
+        line = organizer::trimText(line);
         if (!keepLine(line))
             continue;
         line.replace("  ", " ");
@@ -202,8 +202,8 @@ void KeywordTable::ParseKeyFile(const QList<QByteArray>& rawLines, KeyFileDialec
             line.replace(last, 1, " = ");
             sep = line.indexOf(" = ");
         }
-        keywords_.append(asciiLower(organizer::TrimText(line.left(sep))));
-        helpIds_.append(helpIdFromText(organizer::TrimText(line.mid(sep + 3))));
+        keywords_.append(asciiLower(organizer::trimText(line.left(sep))));
+        helpIds_.append(helpIdFromText(organizer::trimText(line.mid(sep + 3))));
     }
 
     // A line's kind is that of the first section (in header order) holding it.

@@ -11,8 +11,8 @@
 namespace zymacro {
 
 // The file beside the programs, and what both programs say when it cannot be used.
-inline constexpr char KeyFileName[] = "KeyFile.ini";
-inline constexpr char KeyFileWarning[] =
+inline constexpr char kKeyFileName[] = "KeyFile.ini";
+inline constexpr char kKeyFileWarning[] =
     "Error loading 'KeyFile.ini' file.\rSyntax highlighting and context sensitive help "
     "functions will be disabled.";
 
@@ -41,7 +41,7 @@ public:
     bool LoadKeyFile(const QByteArray& text, KeyFileDialect dialect = KeyFileDialect::Organizer);
     // The editor's loader: reads the file itself; false (and an empty table) when it does
     // not exist or has fewer than 5 lines.
-    bool LoadKeyFileFrom(const QString& path, KeyFileDialect dialect = KeyFileDialect::Editor);
+    bool loadKeyFileFrom(const QString& path, KeyFileDialect dialect = KeyFileDialect::Editor);
     void clear();
 
     // Help id of the first key word equal to `word` (letter case counts); 0 when none.

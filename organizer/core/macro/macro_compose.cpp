@@ -13,7 +13,7 @@ namespace organizer {
 
 namespace {
 
-constexpr char CRLF[] = "\r\n";
+constexpr char kCrlf[] = "\r\n";
 
 // The code page's letter mapping as two byte tables, rebuilt when the code page changes.
 struct CaseTables {
@@ -86,12 +86,13 @@ void replaceNodeVariables(const MacroNodes& nodes, MacroNodes::Ref node, MacroTe
     ReplaceNameVariable(macro, nodes.nameOf(node), "$connection$", "$CONNECTION$");
     if (macro.containsAnyCase("$PARENT$")) {
         const MacroNodes::Ref parent = nodes.parentOf(node);
-        ReplaceNameVariable(macro, parent == MacroNodes::None ? QByteArray() : nodes.nameOf(parent),
+        ReplaceNameVariable(macro,
+                            parent == MacroNodes::kNone ? QByteArray() : nodes.nameOf(parent),
                             "$parent$", "$PARENT$");
     }
     if (macro.containsAnyCase("$BRANCH$")) {
         const QByteArray path = nodes.branchPathOf(node);
-        ReplaceMacroVariable(macro, "$branch$", QuoteIfSpaced(BranchPathPrefix(path)), false);
+        ReplaceMacroVariable(macro, "$branch$", QuoteIfSpaced(branchPathPrefix(path)), false);
         ReplaceMacroVariable(macro, "$BRANCH$", QuoteIfSpaced(path), false);
     }
 }
@@ -106,7 +107,7 @@ QByteArray startingText(const MacroNodes& nodes, MacroNodes::Ref node, bool whol
 }
 
 void replacePersonal(MacroText& macro, const QByteArray& variable, const QByteArray& value) {
-    if (!TrimText(value).isEmpty())
+    if (!trimText(value).isEmpty())
         ReplaceMacroVariable(macro, variable, value, true);
 }
 
@@ -137,7 +138,7 @@ QDateTime runTimeOf(const MacroContext& context) {
 
 // --- text rules ---
 
-QByteArray NormalizeMacroLines(const QByteArray& text) {
+QByteArray normalizeMacroLines(const QByteArray& text) {
     QByteArray out;
     out.reserve(text.size() + text.size() / 16 + 2);
     const qsizetype n = text.size();
@@ -147,7 +148,7 @@ QByteArray NormalizeMacroLines(const QByteArray& text) {
         while (i < n && text[i] != '\r' && text[i] != '\n')
             ++i;
         out.append(text.constData() + start, i - start);
-        out.append(CRLF);
+        out.append(kCrlf);
         if (i < n && text[i] == '\r')
             ++i;
         if (i < n && text[i] == '\n')
@@ -156,13 +157,13 @@ QByteArray NormalizeMacroLines(const QByteArray& text) {
     return out;
 }
 
-QByteArray LinesToCaret(const QByteArray& editorText, int caretLine) {
+QByteArray linesToCaret(const QByteArray& editorText, int caretLine) {
     if (caretLine < 0)
         return {};
-    const QByteArray lines = NormalizeMacroLines(editorText);
+    const QByteArray lines = normalizeMacroLines(editorText);
     qsizetype end = 0;
     for (int line = 0; line <= caretLine; ++line) {
-        const qsizetype at = lines.indexOf(CRLF, end);
+        const qsizetype at = lines.indexOf(kCrlf, end);
         if (at < 0)
             break;
         end = at + 2;
@@ -170,15 +171,15 @@ QByteArray LinesToCaret(const QByteArray& editorText, int caretLine) {
     return lines.left(end);
 }
 
-QByteArray UpperCodePage(const QByteArray& text) {
+QByteArray upperCodePage(const QByteArray& text) {
     return mapBytes(text, caseTables().upper);
 }
 
-QByteArray LowerCodePage(const QByteArray& text) {
+QByteArray lowerCodePage(const QByteArray& text) {
     return mapBytes(text, caseTables().lower);
 }
 
-QByteArray ReplaceVariable(const QByteArray& text, const QByteArray& variable,
+QByteArray replaceVariable(const QByteArray& text, const QByteArray& variable,
                            const QByteArray& value, bool anyCase) {
     if (variable.isEmpty())
         return text;
@@ -186,8 +187,8 @@ QByteArray ReplaceVariable(const QByteArray& text, const QByteArray& variable,
         return text.contains(variable) ? QByteArray(text).replace(variable, value) : text;
     // Upper-casing keeps every byte in place, so positions in the upper-cased copy are
     // positions in the text.
-    const QByteArray upperText = UpperCodePage(text);
-    const QByteArray upperVariable = UpperCodePage(variable);
+    const QByteArray upperText = upperCodePage(text);
+    const QByteArray upperVariable = upperCodePage(variable);
     QByteArray out;
     qsizetype from = 0;
     for (qsizetype at; (at = upperText.indexOf(upperVariable, from)) >= 0;
@@ -201,8 +202,8 @@ QByteArray ReplaceVariable(const QByteArray& text, const QByteArray& variable,
     return out;
 }
 
-bool ContainsAnyCase(const QByteArray& text, const QByteArray& variable) {
-    return UpperCodePage(text).contains(UpperCodePage(variable));
+bool containsAnyCase(const QByteArray& text, const QByteArray& variable) {
+    return upperCodePage(text).contains(upperCodePage(variable));
 }
 
 QByteArray FilterPhoneDigits(const QByteArray& text) {
@@ -215,13 +216,13 @@ QByteArray FilterPhoneDigits(const QByteArray& text) {
 }
 
 QByteArray EncodeLogName(const QByteArray& text) {
-    return PercentEncode(text, [](unsigned char b) {
+    return percentEncode(text, [](unsigned char b) {
         return b == ' ' || b == '(' || b == ')' || b == '-' || b == '_' || (b >= '0' && b <= '9') ||
                (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
     });
 }
 
-QByteArray BranchPathPrefix(const QByteArray& branchPath) {
+QByteArray branchPathPrefix(const QByteArray& branchPath) {
     const qsizetype at = qMax(branchPath.lastIndexOf('\\'), branchPath.lastIndexOf(':'));
     return branchPath.left(at + 1);
 }
@@ -257,27 +258,27 @@ QByteArray GetBranchPath(const QList<rVTNodeData>& nodes, int slot) {
     return path;
 }
 
-QByteArray PromptVariableName(int digit) {
+QByteArray promptVariableName(int digit) {
     return "$[" + QByteArray::number(digit) + ']';
 }
 
-QByteArray PromptCaption(const QByteArray& variable) {
+QByteArray promptCaption(const QByteArray& variable) {
     return "Value of " + variable + " required";
 }
 
-QByteArray PromptLabel(const QByteArray& variable) {
+QByteArray promptLabel(const QByteArray& variable) {
     return "Enter the value of variable " + variable;
 }
 
 // --- MacroText ---
 
 bool MacroText::containsAnyCase(const QByteArray& variable) const {
-    return ContainsAnyCase(text_, variable);
+    return organizer::containsAnyCase(text_, variable);
 }
 
 void ReplaceMacroVariable(MacroText& macro, const QByteArray& variable, const QByteArray& value,
                           bool anyCase) {
-    const QByteArray replaced = ReplaceVariable(macro.text(), variable, value, anyCase);
+    const QByteArray replaced = replaceVariable(macro.text(), variable, value, anyCase);
     // The text is kept normalised; only a changed text needs it again.
     if (replaced != macro.text())
         macro.setText(replaced);
@@ -295,15 +296,15 @@ void ReplaceNameVariable(MacroText& macro, const QByteArray& name, const QByteAr
 }
 
 void MacroText::prepend(const QByteArray& macro) {
-    setText(macro + CRLF + text_);
+    setText(macro + kCrlf + text_);
 }
 
 // --- node sources ---
 
 MacroNodes::Ref TreeMacroNodes::parentOf(Ref node) const {
     const NodeId parent = tree_.parent(static_cast<NodeId>(node));
-    if (parent == NoNode || tree_.isRoot(parent))
-        return None;
+    if (parent == kNoNode || tree_.isRoot(parent))
+        return kNone;
     return static_cast<Ref>(parent);
 }
 
@@ -330,9 +331,9 @@ const rVTNodeData* ArrayMacroNodes::at(Ref node) const {
 MacroNodes::Ref ArrayMacroNodes::parentOf(Ref node) const {
     const rVTNodeData* record = at(node);
     if (!record || record->Level <= 1)
-        return None;
+        return kNone;
     const int parent = ParentNodeIndex(nodes_, static_cast<int>(node));
-    return parent < 0 ? None : parent;
+    return parent < 0 ? kNone : parent;
 }
 
 QByteArray ArrayMacroNodes::nameOf(Ref node) const {
@@ -364,7 +365,7 @@ void MacroContext::setPersonalVariables(const OrganizerSettings& settings) {
     varPager = settings.VarPager;
 }
 
-MacroContext SystemMacroContext() {
+MacroContext systemMacroContext() {
     MacroContext context;
     context.now = QDateTime::currentDateTime();
     context.userName = organizerPath(CurrentUserName());
@@ -384,7 +385,7 @@ QByteArray ComposeConnectionMacro(const MacroNodes& nodes, MacroNodes::Ref node,
     replaceNodeVariables(nodes, node, macro);
 
     if (branch && !macro.containsAnyCase("$ORPHAN$") && !nodes.isOrphan(node)) {
-        for (MacroNodes::Ref a = nodes.parentOf(node); a != MacroNodes::None;
+        for (MacroNodes::Ref a = nodes.parentOf(node); a != MacroNodes::kNone;
              a = nodes.parentOf(a)) {
             macro.prepend(nodes.macroOf(a));
             const QByteArray name = nodes.nameOf(a);
@@ -400,7 +401,7 @@ QByteArray ComposeConnectionMacro(const MacroNodes& nodes, MacroNodes::Ref node,
     return logBase;
 }
 
-QByteArray LogTimeStamp(const QDateTime& time) {
+QByteArray logTimeStamp(const QDateTime& time) {
     return time.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1();
 }
 
@@ -409,8 +410,8 @@ ExpandResult ExpandMacroVariables(MacroText& macro, const QByteArray& logName,
                                   MacroVariant variant) {
     ExpandResult result;
 
-    ReplaceMacroVariable(macro, "$USER$", UpperCodePage(context.userName), false);
-    ReplaceMacroVariable(macro, "$user$", LowerCodePage(context.userName), false);
+    ReplaceMacroVariable(macro, "$USER$", upperCodePage(context.userName), false);
+    ReplaceMacroVariable(macro, "$user$", lowerCodePage(context.userName), false);
     ReplaceMacroVariable(macro, "$User$", context.userName, false);
 
     replacePersonal(macro, "$NAME$", context.varName);
@@ -441,7 +442,7 @@ ExpandResult ExpandMacroVariables(MacroText& macro, const QByteArray& logName,
         programDir();
     }
 
-    const QByteArray logFile = logName + LogTimeStamp(runTime) + ".log";
+    const QByteArray logFile = logName + logTimeStamp(runTime) + ".log";
     result.logFilePath = withSeparator(context.logsFolder) + logFile;
     ReplaceMacroVariable(macro, "$logfilename$", QuoteIfSpaced(logFile), false);
     ReplaceMacroVariable(macro, "$LOGFILENAME$",
@@ -459,7 +460,7 @@ ExpandResult ExpandMacroVariables(MacroText& macro, const QByteArray& logName,
 
     if (variant == MacroVariant::Utility) {
         for (int digit = 1; digit <= 9; ++digit) {
-            const QByteArray variable = PromptVariableName(digit);
+            const QByteArray variable = promptVariableName(digit);
             if (!macro.containsAnyCase(variable))
                 continue;
             std::optional<QByteArray> answer;
@@ -471,14 +472,14 @@ ExpandResult ExpandMacroVariables(MacroText& macro, const QByteArray& logName,
         }
     }
 
-    if (ContainsAnyCase(TrimText(macro.text()), "$LOGIT$")) {
+    if (containsAnyCase(trimText(macro.text()), "$LOGIT$")) {
         ReplaceMacroVariable(macro, "$LOGIT$", QByteArray(), true);
         result.logIt = true;
     }
     return result;
 }
 
-MacroComposition ComposeRunMacro(const ConnectionTree& tree, NodeId node, bool wholeText,
+MacroComposition composeRunMacro(const ConnectionTree& tree, NodeId node, bool wholeText,
                                  bool branch, const MacroContext& context) {
     const QDateTime runTime = runTimeOf(context);
     const TreeMacroNodes nodes(tree);
@@ -490,7 +491,7 @@ MacroComposition ComposeRunMacro(const ConnectionTree& tree, NodeId node, bool w
     return finish(macro, logBase, runTime, expanded);
 }
 
-MacroComposition ComposeLauncherMacro(const QList<rVTNodeData>& nodes, int slot,
+MacroComposition composeLauncherMacro(const QList<rVTNodeData>& nodes, int slot,
                                       const MacroContext& context) {
     const QDateTime runTime = runTimeOf(context);
     const ArrayMacroNodes array(nodes);
@@ -529,7 +530,7 @@ private:
 
 bool dependsOnNode(const QByteArray& word) {
     for (const char* variable : {"$CONNECTION$", "$PARENT$", "$BRANCH$", "$LOGFILENAME$"})
-        if (UpperCodePage(word) == variable)
+        if (upperCodePage(word) == variable)
             return true;
     return false;
 }
@@ -538,9 +539,9 @@ bool dependsOnNode(const QByteArray& word) {
 
 QByteArray VariableValue(const ConnectionTree& tree, NodeId node, const QByteArray& word,
                          const MacroContext& context) {
-    const bool withNode = node != NoNode && tree.contains(node) && !tree.isRoot(node);
+    const bool withNode = node != kNoNode && tree.contains(node) && !tree.isRoot(node);
     if (word.isEmpty() || (!withNode && dependsOnNode(word)))
-        return VariableNotSet;
+        return kVariableNotSet;
     MacroContext hintContext = context;
     hintContext.editor = MacroEditorSeam();
     hintContext.prompt = [](const QByteArray&) { return std::optional<QByteArray>(); };
@@ -558,15 +559,15 @@ QByteArray VariableValue(const ConnectionTree& tree, NodeId node, const QByteArr
     const ExpandResult expanded = ExpandMacroVariables(macro, EncodeLogName(logBase), runTime,
                                                        hintContext, MacroVariant::Utility);
     if (!expanded.cancelledPrompts.isEmpty())
-        return VariableNotSet;
+        return kVariableNotSet;
     // The composed text is one empty line per ancestor, then the value's line.
     QByteArray value = macro.text();
-    if (value.endsWith(CRLF))
+    if (value.endsWith(kCrlf))
         value.chop(2);
-    while (value.startsWith(CRLF))
+    while (value.startsWith(kCrlf))
         value.remove(0, 2);
     if (value.isEmpty() || value == word)
-        return VariableNotSet;
+        return kVariableNotSet;
     return value;
 }
 

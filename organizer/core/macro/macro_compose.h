@@ -36,21 +36,21 @@ struct OrganizerSettings;
 
 // Line breaks of any kind (CR LF, CR, LF) become CR LF and the last line gets one too;
 // an empty text stays empty.
-QByteArray NormalizeMacroLines(const QByteArray& text);
+QByteArray normalizeMacroLines(const QByteArray& text);
 
 // Lines 0..caretLine (zero-based) of an editor text, each followed by CR LF: what Run to
 // cursor runs. A caret beyond the last line gives every line.
-QByteArray LinesToCaret(const QByteArray& editorText, int caretLine);
+QByteArray linesToCaret(const QByteArray& editorText, int caretLine);
 
 // Upper and lower case by the code page's own letter mapping, byte for byte.
-QByteArray UpperCodePage(const QByteArray& text);
-QByteArray LowerCodePage(const QByteArray& text);
+QByteArray upperCodePage(const QByteArray& text);
+QByteArray lowerCodePage(const QByteArray& text);
 
 // Every occurrence of `variable` replaced by `value`, exactly or without regard to letter
 // case (code page upper-case compare); inserted values are never searched again.
-QByteArray ReplaceVariable(const QByteArray& text, const QByteArray& variable,
+QByteArray replaceVariable(const QByteArray& text, const QByteArray& variable,
                            const QByteArray& value, bool anyCase);
-bool ContainsAnyCase(const QByteArray& text, const QByteArray& variable);
+bool containsAnyCase(const QByteArray& text, const QByteArray& variable);
 
 // Keeps "#", "*", "+", ",", the digits, "P" and "p".
 QByteArray FilterPhoneDigits(const QByteArray& text);
@@ -60,7 +60,7 @@ QByteArray FilterPhoneDigits(const QByteArray& text);
 QByteArray EncodeLogName(const QByteArray& text);
 
 // The leading part of a branch path up to and including its last "\" or ":".
-QByteArray BranchPathPrefix(const QByteArray& branchPath);
+QByteArray branchPathPrefix(const QByteArray& branchPath);
 
 // "\" and the escaped names (EscapeNodeName) from the top level down to the node, joined
 // by "\"; empty for RootNode and unknown ids.
@@ -73,9 +73,9 @@ int ParentNodeIndex(const QList<rVTNodeData>& nodes, int slot);
 QByteArray GetBranchPath(const QList<rVTNodeData>& nodes, int slot);
 
 // The input box of a prompted value, for `variable` such as "$[3]".
-QByteArray PromptVariableName(int digit);             // "$[" digit "]"
-QByteArray PromptCaption(const QByteArray& variable); // "Value of $[3] required"
-QByteArray PromptLabel(const QByteArray& variable);   // "Enter the value of variable $[3]"
+QByteArray promptVariableName(int digit);             // "$[" digit "]"
+QByteArray promptCaption(const QByteArray& variable); // "Value of $[3] required"
+QByteArray promptLabel(const QByteArray& variable);   // "Enter the value of variable $[3]"
 
 // ---------------------------------------------------------------------------------------
 // The macro being built
@@ -88,7 +88,7 @@ public:
     explicit MacroText(const QByteArray& text) { setText(text); }
 
     const QByteArray& text() const { return text_; }
-    void setText(const QByteArray& text) { text_ = NormalizeMacroLines(text); }
+    void setText(const QByteArray& text) { text_ = normalizeMacroLines(text); }
     bool containsAnyCase(const QByteArray& variable) const;
     // The ancestor's macro, CR LF, then the text so far.
     void prepend(const QByteArray& macro);
@@ -113,7 +113,7 @@ void ReplaceNameVariable(MacroText& macro, const QByteArray& name, const QByteAr
 class MacroNodes {
 public:
     using Ref = qint64; // a node of the source
-    static constexpr Ref None = -1;
+    static constexpr Ref kNone = -1;
 
     virtual ~MacroNodes() = default;
     // The node whose macro is prepended next; None above the top level.
@@ -205,7 +205,7 @@ struct MacroContext {
 // The clock, the user and computer names, the program folder and the personal variables
 // of the utility's settings (organizerSettings()); the run adds its folders, windowsDir,
 // emulatorPath, connectionFile, prompt and editor.
-MacroContext SystemMacroContext();
+MacroContext systemMacroContext();
 
 // ---------------------------------------------------------------------------------------
 // Composition and expansion
@@ -231,7 +231,7 @@ ExpandResult ExpandMacroVariables(MacroText& macro, const QByteArray& logName,
                                   MacroVariant variant);
 
 // "yyyymmddhhnnss" of log-file names.
-QByteArray LogTimeStamp(const QDateTime& time);
+QByteArray logTimeStamp(const QDateTime& time);
 
 // A composed and expanded macro, ready to be written and run.
 struct MacroComposition {
@@ -249,15 +249,15 @@ struct MacroComposition {
 
 // The configuration utility's run: ComposeConnectionMacro over the tree, then
 // ExpandMacroVariables.
-MacroComposition ComposeRunMacro(const ConnectionTree& tree, NodeId node, bool wholeText,
+MacroComposition composeRunMacro(const ConnectionTree& tree, NodeId node, bool wholeText,
                                  bool branch, const MacroContext& context);
 
 // The launcher's run of VTData[slot]: the stored macros of the branch, no prompts.
-MacroComposition ComposeLauncherMacro(const QList<rVTNodeData>& nodes, int slot,
+MacroComposition composeLauncherMacro(const QList<rVTNodeData>& nodes, int slot,
                                       const MacroContext& context);
 
 // What the variable hint shows for a variable a run leaves alone or replaces by nothing.
-constexpr char VariableNotSet[] = "[Not set]";
+constexpr char kVariableNotSet[] = "[Not set]";
 
 // The value that a run of `node` in branch mode gives the organizer variable `word`: the
 // word alone goes through ComposeConnectionMacro and ExpandMacroVariables with the run's

@@ -9,41 +9,41 @@ namespace organizer {
 
 namespace {
 
-constexpr char CRLF[] = "\r\n";
-constexpr char TemplateHeader[] = "[MACRO_TEMPLATE ";
-constexpr qsizetype TemplateHeaderLength = sizeof(TemplateHeader) - 1;
-constexpr char HintMarker[] = "[HINT ";
-constexpr qsizetype HintMarkerLength = sizeof(HintMarker) - 1;
+constexpr char kCrlf[] = "\r\n";
+constexpr char kTemplateHeader[] = "[MACRO_TEMPLATE ";
+constexpr qsizetype kTemplateHeaderLength = sizeof(kTemplateHeader) - 1;
+constexpr char kHintMarker[] = "[HINT ";
+constexpr qsizetype kHintMarkerLength = sizeof(kHintMarker) - 1;
 
 bool isTemplateHeader(const QByteArray& line) {
-    return UpperCodePage(TrimText(line)).startsWith(TemplateHeader);
+    return upperCodePage(trimText(line)).startsWith(kTemplateHeader);
 }
 
 QByteArray templateName(const QByteArray& header) {
-    const QByteArray rest = header.mid(header.indexOf('[') + TemplateHeaderLength);
+    const QByteArray rest = header.mid(header.indexOf('[') + kTemplateHeaderLength);
     const qsizetype close = rest.indexOf(']');
     return close < 0 ? rest : rest.left(close);
 }
 
 QByteArray templateHint(const QByteArray& header) {
-    const QByteArray rest = header.mid(header.indexOf('[') + TemplateHeaderLength);
+    const QByteArray rest = header.mid(header.indexOf('[') + kTemplateHeaderLength);
     const qsizetype close = rest.indexOf(']');
     if (close < 0)
         return {};
-    const qsizetype marker = rest.indexOf(HintMarker, close + 1);
+    const qsizetype marker = rest.indexOf(kHintMarker, close + 1);
     if (marker < 0)
         return {};
-    const QByteArray hint = rest.mid(marker + HintMarkerLength);
+    const QByteArray hint = rest.mid(marker + kHintMarkerLength);
     const qsizetype end = hint.indexOf(']');
     return end < 0 ? hint : hint.left(end);
 }
 
 } // namespace
 
-QList<CompletionEntry> ParseCompletionList(const QByteArray& text) {
+QList<CompletionEntry> parseCompletionList(const QByteArray& text) {
     QList<CompletionEntry> entries;
     for (const QByteArray& raw : zymacro::KeywordTable::splitLines(text)) {
-        const QByteArray line = TrimText(raw);
+        const QByteArray line = trimText(raw);
         if (line.startsWith('#') || line.startsWith(';'))
             continue;
         if (line.size() <= 3 || line.indexOf("::") < 1)
@@ -55,7 +55,7 @@ QList<CompletionEntry> ParseCompletionList(const QByteArray& text) {
     return entries;
 }
 
-TemplateFile ParseTemplateFile(const QByteArray& text) {
+TemplateFile parseTemplateFile(const QByteArray& text) {
     TemplateFile file;
     const QList<QByteArray> lines = zymacro::KeywordTable::splitLines(text);
     QByteArray* body = nullptr; // the body being collected, if any
@@ -63,12 +63,12 @@ TemplateFile ParseTemplateFile(const QByteArray& text) {
         const QByteArray& line = lines[i];
         if (!isTemplateHeader(line)) {
             if (body)
-                body->append(line + CRLF);
+                body->append(line + kCrlf);
             continue;
         }
         TemplateMenuItem item;
         item.name = templateName(line);
-        if (UpperCodePage(item.name) == "SEPARATOR") {
+        if (upperCodePage(item.name) == "SEPARATOR") {
             item.separator = true;
             item.objectName = "TemplateSep" + QByteArray::number(i);
             body = nullptr;
@@ -84,13 +84,13 @@ TemplateFile ParseTemplateFile(const QByteArray& text) {
     return file;
 }
 
-QByteArray TemplateInsertion(const QByteArray& body, bool caretAtLineStart) {
-    return caretAtLineStart ? body + CRLF : CRLF + body + CRLF;
+QByteArray templateInsertion(const QByteArray& body, bool caretAtLineStart) {
+    return caretAtLineStart ? body + kCrlf : kCrlf + body + kCrlf;
 }
 
-QByteArray InsertTemplate(const QByteArray& text, int selectionStart, int selectionLength,
+QByteArray insertTemplate(const QByteArray& text, int selectionStart, int selectionLength,
                           bool caretAtLineStart, const QByteArray& body) {
-    return text.left(selectionStart) + TemplateInsertion(body, caretAtLineStart) +
+    return text.left(selectionStart) + templateInsertion(body, caretAtLineStart) +
            text.mid(selectionStart + selectionLength);
 }
 

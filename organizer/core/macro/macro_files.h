@@ -7,8 +7,8 @@
 
 namespace organizer {
 
-constexpr char CompletionListFileName[] = "SynComp.pro";
-constexpr char DefaultTemplateFileName[] = "zymacro.tpl";
+constexpr char kCompletionListFileName[] = "SynComp.pro";
+constexpr char kDefaultTemplateFileName[] = "zymacro.tpl";
 
 // One entry of the completion list.
 struct CompletionEntry {
@@ -21,7 +21,7 @@ struct CompletionEntry {
 // beginning with "#" or ";" is a comment; a line is an entry when it is longer than 3
 // characters and holds "::" after its first character. Its "<CR>" tags become CR LF,
 // then the text before the first "::" is inserted and the text after it is shown.
-QList<CompletionEntry> ParseCompletionList(const QByteArray& text);
+QList<CompletionEntry> parseCompletionList(const QByteArray& text);
 
 // One item of the "Import macro Template" submenu.
 struct TemplateMenuItem {
@@ -47,14 +47,14 @@ struct TemplateFile {
 // up to the next header. Lines before the first header belong to no template. After the
 // name's closing "]" the header may carry a hint, "[HINT " (exactly so) and the text up
 // to the next "]" or the end of the line; the macro editor shows it.
-TemplateFile ParseTemplateFile(const QByteArray& text);
+TemplateFile parseTemplateFile(const QByteArray& text);
 
 // What inserting a template puts in place of the selection: the body and a line break
 // when the caret is at the start of its line, else a line break, the body and another.
-QByteArray TemplateInsertion(const QByteArray& body, bool caretAtLineStart);
+QByteArray templateInsertion(const QByteArray& body, bool caretAtLineStart);
 // The editor text after inserting `body` over the selection [start, start + length)
 // (character offsets).
-QByteArray InsertTemplate(const QByteArray& text, int selectionStart, int selectionLength,
+QByteArray insertTemplate(const QByteArray& text, int selectionStart, int selectionLength,
                           bool caretAtLineStart, const QByteArray& body);
 
 } // namespace organizer

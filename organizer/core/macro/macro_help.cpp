@@ -9,7 +9,7 @@
 
 namespace organizer {
 
-QList<int> OrganizerHelpTopics() {
+QList<int> organizerHelpTopics() {
     QList<int> topics{hcOrganizerContents, hcMainWindow,   hcToolbar,           hcTree,
                       hcMacroPage,         hcPopupPage,    hcColorsPage,        hcSchedulePage,
                       hcOptionBoxes,       hcPrintPreview, hcOrganizerVariables};
@@ -18,7 +18,7 @@ QList<int> OrganizerHelpTopics() {
     return topics;
 }
 
-KeywordHelp KeywordHelpTarget(int helpId) {
+KeywordHelp keywordHelpTarget(int helpId) {
     if (helpId <= 0)
         return KeywordHelp::MacroPage;
     return helpId > 9999 ? KeywordHelp::EmulatorTopic : KeywordHelp::OrganizerTopic;
@@ -40,19 +40,19 @@ QByteArray inFolder(QByteArray folder, const QByteArray& name) {
 
 QByteArray HelpFilePath(const QByteArray& name, const QByteArray& path2Zentyr,
                         const QByteArray& programFolder) {
-    if (UpperCodePage(name) == UpperCodePage(EmulatorHelpName)) {
+    if (upperCodePage(name) == upperCodePage(kEmulatorHelpName)) {
         const qsizetype slash = path2Zentyr.lastIndexOf('/');
         return inFolder(path2Zentyr.left(slash + 1), name);
     }
     return inFolder(programFolder, name);
 }
 
-QByteArray HelpFileNotFoundText(const QByteArray& name) {
+QByteArray helpFileNotFoundText(const QByteArray& name) {
     return "Help file '" + name + "' not found.";
 }
 
-QUrl SupportForumPage(const QByteArray& storedWebSite) {
-    const QString stored = QString::fromUtf8(TrimText(storedWebSite));
+QUrl supportForumPage(const QByteArray& storedWebSite) {
+    const QString stored = QString::fromUtf8(trimText(storedWebSite));
     QUrl site(stored, QUrl::StrictMode);
     const QString scheme = site.scheme().toLower();
     if (stored.isEmpty() || !site.isValid() || site.host().isEmpty() ||
@@ -65,8 +65,8 @@ QUrl SupportForumPage(const QByteArray& storedWebSite) {
     return site;
 }
 
-QUrl SupportForumPage() {
-    return SupportForumPage(ReadSettingString(QString::fromLatin1(kWebSiteSetting)));
+QUrl supportForumPage() {
+    return supportForumPage(ReadSettingString(QString::fromLatin1(kWebSiteSetting)));
 }
 
 } // namespace organizer

@@ -7,7 +7,7 @@
 
 namespace organizer {
 
-constexpr char OrganizerHelpName[] = "Wayfold.chm";
+constexpr char kOrganizerHelpName[] = "Wayfold.chm";
 
 // Help contexts of the utility's controls (topics of "Wayfold.chm").
 enum HelpContext : int {
@@ -27,13 +27,13 @@ enum HelpContext : int {
 
 // Every topic of "Wayfold.chm" that has a page of its own: the contexts above and those of
 // the settings window's pages (6120 .. 6210). Any other topic opens the contents.
-QList<int> OrganizerHelpTopics();
+QList<int> organizerHelpTopics();
 
 // Which help a key word's help id leads to: 0 or less is the macro page's topic of the
 // organizer's file; 1..9999 a topic of the organizer's file; above that a topic of the
 // emulator's "zentyr.chm".
 enum class KeywordHelp { MacroPage, OrganizerTopic, EmulatorTopic };
-KeywordHelp KeywordHelpTarget(int helpId);
+KeywordHelp keywordHelpTarget(int helpId);
 
 // Where a help file lies: "zentyr.chm" (any case) in the emulator's folder (that of
 // `path2Zentyr`, with a separator added where it lacks one), any other file beside the
@@ -42,15 +42,15 @@ QByteArray HelpFilePath(const QByteArray& name, const QByteArray& path2Zentyr,
                         const QByteArray& programFolder);
 
 // "Help file '<name>' not found."
-QByteArray HelpFileNotFoundText(const QByteArray& name);
+QByteArray helpFileNotFoundText(const QByteArray& name);
 
 // The support forum: the page "/forum" of the maker's web site, whose address is the
 // setting "WebSite" (default kDefaultWebSite). Only an http or https address is taken;
 // anything else gives the default site's forum.
 inline constexpr char kWebSiteSetting[] = "WebSite";
 inline constexpr char kDefaultWebSite[] = "https://www.wayfold.example";
-QUrl SupportForumPage(const QByteArray& storedWebSite);
+QUrl supportForumPage(const QByteArray& storedWebSite);
 // The same, with the stored setting.
-QUrl SupportForumPage();
+QUrl supportForumPage();
 
 } // namespace organizer

@@ -33,13 +33,13 @@ int indentWidth(const QString& line, int tabWidth) {
 
 } // namespace
 
-int ColumnAfter(const QString& text, int tabWidth, int column) {
+int columnAfter(const QString& text, int tabWidth, int column) {
     for (QChar c : text)
         column = nextColumn(c, column, tabWidth);
     return column;
 }
 
-int SmartTabColumn(const LineAbove& lineAbove, int column, int tabWidth) {
+int smartTabColumn(const LineAbove& lineAbove, int column, int tabWidth) {
     for (int n = 0;; ++n) {
         const std::optional<QString> above = lineAbove(n);
         if (!above)
@@ -66,7 +66,7 @@ int SmartTabColumn(const LineAbove& lineAbove, int column, int tabWidth) {
     }
 }
 
-QString IndentFill(int fromColumn, int toColumn, int tabWidth, bool spacesOnly) {
+QString indentFill(int fromColumn, int toColumn, int tabWidth, bool spacesOnly) {
     QString fill;
     int column = fromColumn;
     if (!spacesOnly && tabWidth > 0) {
@@ -80,7 +80,7 @@ QString IndentFill(int fromColumn, int toColumn, int tabWidth, bool spacesOnly) 
     return fill;
 }
 
-int SmartBackspaceColumn(const QString& beforeCaret, const QString& atCaret,
+int smartBackspaceColumn(const QString& beforeCaret, const QString& atCaret,
                          const LineAbove& lineAbove, int tabWidth) {
     if (beforeCaret.isEmpty() || (!atCaret.isEmpty() && isBlank(atCaret[0])))
         return -1;
@@ -88,7 +88,7 @@ int SmartBackspaceColumn(const QString& beforeCaret, const QString& atCaret,
         if (!isBlank(c))
             return -1;
     }
-    const int column = ColumnAfter(beforeCaret, tabWidth);
+    const int column = columnAfter(beforeCaret, tabWidth);
     for (int n = 0;; ++n) {
         const std::optional<QString> above = lineAbove(n);
         if (!above)
@@ -99,7 +99,7 @@ int SmartBackspaceColumn(const QString& beforeCaret, const QString& atCaret,
     }
 }
 
-QString IndentCutTo(const QString& indent, int column, int tabWidth, bool spacesOnly) {
+QString indentCutTo(const QString& indent, int column, int tabWidth, bool spacesOnly) {
     int end = 0;
     qsizetype kept = 0;
     while (kept < indent.size()) {
@@ -109,7 +109,7 @@ QString IndentCutTo(const QString& indent, int column, int tabWidth, bool spaces
         end = next;
         ++kept;
     }
-    return indent.left(kept) + IndentFill(end, column, tabWidth, spacesOnly);
+    return indent.left(kept) + indentFill(end, column, tabWidth, spacesOnly);
 }
 
 } // namespace zymacro

@@ -6,23 +6,23 @@ namespace organizer {
 
 namespace {
 
-constexpr int SameBackgroundPairs[] = {cpNormal, cpBold, cpBlink, cpUrl};
+constexpr int kSameBackgroundPairs[] = {cpNormal, cpBold, cpBlink, cpUrl};
 
 void swapTextAndBackground(ColorTable& table, int pair) {
     for (int c = 0; c < 3; ++c)
-        std::swap(table[ColorOffset(pair, cpText, c)], table[ColorOffset(pair, cpBackground, c)]);
+        std::swap(table[colorOffset(pair, cpText, c)], table[colorOffset(pair, cpBackground, c)]);
 }
 
 } // namespace
 
-void SetColorChannel(ColorTable& table, int pair, ColorPart part, ColorChannel channel,
+void setColorChannel(ColorTable& table, int pair, ColorPart part, ColorChannel channel,
                      quint8 value, bool useSameBackground) {
-    table[ColorOffset(pair, part, channel)] = value;
+    table[colorOffset(pair, part, channel)] = value;
     if (part == cpBackground && useSameBackground && pair != cpReverse)
-        CopyBackgroundToOthers(table, pair);
+        copyBackgroundToOthers(table, pair);
 }
 
-void ReverseColors(ColorTable& table, int pair, bool useSameBackground) {
+void reverseColors(ColorTable& table, int pair, bool useSameBackground) {
     if (!useSameBackground) {
         swapTextAndBackground(table, pair);
         return;
@@ -31,24 +31,24 @@ void ReverseColors(ColorTable& table, int pair, bool useSameBackground) {
         swapTextAndBackground(table, p);
 }
 
-void CopyBackgroundToOthers(ColorTable& table, int pair) {
+void copyBackgroundToOthers(ColorTable& table, int pair) {
     if (pair == cpReverse)
         return;
-    for (int target : SameBackgroundPairs)
+    for (int target : kSameBackgroundPairs)
         for (int c = 0; c < 3; ++c)
-            table[ColorOffset(target, cpBackground, c)] = table[ColorOffset(pair, cpBackground, c)];
+            table[colorOffset(target, cpBackground, c)] = table[colorOffset(pair, cpBackground, c)];
 }
 
-bool SameBackgrounds(const ColorTable& table) {
-    for (int target : SameBackgroundPairs)
+bool sameBackgrounds(const ColorTable& table) {
+    for (int target : kSameBackgroundPairs)
         for (int c = 0; c < 3; ++c)
-            if (table[ColorOffset(target, cpBackground, c)] !=
-                table[ColorOffset(cpNormal, cpBackground, c)])
+            if (table[colorOffset(target, cpBackground, c)] !=
+                table[colorOffset(cpNormal, cpBackground, c)])
                 return false;
     return true;
 }
 
-int SchemaIndexFor(const QByteArray& colorSetText, const QList<QByteArray>& schemaTexts,
+int schemaIndexFor(const QByteArray& colorSetText, const QList<QByteArray>& schemaTexts,
                    const QByteArray& emulatorIniColors) {
     for (qsizetype i = schemaTexts.size() - 1; i >= 0; --i)
         if (schemaTexts[i] == colorSetText)
@@ -58,9 +58,9 @@ int SchemaIndexFor(const QByteArray& colorSetText, const QList<QByteArray>& sche
     return -1;
 }
 
-QList<QByteArray> BuiltInSchemaTexts() {
+QList<QByteArray> builtInSchemaTexts() {
     QList<QByteArray> texts;
-    for (const ColorSchema& schema : BuiltInSchemas)
+    for (const ColorSchema& schema : kBuiltInSchemas)
         texts.append(schema.colors);
     return texts;
 }

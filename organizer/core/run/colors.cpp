@@ -6,10 +6,10 @@
 
 namespace organizer {
 
-const std::array<const char*, 5> ColorPairKeys = {"VTColor", "VTBoldColor", "VTBlinkColor",
-                                                  "VTReverseColor", "URLColor"};
+const std::array<const char*, 5> kColorPairKeys = {"VTColor", "VTBoldColor", "VTBlinkColor",
+                                                   "VTReverseColor", "URLColor"};
 
-const std::array<ColorSchema, 8> BuiltInSchemas = {{
+const std::array<ColorSchema, 8> kBuiltInSchemas = {{
     {"Black on Light color", "0:0:0:255:255:216:0:0:255:255:255:216:0:255:255:255:255:216:"
                              "255:255:216:0:0:0:255:0:255:255:255:216"},
     {"Black on Yellow", "0:0:0:255:255:148:0:0:255:255:255:148:0:255:255:255:255:148:"
@@ -28,10 +28,10 @@ const std::array<ColorSchema, 8> BuiltInSchemas = {{
                        "0:0:0:255:255:255:255:0:255:0:0:0"},
 }};
 
-const char* const EmulatorSchemaName = "from zentyr.ini file";
+const char* const kEmulatorSchemaName = "from zentyr.ini file";
 
-QByteArray DefaultColorSet() {
-    return BuiltInSchemas[0].colors;
+QByteArray defaultColorSet() {
+    return kBuiltInSchemas[0].colors;
 }
 
 bool ParseColorSet(const QByteArray& text, ColorTable& table) {
@@ -78,17 +78,17 @@ QByteArray ColorSetText(const ColorTable& table) {
 QByteArray EmulatorIniColors(const QByteArray& emulatorIniPath) {
     const QString path = nativePath(emulatorIniPath);
     IniText ini;
-    if (emulatorIniPath.isEmpty() || !QFile::exists(path) || !ReadIniFile(path, ini))
-        return DefaultColorSet();
+    if (emulatorIniPath.isEmpty() || !QFile::exists(path) || !readIniFile(path, ini))
+        return defaultColorSet();
     QList<QByteArray> values;
-    for (const char* key : ColorPairKeys)
+    for (const char* key : kColorPairKeys)
         values.append(ini.value("Zentyr", key, QByteArray()));
     QByteArray joined = values.join(',');
     joined.replace(',', ':');
     const qsizetype separators = joined.count(':');
     if (separators == 23 || separators == 29)
         return joined;
-    return DefaultColorSet();
+    return defaultColorSet();
 }
 
 QByteArray NodeColorSet(const rVTNodeData* node, const QByteArray& emulatorIniPath) {
@@ -141,7 +141,7 @@ void ApplyColorsToIni(const ColorTable& table, IniText& ini, const QByteArray& s
                 value.append(',');
             value.append(QByteArray::number(table[pair * 6 + i]));
         }
-        SetIniValue(ini, ColorPairKeys[pair], value);
+        SetIniValue(ini, kColorPairKeys[pair], value);
         if (switches[pair])
             SetIniValue(ini, switches[pair], switchOn);
     }

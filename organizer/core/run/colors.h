@@ -21,7 +21,7 @@ using ColorTable = std::array<quint8, 30>;
 enum ColorPair { cpNormal = 0, cpBold = 1, cpBlink = 2, cpReverse = 3, cpUrl = 4 };
 
 // The emulator key of each pair, in table order.
-extern const std::array<const char*, 5> ColorPairKeys;
+extern const std::array<const char*, 5> kColorPairKeys;
 
 struct ColorSchema {
     const char* name;
@@ -29,10 +29,10 @@ struct ColorSchema {
 };
 // The eight built-in schemas in the order the colour page offers them; schema 0 is the
 // default colour set.
-extern const std::array<ColorSchema, 8> BuiltInSchemas;
+extern const std::array<ColorSchema, 8> kBuiltInSchemas;
 // Name of the schema list's last entry, which takes EmulatorIniColors.
-extern const char* const EmulatorSchemaName;
-QByteArray DefaultColorSet();
+extern const char* const kEmulatorSchemaName;
+QByteArray defaultColorSet();
 
 // Fills `table` from a colour set text; true when the whole text was valid. A text of
 // 46 characters or fewer leaves the table untouched. Invalid parts (not a number,

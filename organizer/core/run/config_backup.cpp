@@ -25,11 +25,11 @@ const QByteArray kBackupFailed = "Failed to back up Zentyr configuration.\rError
 const QByteArray kRestoreFailed =
     "Failed to restore Zentyr configuration.\rError reading registry.";
 
-QByteArray ToText(const QString& text) {
+QByteArray toText(const QString& text) {
     return organizerPath(text);
 }
 
-bool ReadWholeFile(const QString& path, QByteArray& bytes, QString* error) {
+bool readWholeFile(const QString& path, QByteArray& bytes, QString* error) {
     platform::RegularFileRead read = platform::readRegularFile(path);
     if (!read.ok()) {
         if (error)
@@ -40,8 +40,8 @@ bool ReadWholeFile(const QString& path, QByteArray& bytes, QString* error) {
     return true;
 }
 
-void ShowFileError(UserQuestions& messages, const QString& error) {
-    messages.tell(BoxKind::Error, ToText(error));
+void showFileError(UserQuestions& messages, const QString& error) {
+    messages.tell(BoxKind::Error, toText(error));
 }
 
 // The hourglass while a restore writes its files.
@@ -64,16 +64,16 @@ private:
 
 } // namespace
 
-QByteArray BackupTimeStamp(const QDateTime& when, const QLocale& locale) {
-    return ToText(locale.toString(when, QStringLiteral("dddd, dd-MMM-yyyy hh:mm:ss")));
+QByteArray backupTimeStamp(const QDateTime& when, const QLocale& locale) {
+    return toText(locale.toString(when, QStringLiteral("dddd, dd-MMM-yyyy hh:mm:ss")));
 }
 
-QByteArray BuildConfigBackupText(const QList<QByteArray>& iniLines, const QByteArray& stamp) {
+QByteArray buildConfigBackupText(const QList<QByteArray>& iniLines, const QByteArray& stamp) {
     QByteArray text = stamp + "\r\n";
     QByteArray section;
     bool seenSection = false;
     for (const QByteArray& raw : iniLines) {
-        const QByteArray line = TrimText(raw);
+        const QByteArray line = trimText(raw);
         if (line.startsWith('[') && line.endsWith(']')) {
             section = line;
             seenSection = true;
@@ -84,7 +84,7 @@ QByteArray BuildConfigBackupText(const QList<QByteArray>& iniLines, const QByteA
     return text;
 }
 
-std::optional<BackupEntry> ParseBackupLine(const QByteArray& line) {
+std::optional<BackupEntry> parseBackupLine(const QByteArray& line) {
     const qsizetype close = line.indexOf(']');
     if (close < 0)
         return std::nullopt;
@@ -94,29 +94,29 @@ std::optional<BackupEntry> ParseBackupLine(const QByteArray& line) {
         return std::nullopt;
     BackupEntry entry;
     entry.section = line.mid(1, close - 1);
-    entry.key = TrimText(line.mid(close + 1, equals - close - 1));
+    entry.key = trimText(line.mid(close + 1, equals - close - 1));
     entry.value = line.mid(firstEquals + 1);
     return entry;
 }
 
-void MergeBackupIntoIni(IniText& ini, const QList<QByteArray>& backupLines) {
+void mergeBackupIntoIni(IniText& ini, const QList<QByteArray>& backupLines) {
     for (qsizetype i = 1; i < backupLines.size(); ++i) {
-        if (TrimText(backupLines[i]).isEmpty())
+        if (trimText(backupLines[i]).isEmpty())
             continue;
-        if (const auto entry = ParseBackupLine(backupLines[i]))
+        if (const auto entry = parseBackupLine(backupLines[i]))
             ini.writeValue(entry->section, entry->key, entry->value);
     }
 }
 
-QString DatedCopyName(const QString& path, const QString& extension, const QDateTime& when,
+QString datedCopyName(const QString& path, const QString& extension, const QDateTime& when,
                       const QLocale& locale) {
     return path.left(path.size() - 4) + locale.toString(when, QStringLiteral("_ddMMMyyyy_hhmmss")) +
            extension;
 }
 
-QString UnusedDatedCopyName(const QString& path, const QString& extension, const QDateTime& when,
+QString unusedDatedCopyName(const QString& path, const QString& extension, const QDateTime& when,
                             const QLocale& locale) {
-    QString name = DatedCopyName(path, extension, when, locale);
+    QString name = datedCopyName(path, extension, when, locale);
     if (!QFileInfo::exists(name))
         return name;
     const QString stem = name.left(name.size() - extension.size());
@@ -129,7 +129,7 @@ QString UnusedDatedCopyName(const QString& path, const QString& extension, const
 
 std::optional<StoredConfigBackup> ReadEmulatorConfigBackup() {
     platform::RegistryKey key;
-    if (!key.open(OrganizerKeyPath, false))
+    if (!key.open(kOrganizerKeyPath, false))
         return std::nullopt;
     const auto stored = key.readString(QString::fromLatin1(kIniBackupValue));
     if (!stored.ok() || stored.value.isEmpty())
@@ -142,42 +142,42 @@ std::optional<StoredConfigBackup> ReadEmulatorConfigBackup() {
     return backup;
 }
 
-bool EmulatorConfigBackupExists() {
+bool emulatorConfigBackupExists() {
     return ReadEmulatorConfigBackup().has_value();
 }
 
 bool CopyFileContents(const QString& source, const QString& target, QString* error) {
     QByteArray bytes;
-    if (!ReadWholeFile(source, bytes, error))
+    if (!readWholeFile(source, bytes, error))
         return false;
-    return WriteTextFile(target, bytes, false, error);
+    return writeTextFile(target, bytes, false, error);
 }
 
-ConfigBackupContext DefaultConfigBackupContext(const QByteArray& path2Zentyr) {
+ConfigBackupContext defaultConfigBackupContext(const QByteArray& path2Zentyr) {
     return {nativePath(EmulatorIniPath(path2Zentyr)), nativePath(AppFilePath(kShellPortFile)),
             QDateTime::currentDateTime(), QLocale()};
 }
 
-bool BackupEmulatorConfig(const ConfigBackupContext& context, UserQuestions& messages) {
+bool backupEmulatorConfig(const ConfigBackupContext& context, UserQuestions& messages) {
     QByteArray bytes;
     QString error;
-    if (!ReadWholeFile(context.iniPath, bytes, &error)) {
-        ShowFileError(messages, error);
+    if (!readWholeFile(context.iniPath, bytes, &error)) {
+        showFileError(messages, error);
         return false;
     }
-    const QByteArray stamp = BackupTimeStamp(context.now, context.locale);
-    const QByteArray text = BuildConfigBackupText(IniText::fromBytes(bytes).lines(), stamp);
+    const QByteArray stamp = backupTimeStamp(context.now, context.locale);
+    const QByteArray text = buildConfigBackupText(IniText::fromBytes(bytes).lines(), stamp);
 
     platform::RegistryKey key;
-    if (!key.open(OrganizerKeyPath, true)) {
+    if (!key.open(kOrganizerKeyPath, true)) {
         messages.tell(BoxKind::Error, kBackupFailed);
         return false;
     }
     bool stored = key.writeString(QString::fromLatin1(kIniBackupValue), UrlEncodeText(text, true));
     if (stored && QFileInfo(context.shellPortPath).isFile()) {
         QByteArray shellPort;
-        if (!ReadWholeFile(context.shellPortPath, shellPort, &error)) {
-            ShowFileError(messages, error);
+        if (!readWholeFile(context.shellPortPath, shellPort, &error)) {
+            showFileError(messages, error);
             return false;
         }
         stored = key.writeString(QString::fromLatin1(kShellPortBackupValue),
@@ -192,7 +192,7 @@ bool BackupEmulatorConfig(const ConfigBackupContext& context, UserQuestions& mes
     return true;
 }
 
-bool RestoreEmulatorConfig(const ConfigBackupContext& context, UserQuestions& messages) {
+bool restoreEmulatorConfig(const ConfigBackupContext& context, UserQuestions& messages) {
     const std::optional<StoredConfigBackup> backup = ReadEmulatorConfigBackup();
     if (!backup) {
         messages.tell(BoxKind::Error, kRestoreFailed);
@@ -209,38 +209,38 @@ bool RestoreEmulatorConfig(const ConfigBackupContext& context, UserQuestions& me
     BusyCursor busy;
     QString error;
     const QString iniCopy =
-        UnusedDatedCopyName(context.iniPath, QStringLiteral(".ini"), context.now, context.locale);
+        unusedDatedCopyName(context.iniPath, QStringLiteral(".ini"), context.now, context.locale);
     if (!CopyFileContents(context.iniPath, iniCopy, &error)) {
-        ShowFileError(messages, error);
+        showFileError(messages, error);
         return false;
     }
     IniText ini;
-    if (!ReadIniFile(context.iniPath, ini, &error)) {
-        ShowFileError(messages, error);
+    if (!readIniFile(context.iniPath, ini, &error)) {
+        showFileError(messages, error);
         return false;
     }
-    MergeBackupIntoIni(ini, backup->lines);
-    if (!WriteTextFile(context.iniPath, ini.toBytes(), false, &error)) {
-        ShowFileError(messages, error);
+    mergeBackupIntoIni(ini, backup->lines);
+    if (!writeTextFile(context.iniPath, ini.toBytes(), false, &error)) {
+        showFileError(messages, error);
         return false;
     }
     // A backup made without the companion's file leaves the current one alone.
     if (backup->shellPort) {
         if (QFileInfo(context.shellPortPath).isFile()) {
-            const QString cfgCopy = UnusedDatedCopyName(
+            const QString cfgCopy = unusedDatedCopyName(
                 context.shellPortPath, QStringLiteral(".cfg"), context.now, context.locale);
             if (!CopyFileContents(context.shellPortPath, cfgCopy, &error)) {
-                ShowFileError(messages, error);
+                showFileError(messages, error);
                 return false;
             }
         }
-        if (!WriteTextFile(context.shellPortPath, *backup->shellPort, false, &error)) {
-            ShowFileError(messages, error);
+        if (!writeTextFile(context.shellPortPath, *backup->shellPort, false, &error)) {
+            showFileError(messages, error);
             return false;
         }
     }
     messages.tell(BoxKind::Information, "Current zentyr.ini file was copied into file " +
-                                            ToText(iniCopy) + "\rZentyr configuration from " +
+                                            toText(iniCopy) + "\rZentyr configuration from " +
                                             stamp + " has been restored.");
     return true;
 }

@@ -26,11 +26,11 @@ inline constexpr char kShellPortBackupValue[] = "ShellPortBackup";
 inline constexpr char kShellPortFile[] = "shellport.cfg";
 
 // "dddd, dd-mmm-yyyy hh:nn:ss" with the locale's day and month names.
-QByteArray BackupTimeStamp(const QDateTime& when, const QLocale& locale);
+QByteArray backupTimeStamp(const QDateTime& when, const QLocale& locale);
 
 // The backup text of an ini file's lines: lines before the first section header, lines
 // without "=" and comment lines (first character ";") are left out.
-QByteArray BuildConfigBackupText(const QList<QByteArray>& iniLines, const QByteArray& stamp);
+QByteArray buildConfigBackupText(const QList<QByteArray>& iniLines, const QByteArray& stamp);
 
 struct BackupEntry {
     QByteArray section;
@@ -39,19 +39,19 @@ struct BackupEntry {
 };
 // Section between the first character and the first "]", key between that "]" and the
 // next "=", value after the first "=". Nothing for a line without "]" or "=".
-std::optional<BackupEntry> ParseBackupLine(const QByteArray& line);
+std::optional<BackupEntry> parseBackupLine(const QByteArray& line);
 
 // Merges the backup's entries (lines 2..n of the backup, blank ones skipped) into the
 // ini text: present keys are replaced, missing keys and sections added, the rest kept.
-void MergeBackupIntoIni(IniText& ini, const QList<QByteArray>& backupLines);
+void mergeBackupIntoIni(IniText& ini, const QList<QByteArray>& backupLines);
 
 // The file's path without its last four characters, "_ddmmmyyyy_hhnnss", then the
 // extension (".ini" or ".cfg").
-QString DatedCopyName(const QString& path, const QString& extension, const QDateTime& when,
+QString datedCopyName(const QString& path, const QString& extension, const QDateTime& when,
                       const QLocale& locale);
 // DatedCopyName, or when that file exists already the same name with "_2", "_3", ...
 // before the extension: an earlier copy is never overwritten.
-QString UnusedDatedCopyName(const QString& path, const QString& extension, const QDateTime& when,
+QString unusedDatedCopyName(const QString& path, const QString& extension, const QDateTime& when,
                             const QLocale& locale);
 
 struct StoredConfigBackup {
@@ -62,7 +62,7 @@ struct StoredConfigBackup {
 // "IniBackup" value is missing or empty.
 std::optional<StoredConfigBackup> ReadEmulatorConfigBackup();
 // Whether a backup exists (the Restore item's state at start).
-bool EmulatorConfigBackupExists();
+bool emulatorConfigBackupExists();
 
 // Copies a whole file; the target is replaced only once the whole copy is on disk.
 // False with a message.
@@ -75,11 +75,11 @@ struct ConfigBackupContext {
     QDateTime now;
     QLocale locale;
 };
-ConfigBackupContext DefaultConfigBackupContext(const QByteArray& path2Zentyr);
+ConfigBackupContext defaultConfigBackupContext(const QByteArray& path2Zentyr);
 
 // The File menu's "Backup" and "Restore": each tells `messages` how it went (Restore asks
 // it first) and returns true when it completed.
-bool BackupEmulatorConfig(const ConfigBackupContext& context, UserQuestions& messages);
-bool RestoreEmulatorConfig(const ConfigBackupContext& context, UserQuestions& messages);
+bool backupEmulatorConfig(const ConfigBackupContext& context, UserQuestions& messages);
+bool restoreEmulatorConfig(const ConfigBackupContext& context, UserQuestions& messages);
 
 } // namespace organizer

@@ -9,25 +9,25 @@
 
 namespace organizer {
 
-const char* const EmulatorMissingMessage =
+const char* const kEmulatorMissingMessage =
     "Updates page of Settings window contains invalid path to zyview.exe.\r\r"
     "Enter the correct path for Macro execution functions to work and to have access to "
     "Zentyr Help from Wayfold.";
 
 QByteArray EmulatorDir(const QByteArray& path2Zentyr) {
-    const qsizetype at = path2Zentyr.toLower().indexOf(EmulatorExeName);
+    const qsizetype at = path2Zentyr.toLower().indexOf(kEmulatorExeName);
     return at < 0 ? QByteArray() : path2Zentyr.left(at);
 }
 
 QByteArray EmulatorIniPath(const QByteArray& path2Zentyr) {
-    return EmulatorDir(path2Zentyr) + EmulatorIniName;
+    return EmulatorDir(path2Zentyr) + kEmulatorIniName;
 }
 
 bool CheckEmulatorPath(const QByteArray& path2Zentyr, UserQuestions& messages) {
     const QFileInfo info(nativePath(path2Zentyr));
     if (!path2Zentyr.isEmpty() && info.exists() && !info.isDir())
         return true;
-    messages.tell(platform::BoxKind::Error, EmulatorMissingMessage);
+    messages.tell(platform::BoxKind::Error, kEmulatorMissingMessage);
     return false;
 }
 
@@ -38,18 +38,18 @@ QByteArray WindowsDir() {
     return folder;
 }
 
-QByteArray EmulatorWindowsDir(const QByteArray& path2Zentyr) {
+QByteArray emulatorWindowsDir(const QByteArray& path2Zentyr) {
     if (platform::executableKind(nativePath(path2Zentyr)) == platform::ExecutableKind::Windows)
         return "C:\\windows\\";
     return WindowsDir();
 }
 
-QByteArray CygwinBinFolder(const QByteArray& path2Zentyr) {
+QByteArray cygwinBinFolder(const QByteArray& path2Zentyr) {
     const QString iniPath = nativePath(EmulatorIniPath(path2Zentyr));
     IniText ini;
-    if (!QFileInfo::exists(iniPath) || !ReadIniFile(iniPath, ini))
+    if (!QFileInfo::exists(iniPath) || !readIniFile(iniPath, ini))
         return {};
-    QByteArray folder = ini.value(EmulatorIniSection, "CygwinDirectory", QByteArray());
+    QByteArray folder = ini.value(kEmulatorIniSection, "CygwinDirectory", QByteArray());
     if (folder.isEmpty())
         return {};
     if (!folder.endsWith('/') && !folder.endsWith('\\'))
@@ -59,10 +59,10 @@ QByteArray CygwinBinFolder(const QByteArray& path2Zentyr) {
 }
 
 bool CygwinBinExists(const QByteArray& path2Zentyr) {
-    return !CygwinBinFolder(path2Zentyr).isEmpty();
+    return !cygwinBinFolder(path2Zentyr).isEmpty();
 }
 
-QByteArray EmulatorParameters(const QByteArray& iniPath, const QByteArray& macroPath,
+QByteArray emulatorParameters(const QByteArray& iniPath, const QByteArray& macroPath,
                               const QByteArray& logPath) {
     QByteArray text = " /F=\"" + iniPath + "\"  /M=\"" + macroPath + '"';
     if (!logPath.isEmpty())
@@ -70,11 +70,11 @@ QByteArray EmulatorParameters(const QByteArray& iniPath, const QByteArray& macro
     return text;
 }
 
-QByteArray PathForEmulator(const QByteArray& program, const QByteArray& path) {
+QByteArray pathForEmulator(const QByteArray& program, const QByteArray& path) {
     return organizerPath(platform::pathForProgram(nativePath(program), nativePath(path)));
 }
 
-bool StartWithParameters(const QByteArray& program, const QByteArray& parameters, QString* error) {
+bool startWithParameters(const QByteArray& program, const QByteArray& parameters, QString* error) {
     const platform::StartResult result = platform::startProgram(
         nativePath(program), platform::splitWindowsParameters(nativePath(parameters)));
     if (!result.ok() && error)

@@ -17,14 +17,14 @@ namespace organizer {
 
 class UserQuestions;
 
-constexpr char EmulatorExeName[] = "zyview.exe";
-constexpr char InterpreterExeName[] = "zyrun.exe";
-constexpr char ShellCompanionExeName[] = "shellport.exe";
-constexpr char EmulatorIniName[] = "zentyr.ini";
-constexpr char EmulatorHelpName[] = "zentyr.chm";
-constexpr char ShellCompanionConfigName[] = "shellport.cfg";
+constexpr char kEmulatorExeName[] = "zyview.exe";
+constexpr char kInterpreterExeName[] = "zyrun.exe";
+constexpr char kShellCompanionExeName[] = "shellport.exe";
+constexpr char kEmulatorIniName[] = "zentyr.ini";
+constexpr char kEmulatorHelpName[] = "zentyr.chm";
+constexpr char kShellCompanionConfigName[] = "shellport.cfg";
 // Section of "zentyr.ini" that holds the emulator's own settings.
-constexpr char EmulatorIniSection[] = "Zentyr";
+constexpr char kEmulatorIniSection[] = "Zentyr";
 
 // `path2Zentyr` up to, not including, the first "zyview.exe" in any case (so it ends
 // with the separator); empty when the path does not name "zyview.exe".
@@ -34,30 +34,30 @@ QByteArray EmulatorIniPath(const QByteArray& path2Zentyr);
 // True when the emulator's executable exists; otherwise `messages` is told the error
 // below and false.
 bool CheckEmulatorPath(const QByteArray& path2Zentyr, UserQuestions& messages);
-extern const char* const EmulatorMissingMessage;
+extern const char* const kEmulatorMissingMessage;
 // The Windows folder (that of the wine prefix) with a trailing separator; empty when
 // there is none.
 QByteArray WindowsDir();
 // The Windows folder as the emulator at `path2Zentyr` sees it: wine's "C:\windows\" for a
 // Windows executable, else WindowsDir.
-QByteArray EmulatorWindowsDir(const QByteArray& path2Zentyr);
+QByteArray emulatorWindowsDir(const QByteArray& path2Zentyr);
 // The "bin" folder of the Cygwin folder that "zentyr.ini" names (key "CygwinDirectory"
 // of section "Zentyr") when that folder exists; empty otherwise.
-QByteArray CygwinBinFolder(const QByteArray& path2Zentyr);
+QByteArray cygwinBinFolder(const QByteArray& path2Zentyr);
 // True when CygwinBinFolder finds the folder.
 bool CygwinBinExists(const QByteArray& path2Zentyr);
 
 // The emulator's parameter text for a configuration copy, a macro file and, when not
 // empty, a log path; every path as the emulator must receive it.
-QByteArray EmulatorParameters(const QByteArray& iniPath, const QByteArray& macroPath,
+QByteArray emulatorParameters(const QByteArray& iniPath, const QByteArray& macroPath,
                               const QByteArray& logPath = QByteArray());
 
 // A path in the form the program at `program` receives (wine's form for a Windows
 // executable).
-QByteArray PathForEmulator(const QByteArray& program, const QByteArray& path);
+QByteArray pathForEmulator(const QByteArray& program, const QByteArray& path);
 
 // Starts `program` with a parameter text of the Windows form; false with the reason in
 // `error` when the start failed.
-bool StartWithParameters(const QByteArray& program, const QByteArray& parameters, QString* error);
+bool startWithParameters(const QByteArray& program, const QByteArray& parameters, QString* error);
 
 } // namespace organizer

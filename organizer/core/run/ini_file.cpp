@@ -149,7 +149,7 @@ bool IniText::replaceKeyLine(const QByteArray& key, const QByteArray& value) {
     return false;
 }
 
-bool ReadIniFile(const QString& path, IniText& ini, QString* error) {
+bool readIniFile(const QString& path, IniText& ini, QString* error) {
     const platform::RegularFileRead read = platform::readRegularFile(path);
     if (!read.ok()) {
         if (error)
@@ -160,7 +160,7 @@ bool ReadIniFile(const QString& path, IniText& ini, QString* error) {
     return true;
 }
 
-bool WriteTextFile(const QString& path, const QByteArray& bytes, bool privateFile, QString* error) {
+bool writeTextFile(const QString& path, const QByteArray& bytes, bool privateFile, QString* error) {
     // A private file is private from its first byte: the new text never lies in a file
     // that others may read, not even for a moment.
     QString reason;
@@ -170,11 +170,11 @@ bool WriteTextFile(const QString& path, const QByteArray& bytes, bool privateFil
                                   &reason))
         return true;
     if (error)
-        *error = CannotCreateFileText(path, reason);
+        *error = cannotCreateFileText(path, reason);
     return false;
 }
 
-QString CannotCreateFileText(const QString& path, const QString& reason) {
+QString cannotCreateFileText(const QString& path, const QString& reason) {
     return QStringLiteral("Cannot create file \"%1\". %2.").arg(path, reason);
 }
 

@@ -57,13 +57,13 @@ private:
 };
 
 // Reads a file into `ini`. False with a message in `error` when it cannot be read.
-bool ReadIniFile(const QString& path, IniText& ini, QString* error = nullptr);
+bool readIniFile(const QString& path, IniText& ini, QString* error = nullptr);
 // Writes the bytes as the whole file, replacing it only when all of them are on disk
 // (a failure leaves the old file as it was). With `privateFile` the file is readable
 // and writable by its owner only. False with a message in `error`.
-bool WriteTextFile(const QString& path, const QByteArray& bytes, bool privateFile,
+bool writeTextFile(const QString& path, const QByteArray& bytes, bool privateFile,
                    QString* error = nullptr);
 // "Cannot create file "<path>". <reason>.", the message of a file that was not written.
-QString CannotCreateFileText(const QString& path, const QString& reason);
+QString cannotCreateFileText(const QString& path, const QString& reason);
 
 } // namespace organizer

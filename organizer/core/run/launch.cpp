@@ -9,7 +9,7 @@
 
 namespace organizer {
 
-RunSettings RunSettingsFrom(const OrganizerSettings& settings) {
+RunSettings runSettingsFrom(const OrganizerSettings& settings) {
     RunSettings run;
     run.path2Zentyr = settings.Path2Zentyr;
     run.noColors = settings.NoColors;
@@ -32,7 +32,7 @@ bool WindowTitleContains(platform::WindowService& windows, const QByteArray& tex
 }
 
 struct EmulatorLauncher::PendingStart {
-    NodeId node = NoNode;
+    NodeId node = kNoNode;
     PreparedRun run;
     int checksLeft = 0;
 };
@@ -75,7 +75,7 @@ void EmulatorLauncher::setWindowService(std::unique_ptr<platform::WindowService>
 
 RunOptions EmulatorLauncher::runOptions() const {
     RunOptions options;
-    options.prefixes = UtilityRunFiles();
+    options.prefixes = utilityRunFiles();
     options.path2Zentyr = settings_.path2Zentyr;
     options.messages = &host_;
     options.noColors = settings_.noColors;
@@ -111,7 +111,7 @@ bool EmulatorLauncher::RunConnectionMacro(bool wholeText, bool branch, NodeId no
         compose.path2Zentyr = settings_.path2Zentyr;
         return composer_.composeForRun(compose);
     };
-    const PreparedRun prepared = PrepareRun(options, counter_, request);
+    const PreparedRun prepared = prepareRun(options, counter_, request);
     if (runAllMode && prepared.counted)
         runAll_->macroNames.append(prepared.macroName);
     // The emulator's ini is read once per Run all selected; a single run forgets it.
@@ -148,24 +148,24 @@ void EmulatorLauncher::checkFiles(const std::shared_ptr<PendingStart>& start) {
 }
 
 void EmulatorLauncher::startEmulator(const PendingStart& start) {
-    if (StartPreparedRun(runOptions(), start.run))
+    if (startPreparedRun(runOptions(), start.run))
         emit emulatorStarted(start.node, start.run.parameters);
 }
 
 void EmulatorLauncher::DeleteTempRunFiles() {
     DataFolderOptions folders;
     folders.messages = &host_;
-    const QByteArray temp = DataFolder(TempFolderName, folders);
+    const QByteArray temp = DataFolder(kTempFolderName, folders);
     if (!temp.isEmpty())
-        DeleteRunFiles(temp, UtilityRunFiles());
+        DeleteRunFiles(temp, utilityRunFiles());
 }
 
-bool EmulatorLauncher::RunAllSelected(const QList<NodeId>& nodes) {
+bool EmulatorLauncher::runAllSelected(const QList<NodeId>& nodes) {
     if (runAll_)
         return false;
-    if (nodes.size() > RunAllLimit) {
+    if (nodes.size() > kRunAllLimit) {
         host_.tell(platform::BoxKind::Information, "You can not run more than " +
-                                                       QByteArray::number(RunAllLimit) +
+                                                       QByteArray::number(kRunAllLimit) +
                                                        " macros at the same time.");
         return false;
     }

@@ -46,11 +46,11 @@ struct RunSettings {
 
 // The run settings of the organizer's settings; the editor font is the stored one
 // (the main window passes its editor's current font instead).
-RunSettings RunSettingsFrom(const OrganizerSettings& settings);
+RunSettings runSettingsFrom(const OrganizerSettings& settings);
 
 // What a run asks the composition for.
 struct ComposeRequest {
-    NodeId node = NoNode;
+    NodeId node = kNoNode;
     bool wholeText = true;  // false: Run to cursor
     bool branch = false;    // the ancestors' macros go in front
     QByteArray logsFolder;  // the per-user Logs folder, with its trailing separator
@@ -77,12 +77,12 @@ public:
 };
 
 // The save dialog of Export macro.
-constexpr char ExportDialogTitle[] = "Export macro to file";
-constexpr char ExportDialogFilter[] = "Zentyr Macro files (*.ZYS)|*.ZYS|All files (*.*)|*.*";
-constexpr char ExportDefaultExtension[] = "zys";
+constexpr char kExportDialogTitle[] = "Export macro to file";
+constexpr char kExportDialogFilter[] = "Zentyr Macro files (*.ZYS)|*.ZYS|All files (*.*)|*.*";
+constexpr char kExportDefaultExtension[] = "zys";
 
 // The most nodes Run all selected starts at once.
-constexpr int RunAllLimit = 128;
+constexpr int kRunAllLimit = 128;
 
 // The waits of a run, in milliseconds; tests shorten them.
 struct RunTiming {
@@ -116,7 +116,7 @@ public:
     bool RunConnectionMacro(bool wholeText, bool branch, NodeId node,
                             const QByteArray& exportFile = QByteArray());
     // Export macro: the whole composed branch macro of `node` into `file`.
-    bool ExportMacro(NodeId node, const QByteArray& file) {
+    bool exportMacro(NodeId node, const QByteArray& file) {
         return RunConnectionMacro(true, true, node, file);
     }
 
@@ -125,9 +125,9 @@ public:
 
     // Run all selected over `nodes` in pre-order. False when it did not start (more
     // than 128 nodes, or one already runs).
-    bool RunAllSelected(const QList<NodeId>& nodes);
+    bool runAllSelected(const QList<NodeId>& nodes);
     // Run all selected over the tree's selection.
-    bool RunAllSelected() { return RunAllSelected(tree_.selectedNodes()); }
+    bool runAllSelected() { return runAllSelected(tree_.selectedNodes()); }
     bool runAllActive() const { return runAll_ != nullptr; }
 
 signals:

@@ -8,16 +8,16 @@ TreeRunComposer::TreeRunComposer(const ConnectionTree& tree,
 
 ComposedMacro TreeRunComposer::composeForRun(const ComposeRequest& request) {
     MacroContext context = baseContext_ ? baseContext_() : MacroContext();
-    AddRunToContext(context, request.path2Zentyr, request.logsFolder);
-    return ComposedMacroOf(
-        ComposeRunMacro(tree_, request.node, request.wholeText, request.branch, context));
+    addRunToContext(context, request.path2Zentyr, request.logsFolder);
+    return composedMacroOf(
+        composeRunMacro(tree_, request.node, request.wholeText, request.branch, context));
 }
 
 QByteArray TreeRunComposer::variableValue(NodeId node, const QByteArray& word,
                                           const QByteArray& logsFolder,
                                           const QByteArray& path2Zentyr) {
     MacroContext context = baseContext_ ? baseContext_() : MacroContext();
-    AddRunToContext(context, path2Zentyr, logsFolder);
+    addRunToContext(context, path2Zentyr, logsFolder);
     return VariableValue(tree_, node, word, context);
 }
 

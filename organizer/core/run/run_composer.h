@@ -13,7 +13,7 @@ public:
     // `baseContext` gives each run its clock, names, personal variables, connection
     // file, prompt and editor seam.
     explicit TreeRunComposer(const ConnectionTree& tree,
-                             std::function<MacroContext()> baseContext = SystemMacroContext);
+                             std::function<MacroContext()> baseContext = systemMacroContext);
 
     ComposedMacro composeForRun(const ComposeRequest& request) override;
     QByteArray branchPath(NodeId node) override;

@@ -33,7 +33,7 @@ QByteArray withSeparator(QByteArray path) {
 } // namespace
 
 QByteArray DataFolder(const QByteArray& sub, const DataFolderOptions& options) {
-    QByteArray base = SpecialFolderPath(CSIDL_LOCAL_APPDATA);
+    QByteArray base = SpecialFolderPath(kCsidlLocalAppdata);
     if (base.isEmpty()) {
         base = AppFilePath(QByteArray());
     } else {
@@ -46,30 +46,30 @@ QByteArray DataFolder(const QByteArray& sub, const DataFolderOptions& options) {
     while (name.endsWith('/') || name.endsWith('\\'))
         name.chop(1);
     const QByteArray folder = base + name;
-    if (!makeFolder(folder, name == TempFolderName, options))
+    if (!makeFolder(folder, name == kTempFolderName, options))
         return {};
     return withSeparator(folder);
 }
 
 int RunFileCounter::take() {
-    if (value_ > RunFileSlots)
+    if (value_ > kRunFileSlots)
         value_ = 1;
     return value_++;
 }
 
-RunFilePrefixes UtilityRunFiles() {
+RunFilePrefixes utilityRunFiles() {
     return {"~macroC", "~ZYiniC"};
 }
 
-RunFilePrefixes LauncherRunFiles() {
+RunFilePrefixes launcherRunFiles() {
     return {"~macro", "~ZYini"};
 }
 
-QByteArray RunMacroFileName(const RunFilePrefixes& prefixes, int n) {
+QByteArray runMacroFileName(const RunFilePrefixes& prefixes, int n) {
     return prefixes.macro + QByteArray::number(n) + ".zys";
 }
 
-QByteArray RunIniFileName(const RunFilePrefixes& prefixes, int n) {
+QByteArray runIniFileName(const RunFilePrefixes& prefixes, int n) {
     return prefixes.ini + QByteArray::number(n) + ".ini";
 }
 

@@ -13,12 +13,12 @@ namespace organizer {
 
 class UserQuestions;
 
-constexpr char WorkFolderName[] = "Wayfold";
-constexpr char LogsFolderName[] = "Logs";
-constexpr char TempFolderName[] = "Temp_ZYS";
+constexpr char kWorkFolderName[] = "Wayfold";
+constexpr char kLogsFolderName[] = "Logs";
+constexpr char kTempFolderName[] = "Temp_ZYS";
 
 struct DataFolderOptions {
-    QByteArray familyFolder = WorkFolderName;
+    QByteArray familyFolder = kWorkFolderName;
     // Told the error "Cannot create directory<path>"; none: nobody is told (the macro
     // editor's variant, and callers that only clean up).
     UserQuestions* messages = nullptr;
@@ -30,7 +30,7 @@ struct DataFolderOptions {
 QByteArray DataFolder(const QByteArray& sub, const DataFolderOptions& options = {});
 
 // Number of temporary-file slots: the counter runs 1..128 and then wraps.
-constexpr int RunFileSlots = 128;
+constexpr int kRunFileSlots = 128;
 
 // The counter that numbers a program's temporary run files. Each run takes the current
 // value and moves it on; a value beyond 128 wraps to 1 before it is used.
@@ -51,11 +51,11 @@ struct RunFilePrefixes {
     QByteArray ini;   // "~ZYiniC" + n + ".ini"
 };
 // The configuration utility's and the launcher's prefixes.
-RunFilePrefixes UtilityRunFiles();
-RunFilePrefixes LauncherRunFiles();
+RunFilePrefixes utilityRunFiles();
+RunFilePrefixes launcherRunFiles();
 
-QByteArray RunMacroFileName(const RunFilePrefixes& prefixes, int n);
-QByteArray RunIniFileName(const RunFilePrefixes& prefixes, int n);
+QByteArray runMacroFileName(const RunFilePrefixes& prefixes, int n);
+QByteArray runIniFileName(const RunFilePrefixes& prefixes, int n);
 
 // Deletes the run files of these prefixes in `folder`: names made of the prefix, one or
 // more digits and the extension, compared without regard to case. Only the digits may

@@ -13,14 +13,14 @@
 
 namespace organizer {
 
-QByteArray VTFontValue(const EmulatorFont& font, int pixelsPerInch) {
+QByteArray vtFontValue(const EmulatorFont& font, int pixelsPerInch) {
     // MulDiv rounds half away from zero.
     const int height = static_cast<int>(std::lround(double(font.pointSize) * pixelsPerInch / 72.0));
     return font.name + ",0," + QByteArray::number(-height) + ',' +
            QByteArray::number(font.charset & 0xFF);
 }
 
-ComposedMacro ComposedMacroOf(const MacroComposition& composition) {
+ComposedMacro composedMacroOf(const MacroComposition& composition) {
     ComposedMacro macro;
     macro.text = composition.text;
     macro.logName = composition.logName;
@@ -29,18 +29,18 @@ ComposedMacro ComposedMacroOf(const MacroComposition& composition) {
     return macro;
 }
 
-void AddRunToContext(MacroContext& context, const QByteArray& path2Zentyr,
+void addRunToContext(MacroContext& context, const QByteArray& path2Zentyr,
                      const QByteArray& logsFolder) {
     const QByteArray& program = path2Zentyr;
     context.logsFolder = logsFolder;
     context.emulatorDir = EmulatorDir(program);
-    context.windowsDir = EmulatorWindowsDir(program);
+    context.windowsDir = emulatorWindowsDir(program);
     context.emulatorPath = [program](const QString& path) {
-        return PathForEmulator(program, organizerPath(path));
+        return pathForEmulator(program, organizerPath(path));
     };
 }
 
-void PatchRunIni(IniText& ini, const RunOptions& options, const RunRequest& request) {
+void patchRunIni(IniText& ini, const RunOptions& options, const RunRequest& request) {
     if (!options.noColors && request.node) {
         const rVTNodeData& node = *request.node;
         if (options.colorRule == RunColorRule::OwnSetOnly) {
@@ -51,7 +51,7 @@ void PatchRunIni(IniText& ini, const RunOptions& options, const RunRequest& requ
             // A table of the run's own: the colour page's working table keeps the
             // user's unapplied edits.
             ColorTable table{};
-            ParseColorSet(DefaultColorSet(), table);
+            ParseColorSet(defaultColorSet(), table);
             if (ParseColorSet(node.Colors, table))
                 ApplyColorsToIni(table, ini, options.colorSwitchOn);
             if (!request.nodeEditsPending)
@@ -61,20 +61,20 @@ void PatchRunIni(IniText& ini, const RunOptions& options, const RunRequest& requ
     }
     SetIniValue(ini, "BGEnable", "off");
     if (options.font)
-        SetIniValue(ini, "VTFont", VTFontValue(*options.font, ScreenPixelsPerInch()));
+        SetIniValue(ini, "VTFont", vtFontValue(*options.font, ScreenPixelsPerInch()));
     if (request.confirmDisconnectOff)
         SetIniValue(ini, "ConfirmDisconnect", "off");
 }
 
-PreparedRun PrepareRun(const RunOptions& options, RunFileCounter& counter,
+PreparedRun prepareRun(const RunOptions& options, RunFileCounter& counter,
                        const RunRequest& request) {
     PreparedRun run;
     DataFolderOptions folders;
     folders.messages = options.messages;
-    const QByteArray logs = DataFolder(LogsFolderName, folders);
+    const QByteArray logs = DataFolder(kLogsFolderName, folders);
     if (logs.isEmpty())
         return run;
-    const QByteArray temp = DataFolder(TempFolderName, folders);
+    const QByteArray temp = DataFolder(kTempFolderName, folders);
     if (temp.isEmpty())
         return run;
 
@@ -84,9 +84,9 @@ PreparedRun PrepareRun(const RunOptions& options, RunFileCounter& counter,
     } else {
         const int n = counter.take();
         run.counted = true;
-        run.macroName = RunMacroFileName(options.prefixes, n);
+        run.macroName = runMacroFileName(options.prefixes, n);
         run.macroPath = temp + run.macroName;
-        run.iniPath = temp + RunIniFileName(options.prefixes, n);
+        run.iniPath = temp + runIniFileName(options.prefixes, n);
     }
 
     const ComposedMacro macro = request.compose ? request.compose(logs) : ComposedMacro();
@@ -100,7 +100,7 @@ PreparedRun PrepareRun(const RunOptions& options, RunFileCounter& counter,
     };
     // Run files may hold prompted passwords: readable by their owner only. An exported
     // macro is the user's own file.
-    if (!WriteTextFile(nativePath(run.macroPath), macro.text, !exporting, &error))
+    if (!writeTextFile(nativePath(run.macroPath), macro.text, !exporting, &error))
         return fileError();
     if (exporting) {
         run.ready = true;
@@ -109,12 +109,12 @@ PreparedRun PrepareRun(const RunOptions& options, RunFileCounter& counter,
 
     IniText ini = request.emulatorIni;
     if (ini.isEmpty()) {
-        if (!ReadIniFile(nativePath(EmulatorIniPath(options.path2Zentyr)), ini, &error))
+        if (!readIniFile(nativePath(EmulatorIniPath(options.path2Zentyr)), ini, &error))
             return fileError();
         run.emulatorIni = ini;
     }
-    PatchRunIni(ini, options, request);
-    if (!WriteTextFile(nativePath(run.iniPath), ini.toBytes(), true, &error))
+    patchRunIni(ini, options, request);
+    if (!writeTextFile(nativePath(run.iniPath), ini.toBytes(), true, &error))
         return fileError();
 
     const QByteArray& program = options.path2Zentyr;
@@ -126,17 +126,17 @@ PreparedRun PrepareRun(const RunOptions& options, RunFileCounter& counter,
                       organizerPath(
                           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"))) +
                       ".log";
-        logPath = PathForEmulator(program, logPath);
+        logPath = pathForEmulator(program, logPath);
     }
-    run.parameters = EmulatorParameters(PathForEmulator(program, run.iniPath),
-                                        PathForEmulator(program, run.macroPath), logPath);
+    run.parameters = emulatorParameters(pathForEmulator(program, run.iniPath),
+                                        pathForEmulator(program, run.macroPath), logPath);
     run.ready = true;
     return run;
 }
 
-bool StartPreparedRun(const RunOptions& options, const PreparedRun& run) {
+bool startPreparedRun(const RunOptions& options, const PreparedRun& run) {
     QString error;
-    if (StartWithParameters(options.path2Zentyr, run.parameters, &error))
+    if (startWithParameters(options.path2Zentyr, run.parameters, &error))
         return true;
     if (options.messages)
         options.messages->tell(platform::BoxKind::Error, "Wayfold failed to start \"" +

@@ -29,7 +29,7 @@ struct EmulatorFont {
     int charset = 0; // 0..255
 };
 // "name,0,h,charset" with h the negative pixel height at `pixelsPerInch`.
-QByteArray VTFontValue(const EmulatorFont& font, int pixelsPerInch);
+QByteArray vtFontValue(const EmulatorFont& font, int pixelsPerInch);
 
 // The composed and expanded macro of a run.
 struct ComposedMacro {
@@ -40,11 +40,11 @@ struct ComposedMacro {
     // the run name it (Logs folder + log name + start time + ".log").
     QByteArray logFilePath;
 };
-ComposedMacro ComposedMacroOf(const MacroComposition& composition);
+ComposedMacro composedMacroOf(const MacroComposition& composition);
 
 // Completes a composition context with what a run of the emulator at `path2Zentyr`
 // adds: the Logs folder, the emulator's and the Windows folder, and its path form.
-void AddRunToContext(MacroContext& context, const QByteArray& path2Zentyr,
+void addRunToContext(MacroContext& context, const QByteArray& path2Zentyr,
                      const QByteArray& logsFolder);
 
 // How a node's colours go into the configuration copy.
@@ -103,13 +103,13 @@ struct PreparedRun {
 
 // Takes a run up to the start of the emulator; every failure has been told.
 // `counter` numbers the temporary files (not used for an export).
-PreparedRun PrepareRun(const RunOptions& options, RunFileCounter& counter,
+PreparedRun prepareRun(const RunOptions& options, RunFileCounter& counter,
                        const RunRequest& request);
 
 // Patches a configuration copy: colours, "BGEnable", "VTFont", "ConfirmDisconnect".
-void PatchRunIni(IniText& ini, const RunOptions& options, const RunRequest& request);
+void patchRunIni(IniText& ini, const RunOptions& options, const RunRequest& request);
 
 // Starts the emulator with the prepared parameters; false once the error is told.
-bool StartPreparedRun(const RunOptions& options, const PreparedRun& run);
+bool startPreparedRun(const RunOptions& options, const PreparedRun& run);
 
 } // namespace organizer

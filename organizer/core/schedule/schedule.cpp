@@ -7,7 +7,7 @@
 
 namespace organizer {
 
-const std::array<ScheduleFieldInfo, ScheduleFieldCount> ScheduleFieldInfos = {{
+const std::array<ScheduleFieldInfo, kScheduleFieldCount> kScheduleFieldInfos = {{
     {0, 59, "Minute (0..59)"},
     {0, 23, "Hour (0..23)"},
     {1, 31, "Day of the month (1..31)"},
@@ -15,37 +15,37 @@ const std::array<ScheduleFieldInfo, ScheduleFieldCount> ScheduleFieldInfos = {{
     {1, 7, "Day of the week (1..7)"},
 }};
 
-QList<QByteArray> DefaultScheduleFields() {
+QList<QByteArray> defaultScheduleFields() {
     return {"0", "0", "1", "*", "*"};
 }
 
-QList<QByteArray> SplitScheduleText(const QByteArray& schedule) {
+QList<QByteArray> splitScheduleText(const QByteArray& schedule) {
     QByteArray rest = schedule.startsWith('=') ? schedule.mid(1) : schedule;
-    rest = TrimText(rest);
+    rest = trimText(rest);
     if (rest.isEmpty())
-        return DefaultScheduleFields();
+        return defaultScheduleFields();
     QList<QByteArray> fields;
-    for (int i = 0; i < ScheduleFieldCount - 1; ++i) {
+    for (int i = 0; i < kScheduleFieldCount - 1; ++i) {
         const qsizetype blank = rest.indexOf(' ');
         if (blank < 0) {
-            fields.append(TrimText(rest));
+            fields.append(trimText(rest));
             rest.clear();
         } else {
-            fields.append(TrimText(rest.left(blank)));
+            fields.append(trimText(rest.left(blank)));
             rest = rest.mid(blank + 1);
         }
     }
-    fields.append(TrimText(rest));
+    fields.append(trimText(rest));
     for (const QByteArray& field : fields)
         if (field.isEmpty())
-            return DefaultScheduleFields();
+            return defaultScheduleFields();
     return fields;
 }
 
-QByteArray JoinScheduleFields(const QList<QByteArray>& fields) {
+QByteArray joinScheduleFields(const QList<QByteArray>& fields) {
     QList<QByteArray> trimmed;
     for (const QByteArray& field : fields)
-        trimmed.append(TrimText(field));
+        trimmed.append(trimText(field));
     return trimmed.join(' ');
 }
 
@@ -71,7 +71,7 @@ bool parseScheduleNumber(const QByteArray& part, int& number) {
 QByteArray CheckScheduleField(const QByteArray& text, ScheduleField field, int& corrections) {
     if (text.contains('*'))
         return "*";
-    const ScheduleFieldInfo& bounds = ScheduleFieldInfos[field];
+    const ScheduleFieldInfo& bounds = kScheduleFieldInfos[field];
     // Every part ends at a ","; the text gets one more, so an empty text is one empty part.
     std::vector<int> numbers;
     for (const QByteArray& part : text.split(',')) {
@@ -111,9 +111,9 @@ int ScheduleCheck::total() const {
     return sum;
 }
 
-ScheduleCheck CheckScheduleFields(const QList<QByteArray>& fields) {
+ScheduleCheck checkScheduleFields(const QList<QByteArray>& fields) {
     ScheduleCheck check;
-    for (int i = 0; i < ScheduleFieldCount; ++i) {
+    for (int i = 0; i < kScheduleFieldCount; ++i) {
         const QByteArray text = fields.value(i);
         check.before.append(text);
         check.after.append(CheckScheduleField(text, ScheduleField(i), check.corrections[i]));
@@ -121,7 +121,7 @@ ScheduleCheck CheckScheduleFields(const QList<QByteArray>& fields) {
     return check;
 }
 
-QByteArray ScheduleVerifyText(int corrections) {
+QByteArray scheduleVerifyText(int corrections) {
     if (corrections == 0)
         return "All fields are entered correctly.";
     if (corrections == 1)
@@ -129,34 +129,34 @@ QByteArray ScheduleVerifyText(int corrections) {
     return QByteArray::number(corrections) + " invalid entries corrected.";
 }
 
-QByteArray ScheduleCorrectionReport(const ScheduleCheck& check) {
+QByteArray scheduleCorrectionReport(const ScheduleCheck& check) {
     if (check.total() == 0)
         return {};
-    QByteArray report = "Schedule: " + ScheduleVerifyText(check.total());
-    for (int i = 0; i < ScheduleFieldCount; ++i) {
+    QByteArray report = "Schedule: " + scheduleVerifyText(check.total());
+    for (int i = 0; i < kScheduleFieldCount; ++i) {
         if (check.corrections[i] == 0)
             continue;
         report += "\r";
-        report += ScheduleFieldInfos[i].label;
+        report += kScheduleFieldInfos[i].label;
         report += ": \"" + check.before[i] + "\" became \"" + check.after[i] + "\"";
     }
     return report;
 }
 
-bool IsScheduleFieldKey(char key) {
+bool isScheduleFieldKey(char key) {
     return key == '\b' || key == '*' || key == ',' || (key >= '0' && key <= '9');
 }
 
-QByteArray CollapseScheduleStar(const QByteArray& text) {
+QByteArray collapseScheduleStar(const QByteArray& text) {
     return text.contains('*') ? QByteArray("*") : text;
 }
 
-QByteArray NormalizeScheduleInput(const QByteArray& text) {
+QByteArray normalizeScheduleInput(const QByteArray& text) {
     QByteArray kept;
     for (char c : text)
-        if (c != '\b' && IsScheduleFieldKey(c))
+        if (c != '\b' && isScheduleFieldKey(c))
             kept.append(c);
-    return CollapseScheduleStar(kept);
+    return collapseScheduleStar(kept);
 }
 
 } // namespace organizer

@@ -11,24 +11,24 @@
 namespace organizer {
 
 enum ScheduleField { sfMinute = 0, sfHour, sfDayOfMonth, sfMonth, sfDayOfWeek };
-constexpr int ScheduleFieldCount = 5;
+constexpr int kScheduleFieldCount = 5;
 
 struct ScheduleFieldInfo {
     int minimum;
     int maximum;
     const char* label; // the schedule page's label of the field
 };
-extern const std::array<ScheduleFieldInfo, ScheduleFieldCount> ScheduleFieldInfos;
+extern const std::array<ScheduleFieldInfo, kScheduleFieldCount> kScheduleFieldInfos;
 
 // What the schedule page shows for an empty or incomplete schedule.
-QList<QByteArray> DefaultScheduleFields();
+QList<QByteArray> defaultScheduleFields();
 
 // The stored schedule text as the five fields the page shows: one leading "=" (the
 // older files' "scheduled" mark) dropped, the text trimmed, then split at blanks four
 // times; the defaults when the text is empty or any field comes out empty.
-QList<QByteArray> SplitScheduleText(const QByteArray& schedule);
+QList<QByteArray> splitScheduleText(const QByteArray& schedule);
 // The five fields, trimmed, joined by single blanks: the stored schedule text.
-QByteArray JoinScheduleFields(const QList<QByteArray>& fields);
+QByteArray joinScheduleFields(const QList<QByteArray>& fields);
 
 // Cleans one field into a sorted list of numbers within the field's bounds; "*" stays
 // "*". Adds one to `corrections` per correction: a part that is not an integer (it
@@ -41,26 +41,26 @@ QByteArray CheckScheduleField(const QByteArray& text, ScheduleField field, int& 
 struct ScheduleCheck {
     QList<QByteArray> before;
     QList<QByteArray> after;
-    std::array<int, ScheduleFieldCount> corrections{};
+    std::array<int, kScheduleFieldCount> corrections{};
     int total() const;
 };
 // Checks the five fields (fewer are taken as empty) and returns what became of them.
-ScheduleCheck CheckScheduleFields(const QList<QByteArray>& fields);
+ScheduleCheck checkScheduleFields(const QList<QByteArray>& fields);
 
 // The Verify values report: "All fields are entered correctly.", "1 invalid entry
 // corrected." or "<n> invalid entries corrected.".
-QByteArray ScheduleVerifyText(int corrections);
+QByteArray scheduleVerifyText(int corrections);
 // The report given when applied edits had their schedule corrected: the Verify text,
 // then one line per corrected field with its text before and after. Empty when
 // nothing was corrected.
-QByteArray ScheduleCorrectionReport(const ScheduleCheck& check);
+QByteArray scheduleCorrectionReport(const ScheduleCheck& check);
 
 // The schedule edits' key filter: Backspace, "*", "," and the digits.
-bool IsScheduleFieldKey(char key);
+bool isScheduleFieldKey(char key);
 // A field's text after a change: just "*" when it holds one.
-QByteArray CollapseScheduleStar(const QByteArray& text);
+QByteArray collapseScheduleStar(const QByteArray& text);
 // Text pasted or dropped into a field: only "*", "," and the digits are kept, then the
 // star rule applies.
-QByteArray NormalizeScheduleInput(const QByteArray& text);
+QByteArray normalizeScheduleInput(const QByteArray& text);
 
 } // namespace organizer

@@ -13,12 +13,12 @@ QByteArray wrapped(const QByteArray& text) {
 
 } // namespace
 
-bool ScheduleIsOn(quint8 flags, const QByteArray& schedule) {
+bool scheduleIsOn(quint8 flags, const QByteArray& schedule) {
     return schedule.startsWith('=') || (flags & nfScheduled) != 0;
 }
 
 bool ScheduleMatches(quint8 flags, const QByteArray& schedule, const QDateTime& when) {
-    if (!ScheduleIsOn(flags, schedule))
+    if (!scheduleIsOn(flags, schedule))
         return false;
     QByteArray work = (schedule.startsWith('=') ? schedule.mid(1) : schedule) + ' ';
     const QDate date = when.date();
@@ -36,10 +36,10 @@ bool ScheduleMatches(quint8 flags, const QByteArray& schedule, const QDateTime& 
     return true;
 }
 
-bool IsScheduledRun(const rVTNodeData& node, const QDateTime& when) {
-    if (IsBlankText(node.Macro))
+bool isScheduledRun(const rVTNodeData& node, const QDateTime& when) {
+    if (isBlankText(node.Macro))
         return false;
-    if (node.hasFlag(nfSnippet) || ContainsNoCase(node.Macro, "$SNIPPET$"))
+    if (node.hasFlag(nfSnippet) || containsNoCase(node.Macro, "$SNIPPET$"))
         return false;
     return ScheduleMatches(node.Flags, node.Schedule, when);
 }
@@ -85,7 +85,7 @@ void ScheduleTiming::timedOut() {
     }
     if (minute > lastExamined_) {
         const qint64 missed = minute - lastExamined_ - 1;
-        const qint64 first = missed <= CatchUpMinutes ? lastExamined_ + 1 : minute;
+        const qint64 first = missed <= kCatchUpMinutes ? lastExamined_ + 1 : minute;
         lastExamined_ = minute;
         for (qint64 m = first; m <= minute; ++m)
             if (examine)

@@ -17,12 +17,12 @@ namespace organizer {
 
 struct rVTNodeData;
 
-bool ScheduleIsOn(quint8 flags, const QByteArray& schedule);
+bool scheduleIsOn(quint8 flags, const QByteArray& schedule);
 bool ScheduleMatches(quint8 flags, const QByteArray& schedule, const QDateTime& when);
 
 // The scheduler runs the node in the minute `when`: its macro is not empty after
 // trimming, it is not a snippet and its schedule matches.
-bool IsScheduledRun(const rVTNodeData& node, const QDateTime& when);
+bool isScheduledRun(const rVTNodeData& node, const QDateTime& when);
 
 // The timer the timing machine drives: one time-out at a time.
 class IntervalTimer {
@@ -47,7 +47,7 @@ public:
 class ScheduleTiming {
 public:
     using Clock = std::function<QDateTime()>;
-    static constexpr qint64 CatchUpMinutes = 5;
+    static constexpr qint64 kCatchUpMinutes = 5;
 
     ScheduleTiming(Clock clock, IntervalTimer& timer);
 

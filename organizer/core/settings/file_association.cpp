@@ -14,39 +14,39 @@ namespace {
 const QString kClasses = QStringLiteral("Software\\Classes\\");
 const QString kMimePrefix = QStringLiteral("application/x-wayfold-");
 
-QString KeyName(const QByteArray& key) {
+QString keyName(const QByteArray& key) {
     return QString::fromLatin1(key);
 }
 
-QString DesktopFileName(const QByteArray& extension) {
+QString desktopFileName(const QByteArray& extension) {
     return QStringLiteral("wayfold-") + QString::fromLatin1(extension).toLower() +
            QStringLiteral(".desktop");
 }
 
 // The name the launcher's icon is installed under in the desktop's icon theme.
-QString LauncherIconName() {
+QString launcherIconName() {
     return QStringLiteral("wayfold");
 }
 
-QString AutostartFileName() {
+QString autostartFileName() {
     return QStringLiteral("wayfold.desktop");
 }
 
 // The launcher command without the quotes QuoteIfSpaced put around it.
-QString LauncherPath(const QByteArray& launcher) {
+QString launcherPath(const QByteArray& launcher) {
     QByteArray path = launcher;
     if (path.size() >= 2 && path.startsWith('"') && path.endsWith('"'))
         path = path.mid(1, path.size() - 2);
     return nativePath(path);
 }
 
-platform::DesktopApplication DesktopEntry(const QByteArray& extension, const QByteArray& launcher) {
-    const QString program = LauncherPath(launcher);
+platform::DesktopApplication desktopEntry(const QByteArray& extension, const QByteArray& launcher) {
+    const QString program = launcherPath(launcher);
     platform::DesktopApplication app;
-    app.fileName = DesktopFileName(extension);
+    app.fileName = desktopFileName(extension);
     app.name = QStringLiteral("Wayfold");
-    app.icon = LauncherIconName();
-    app.mimeType = AssociationMimeType(extension);
+    app.icon = launcherIconName();
+    app.mimeType = associationMimeType(extension);
     app.command = {program, {QStringLiteral("-open")}, QStringLiteral("%f")};
     app.actions = {{QStringLiteral("Edit"),
                     QStringLiteral("Edit"),
@@ -55,25 +55,25 @@ platform::DesktopApplication DesktopEntry(const QByteArray& extension, const QBy
     return app;
 }
 
-platform::DesktopCommand AutostartCommand() {
+platform::DesktopCommand autostartCommand() {
     return {nativePath(AppFilePath(kLauncherProgram)), {QStringLiteral("-startup")}, QString()};
 }
 
-AssociationResult Failure(const QString& what) {
+AssociationResult failure(const QString& what) {
     return platform::fail(what);
 }
 
 } // namespace
 
-QString AssociationMimeType(const QByteArray& extension) {
+QString associationMimeType(const QByteArray& extension) {
     return kMimePrefix + QString::fromLatin1(extension).toLower();
 }
 
-QByteArray LauncherCommand() {
+QByteArray launcherCommand() {
     return QuoteIfSpaced(AppFilePath(kLauncherProgram));
 }
 
-QList<AssociationLayout> FileAssociationLayout(const QByteArray& extension,
+QList<AssociationLayout> fileAssociationLayout(const QByteArray& extension,
                                                const QByteArray& launcher) {
     const QByteArray classes = kClasses.toLatin1();
     const QByteArray type = extension + "file";
@@ -86,26 +86,26 @@ QList<AssociationLayout> FileAssociationLayout(const QByteArray& extension,
 
 AssociationResult WriteFileAssociation(const QByteArray& extension, const QByteArray& launcher) {
     AssociationResult result;
-    for (const AssociationLayout& entry : FileAssociationLayout(extension, launcher)) {
+    for (const AssociationLayout& entry : fileAssociationLayout(extension, launcher)) {
         platform::RegistryKey key;
-        const bool written = key.open(KeyName(entry.key), true) &&
+        const bool written = key.open(keyName(entry.key), true) &&
                              (entry.value.isEmpty() || key.writeString(QString(), entry.value));
         if (!written && result.ok())
-            result = Failure(QStringLiteral("Cannot write the registry key %1: %2")
-                                 .arg(KeyName(entry.key), key.lastError()));
+            result = failure(QStringLiteral("Cannot write the registry key %1: %2")
+                                 .arg(keyName(entry.key), key.lastError()));
     }
-    const QString type = AssociationMimeType(extension);
-    const platform::DesktopResult mime = platform::WriteMimeType(
+    const QString type = associationMimeType(extension);
+    const platform::DesktopResult mime = platform::writeMimeType(
         {QStringLiteral("wayfold-") + QString::fromLatin1(extension).toLower(), type,
          QStringLiteral("Wayfold connection file"),
          QStringLiteral("*.") + QString::fromLatin1(extension).toLower()});
     const platform::DesktopResult app =
-        platform::WriteDesktopApplication(DesktopEntry(extension, launcher));
-    platform::NotifyDesktopAssociationsChanged();
+        platform::writeDesktopApplication(desktopEntry(extension, launcher));
+    platform::notifyDesktopAssociationsChanged();
     if (result.ok() && !mime.ok())
-        result = Failure(mime.error());
+        result = failure(mime.error());
     if (result.ok() && !app.ok())
-        result = Failure(app.error());
+        result = failure(app.error());
     return result;
 }
 
@@ -119,34 +119,34 @@ AssociationResult RemoveFileAssociation(const QByteArray& extension) {
         if (platform::RegistryKey::keyExists(path) &&
             !platform::RegistryKey::deleteKey(path, &error) && result.ok())
             result =
-                Failure(QStringLiteral("Cannot delete the registry key %1: %2").arg(path, error));
+                failure(QStringLiteral("Cannot delete the registry key %1: %2").arg(path, error));
     }
-    const platform::DesktopResult mime = platform::RemoveMimeType(
+    const platform::DesktopResult mime = platform::removeMimeType(
         QStringLiteral("wayfold-") + QString::fromLatin1(extension).toLower());
     const platform::DesktopResult app =
-        platform::RemoveDesktopApplication(DesktopFileName(extension));
-    platform::NotifyDesktopAssociationsChanged();
+        platform::removeDesktopApplication(desktopFileName(extension));
+    platform::notifyDesktopAssociationsChanged();
     if (result.ok() && !mime.ok())
-        result = Failure(mime.error());
+        result = failure(mime.error());
     if (result.ok() && !app.ok())
-        result = Failure(app.error());
+        result = failure(app.error());
     return result;
 }
 
 bool FileAssociationPresent(const QByteArray& extension, const QByteArray& launcher) {
-    for (const AssociationLayout& entry : FileAssociationLayout(extension, launcher)) {
+    for (const AssociationLayout& entry : fileAssociationLayout(extension, launcher)) {
         if (entry.value.isEmpty())
             continue; // the type's own key carries no value to compare
         platform::RegistryKey key;
-        const QByteArray value = key.open(KeyName(entry.key), false)
+        const QByteArray value = key.open(keyName(entry.key), false)
                                      ? key.readString(QString()).valueOr({})
                                      : QByteArray();
         if (value != entry.value)
             return false;
     }
-    const platform::DesktopApplication app = DesktopEntry(extension, launcher);
-    return platform::DesktopEntryExec(platform::desktopApplicationPath(app.fileName)) ==
-           platform::DesktopExecLine(app.command);
+    const platform::DesktopApplication app = desktopEntry(extension, launcher);
+    return platform::desktopEntryExec(platform::desktopApplicationPath(app.fileName)) ==
+           platform::desktopExecLine(app.command);
 }
 
 AssociationResult SetAutorunEntry(bool on) {
@@ -154,20 +154,20 @@ AssociationResult SetAutorunEntry(bool on) {
     platform::RegistryKey key;
     const QString name = QString::fromLatin1(kAutorunValueName);
     if (!key.open(QString::fromLatin1(kRunKeyPath), true)) {
-        result = Failure(QStringLiteral("Cannot open the registry key %1: %2")
+        result = failure(QStringLiteral("Cannot open the registry key %1: %2")
                              .arg(QString::fromLatin1(kRunKeyPath), key.lastError()));
     } else if (on) {
-        if (!key.writeString(name, LauncherCommand() + " -startup"))
-            result = Failure(QStringLiteral("Cannot write the autorun value: ") + key.lastError());
+        if (!key.writeString(name, launcherCommand() + " -startup"))
+            result = failure(QStringLiteral("Cannot write the autorun value: ") + key.lastError());
     } else if (key.valueExists(name) && !key.deleteValue(name)) {
-        result = Failure(QStringLiteral("Cannot delete the autorun value: ") + key.lastError());
+        result = failure(QStringLiteral("Cannot delete the autorun value: ") + key.lastError());
     }
     const platform::DesktopResult desktop =
-        on ? platform::WriteAutostartEntry(AutostartFileName(), QStringLiteral("Wayfold"),
-                                           AutostartCommand(), LauncherIconName())
-           : platform::RemoveAutostartEntry(AutostartFileName());
+        on ? platform::writeAutostartEntry(autostartFileName(), QStringLiteral("Wayfold"),
+                                           autostartCommand(), launcherIconName())
+           : platform::removeAutostartEntry(autostartFileName());
     if (result.ok() && !desktop.ok())
-        result = Failure(desktop.error());
+        result = failure(desktop.error());
     return result;
 }
 
@@ -177,7 +177,7 @@ bool AutorunEntryPresent() {
         return false;
     const QByteArray value = key.readString(QString::fromLatin1(kAutorunValueName)).valueOr({});
     const bool present = value.contains(AppFilePath(kLauncherProgram)) &&
-                         QFileInfo::exists(platform::autostartPath(AutostartFileName()));
+                         QFileInfo::exists(platform::autostartPath(autostartFileName()));
     // Only a refresh: an entry that cannot be written again stays as it was and still
     // starts the launcher; a real change is told where the user makes it.
     if (present)

@@ -21,20 +21,20 @@ inline constexpr char kAutorunValueName[] = "Wayfold.exe";
 inline constexpr char kRunKeyPath[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 
 // The desktop's MIME type of files with `extension` ("application/x-wayfold-wfx").
-QString AssociationMimeType(const QByteArray& extension);
+QString associationMimeType(const QByteArray& extension);
 
 // Its error says what failed, for the caller's box.
 using AssociationResult = platform::Outcome<>;
 
 // QuoteIfSpaced(AppFilePath("Wayfold")): the launcher command the keys hold.
-QByteArray LauncherCommand();
+QByteArray launcherCommand();
 
 // The four default values FileAssociationPresent compares, in the order written.
 struct AssociationLayout {
     QByteArray key;   // below HKEY_CURRENT_USER
     QByteArray value; // default value; empty for a key written without one
 };
-QList<AssociationLayout> FileAssociationLayout(const QByteArray& extension,
+QList<AssociationLayout> fileAssociationLayout(const QByteArray& extension,
                                                const QByteArray& launcher);
 
 AssociationResult WriteFileAssociation(const QByteArray& extension, const QByteArray& launcher);

@@ -4,17 +4,17 @@ namespace organizer {
 
 namespace {
 
-constexpr std::uint32_t VkF1 = 0x70;
-constexpr std::uint32_t VkInsert = 0x2D;
-constexpr std::uint32_t VkDelete = 0x2E;
-constexpr std::uint32_t VkPageUp = 0x21;
-constexpr std::uint32_t VkPageDown = 0x22;
-constexpr std::uint32_t VkEnd = 0x23;
-constexpr std::uint32_t VkHome = 0x24;
+constexpr std::uint32_t kVkF1 = 0x70;
+constexpr std::uint32_t kVkInsert = 0x2D;
+constexpr std::uint32_t kVkDelete = 0x2E;
+constexpr std::uint32_t kVkPageUp = 0x21;
+constexpr std::uint32_t kVkPageDown = 0x22;
+constexpr std::uint32_t kVkEnd = 0x23;
+constexpr std::uint32_t kVkHome = 0x24;
 
 std::vector<HotKeyEntry> buildTable() {
     std::vector<HotKeyEntry> table;
-    table.reserve(HotKeyCount);
+    table.reserve(kHotKeyCount);
     table.push_back({QStringLiteral("None"), 0});
     const auto letters = [&](const QString& prefix, std::uint32_t modifiers) {
         for (char c = 'A'; c <= 'Z'; ++c)
@@ -22,36 +22,36 @@ std::vector<HotKeyEntry> buildTable() {
     };
     const auto functionKeys = [&](const QString& prefix, std::uint32_t modifiers, int last) {
         for (int n = 1; n <= last; ++n)
-            table.push_back({prefix + QStringLiteral("F%1").arg(n), modifiers + VkF1 + n - 1});
+            table.push_back({prefix + QStringLiteral("F%1").arg(n), modifiers + kVkF1 + n - 1});
     };
-    letters(QStringLiteral("Ctrl+"), HotKeyCtrl);
-    letters(QStringLiteral("Ctrl+Alt+"), HotKeyCtrl + HotKeyAlt);
+    letters(QStringLiteral("Ctrl+"), kHotKeyCtrl);
+    letters(QStringLiteral("Ctrl+Alt+"), kHotKeyCtrl + kHotKeyAlt);
     functionKeys(QString(), 0, 11);
-    functionKeys(QStringLiteral("Ctrl+"), HotKeyCtrl, 12);
-    table.push_back({QStringLiteral("Ctrl+Insert"), HotKeyCtrl + VkInsert});
-    table.push_back({QStringLiteral("Ctrl+Delete"), HotKeyCtrl + VkDelete});
-    table.push_back({QStringLiteral("Ctrl+Page Up"), HotKeyCtrl + VkPageUp});
-    table.push_back({QStringLiteral("Ctrl+Page Down"), HotKeyCtrl + VkPageDown});
-    functionKeys(QStringLiteral("Shift+"), HotKeyShift, 11);
-    functionKeys(QStringLiteral("Ctrl+Shift+"), HotKeyCtrl + HotKeyShift, 12);
-    table.push_back({QStringLiteral("Alt+Insert"), HotKeyAlt + VkInsert});
-    table.push_back({QStringLiteral("Alt+Delete"), HotKeyAlt + VkDelete});
-    table.push_back({QStringLiteral("Alt+Home"), HotKeyAlt + VkHome});
-    table.push_back({QStringLiteral("Alt+End"), HotKeyAlt + VkEnd});
-    table.push_back({QStringLiteral("Alt+Page Up"), HotKeyAlt + VkPageUp});
-    table.push_back({QStringLiteral("Alt+Page Down"), HotKeyAlt + VkPageDown});
+    functionKeys(QStringLiteral("Ctrl+"), kHotKeyCtrl, 12);
+    table.push_back({QStringLiteral("Ctrl+Insert"), kHotKeyCtrl + kVkInsert});
+    table.push_back({QStringLiteral("Ctrl+Delete"), kHotKeyCtrl + kVkDelete});
+    table.push_back({QStringLiteral("Ctrl+Page Up"), kHotKeyCtrl + kVkPageUp});
+    table.push_back({QStringLiteral("Ctrl+Page Down"), kHotKeyCtrl + kVkPageDown});
+    functionKeys(QStringLiteral("Shift+"), kHotKeyShift, 11);
+    functionKeys(QStringLiteral("Ctrl+Shift+"), kHotKeyCtrl + kHotKeyShift, 12);
+    table.push_back({QStringLiteral("Alt+Insert"), kHotKeyAlt + kVkInsert});
+    table.push_back({QStringLiteral("Alt+Delete"), kHotKeyAlt + kVkDelete});
+    table.push_back({QStringLiteral("Alt+Home"), kHotKeyAlt + kVkHome});
+    table.push_back({QStringLiteral("Alt+End"), kHotKeyAlt + kVkEnd});
+    table.push_back({QStringLiteral("Alt+Page Up"), kHotKeyAlt + kVkPageUp});
+    table.push_back({QStringLiteral("Alt+Page Down"), kHotKeyAlt + kVkPageDown});
     return table;
 }
 
 } // namespace
 
-const std::vector<HotKeyEntry>& HotKeyTable() {
+const std::vector<HotKeyEntry>& hotKeyTable() {
     static const std::vector<HotKeyEntry> table = buildTable();
     return table;
 }
 
 int HotKeyIndex(std::uint32_t code) {
-    const auto& table = HotKeyTable();
+    const auto& table = hotKeyTable();
     for (size_t i = 0; i < table.size(); ++i) {
         if (table[i].code == code)
             return int(i);
@@ -59,8 +59,8 @@ int HotKeyIndex(std::uint32_t code) {
     return 0;
 }
 
-std::uint32_t HotKeyCodeAt(int index) {
-    const auto& table = HotKeyTable();
+std::uint32_t hotKeyCodeAt(int index) {
+    const auto& table = hotKeyTable();
     if (index < 0 || size_t(index) >= table.size())
         return 0;
     return table[size_t(index)].code;

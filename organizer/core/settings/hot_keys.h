@@ -9,23 +9,23 @@
 
 namespace organizer {
 
-constexpr std::uint32_t HotKeyShift = 0x2000;
-constexpr std::uint32_t HotKeyCtrl = 0x4000;
-constexpr std::uint32_t HotKeyAlt = 0x8000;
+constexpr std::uint32_t kHotKeyShift = 0x2000;
+constexpr std::uint32_t kHotKeyCtrl = 0x4000;
+constexpr std::uint32_t kHotKeyAlt = 0x8000;
 
 struct HotKeyEntry {
     QString name; // as the list shows it: "Ctrl+Alt+A", "Shift+F3", "Alt+Page Up"
     std::uint32_t code;
 };
 
-constexpr int HotKeyCount = 109;
+constexpr int kHotKeyCount = 109;
 
 // The 109 entries, "None" first.
-const std::vector<HotKeyEntry>& HotKeyTable();
+const std::vector<HotKeyEntry>& hotKeyTable();
 
 // Position 0..108 of `code` in the table; 0 ("None") when it is not there.
 int HotKeyIndex(std::uint32_t code);
 // Code at `index`; 0 for an index outside the table.
-std::uint32_t HotKeyCodeAt(int index);
+std::uint32_t hotKeyCodeAt(int index);
 
 } // namespace organizer

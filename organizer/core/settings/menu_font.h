@@ -15,15 +15,15 @@ namespace organizer {
 enum class WindowsGeneration { BeforeVista, VistaAndLater };
 
 // The generation this build runs as.
-constexpr WindowsGeneration RunningWindowsGeneration = WindowsGeneration::VistaAndLater;
+constexpr WindowsGeneration kRunningWindowsGeneration = WindowsGeneration::VistaAndLater;
 
-constexpr int MenuFontSizeCount = 16;
+constexpr int kMenuFontSizeCount = 16;
 // Point sizes offered by the settings window, by position.
-constexpr std::array<int, MenuFontSizeCount> MenuFontPointSizes = {5,  6,  7,  8,  9,  10, 11, 12,
-                                                                   14, 16, 18, 20, 22, 24, 28, 36};
+constexpr std::array<int, kMenuFontSizeCount> kMenuFontPointSizes = {
+    5, 6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 28, 36};
 
 // Percentages by position for one generation.
-const std::array<int, MenuFontSizeCount>& MenuFontPercentTable(WindowsGeneration generation);
+const std::array<int, kMenuFontSizeCount>& menuFontPercentTable(WindowsGeneration generation);
 
 struct MenuFontSettings {
     QString name;
@@ -36,14 +36,14 @@ struct MenuFontSettings {
 
 // Position of `percent` in the generation's table; the position of 100 percent (4 on
 // Vista and later, 3 before) when the percentage is not in the table.
-int MenuFontSizePosition(int percent, WindowsGeneration generation = RunningWindowsGeneration);
+int MenuFontSizePosition(int percent, WindowsGeneration generation = kRunningWindowsGeneration);
 // Percentage at `position`; 100 percent for a position outside the table.
-int MenuFontPercentAt(int position, WindowsGeneration generation = RunningWindowsGeneration);
+int menuFontPercentAt(int position, WindowsGeneration generation = kRunningWindowsGeneration);
 
 // A font with the settings' name, the point size at MenuFontSizePosition of their
 // percentage, and bold, italic, underline and strike-out exactly as they say.
 QFont FontFromMenuSettings(const MenuFontSettings& settings,
-                           WindowsGeneration generation = RunningWindowsGeneration);
+                           WindowsGeneration generation = kRunningWindowsGeneration);
 
 // A Windows colour value (0x00BBGGRR) with every colour bit inverted and the red and blue
 // bytes exchanged; applying it twice gives the colour back.

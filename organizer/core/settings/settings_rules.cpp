@@ -6,7 +6,7 @@
 
 namespace organizer {
 
-QStringList DoubleClickActions(bool cygwinAvailable, bool isNT) {
+QStringList doubleClickActions(bool cygwinAvailable, bool isNT) {
     QStringList actions{QStringLiteral("open Configuration window"),
                         QStringLiteral("start Zentyr"),
                         QStringLiteral("start last executed macro"),
@@ -21,12 +21,12 @@ QStringList DoubleClickActions(bool cygwinAvailable, bool isNT) {
     return actions;
 }
 
-int DoubleClickActionIndex(const QStringList& actions, const QByteArray& stored) {
+int doubleClickActionIndex(const QStringList& actions, const QByteArray& stored) {
     const int at = static_cast<int>(actions.indexOf(QString::fromLatin1(stored)));
     return at < 0 ? 0 : at;
 }
 
-QStringList StartupDelayItems() {
+QStringList startupDelayItems() {
     return {QStringLiteral("0 sec"),  QStringLiteral("5 sec"),   QStringLiteral("10 sec"),
             QStringLiteral("15 sec"), QStringLiteral("20 sec"),  QStringLiteral("30 sec"),
             QStringLiteral("45 sec"), QStringLiteral("1 min"),   QStringLiteral("1.5 min"),
@@ -34,27 +34,27 @@ QStringList StartupDelayItems() {
             QStringLiteral("4 min"),  QStringLiteral("5 min")};
 }
 
-QStringList ProxyTypeItems() {
+QStringList proxyTypeItems() {
     return {QStringLiteral("No Proxy (direct Internet connection)"),
             QStringLiteral("Default Proxy (use web browser settings) "),
             QStringLiteral("Named Proxy (use values provided below)")};
 }
 
-QStringList RunAllDelayItems() {
+QStringList runAllDelayItems() {
     QStringList items;
     for (int seconds = 0; seconds <= 30; ++seconds)
         items << QString::number(seconds) + QStringLiteral(" sec");
     return items;
 }
 
-QStringList TabWidthItems() {
+QStringList tabWidthItems() {
     QStringList items;
     for (int width = 2; width <= 32; ++width)
         items << QString::number(width);
     return items;
 }
 
-QStringList HighlighterElementItems() {
+QStringList highlighterElementItems() {
     return {QStringLiteral("Reserved word"),
             QStringLiteral("Identifier"),
             QStringLiteral("String"),
@@ -70,22 +70,22 @@ QStringList HighlighterElementItems() {
             QStringLiteral("Background color")};
 }
 
-QStringList MenuFontSizeItems() {
+QStringList menuFontSizeItems() {
     QStringList items;
-    for (const int size : MenuFontPointSizes)
+    for (const int size : kMenuFontPointSizes)
         items << QString::number(size);
     return items;
 }
 
-int TabWidthPosition(int spacePerTab) {
+int tabWidthPosition(int spacePerTab) {
     return spacePerTab - 2;
 }
 
-int SpacePerTabAt(int position) {
+int spacePerTabAt(int position) {
     return position < 0 ? 0 : position + 2;
 }
 
-std::optional<int> ParseProxyPort(const QString& text) {
+std::optional<int> parseProxyPort(const QString& text) {
     if (text.isEmpty() || text.size() > 5)
         return std::nullopt;
     for (const QChar c : text)
@@ -97,13 +97,13 @@ std::optional<int> ParseProxyPort(const QString& text) {
     return port;
 }
 
-QString InvalidPortText(const QString& text) {
+QString invalidPortText(const QString& text) {
     return QStringLiteral("Port number '") + text +
            QStringLiteral("' is invalid.\r\rEnter the number within the range 1-65535");
 }
 
-std::optional<QString> SteppedProxyPort(const QString& text, int step) {
-    const std::optional<int> port = ParseProxyPort(text);
+std::optional<QString> steppedProxyPort(const QString& text, int step) {
+    const std::optional<int> port = parseProxyPort(text);
     if (!port)
         return std::nullopt;
     const int next = *port + step;
@@ -112,11 +112,11 @@ std::optional<QString> SteppedProxyPort(const QString& text, int step) {
     return QString::number(next);
 }
 
-bool CanPasteIntoPort(const QString& clipboard) {
-    return ParseProxyPort(clipboard).has_value();
+bool canPasteIntoPort(const QString& clipboard) {
+    return parseProxyPort(clipboard).has_value();
 }
 
-SettingsDependencyState SettingsDependencies(const SettingsDependencyInput& input) {
+SettingsDependencyState settingsDependencies(const SettingsDependencyInput& input) {
     SettingsDependencyState state;
     state.tabOptions = input.allowTab;
     state.smartTile = !input.doNotTile;
@@ -128,7 +128,7 @@ SettingsDependencyState SettingsDependencies(const SettingsDependencyInput& inpu
     return state;
 }
 
-ElementDefault HighlighterResetColour(int attributeIndex) {
+ElementDefault highlighterResetColour(int attributeIndex) {
     // In the highlighter's attribute order.
     static const std::array<ElementDefault, 9> defaults{{
         {0x008000, 2},     // comment: green, italic
@@ -146,18 +146,18 @@ ElementDefault HighlighterResetColour(int attributeIndex) {
     return defaults[static_cast<std::size_t>(attributeIndex)];
 }
 
-int AttributeOfElement(int elementPosition) {
-    static constexpr std::array<int, 9> attributes{2, 1, 6, 5, 3, 8, 0, 7, 4};
-    if (elementPosition < 0 || elementPosition >= static_cast<int>(attributes.size()))
+int attributeOfElement(int elementPosition) {
+    static constexpr std::array<int, 9> kAttributes{2, 1, 6, 5, 3, 8, 0, 7, 4};
+    if (elementPosition < 0 || elementPosition >= static_cast<int>(kAttributes.size()))
         return -1;
-    return attributes[static_cast<std::size_t>(elementPosition)];
+    return kAttributes[static_cast<std::size_t>(elementPosition)];
 }
 
-bool ProxyTestSucceeded(int httpStatus, bool transportOk, const QByteArray& body) {
+bool proxyTestSucceeded(int httpStatus, bool transportOk, const QByteArray& body) {
     return transportOk && httpStatus > 0 && httpStatus < 400 && !body.isEmpty();
 }
 
-QString ProxyTestText(bool success, const QString& siteName) {
+QString proxyTestText(bool success, const QString& siteName) {
     return QStringLiteral("Connection to ") + siteName +
            (success ? QStringLiteral(" was established SUCCESSFULLY.")
                     : QStringLiteral(" FAILED."));

@@ -13,30 +13,30 @@ namespace organizer {
 
 // The tray icon's double-click actions; "start CygWin" only where the emulator's Cygwin
 // companion is there, "lock the screen" only on NT.
-QStringList DoubleClickActions(bool cygwinAvailable, bool isNT);
+QStringList doubleClickActions(bool cygwinAvailable, bool isNT);
 // Position of the stored action in the list; 0 (the first action) when it is not there.
-int DoubleClickActionIndex(const QStringList& actions, const QByteArray& stored);
+int doubleClickActionIndex(const QStringList& actions, const QByteArray& stored);
 
-QStringList StartupDelayItems();       // "0 sec" .. "5 min" (14)
-QStringList ProxyTypeItems();          // the three proxy kinds
-QStringList RunAllDelayItems();        // "0 sec" .. "30 sec" (31)
-QStringList TabWidthItems();           // "2" .. "32" (31)
-QStringList HighlighterElementItems(); // the 13 entries of the element list
-QStringList MenuFontSizeItems();       // "5" .. "36" (16)
+QStringList startupDelayItems();       // "0 sec" .. "5 min" (14)
+QStringList proxyTypeItems();          // the three proxy kinds
+QStringList runAllDelayItems();        // "0 sec" .. "30 sec" (31)
+QStringList tabWidthItems();           // "2" .. "32" (31)
+QStringList highlighterElementItems(); // the 13 entries of the element list
+QStringList menuFontSizeItems();       // "5" .. "36" (16)
 
 // The tab width list shows SpacePerTAB - 2; a position gives it back (0 without one).
-int TabWidthPosition(int spacePerTab);
-int SpacePerTabAt(int position);
+int tabWidthPosition(int spacePerTab);
+int spacePerTabAt(int position);
 
 // The proxy port edit: a number 1 .. 65535 (digits only).
-std::optional<int> ParseProxyPort(const QString& text);
+std::optional<int> parseProxyPort(const QString& text);
 // "Port number '<text>' is invalid." + CR CR + "Enter the number within the range 1-65535".
-QString InvalidPortText(const QString& text);
+QString invalidPortText(const QString& text);
 // One up-down click on the port edit: the new text, or nothing when it would leave
 // 1 .. 65535 or the edit holds no number.
-std::optional<QString> SteppedProxyPort(const QString& text, int step);
+std::optional<QString> steppedProxyPort(const QString& text, int step);
 // Paste into the port edit is offered only for a valid port number.
-bool CanPasteIntoPort(const QString& clipboard);
+bool canPasteIntoPort(const QString& clipboard);
 
 // The controls whose enabled state follows other controls.
 struct SettingsDependencyInput {
@@ -57,7 +57,7 @@ struct SettingsDependencyState {
     bool editorPath = false;       // the editor path, its Browse button and label
     bool highlighterGroup = false; // the colour group on the Highlighter page
 };
-SettingsDependencyState SettingsDependencies(const SettingsDependencyInput& input);
+SettingsDependencyState settingsDependencies(const SettingsDependencyInput& input);
 
 // The Highlighter page's caption while connection colours are chosen.
 inline constexpr char kHighlightingDisabledCaption[] =
@@ -71,15 +71,15 @@ struct ElementDefault {
     std::optional<std::uint32_t> foreground;
     int style = 0;
 };
-ElementDefault HighlighterResetColour(int attributeIndex);
+ElementDefault highlighterResetColour(int attributeIndex);
 // The element list's positions 0 .. 8 name these attributes (in the highlighter's own
 // numbering: 0 comment, 1 identifier, 2 key word, 3 label, 4 organizer variable, 5 white
 // space, 6 string, 7 symbol, 8 system variable); -1 for 9 .. 12.
-int AttributeOfElement(int elementPosition);
+int attributeOfElement(int elementPosition);
 
 // The proxy test's answer: an HTTP status of 400 or more, a transport failure or an
 // empty body is a failure.
-bool ProxyTestSucceeded(int httpStatus, bool transportOk, const QByteArray& body);
-QString ProxyTestText(bool success, const QString& siteName);
+bool proxyTestSucceeded(int httpStatus, bool transportOk, const QByteArray& body);
+QString proxyTestText(bool success, const QString& siteName);
 
 } // namespace organizer

@@ -21,8 +21,8 @@
 
 namespace organizer {
 
-const QString OrganizerKeyPath = QStringLiteral("Software\\Wayfold");
-const QByteArray DefaultDblClickAction = QByteArrayLiteral("open Configuration window");
+const QString kOrganizerKeyPath = QStringLiteral("Software\\Wayfold");
+const QByteArray kDefaultDblClickAction = QByteArrayLiteral("open Configuration window");
 
 OrganizerSettings& organizerSettings() {
     static OrganizerSettings settings;
@@ -249,13 +249,13 @@ private:
         const auto value = text();
         switch (m_row->read) {
         case ReadRule::ExistingFile:
-            if (value && IsExistingFile(*value))
+            if (value && isExistingFile(*value))
                 target = *value;
             break;
         case ReadRule::ProgramPath:
             if (!value)
                 break;
-            if (IsValidProgramPath(*value, m_row->exeName))
+            if (isValidProgramPath(*value, m_row->exeName))
                 target = *value;
             else if (!target.isEmpty())
                 m_writeBack = true;
@@ -263,7 +263,7 @@ private:
         case ReadRule::ClearUnlessFile:
             if (value)
                 target = *value;
-            if (!IsExistingFile(target))
+            if (!isExistingFile(target))
                 target.clear();
             break;
         default:
@@ -308,7 +308,7 @@ private:
             }
             break;
         case ReadRule::MenuFontSize:
-            target = MenuFontPercentAt(MenuFontSizePosition(target));
+            target = menuFontPercentAt(MenuFontSizePosition(target));
             break;
         default:
             break;
@@ -362,7 +362,7 @@ private:
 
     void store(const QByteArray& value) {
         check(m_key.writeString(name(),
-                                m_row->write == WriteRule::Trimmed ? TrimText(value) : value));
+                                m_row->write == WriteRule::Trimmed ? trimText(value) : value));
     }
     void store(const QString& family) {
         check(m_key.writeString(name(), platform::toCodePage(family)));
@@ -398,7 +398,7 @@ void writeValues(platform::RegistryKey& key, const Settings& settings,
 }
 SettingsWriteResult writeOneBoolean(const QString& name, bool value) {
     platform::RegistryKey key;
-    if (!key.open(OrganizerKeyPath, true) || !key.writeInteger(name, value ? 1 : 0))
+    if (!key.open(kOrganizerKeyPath, true) || !key.writeInteger(name, value ? 1 : 0))
         return platform::fail(key.lastError(), name);
     return {};
 }
@@ -416,7 +416,7 @@ SettingsWriteResult writeWholeSet(const OrganizerSettings& settings) {
     // Every value of the set, and the highlighter's, in one commit.
     platform::RegistryBatch batch;
     platform::RegistryKey key;
-    if (key.open(OrganizerKeyPath, true)) {
+    if (key.open(kOrganizerKeyPath, true)) {
         writeValues(key, settings, result);
     } else {
         result = platform::fail(key.lastError());
@@ -430,16 +430,16 @@ SettingsWriteResult writeWholeSet(const OrganizerSettings& settings) {
 
 } // namespace
 
-QByteArray DefaultEmulatorPath() {
+QByteArray defaultEmulatorPath() {
     return firstExistingProgram(QStringLiteral("Zentyr"), QStringLiteral("zyview.exe"));
 }
 
-QByteArray DefaultEditorPath() {
+QByteArray defaultEditorPath() {
     return firstExistingProgram(QStringLiteral("ZYSEditor"), QStringLiteral("zysedit.exe"));
 }
 
-bool IsValidProgramPath(const QByteArray& path, const QByteArray& exeName) {
-    if (!IsExistingFile(path))
+bool isValidProgramPath(const QByteArray& path, const QByteArray& exeName) {
+    if (!isExistingFile(path))
         return false;
     const qsizetype at = path.toLower().indexOf(exeName.toLower());
     if (at >= 0 && at + exeName.size() == path.size())
@@ -455,8 +455,8 @@ void SetOrganizerDefaults(OrganizerSettings& settings) {
     const QString tpl = platform::findDataFile(QStringLiteral("zymacro.tpl"));
     if (QFileInfo(tpl).isFile())
         settings.TemplateFile = platform::toCodePage(tpl);
-    settings.Path2Zentyr = DefaultEmulatorPath();
-    settings.Path2ZYSEditor = DefaultEditorPath();
+    settings.Path2Zentyr = defaultEmulatorPath();
+    settings.Path2ZYSEditor = defaultEditorPath();
     settings.ProxyUserName = platform::toCodePage(platform::userName());
 
     // The system's general font stands in for the icon-title font.
@@ -466,7 +466,7 @@ void SetOrganizerDefaults(OrganizerSettings& settings) {
     settings.menuFont.bold = system.bold();
     settings.menuFont.italic = system.italic();
 
-    if (const auto colors = platform::SystemEditorColors()) {
+    if (const auto colors = platform::systemEditorColors()) {
         settings.EditorBgColor = colors->window;
         settings.EditorSelectionForeground = colors->selectionText;
         settings.EditorSelectionBackground = colors->selection;
@@ -482,7 +482,7 @@ SettingsReadResult ReadOrganizerSettings(OrganizerSettings& settings) {
     unreadStart().reset();
     bool flag = false;
     platform::RegistryKey key;
-    if (key.open(OrganizerKeyPath, false)) {
+    if (key.open(kOrganizerKeyPath, false)) {
         readValues(key, settings, flag);
         key.close();
     } else if (const QString failure = platform::RegistryKey::readFailure(); !failure.isEmpty()) {
@@ -520,9 +520,9 @@ SettingsWriteResult WriteOrganizerSettings(const OrganizerSettings& settings) {
     return {};
 }
 
-QString SettingsReadErrorText(const SettingsReadResult& result) {
+QString settingsReadErrorText(const SettingsReadResult& result) {
     if (result.ok())
-        return SettingsWriteErrorText(result->write);
+        return settingsWriteErrorText(result->write);
     return QStringLiteral("The settings could not be read: the configuration utility starts "
                           "with its defaults and saves only the settings you change.\n\n") +
            result.error();
@@ -536,7 +536,7 @@ SettingsWriteResult SaveSettingsAndNotify(const OrganizerSettings& settings) {
     return result;
 }
 
-QString SettingsWriteErrorText(const SettingsWriteResult& result) {
+QString settingsWriteErrorText(const SettingsWriteResult& result) {
     if (result.ok())
         return {};
     QString text = QStringLiteral("The settings could not be saved");
@@ -558,19 +558,19 @@ SettingsWriteResult StoreWordWrap(bool checked) {
 
 bool WriteSettingString(const QString& name, const QByteArray& text) {
     platform::RegistryKey key;
-    return key.open(OrganizerKeyPath, true) && key.writeString(name, text);
+    return key.open(kOrganizerKeyPath, true) && key.writeString(name, text);
 }
 
 QByteArray ReadSettingString(const QString& name) {
     platform::RegistryKey key;
-    if (!key.open(OrganizerKeyPath, false))
+    if (!key.open(kOrganizerKeyPath, false))
         return {};
     return key.readString(name).valueOr({});
 }
 
 bool IsNTPlatform() {
     platform::RegistryKey key;
-    if (!key.open(OrganizerKeyPath, true))
+    if (!key.open(kOrganizerKeyPath, true))
         return true;
     if (const auto stored = key.readInteger(QStringLiteral("NT")))
         return *stored != 0;

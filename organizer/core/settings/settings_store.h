@@ -26,10 +26,10 @@ class RegistryKey;
 namespace organizer {
 
 // The organizer's key under the per-user hive.
-extern const QString OrganizerKeyPath;
+extern const QString kOrganizerKeyPath;
 
 // The double-click action list's first line, the default action.
-extern const QByteArray DefaultDblClickAction;
+extern const QByteArray kDefaultDblClickAction;
 
 struct ToolbarPlace {
     bool visible = true;
@@ -55,7 +55,7 @@ struct OrganizerSettings {
     bool SelectLast = true;
     int SelectedNodeIndex = 0;
     QByteArray LastWFXFile; // the current connection file
-    QByteArray DblClickActionStr = DefaultDblClickAction;
+    QByteArray DblClickActionStr = kDefaultDblClickAction;
     std::int32_t HotKeyValue = 0;
     bool Kill2ndInstance = true;
     bool NoPopups = false;
@@ -108,11 +108,11 @@ OrganizerSettings& organizerSettings();
 // (editor's) usual install folders and the file beside the program, else empty. The
 // Windows "C:\Program Files" folders are looked for in the wine prefix
 // ($WINEPREFIX, else ~/.wine).
-QByteArray DefaultEmulatorPath();
-QByteArray DefaultEditorPath();
+QByteArray defaultEmulatorPath();
+QByteArray defaultEditorPath();
 // True when `path` names an existing file and the first `exeName` ("zyview.exe") in the
 // lower-cased path ends it.
-bool IsValidProgramPath(const QByteArray& path, const QByteArray& exeName);
+bool isValidProgramPath(const QByteArray& path, const QByteArray& exeName);
 
 // Every default of the value table, with the menu font from the system's font.
 void SetOrganizerDefaults(OrganizerSettings& settings);
@@ -158,10 +158,10 @@ SettingsWriteResult WriteOrganizerSettings(const OrganizerSettings& settings);
 SettingsWriteResult SaveSettingsAndNotify(const OrganizerSettings& settings);
 
 // Text for the user when a write failed.
-QString SettingsWriteErrorText(const SettingsWriteResult& result);
+QString settingsWriteErrorText(const SettingsWriteResult& result);
 // Text for the user when the store could not be read, or when the write-back after the
 // read failed; empty when neither happened.
-QString SettingsReadErrorText(const SettingsReadResult& result);
+QString settingsReadErrorText(const SettingsReadResult& result);
 
 // Write only ShowSpecial or WordWrap.
 SettingsWriteResult StoreShowSpecial(bool checked);

@@ -6,7 +6,7 @@
 
 namespace organizer {
 
-int FocusedAreaOf(FocusControl control) {
+int focusedAreaOf(FocusControl control) {
     switch (control) {
     case FocusControl::Tree:
         return 0;
@@ -34,7 +34,7 @@ int FocusedAreaOf(FocusControl control) {
     return -1;
 }
 
-bool EmulatorPathNamesEmulator(const QByteArray& path) {
+bool emulatorPathNamesEmulator(const QByteArray& path) {
     const QByteArray lower = path.toLower();
     const qsizetype at = lower.indexOf("zyview.exe");
     return at >= 0 && at == lower.size() - qsizetype(sizeof("zyview.exe") - 1);
@@ -51,7 +51,7 @@ bool isEditArea(int area) {
 
 // The facts about the tree that several rules share.
 struct TreeFacts {
-    NodeId focused = NoNode;
+    NodeId focused = kNoNode;
     bool hasFocused = false;
     bool focusedIsRoot = false;
     bool focusedIsSeparator = false;
@@ -80,7 +80,7 @@ bool macroBlank(const rVTNodeData& data) {
 }
 
 bool branchHasMacroAncestor(const ConnectionTree& tree, NodeId node) {
-    for (NodeId up = tree.parent(node); up != NoNode && !tree.isRoot(up); up = tree.parent(up))
+    for (NodeId up = tree.parent(node); up != kNoNode && !tree.isRoot(up); up = tree.parent(up))
         if (!macroBlank(tree.data(up)))
             return true;
     return false;
@@ -112,7 +112,7 @@ bool CanSelectAll(const WindowSnapshot& snapshot) {
     return false;
 }
 
-CommandStates ComputeCommandStates(const WindowSnapshot& snapshot) {
+CommandStates computeCommandStates(const WindowSnapshot& snapshot) {
     const ConnectionTree& tree = *snapshot.tree;
     const TreeFacts f = factsOf(tree);
     const int area = snapshot.area;
@@ -128,9 +128,9 @@ CommandStates ComputeCommandStates(const WindowSnapshot& snapshot) {
     set(states, Command::Save, snapshot.fileModified);
     set(states, Command::SaveAs, rootHasChildren);
     set(states, Command::MoveUp,
-        treeFocus && f.one && f.hasFocused && tree.previousSibling(f.focused) != NoNode);
+        treeFocus && f.one && f.hasFocused && tree.previousSibling(f.focused) != kNoNode);
     set(states, Command::MoveDown,
-        treeFocus && f.one && f.hasFocused && tree.nextSibling(f.focused) != NoNode);
+        treeFocus && f.one && f.hasFocused && tree.nextSibling(f.focused) != kNoNode);
     set(states, Command::DeleteSelected, treeFocus && f.selected >= 1 && !f.rootSelected);
 
     bool undo = false, copy = false, paste = false;
@@ -205,8 +205,8 @@ CommandStates ComputeCommandStates(const WindowSnapshot& snapshot) {
     return states;
 }
 
-CommandStates ComputeContextMenuStates(const WindowSnapshot& snapshot) {
-    CommandStates states = ComputeCommandStates(snapshot);
+CommandStates computeContextMenuStates(const WindowSnapshot& snapshot) {
+    CommandStates states = computeCommandStates(snapshot);
     const ConnectionTree& tree = *snapshot.tree;
     const TreeFacts f = factsOf(tree);
     const bool treeFocus = snapshot.area == 0;
@@ -220,19 +220,19 @@ CommandStates ComputeContextMenuStates(const WindowSnapshot& snapshot) {
     return states;
 }
 
-QByteArray CaretPositionText(int line, int column) {
+QByteArray caretPositionText(int line, int column) {
     return "Ln. " + QByteArray::number(line) + ", Col. " + QByteArray::number(column);
 }
 
-QByteArray InsertModeText(bool insertMode) {
+QByteArray insertModeText(bool insertMode) {
     return insertMode ? "INS" : "OVR";
 }
 
-LockKeyTexts LockKeyPanelTexts(bool numLock, bool capsLock, bool scrollLock) {
+LockKeyTexts lockKeyPanelTexts(bool numLock, bool capsLock, bool scrollLock) {
     return {numLock ? "NUM" : "", capsLock ? "CAPS" : "", scrollLock ? "SCROLL" : ""};
 }
 
-int ClampTreePanelWidth(int width, int offset, int clientWidth, int splitterWidth) {
+int clampTreePanelWidth(int width, int offset, int clientWidth, int splitterWidth) {
     return std::clamp(width + offset, 0, qMax(0, clientWidth - splitterWidth));
 }
 

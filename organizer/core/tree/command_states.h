@@ -28,7 +28,7 @@ enum class FocusControl {
 };
 // FocusedArea: 0 tree, 1 macro editor, 2 pop-up editor, 6-10 the schedule edits, 11 the
 // tree's name editor, 12 a node option box, -1 anything else.
-int FocusedAreaOf(FocusControl control);
+int focusedAreaOf(FocusControl control);
 
 struct WindowSnapshot {
     const ConnectionTree* tree = nullptr; // required
@@ -68,7 +68,7 @@ struct CommandState {
     QByteArray hint; // empty: leave the hint as it is
     bool operator==(const CommandState&) const = default;
 };
-using CommandStates = std::array<CommandState, CommandCount>;
+using CommandStates = std::array<CommandState, kCommandCount>;
 
 inline CommandState& stateOf(CommandStates& states, Command command) {
     return states[static_cast<std::size_t>(command)];
@@ -78,28 +78,28 @@ inline const CommandState& stateOf(const CommandStates& states, Command command)
 }
 
 // The buttons and the main menus' rows.
-CommandStates ComputeCommandStates(const WindowSnapshot& snapshot);
+CommandStates computeCommandStates(const WindowSnapshot& snapshot);
 // The context menu's rows: as the buttons, with the tree rows shown only while the
 // tree has the focus.
-CommandStates ComputeContextMenuStates(const WindowSnapshot& snapshot);
+CommandStates computeContextMenuStates(const WindowSnapshot& snapshot);
 // Select All by area.
 bool CanSelectAll(const WindowSnapshot& snapshot);
 
 // Whether a configured emulator path names the emulator: lower-cased, its first
 // "zyview.exe" lies at its end (the file's existence is the caller's check).
-bool EmulatorPathNamesEmulator(const QByteArray& path);
+bool emulatorPathNamesEmulator(const QByteArray& path);
 
 // --- status bar ---
-QByteArray CaretPositionText(int line, int column); // "Ln. 3, Col. 7" (1-based values)
-QByteArray InsertModeText(bool insertMode);         // "INS" / "OVR"
+QByteArray caretPositionText(int line, int column); // "Ln. 3, Col. 7" (1-based values)
+QByteArray insertModeText(bool insertMode);         // "INS" / "OVR"
 // Panels 4-6: "NUM", "CAPS", "SCROLL" when on, else empty.
 struct LockKeyTexts {
     QByteArray num, caps, scroll;
 };
-LockKeyTexts LockKeyPanelTexts(bool numLock, bool capsLock, bool scrollLock);
+LockKeyTexts lockKeyPanelTexts(bool numLock, bool capsLock, bool scrollLock);
 
 // The splitter: the tree panel's new width after a drag by `offset`, held within
 // 0 .. client width - splitter width.
-int ClampTreePanelWidth(int width, int offset, int clientWidth, int splitterWidth);
+int clampTreePanelWidth(int width, int offset, int clientWidth, int splitterWidth);
 
 } // namespace organizer

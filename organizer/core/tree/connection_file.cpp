@@ -51,9 +51,9 @@ bool readExactly(QIODevice& device, qint64 size, QByteArray& out) {
         return false;
     if (!device.isSequential() && size > device.bytesAvailable())
         return false;
-    constexpr qint64 block = qint64(64) * 1024;
+    constexpr qint64 kBlock = qint64(64) * 1024;
     while (out.size() < size) {
-        const QByteArray chunk = device.read(qMin(block, size - out.size()));
+        const QByteArray chunk = device.read(qMin(kBlock, size - out.size()));
         if (chunk.isEmpty())
             return false;
         out.append(chunk);
@@ -80,7 +80,7 @@ QByteArray writeErrorText(const QByteArray& fileName, const QString& reason) {
 
 } // namespace
 
-QByteArray ChangedOnDiskQuestion(const QByteArray& fileName) {
+QByteArray changedOnDiskQuestion(const QByteArray& fileName) {
     return "The file " + FileDisplayName(fileName) +
            " was changed by another program since it was opened or saved here.\r\rOverwrite "
            "it with your version?";
@@ -108,12 +108,12 @@ bool NodeRecordReader::readString(QByteArray& out, int field) {
     if (!readInt32(size) || size < 0 || size > remaining())
         return false;
     const QByteArrayView text(data_.data() + pos_, size);
-    if (field < SharedFields) {
+    if (field < kSharedFields) {
         out = text.toByteArray();
     } else {
         // Neighbouring nodes often carry the same schedule, stamp or colours: one copy
         // of the bytes serves them all (each node's text stays its own value).
-        QByteArray& previous = previous_[field - SharedFields];
+        QByteArray& previous = previous_[field - kSharedFields];
         if (size > 0 && text == QByteArrayView(previous))
             out = previous;
         else
@@ -179,12 +179,12 @@ void ConvertLegacyMarkers(rVTNodeData& record) {
     static const QByteArray snippetMarker("%24SNIPPET%24");
     static const QByteArray logMarker("%24LOGIT%24");
     if (holdsLegacyMarker(record.Macro)) {
-        const QByteArray withoutSnippet = RemoveNoCase(record.Macro, snippetMarker);
+        const QByteArray withoutSnippet = removeNoCase(record.Macro, snippetMarker);
         if (withoutSnippet.size() != record.Macro.size()) {
             record.Macro = withoutSnippet;
             record.Flags |= nfSnippet;
         }
-        const QByteArray withoutLog = RemoveNoCase(record.Macro, logMarker);
+        const QByteArray withoutLog = removeNoCase(record.Macro, logMarker);
         if (withoutLog.size() != record.Macro.size()) {
             record.Macro = withoutLog;
             record.Flags |= nfLogSession;
@@ -208,7 +208,7 @@ bool WriteConnectionFile(ConnectionTree& tree, const QByteArray& fileName, bool 
     platform::KnownFile* onDisk = window.connectionFileOnDisk();
     if (wholeTree && onDisk && onDisk->changedOnDisk(nativePath(fileName))) {
         window.restoreCursor();
-        if (window.ask(BoxKind::Warning, ChangedOnDiskQuestion(fileName),
+        if (window.ask(BoxKind::Warning, changedOnDiskQuestion(fileName),
                        platform::BoxButtons::YesNo) != platform::BoxResult::Yes)
             return false;
         window.showHourglass();
@@ -242,7 +242,7 @@ bool WriteConnectionFile(ConnectionTree& tree, const QByteArray& fileName, bool 
     const auto write = [&](const QByteArray& bytes) {
         return steps.write ? steps.write(file, bytes) : file.write(bytes);
     };
-    QByteArray buffer(ConnectionFileMagic);
+    QByteArray buffer(kConnectionFileMagic);
     appendInt32(buffer, static_cast<qint32>(nodes.size()));
     bool ok = true;
     for (NodeId id : nodes) {
@@ -276,7 +276,7 @@ NodeId parentForLevel(const ConnectionTree& tree, qint32 level, qint32 previousL
                       NodeId previousNode, NodeId currentParent, int& parentDepth) {
     if (level == previousLevel)
         return currentParent;
-    if (level == 1 || previousNode == NoNode) {
+    if (level == 1 || previousNode == kNoNode) {
         parentDepth = 0;
         return tree.root();
     }
@@ -313,7 +313,7 @@ bool ReadConnectionFile(ConnectionTree& tree, const QByteArray& fileName, bool a
         window.tell(BoxKind::Error, "Cannot read the file " + FileDisplayName(fileName));
         return false;
     }
-    if (file.read(5) != QByteArray(ConnectionFileMagic)) {
+    if (file.read(5) != QByteArray(kConnectionFileMagic)) {
         window.tell(BoxKind::Warning, "Cannot open file " + FileDisplayName(fileName) +
                                           ".\rThe file has invalid format.");
         return false;
@@ -336,16 +336,16 @@ bool ReadConnectionFile(ConnectionTree& tree, const QByteArray& fileName, bool a
     if (ok) {
         window.setSplashMaximum(count);
         // Only a hint: never more than the file can hold, nor absurdly much.
-        constexpr qint64 maxReserve = 1 << 22;
+        constexpr qint64 kMaxReserve = 1 << 22;
         tree.reserve(tree.nodeCount() +
-                     int(qMin<qint64>(maxReserve, qMin<qint64>(count, source.recordsLeft()))));
+                     int(qMin<qint64>(kMaxReserve, qMin<qint64>(count, source.recordsLeft()))));
     }
 
     NodeId parent = tree.root();
     int parentDepth = 0;
     qint32 previousLevel = 1;
-    NodeId previous = NoNode;
-    NodeId toSelect = NoNode;
+    NodeId previous = kNoNode;
+    NodeId toSelect = kNoNode;
     const int selectedIndex = window.selectedNodeIndex();
     QElapsedTimer sinceProgress;
     sinceProgress.start();
@@ -364,7 +364,7 @@ bool ReadConnectionFile(ConnectionTree& tree, const QByteArray& fileName, bool a
         if (record.Name.isEmpty())
             continue;
         parent = parentForLevel(tree, record.Level, previousLevel, previous, parent, parentDepth);
-        if (parentDepth >= MaxNestingDepth) {
+        if (parentDepth >= kMaxNestingDepth) {
             ok = false;
             break;
         }
@@ -385,7 +385,7 @@ bool ReadConnectionFile(ConnectionTree& tree, const QByteArray& fileName, bool a
         // The new node is always the last one in pre-order.
         if (tree.nodeCount() - 1 == selectedIndex) {
             window.setTreeBusy(false);
-            for (NodeId a = tree.parent(previous); a != NoNode; a = tree.parent(a))
+            for (NodeId a = tree.parent(previous); a != kNoNode; a = tree.parent(a))
                 if (tree.data(a).Level >= 1)
                     tree.setExpanded(a, true);
             window.nodeChanged(previous);
@@ -415,7 +415,7 @@ bool ReadConnectionFile(ConnectionTree& tree, const QByteArray& fileName, bool a
     }
     tree.setExpanded(tree.root(), true);
     window.setTreeBusy(false);
-    if (toSelect != NoNode) {
+    if (toSelect != kNoNode) {
         tree.clearSelection();
         tree.setFocusedNode(toSelect);
         tree.setSelected(toSelect, true);

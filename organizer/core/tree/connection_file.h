@@ -20,12 +20,12 @@ class QIODevice;
 
 namespace organizer {
 
-inline constexpr char ConnectionFileMagic[] = "WFX21";
+inline constexpr char kConnectionFileMagic[] = "WFX21";
 
 // The deepest nesting either reader accepts (a top-level node is 1). Real trees stay
 // within a dozen levels; a deeper file is refused as inconsistent data, so that no
 // program builds a tree or menu deep enough to exhaust the stack.
-inline constexpr int MaxNestingDepth = 10000;
+inline constexpr int kMaxNestingDepth = 10000;
 
 // Reads node records from bytes in memory, such as a whole file read at once. Every
 // count is checked against the bytes left, so nothing beyond the data is allocated.
@@ -46,12 +46,12 @@ public:
 private:
     // `field` numbers the record's six texts; from SharedFields on (schedule, stamp,
     // colours) a text equal to the same field of the record before shares its bytes.
-    static constexpr int SharedFields = 3;
+    static constexpr int kSharedFields = 3;
     bool readString(QByteArray& out, int field);
 
     QByteArrayView data_;
     qsizetype pos_ = 0;
-    QByteArray previous_[6 - SharedFields];
+    QByteArray previous_[6 - kSharedFields];
 };
 
 // One record, name as given. False when the device refuses a write.
@@ -84,7 +84,7 @@ ConnectionFileSaveSteps& connectionFileSaveSteps();
 // The question before a save replaces a file that another program changed since the
 // window read or wrote it (warning, Yes/No): Yes overwrites, No keeps the other version
 // on disk and the tree unsaved.
-QByteArray ChangedOnDiskQuestion(const QByteArray& fileName);
+QByteArray changedOnDiskQuestion(const QByteArray& fileName);
 
 // Save (wholeTree: every node below RootNode) or Export (the selected nodes only).
 // The file is replaced only when everything was written; it is never written in place.

@@ -12,7 +12,7 @@ namespace organizer {
 // knows its row among its siblings, so walking the tree and asking a node's place
 // take no search.
 struct ConnectionTree::Node {
-    NodeId id = NoNode;
+    NodeId id = kNoNode;
     rVTNodeData data;
     Node* parent = nullptr;
     std::vector<Node*> children;
@@ -25,10 +25,10 @@ struct ConnectionTree::Node {
 };
 
 struct ConnectionTree::Impl {
-    static constexpr unsigned ChunkBits = 12;
-    static constexpr NodeId SlotMask = (NodeId(1) << ChunkBits) - 1;
+    static constexpr unsigned kChunkBits = 12;
+    static constexpr NodeId kSlotMask = (NodeId(1) << kChunkBits) - 1;
     struct Chunk {
-        std::unique_ptr<Node> nodes[SlotMask + 1];
+        std::unique_ptr<Node> nodes[kSlotMask + 1];
         int live = 0;
     };
     std::vector<std::unique_ptr<Chunk>> chunks;
@@ -46,32 +46,32 @@ struct ConnectionTree::Impl {
     mutable std::vector<Node*> order;
 
     Node* find(NodeId id) const {
-        const NodeId chunk = id >> ChunkBits;
+        const NodeId chunk = id >> kChunkBits;
         if (chunk >= chunks.size() || !chunks[chunk])
             return nullptr;
-        return chunks[chunk]->nodes[id & SlotMask].get();
+        return chunks[chunk]->nodes[id & kSlotMask].get();
     }
 
     Node& create() {
         const NodeId id = nextId++;
-        const NodeId chunk = id >> ChunkBits;
+        const NodeId chunk = id >> kChunkBits;
         if (chunk >= chunks.size())
             chunks.resize(chunk + 1);
         if (!chunks[chunk])
             chunks[chunk] = std::make_unique<Chunk>();
         Chunk& c = *chunks[chunk];
-        c.nodes[id & SlotMask] = std::make_unique<Node>();
+        c.nodes[id & kSlotMask] = std::make_unique<Node>();
         ++c.live;
         ++live;
-        Node& node = *c.nodes[id & SlotMask];
+        Node& node = *c.nodes[id & kSlotMask];
         node.id = id;
         return node;
     }
 
     void destroy(NodeId id) {
-        const NodeId chunk = id >> ChunkBits;
+        const NodeId chunk = id >> kChunkBits;
         Chunk& c = *chunks[chunk];
-        c.nodes[id & SlotMask].reset();
+        c.nodes[id & kSlotMask].reset();
         --live;
         if (--c.live == 0)
             chunks[chunk].reset();
@@ -104,7 +104,7 @@ ConnectionTree::~ConnectionTree() = default;
 void ConnectionTree::reserve(int nodeCount) {
     if (nodeCount <= 0)
         return;
-    d->chunks.reserve(size_t((d->nextId + NodeId(nodeCount)) >> Impl::ChunkBits) + 1);
+    d->chunks.reserve(size_t((d->nextId + NodeId(nodeCount)) >> Impl::kChunkBits) + 1);
     if (d->orderValid)
         d->order.reserve(size_t(nodeCount));
 }
@@ -127,7 +127,7 @@ bool ConnectionTree::contains(NodeId id) const {
 
 NodeId ConnectionTree::parent(NodeId id) const {
     const Node* n = find(id);
-    return n && n->parent ? n->parent->id : NoNode;
+    return n && n->parent ? n->parent->id : kNoNode;
 }
 
 int ConnectionTree::childCount(NodeId id) const {
@@ -138,7 +138,7 @@ int ConnectionTree::childCount(NodeId id) const {
 NodeId ConnectionTree::child(NodeId id, int row) const {
     const Node* n = find(id);
     if (!n || row < 0 || row >= static_cast<int>(n->children.size()))
-        return NoNode;
+        return kNoNode;
     return n->children[size_t(row)]->id;
 }
 
@@ -160,14 +160,14 @@ int ConnectionTree::row(NodeId id) const {
 NodeId ConnectionTree::previousSibling(NodeId id) const {
     const Node* n = find(id);
     if (!n || !n->parent || n->row == 0)
-        return NoNode;
+        return kNoNode;
     return n->parent->children[size_t(n->row - 1)]->id;
 }
 
 NodeId ConnectionTree::nextSibling(NodeId id) const {
     const Node* n = find(id);
     if (!n || !n->parent || n->row + 1 >= static_cast<int>(n->parent->children.size()))
-        return NoNode;
+        return kNoNode;
     return n->parent->children[size_t(n->row) + 1]->id;
 }
 
@@ -202,7 +202,7 @@ NodeId ConnectionTree::addChild(NodeId parent, const rVTNodeData& data) {
 NodeId ConnectionTree::insertChild(NodeId parentId, int row, const rVTNodeData& data) {
     Node* p = find(parentId);
     if (!p)
-        return NoNode;
+        return kNoNode;
     const int count = static_cast<int>(p->children.size());
     if (row < 0 || row > count)
         row = count;
@@ -249,7 +249,7 @@ void ConnectionTree::forget(Node* top) {
         if (gone->clipboardMark)
             d->marked.erase(gone);
         if (focused_ == gone->id)
-            focused_ = NoNode;
+            focused_ = kNoNode;
         if (Impl::levelMismatch(*gone))
             --d->levelMismatches;
         d->destroy(gone->id);
@@ -383,7 +383,7 @@ int ConnectionTree::absoluteIndex(NodeId id) const {
 NodeId ConnectionTree::nodeAt(int index) const {
     buildOrder();
     if (index < 0 || index >= static_cast<int>(d->order.size()))
-        return NoNode;
+        return kNoNode;
     return d->order[size_t(index)]->id;
 }
 
@@ -436,8 +436,8 @@ QList<NodeId> ConnectionTree::inPreOrder(const std::unordered_set<Node*>& nodes)
     list.reserve(static_cast<qsizetype>(nodes.size()));
     // A few nodes are put in order by their paths of rows, which needs no walk of the
     // whole tree; many are picked from the pre-order.
-    constexpr size_t fewNodes = 512;
-    if (!d->orderValid && nodes.size() <= fewNodes) {
+    constexpr size_t kFewNodes = 512;
+    if (!d->orderValid && nodes.size() <= kFewNodes) {
         std::vector<std::pair<std::vector<int>, NodeId>> keyed;
         keyed.reserve(nodes.size());
         for (const Node* n : nodes) {
@@ -518,7 +518,7 @@ int ConnectionTree::selectedCount() const {
 
 void ConnectionTree::setFocusedNode(NodeId id) {
     if (!contains(id))
-        id = NoNode;
+        id = kNoNode;
     if (focused_ == id)
         return;
     focused_ = id;

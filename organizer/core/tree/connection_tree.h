@@ -22,7 +22,7 @@
 namespace organizer {
 
 using NodeId = quint64;
-constexpr NodeId NoNode = 0;
+constexpr NodeId kNoNode = 0;
 
 // Receives every change of a ConnectionTree, in the begin/end pairs an item model needs.
 // Rows are positions among the parent's children.
@@ -142,8 +142,8 @@ private:
 
     struct Impl;
     std::unique_ptr<Impl> d;
-    NodeId root_ = NoNode;
-    NodeId focused_ = NoNode;
+    NodeId root_ = kNoNode;
+    NodeId focused_ = kNoNode;
 };
 
 } // namespace organizer

@@ -4,28 +4,28 @@
 
 namespace organizer {
 
-QString ConfigWindowTitle(const QString& displayName, bool modified) {
+QString configWindowTitle(const QString& displayName, bool modified) {
     return QStringLiteral("Wayfold Configuration - [") + displayName +
            (modified ? QStringLiteral("*") : QString()) + QStringLiteral("]");
 }
 
-QByteArray BareFileName(const QByteArray& currentFile) {
+QByteArray bareFileName(const QByteArray& currentFile) {
     if (currentFile.isEmpty())
-        return NonameFileName;
+        return kNonameFileName;
     const qsizetype cut = qMax(currentFile.lastIndexOf('/'), currentFile.lastIndexOf('\\'));
     return cut >= 0 ? currentFile.mid(cut + 1) : currentFile;
 }
 
-QByteArray ApplyQuestionText(const QByteArray& nodeName) {
+QByteArray applyQuestionText(const QByteArray& nodeName) {
     return "Do you want to apply the changes made to  '" + nodeName + "' ?";
 }
 
-QByteArray SaveQuestionText(const QByteArray& currentFile) {
-    return "Do you want to save the changes made to " + BareFileName(currentFile) + "?";
+QByteArray saveQuestionText(const QByteArray& currentFile) {
+    return "Do you want to save the changes made to " + bareFileName(currentFile) + "?";
 }
 
-QByteArray InfoItemCaption(const QByteArray& currentFile) {
-    return "Information for " + BareFileName(currentFile) + " ...";
+QByteArray infoItemCaption(const QByteArray& currentFile) {
+    return "Information for " + bareFileName(currentFile) + " ...";
 }
 
 namespace {
@@ -34,7 +34,7 @@ namespace {
 bool resolvePendingEdits(FilePromptHost& host) {
     if (!host.nodeEditsPending())
         return true;
-    switch (host.ask(ApplyQuestionText(host.pendingNodeName()))) {
+    switch (host.ask(applyQuestionText(host.pendingNodeName()))) {
     case PromptAnswer::Yes:
         host.applyNodeEdits();
         // An apply that was refused (a text the file cannot hold) leaves them pending.
@@ -55,10 +55,10 @@ PromptAnswer AskApplyAndSave(FilePromptHost& host) {
         return PromptAnswer::Cancel;
     if (!host.fileModified())
         return PromptAnswer::No;
-    return host.ask(SaveQuestionText(host.currentFileName()));
+    return host.ask(saveQuestionText(host.currentFileName()));
 }
 
-bool PromptBeforeReplacingTree(FilePromptHost& host) {
+bool promptBeforeReplacingTree(FilePromptHost& host) {
     switch (AskApplyAndSave(host)) {
     case PromptAnswer::Cancel:
         return false;
@@ -91,45 +91,45 @@ bool CanCloseFile(FilePromptHost& host, bool autoSave) {
     return true;
 }
 
-QList<QByteArray> RecentFilesFromSetting(const QByteArray& stored) {
+QList<QByteArray> recentFilesFromSetting(const QByteArray& stored) {
     QList<QByteArray> files;
     for (const QByteArray& line : stored.split('\n')) {
         const QByteArray path = line.trimmed();
         if (!path.isEmpty() && !files.contains(path))
             files.append(path);
     }
-    return files.mid(0, RecentFileLimit);
+    return files.mid(0, kRecentFileLimit);
 }
 
-QByteArray RecentFilesSetting(const QList<QByteArray>& files) {
+QByteArray recentFilesSetting(const QList<QByteArray>& files) {
     return files.join("\r\n");
 }
 
-QList<QByteArray> WithRecentFile(QList<QByteArray> files, const QByteArray& file) {
+QList<QByteArray> withRecentFile(QList<QByteArray> files, const QByteArray& file) {
     files.removeAll(file);
     files.prepend(file);
-    return files.mid(0, RecentFileLimit);
+    return files.mid(0, kRecentFileLimit);
 }
 
-QList<QByteArray> WithoutRecentFile(QList<QByteArray> files, int index) {
+QList<QByteArray> withoutRecentFile(QList<QByteArray> files, int index) {
     if (index >= 0 && index < files.size())
         files.removeAt(index);
     return files;
 }
 
-std::array<RecentFileItem, RecentFileLimit> RecentFileItems(const QList<QByteArray>& files,
-                                                            bool fullPath) {
-    std::array<RecentFileItem, RecentFileLimit> items{};
-    for (int k = 0; k < RecentFileLimit && k < files.size(); ++k) {
+std::array<RecentFileItem, kRecentFileLimit> recentFileItems(const QList<QByteArray>& files,
+                                                             bool fullPath) {
+    std::array<RecentFileItem, kRecentFileLimit> items{};
+    for (int k = 0; k < kRecentFileLimit && k < files.size(); ++k) {
         RecentFileItem& item = items[std::size_t(k)];
         item.visible = true;
-        item.caption = fullPath ? files[k] : BareFileName(files[k]);
+        item.caption = fullPath ? files[k] : bareFileName(files[k]);
         item.hint = files[k];
     }
     return items;
 }
 
-QString DialogStartFolder(const QString& currentFile, const QString& lastFolder,
+QString dialogStartFolder(const QString& currentFile, const QString& lastFolder,
                           const QString& home) {
     const auto existing = [](const QString& folder) {
         return !folder.isEmpty() && QFileInfo(folder).isDir();

@@ -14,16 +14,16 @@
 
 namespace organizer {
 
-inline constexpr char NonameFileName[] = "Noname.WFX";
+inline constexpr char kNonameFileName[] = "Noname.WFX";
 
 // "Wayfold Configuration - [" + name + "*" while modified + "]".
-QString ConfigWindowTitle(const QString& displayName, bool modified);
+QString configWindowTitle(const QString& displayName, bool modified);
 // The current file's name without its folder, or "Noname.WFX" without a current file.
-QByteArray BareFileName(const QByteArray& currentFile);
-QByteArray ApplyQuestionText(const QByteArray& nodeName);
-QByteArray SaveQuestionText(const QByteArray& currentFile);
+QByteArray bareFileName(const QByteArray& currentFile);
+QByteArray applyQuestionText(const QByteArray& nodeName);
+QByteArray saveQuestionText(const QByteArray& currentFile);
 // File > Info's caption.
-QByteArray InfoItemCaption(const QByteArray& currentFile);
+QByteArray infoItemCaption(const QByteArray& currentFile);
 
 enum class PromptAnswer { Yes, No, Cancel };
 
@@ -53,7 +53,7 @@ public:
 PromptAnswer AskApplyAndSave(FilePromptHost& host);
 // Before New, Open, a recent file and the launcher's hand-over: true when the tree may
 // be replaced, i.e. it was saved or the user gave it up.
-bool PromptBeforeReplacingTree(FilePromptHost& host);
+bool promptBeforeReplacingTree(FilePromptHost& host);
 // The close query. With `autoSave` a modified file is saved without the save question;
 // edits still pending are asked about first, so that they are neither lost nor
 // applied unseen.
@@ -61,14 +61,14 @@ bool CanCloseFile(FilePromptHost& host, bool autoSave);
 
 // --- recent files ---
 
-inline constexpr int RecentFileLimit = 4;
+inline constexpr int kRecentFileLimit = 4;
 
 // The setting "MRU": one path per line, CR LF between lines.
-QList<QByteArray> RecentFilesFromSetting(const QByteArray& stored);
-QByteArray RecentFilesSetting(const QList<QByteArray>& files);
+QList<QByteArray> recentFilesFromSetting(const QByteArray& stored);
+QByteArray recentFilesSetting(const QList<QByteArray>& files);
 // `file` on top, an earlier entry of the same path dropped, at most RecentFileLimit.
-QList<QByteArray> WithRecentFile(QList<QByteArray> files, const QByteArray& file);
-QList<QByteArray> WithoutRecentFile(QList<QByteArray> files, int index);
+QList<QByteArray> withRecentFile(QList<QByteArray> files, const QByteArray& file);
+QList<QByteArray> withoutRecentFile(QList<QByteArray> files, int index);
 
 struct RecentFileItem {
     bool visible = false;
@@ -77,15 +77,15 @@ struct RecentFileItem {
 };
 // The four File menu items: item k shows entry k, by its bare name with the path as
 // hint, or by its full path with `fullPath`.
-std::array<RecentFileItem, RecentFileLimit> RecentFileItems(const QList<QByteArray>& files,
-                                                            bool fullPath);
+std::array<RecentFileItem, kRecentFileLimit> recentFileItems(const QList<QByteArray>& files,
+                                                             bool fullPath);
 
 // --- file dialogs ---
 
 // The folder that the Open, Save as, Import and Export dialogs start in: the current
 // file's folder, else the folder of the last file chosen in one of them, else the home
 // folder. A folder that no longer exists is passed over. Paths are native.
-QString DialogStartFolder(const QString& currentFile, const QString& lastFolder,
+QString dialogStartFolder(const QString& currentFile, const QString& lastFolder,
                           const QString& home);
 
 } // namespace organizer

@@ -9,7 +9,7 @@
 
 namespace organizer {
 
-TreeStatistics ComputeTreeStatistics(const ConnectionTree& tree) {
+TreeStatistics computeTreeStatistics(const ConnectionTree& tree) {
     TreeStatistics s;
     for (const NodeId id : tree.preOrder()) {
         if (tree.isRoot(id))
@@ -39,35 +39,35 @@ TreeStatistics ComputeTreeStatistics(const ConnectionTree& tree) {
     return s;
 }
 
-QString BytesText(qint64 bytes) {
+QString bytesText(qint64 bytes) {
     return QString::number(bytes) + QStringLiteral(" bytes");
 }
 
-QString AverageMacroText(const TreeStatistics& statistics) {
+QString averageMacroText(const TreeStatistics& statistics) {
     if (statistics.macroScripts == 0)
-        return BytesText(0);
+        return bytesText(0);
     // std::nearbyint rounds half to even under the default rounding mode.
     const double average =
         static_cast<double>(statistics.totalMacroBytes) / statistics.macroScripts;
-    return BytesText(static_cast<qint64>(std::nearbyint(average)));
+    return bytesText(static_cast<qint64>(std::nearbyint(average)));
 }
 
-FileInfoTexts FileInfoFor(const QString& currentFile, const QLocale& locale) {
+FileInfoTexts fileInfoFor(const QString& currentFile, const QLocale& locale) {
     if (currentFile.isEmpty())
         return {QStringLiteral("Noname.WFX"), QStringLiteral("Not saved yet"), QString(),
-                BytesText(0), QStringLiteral("Never")};
+                bytesText(0), QStringLiteral("Never")};
     const QFileInfo info(currentFile);
     FileInfoTexts texts;
     texts.name = info.fileName();
     texts.location = QDir::toNativeSeparators(info.absolutePath());
     texts.locationHint = texts.location;
     if (info.isFile()) {
-        texts.size = BytesText(info.size());
+        texts.size = bytesText(info.size());
         texts.lastUpdated = locale.toString(info.lastModified().date(), QLocale::ShortFormat) +
                             QLatin1Char(' ') +
                             locale.toString(info.lastModified().time(), QLocale::LongFormat);
     } else {
-        texts.size = BytesText(0);
+        texts.size = bytesText(0);
         texts.lastUpdated = QStringLiteral("Unknown");
     }
     return texts;

@@ -20,12 +20,12 @@ struct TreeStatistics {
     qint64 shortestMacro = 0;
 };
 
-TreeStatistics ComputeTreeStatistics(const ConnectionTree& tree);
+TreeStatistics computeTreeStatistics(const ConnectionTree& tree);
 
 // "<n> bytes".
-QString BytesText(qint64 bytes);
+QString bytesText(qint64 bytes);
 // Total over scripts, rounded half to even, as BytesText; "0 bytes" without scripts.
-QString AverageMacroText(const TreeStatistics& statistics);
+QString averageMacroText(const TreeStatistics& statistics);
 
 struct FileInfoTexts {
     QString name;
@@ -37,6 +37,6 @@ struct FileInfoTexts {
 // The file group of the window. An empty path is an unsaved tree ("Noname.WFX", "Not
 // saved yet", "0 bytes", "Never"); a file that cannot be read any more keeps its name
 // and folder and shows "0 bytes" and "Unknown".
-FileInfoTexts FileInfoFor(const QString& currentFile, const QLocale& locale);
+FileInfoTexts fileInfoFor(const QString& currentFile, const QLocale& locale);
 
 } // namespace organizer

@@ -39,7 +39,7 @@ QByteArray UniqueSiblingName(const ConnectionTree& tree, NodeId node) {
     if (name.startsWith('-'))
         return name;
     const NodeId parent = tree.parent(node);
-    if (parent == NoNode)
+    if (parent == kNoNode)
         return name;
     QSet<QByteArray> siblings;
     for (NodeId sibling : tree.children(parent))
@@ -169,7 +169,7 @@ bool SelectWithAncestors(ConnectionTree& tree, bool ask, TreeWindowSeams& window
     return true;
 }
 
-std::optional<QString> CodePageRefusal(const QString& subject, const QString& typed,
+std::optional<QString> codePageRefusal(const QString& subject, const QString& typed,
                                        CharacterListing listing) {
     const QString outside = platform::charactersOutsideCodePage(typed);
     if (outside.isEmpty())
@@ -199,7 +199,7 @@ std::optional<QString> CodePageRefusal(const QString& subject, const QString& ty
     return subject + QStringLiteral(" cannot contain ") + what + only;
 }
 
-QByteArray FormatNodeStamp(const QDateTime& when) {
+QByteArray formatNodeStamp(const QDateTime& when) {
     const QLocale locale;
     const QDate date = when.date();
     const QString text = locale.dayName(date.dayOfWeek(), QLocale::LongFormat) +
@@ -220,30 +220,30 @@ QByteArray StampStatusText(const QByteArray& stamp) {
     return head + "at " + tail;
 }
 
-quint8 FlagsFromBoxes(const NodeBoxes& b) {
+quint8 flagsFromBoxes(const NodeBoxes& b) {
     return quint8((b.logSession ? nfLogSession : 0) | (b.snippet ? nfSnippet : 0) |
                   (b.orphan ? nfOrphan : 0) | (b.hidden ? nfHidden : 0) |
                   (b.scheduled ? nfScheduled : 0));
 }
 
-qint32 ImageIndexFor(const NodeBoxes& b, const QByteArray& storedMacro) {
+qint32 imageIndexFor(const NodeBoxes& b, const QByteArray& storedMacro) {
     if (b.hidden)
         return imgHidden;
-    if (TrimText(storedMacro).isEmpty())
+    if (trimText(storedMacro).isEmpty())
         return imgEmptyMacro;
     if (b.snippet)
         return b.orphan ? imgSnippetOrphan : imgSnippet;
     return (b.orphan ? imgOrphan : imgNormal) + (b.scheduled ? imgScheduledOffset : 0);
 }
 
-void TakeEditorMarkers(QByteArray& macroText, NodeBoxes& boxes) {
-    if (ContainsNoCase(macroText, "$SNIPPET$")) {
-        macroText = RemoveNoCase(macroText, "$SNIPPET$");
+void takeEditorMarkers(QByteArray& macroText, NodeBoxes& boxes) {
+    if (containsNoCase(macroText, "$SNIPPET$")) {
+        macroText = removeNoCase(macroText, "$SNIPPET$");
         boxes.snippet = true;
     }
     bool logIt = false;
-    if (ContainsNoCase(macroText, "$LOGIT$")) {
-        macroText = RemoveNoCase(macroText, "$LOGIT$");
+    if (containsNoCase(macroText, "$LOGIT$")) {
+        macroText = removeNoCase(macroText, "$LOGIT$");
         logIt = true;
     }
     boxes.logSession = (boxes.logSession || logIt) && !boxes.snippet;
@@ -255,25 +255,25 @@ void ApplyNodeEdits(ConnectionTree& tree, NodeId node, NodePages& pages, TreeWin
         return;
     if (tree.hasClipboardMark(node))
         tree.cancelClipboardMarks();
-    TakeEditorMarkers(pages.macroText, pages.boxes);
+    takeEditorMarkers(pages.macroText, pages.boxes);
     // The check corrects what it cannot take; the user is told below what changed, so a
     // typo never silently becomes a schedule nobody asked for.
     QByteArray correctionReport;
     if (pages.boxes.scheduled) {
-        const ScheduleCheck check = CheckScheduleFields(pages.scheduleFields);
+        const ScheduleCheck check = checkScheduleFields(pages.scheduleFields);
         pages.scheduleFields = check.after;
         window.scheduleChecked(check);
-        correctionReport = ScheduleCorrectionReport(check);
+        correctionReport = scheduleCorrectionReport(check);
     }
 
     rVTNodeData data = tree.data(node);
     data.Colors = pages.colorSetText;
-    data.Macro = UrlEncodeText(TrimText(pages.macroText), true);
-    data.PopupText = UrlEncodeText(TrimText(pages.popupText), true);
-    data.LastUpdated = FormatNodeStamp(now);
-    data.Schedule = JoinScheduleFields(pages.scheduleFields);
-    data.Flags = FlagsFromBoxes(pages.boxes);
-    data.ImageIndex = ImageIndexFor(pages.boxes, data.Macro);
+    data.Macro = UrlEncodeText(trimText(pages.macroText), true);
+    data.PopupText = UrlEncodeText(trimText(pages.popupText), true);
+    data.LastUpdated = formatNodeStamp(now);
+    data.Schedule = joinScheduleFields(pages.scheduleFields);
+    data.Flags = flagsFromBoxes(pages.boxes);
+    data.ImageIndex = imageIndexFor(pages.boxes, data.Macro);
     tree.setData(node, data);
 
     if (!window.statusPanelText().contains(data.LastUpdated))

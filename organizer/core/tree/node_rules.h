@@ -28,7 +28,7 @@ int RenameDuplicateSiblings(ConnectionTree& tree, NodeId node);
 // contain ...". `subject` is what the user typed ("Connection name", "Macro"). A secret
 // (a password) is refused without its characters being shown.
 enum class CharacterListing { Shown, Hidden };
-std::optional<QString> CodePageRefusal(const QString& subject, const QString& typed,
+std::optional<QString> codePageRefusal(const QString& subject, const QString& typed,
                                        CharacterListing listing = CharacterListing::Shown);
 
 // Adds every selected node's ancestors to the selection, up to its top-level ancestor
@@ -37,7 +37,7 @@ std::optional<QString> CodePageRefusal(const QString& subject, const QString& ty
 bool SelectWithAncestors(ConnectionTree& tree, bool ask, TreeWindowSeams& window);
 
 // "dddd, dd-mmm-yyyy hh:nn:ss" with the day and month names of the default locale.
-QByteArray FormatNodeStamp(const QDateTime& when);
+QByteArray formatNodeStamp(const QDateTime& when);
 // The stamp with "at " before its time of day.
 QByteArray StampStatusText(const QByteArray& stamp);
 
@@ -50,13 +50,13 @@ struct NodeBoxes {
     bool scheduled = false;
     bool operator==(const NodeBoxes&) const = default;
 };
-quint8 FlagsFromBoxes(const NodeBoxes& boxes);
+quint8 flagsFromBoxes(const NodeBoxes& boxes);
 // The node kind that the pages store: `storedMacro` is the node's encoded macro.
-qint32 ImageIndexFor(const NodeBoxes& boxes, const QByteArray& storedMacro);
+qint32 imageIndexFor(const NodeBoxes& boxes, const QByteArray& storedMacro);
 // Removes the "$SNIPPET$" and "$LOGIT$" markers (any case) from the editor text and
 // turns them into boxes: "$SNIPPET$" checks Snippet; Log session ends up checked when it
 // was or "$LOGIT$" was found, and never for a snippet.
-void TakeEditorMarkers(QByteArray& macroText, NodeBoxes& boxes);
+void takeEditorMarkers(QByteArray& macroText, NodeBoxes& boxes);
 
 // What the node pages hold when their edits are applied.
 struct NodePages {

@@ -4,11 +4,12 @@
 
 namespace organizer {
 
-QByteArray BranchPrintText(const ConnectionTree& tree, NodeId focused, const QByteArray& memoText) {
+QByteArray branchPrintText(const ConnectionTree& tree, NodeId focused, const QByteArray& memoText) {
     QByteArray text = memoText;
     if (tree.data(focused).Flags & nfOrphan)
         return text;
-    for (NodeId up = tree.parent(focused); up != NoNode && !tree.isRoot(up); up = tree.parent(up)) {
+    for (NodeId up = tree.parent(focused); up != kNoNode && !tree.isRoot(up);
+         up = tree.parent(up)) {
         text.prepend(UrlDecodeText(tree.data(up).Macro) + "\r\n");
         if (tree.data(up).Flags & nfOrphan)
             break;
@@ -16,12 +17,12 @@ QByteArray BranchPrintText(const ConnectionTree& tree, NodeId focused, const QBy
     return text;
 }
 
-PrintHeader PrintHeaderTexts(const QByteArray& currentFile, const QByteArray& branchPath) {
+PrintHeader printHeaderTexts(const QByteArray& currentFile, const QByteArray& branchPath) {
     return {"File: " + currentFile, QByteArray("Page ") + kPageNumberTag + " of " + kPageCountTag,
             "Macro: " + branchPath, QByteArray(kDateTag) + ' ' + kTimeTag};
 }
 
-QString FillHeaderPlaceholders(const QString& text, int page, int pageCount, const QString& date,
+QString fillHeaderPlaceholders(const QString& text, int page, int pageCount, const QString& date,
                                const QString& time) {
     QString out = text;
     out.replace(QLatin1String(kPageNumberTag), QString::number(page));
@@ -31,31 +32,31 @@ QString FillHeaderPlaceholders(const QString& text, int page, int pageCount, con
     return out;
 }
 
-QStringList PreviewZoomItems() {
+QStringList previewZoomItems() {
     return {QStringLiteral("Whole Page"), QStringLiteral("Page Width"), QStringLiteral("25%"),
             QStringLiteral("50%"),        QStringLiteral("100%"),       QStringLiteral("150%"),
             QStringLiteral("200%"),       QStringLiteral("300%"),       QStringLiteral("400%")};
 }
 
-PreviewZoom ZoomForIndex(int index) {
-    static constexpr int percents[] = {25, 50, 100, 150, 200, 300, 400};
+PreviewZoom zoomForIndex(int index) {
+    static constexpr int kPercents[] = {25, 50, 100, 150, 200, 300, 400};
     if (index == 0)
         return {ZoomMode::WholePage, 0};
     if (index == 1)
         return {ZoomMode::PageWidth, 0};
     if (index >= 2 && index <= 8)
-        return {ZoomMode::Percent, percents[index - 2]};
+        return {ZoomMode::Percent, kPercents[index - 2]};
     return {ZoomMode::Percent, 100};
 }
 
-int ClickedZoomIndex(int index, bool leftClick) {
-    const int last = static_cast<int>(PreviewZoomItems().size()) - 1;
+int clickedZoomIndex(int index, bool leftClick) {
+    const int last = static_cast<int>(previewZoomItems().size()) - 1;
     if (leftClick)
         return index < last ? index + 1 : index;
     return index > 0 ? index - 1 : index;
 }
 
-PageButtons PreviewPageButtons(bool printerAvailable, int page, int pageCount) {
+PageButtons previewPageButtons(bool printerAvailable, int page, int pageCount) {
     PageButtons buttons;
     if (printerAvailable && pageCount != 1) {
         buttons.first = page > 1;
@@ -66,13 +67,13 @@ PageButtons PreviewPageButtons(bool printerAvailable, int page, int pageCount) {
     return buttons;
 }
 
-QString PreviewPageText(int page, int pageCount) {
+QString previewPageText(int page, int pageCount) {
     return QStringLiteral(" Page %1 of %2").arg(page).arg(pageCount);
 }
 
 PrintCommandState UpdatePrintCommands(const PrintCommandInput& input) {
     PrintCommandState state;
-    state.previewEnabled = !TrimText(input.memoText).isEmpty() && input.selectedCount == 1 &&
+    state.previewEnabled = !trimText(input.memoText).isEmpty() && input.selectedCount == 1 &&
                            !input.selectedIsRoot && input.pagesVisible && input.macroPageActive &&
                            input.printerAvailable;
     state.printHint =

@@ -12,7 +12,7 @@ namespace organizer {
 // The focused node's macro (the editor's current text) with its ancestors' decoded
 // macros in front, nearest last, each followed by CR LF. An orphan prints its own text
 // only; an orphan ancestor is the last one added.
-QByteArray BranchPrintText(const ConnectionTree& tree, NodeId focused, const QByteArray& memoText);
+QByteArray branchPrintText(const ConnectionTree& tree, NodeId focused, const QByteArray& memoText);
 
 // Placeholders the printer fills in for each page.
 inline constexpr char kPageNumberTag[] = "$PAGENUM$";
@@ -26,23 +26,23 @@ struct PrintHeader {
     QByteArray line2Left;  // "Macro: " + the branch path
     QByteArray line2Right; // "$DATE$ $TIME$"
 };
-PrintHeader PrintHeaderTexts(const QByteArray& currentFile, const QByteArray& branchPath);
+PrintHeader printHeaderTexts(const QByteArray& currentFile, const QByteArray& branchPath);
 // A header text with its placeholders replaced.
-QString FillHeaderPlaceholders(const QString& text, int page, int pageCount, const QString& date,
+QString fillHeaderPlaceholders(const QString& text, int page, int pageCount, const QString& date,
                                const QString& time);
 
 // "Whole Page", "Page Width", "25%" ... "400%": index 0 to 8 of "PrintPreviewScale".
-QStringList PreviewZoomItems();
+QStringList previewZoomItems();
 enum class ZoomMode { WholePage, PageWidth, Percent };
 struct PreviewZoom {
     ZoomMode mode = ZoomMode::Percent;
     int percent = 100;
 };
 // An index out of range counts as the default 100%.
-PreviewZoom ZoomForIndex(int index);
+PreviewZoom zoomForIndex(int index);
 // A left click in the preview steps to the next entry, a right click to the previous,
 // never past either end.
-int ClickedZoomIndex(int index, bool leftClick);
+int clickedZoomIndex(int index, bool leftClick);
 
 struct PageButtons {
     bool first = false;
@@ -50,9 +50,9 @@ struct PageButtons {
     bool next = false;
     bool last = false;
 };
-PageButtons PreviewPageButtons(bool printerAvailable, int page, int pageCount);
+PageButtons previewPageButtons(bool printerAvailable, int page, int pageCount);
 // " Page " + page + " of " + count.
-QString PreviewPageText(int page, int pageCount);
+QString previewPageText(int page, int pageCount);
 
 struct PrintCommandInput {
     QByteArray memoText;

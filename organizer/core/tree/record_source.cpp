@@ -15,7 +15,7 @@ bool RecordSource::readRecord(rVTNodeData& record) {
 }
 
 qint64 RecordSource::recordsLeft() const {
-    return (qMax<qint64>(0, file_.size() - file_.pos()) + reader_.remaining()) / MinRecordBytes;
+    return (qMax<qint64>(0, file_.size() - file_.pos()) + reader_.remaining()) / kMinRecordBytes;
 }
 
 template <typename Read> bool RecordSource::readWhole(Read read) {
@@ -33,8 +33,8 @@ bool RecordSource::nextBlock(qsizetype start) {
         return false;
     buffer_.remove(0, start);
     const qsizetype kept = buffer_.size();
-    buffer_.resize(kept + BlockSize);
-    const qint64 got = file_.read(buffer_.data() + kept, BlockSize);
+    buffer_.resize(kept + kBlockSize);
+    const qint64 got = file_.read(buffer_.data() + kept, kBlockSize);
     buffer_.resize(kept + qMax<qint64>(0, got));
     reader_.reset(buffer_);
     return got > 0;

@@ -12,11 +12,11 @@ class QFile;
 namespace organizer {
 
 // The smallest record: level, image index, flags and six empty strings.
-inline constexpr qint64 MinRecordBytes = 4 + 4 + 1 + 6 * 4;
+inline constexpr qint64 kMinRecordBytes = 4 + 4 + 1 + 6 * 4;
 
 class RecordSource {
 public:
-    static constexpr qsizetype BlockSize = 1 << 20;
+    static constexpr qsizetype kBlockSize = 1 << 20;
 
     // `file` open for reading, after the magic.
     explicit RecordSource(QFile& file);

@@ -41,7 +41,7 @@ QByteArray UnescapeNodeName(const QByteArray& name) {
     return s;
 }
 
-QByteArray PercentEncode(const QByteArray& text, bool (*keep)(unsigned char byte)) {
+QByteArray percentEncode(const QByteArray& text, bool (*keep)(unsigned char byte)) {
     static const char hex[] = "0123456789ABCDEF";
     QByteArray out;
     out.reserve(text.size() * 3);
@@ -62,7 +62,7 @@ QByteArray UrlEncodeText(const QByteArray& text, bool blanksAsPlus) {
     const auto alphanumeric = [](unsigned char b) {
         return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
     };
-    QByteArray out = PercentEncode(text, alphanumeric);
+    QByteArray out = percentEncode(text, alphanumeric);
     // Only a blank encodes as "%20", so the plus form replaces exactly those.
     if (blanksAsPlus)
         out.replace("%20", "+");
@@ -141,7 +141,7 @@ QByteArray UrlDecodeText(const QByteArray& text) {
     return out;
 }
 
-void UrlDecodeInPlace(QByteArray& text) {
+void urlDecodeInPlace(QByteArray& text) {
     const qsizetype size = text.size();
     const char* in = text.constData();
     qsizetype first = 0;
@@ -182,11 +182,11 @@ int HexToInt(const QByteArray& text) {
     return static_cast<int>(value);
 }
 
-bool ContainsNoCase(const QByteArray& text, const QByteArray& what) {
+bool containsNoCase(const QByteArray& text, const QByteArray& what) {
     return what.isEmpty() || indexOfNoCase(text, what, 0) >= 0;
 }
 
-QByteArray RemoveNoCase(const QByteArray& text, const QByteArray& what) {
+QByteArray removeNoCase(const QByteArray& text, const QByteArray& what) {
     if (what.isEmpty())
         return text;
     qsizetype at = indexOfNoCase(text, what, 0);
@@ -201,14 +201,14 @@ QByteArray RemoveNoCase(const QByteArray& text, const QByteArray& what) {
     return out;
 }
 
-bool IsBlankText(const QByteArray& text) {
+bool isBlankText(const QByteArray& text) {
     for (const char c : text)
         if (static_cast<unsigned char>(c) > ' ')
             return false;
     return true;
 }
 
-QByteArray TrimText(const QByteArray& text) {
+QByteArray trimText(const QByteArray& text) {
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ')

@@ -19,7 +19,7 @@ QByteArray UrlEncodeText(const QByteArray& text, bool blanksAsPlus);
 QByteArray UrlDecodeText(const QByteArray& text);
 // UrlDecodeText in the text's own bytes (decoding never lengthens a text); a text with
 // nothing to decode is left untouched, sharing its bytes as before.
-void UrlDecodeInPlace(QByteArray& text);
+void urlDecodeInPlace(QByteArray& text);
 
 // Upper-cases, drops one trailing "H" and reads hexadecimal digits; any other
 // character makes the result 0. Overlong values wrap as 32-bit numbers.
@@ -27,15 +27,15 @@ int HexToInt(const QByteArray& text);
 
 // Replaces every occurrence of `what`, matched without regard to ASCII letter case,
 // in one pass from the left.
-QByteArray RemoveNoCase(const QByteArray& text, const QByteArray& what);
-bool ContainsNoCase(const QByteArray& text, const QByteArray& what);
+QByteArray removeNoCase(const QByteArray& text, const QByteArray& what);
+bool containsNoCase(const QByteArray& text, const QByteArray& what);
 // Writes every byte that `keep` refuses as "%" and two upper-case hex digits.
-QByteArray PercentEncode(const QByteArray& text, bool (*keep)(unsigned char byte));
+QByteArray percentEncode(const QByteArray& text, bool (*keep)(unsigned char byte));
 
 // Trims every byte up to and including the blank from both ends (control characters
 // count, as in the organizer's own Trim).
-QByteArray TrimText(const QByteArray& text);
+QByteArray trimText(const QByteArray& text);
 // True when TrimText would leave nothing.
-bool IsBlankText(const QByteArray& text);
+bool isBlankText(const QByteArray& text);
 
 } // namespace organizer

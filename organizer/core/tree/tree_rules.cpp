@@ -18,7 +18,7 @@ bool IsConnectionNode(const ConnectionTree& tree, NodeId node) {
     return tree.contains(node) && !tree.isRoot(node) && !tree.data(node).isSeparator();
 }
 
-void RecomputeLevels(ConnectionTree& tree, NodeId from) {
+void recomputeLevels(ConnectionTree& tree, NodeId from) {
     if (!tree.contains(from))
         return;
     // Right everywhere already: nothing to walk (the usual case after a first pass).
@@ -38,7 +38,7 @@ void RecomputeLevels(ConnectionTree& tree, NodeId from) {
         tree.modify(node, [level = level](rVTNodeData& d) { d.Level = level; });
 }
 
-int NodeImageIndex(const ConnectionTree& tree, NodeId node, bool cutPending) {
+int nodeImageIndex(const ConnectionTree& tree, NodeId node, bool cutPending) {
     if (!tree.contains(node) || tree.isRoot(node))
         return 0;
     const rVTNodeData& data = tree.data(node);
@@ -57,20 +57,20 @@ int NodeImageIndex(const ConnectionTree& tree, NodeId node, bool cutPending) {
             image += imgScheduledOffset;
     }
     if (cutPending && tree.hasClipboardMark(node))
-        image += FadedImageOffset;
+        image += kFadedImageOffset;
     return image;
 }
 
-int TreeRowHeight(int pointSize, bool iconsShown, WindowsGeneration generation) {
+int treeRowHeight(int pointSize, bool iconsShown, WindowsGeneration generation) {
     int height = 2 * pointSize + (generation == WindowsGeneration::VistaAndLater ? 2 : 0);
     if (iconsShown)
-        height = qMax(height, MinIconRowHeight);
+        height = qMax(height, kMinIconRowHeight);
     return height;
 }
 
 // --- the record stream ---
 
-QList<NodeId> SelectedSubtreeTops(const ConnectionTree& tree) {
+QList<NodeId> selectedSubtreeTops(const ConnectionTree& tree) {
     QList<NodeId> tops;
     const QList<NodeId> selected = tree.selectedNodes();
     const QSet<NodeId> chosen(selected.begin(), selected.end());
@@ -78,7 +78,7 @@ QList<NodeId> SelectedSubtreeTops(const ConnectionTree& tree) {
         if (tree.isRoot(node))
             continue;
         bool covered = false;
-        for (NodeId up = tree.parent(node); up != NoNode && !covered; up = tree.parent(up))
+        for (NodeId up = tree.parent(node); up != kNoNode && !covered; up = tree.parent(up))
             covered = chosen.contains(up) && !tree.isRoot(up);
         if (!covered)
             tops.append(node);
@@ -86,7 +86,7 @@ QList<NodeId> SelectedSubtreeTops(const ConnectionTree& tree) {
     return tops;
 }
 
-QByteArray SaveSubtrees(const ConnectionTree& tree, const QList<NodeId>& tops) {
+QByteArray saveSubtrees(const ConnectionTree& tree, const QList<NodeId>& tops) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -102,7 +102,7 @@ QByteArray SaveSubtrees(const ConnectionTree& tree, const QList<NodeId>& tops) {
     return bytes;
 }
 
-QList<NodeId> LoadSubtrees(ConnectionTree& tree, const QByteArray& stream, NodeId parent, int row) {
+QList<NodeId> loadSubtrees(ConnectionTree& tree, const QByteArray& stream, NodeId parent, int row) {
     // Read everything first: a stream that breaks off inserts nothing.
     struct Entry {
         qint32 children = 0;
@@ -148,7 +148,7 @@ QList<NodeId> LoadSubtrees(ConnectionTree& tree, const QByteArray& stream, NodeI
         }
         stack.push_back({added, entry.children});
     }
-    RecomputeLevels(tree, parent);
+    recomputeLevels(tree, parent);
     return tops;
 }
 
@@ -160,7 +160,7 @@ AddedNode AddTreeNode(ConnectionTree& tree, AddKind kind, const QByteArray& macr
     if (!tree.contains(focused))
         return {};
     AddedNode result;
-    NodeId parent = NoNode;
+    NodeId parent = kNoNode;
     switch (kind) {
     case AddKind::Child:
     case AddKind::Sibling: {
@@ -193,14 +193,14 @@ AddedNode AddTreeNode(ConnectionTree& tree, AddKind kind, const QByteArray& macr
         const bool expanded = tree.isExpanded(focused);
         if (expanded)
             tree.setExpanded(focused, false);
-        const QByteArray stream = SaveSubtrees(tree, {focused});
-        const QList<NodeId> copies = LoadSubtrees(tree, stream, parent, tree.row(focused) + 1);
+        const QByteArray stream = saveSubtrees(tree, {focused});
+        const QList<NodeId> copies = loadSubtrees(tree, stream, parent, tree.row(focused) + 1);
         if (copies.isEmpty())
             return {};
         result.node = copies.first();
         if (separator) {
-            tree.modify(result.node, [](rVTNodeData& d) { d.Name = SeparatorLineName; });
-            tree.modify(focused, [](rVTNodeData& d) { d.Name = SeparatorLineName; });
+            tree.modify(result.node, [](rVTNodeData& d) { d.Name = kSeparatorLineName; });
+            tree.modify(focused, [](rVTNodeData& d) { d.Name = kSeparatorLineName; });
         } else {
             const QByteArray unique = UniqueSiblingName(tree, result.node);
             tree.modify(result.node, [&](rVTNodeData& d) { d.Name = unique; });
@@ -213,7 +213,7 @@ AddedNode AddTreeNode(ConnectionTree& tree, AddKind kind, const QByteArray& macr
     }
     case AddKind::Separator: {
         rVTNodeData data;
-        data.Name = SeparatorLineName;
+        data.Name = kSeparatorLineName;
         data.Colors = emulatorColors;
         if (tree.isRoot(focused)) {
             parent = focused;
@@ -230,7 +230,7 @@ AddedNode AddTreeNode(ConnectionTree& tree, AddKind kind, const QByteArray& macr
     tree.clearSelection();
     tree.setFocusedNode(result.node);
     tree.setSelected(result.node, true);
-    RecomputeLevels(tree, parent);
+    recomputeLevels(tree, parent);
     return result;
 }
 
@@ -239,22 +239,22 @@ AddedNode AddTreeNode(ConnectionTree& tree, AddKind kind, const QByteArray& macr
 std::optional<QByteArray> CheckConnectionName(const ConnectionTree& tree, const QByteArray& name,
                                               NodeId node) {
     if (name.contains('&'))
-        return QByteArray(AmpersandMessage);
+        return QByteArray(kAmpersandMessage);
     const NodeId parent = tree.parent(node);
-    if (parent != NoNode)
+    if (parent != kNoNode)
         for (const NodeId sibling : tree.children(parent))
             if (sibling != node && tree.data(sibling).Name == name)
-                return QByteArray(NotUniqueMessage);
+                return QByteArray(kNotUniqueMessage);
     return std::nullopt;
 }
 
-RenamePlan PlanRename(const ConnectionTree& tree, NodeId node, const QByteArray& text,
+RenamePlan planRename(const ConnectionTree& tree, NodeId node, const QByteArray& text,
                       bool skipChecks) {
     RenamePlan plan;
     const QByteArray trimmed = text.trimmed();
     const QByteArray name = tree.data(node).Name;
     if (trimmed.isEmpty()) {
-        plan.message = EmptyNameMessage;
+        plan.message = kEmptyNameMessage;
         return plan;
     }
     if (trimmed.startsWith('-')) {
@@ -287,7 +287,7 @@ RenamePlan PlanRename(const ConnectionTree& tree, NodeId node, const QByteArray&
     return plan;
 }
 
-void ApplyRename(ConnectionTree& tree, NodeId node, const RenamePlan& plan,
+void applyRename(ConnectionTree& tree, NodeId node, const RenamePlan& plan,
                  const QByteArray& emulatorColors) {
     if (!tree.contains(node) || tree.isRoot(node))
         return;
@@ -295,7 +295,7 @@ void ApplyRename(ConnectionTree& tree, NodeId node, const RenamePlan& plan,
     case RenamePlan::Kind::ConvertSeparator:
     case RenamePlan::Kind::AskConversion:
         tree.modify(node, [](rVTNodeData& d) {
-            d.Name = SeparatorLineName;
+            d.Name = kSeparatorLineName;
             d.ImageIndex = 3;
             d.Macro.clear();
             d.PopupText.clear();
@@ -325,11 +325,11 @@ void ApplyRename(ConnectionTree& tree, NodeId node, const RenamePlan& plan,
 
 // --- deleting ---
 
-std::optional<DeletionQuestion> DeletionQuestionFor(const ConnectionTree& tree) {
+std::optional<DeletionQuestion> deletionQuestionFor(const ConnectionTree& tree) {
     if (tree.selectedCount() == 0)
         return std::nullopt;
     int count = 0;
-    NodeId last = NoNode;
+    NodeId last = kNoNode;
     for (const NodeId node : tree.selectedNodes()) {
         if (tree.isRoot(node) || tree.data(node).isSeparator())
             continue;
@@ -359,16 +359,16 @@ std::optional<DeletionQuestion> DeletionQuestionFor(const ConnectionTree& tree) 
     return question;
 }
 
-QByteArray DiscardEditsQuestion(const QByteArray& nodeName) {
+QByteArray discardEditsQuestion(const QByteArray& nodeName) {
     return "Do you want to discard all data assosiated with '" + nodeName + "' ?";
 }
 
-NodeId DeleteSelectedNodes(ConnectionTree& tree) {
+NodeId deleteSelectedNodes(ConnectionTree& tree) {
     NodeId parent = tree.parent(tree.focusedNode());
-    if (parent == NoNode)
+    if (parent == kNoNode)
         parent = tree.root();
     // A node of a deleted subtree cannot take the focus: climb above every deleted one.
-    const QList<NodeId> doomed = SelectedSubtreeTops(tree);
+    const QList<NodeId> doomed = selectedSubtreeTops(tree);
     for (const NodeId node : doomed)
         if (node == parent || tree.isAncestor(node, parent))
             parent = tree.parent(node);
@@ -383,29 +383,29 @@ NodeId DeleteSelectedNodes(ConnectionTree& tree) {
 
 // --- moving ---
 
-bool CanMoveUp(const ConnectionTree& tree, NodeId node) {
-    return !tree.isRoot(node) && tree.previousSibling(node) != NoNode;
+bool canMoveUp(const ConnectionTree& tree, NodeId node) {
+    return !tree.isRoot(node) && tree.previousSibling(node) != kNoNode;
 }
 
-bool CanMoveDown(const ConnectionTree& tree, NodeId node) {
-    return !tree.isRoot(node) && tree.nextSibling(node) != NoNode;
+bool canMoveDown(const ConnectionTree& tree, NodeId node) {
+    return !tree.isRoot(node) && tree.nextSibling(node) != kNoNode;
 }
 
-bool MoveUp(ConnectionTree& tree, NodeId node) {
-    if (!CanMoveUp(tree, node))
+bool moveUp(ConnectionTree& tree, NodeId node) {
+    if (!canMoveUp(tree, node))
         return false;
     return tree.moveNode(node, tree.parent(node), tree.row(node) - 1);
 }
 
-bool MoveDown(ConnectionTree& tree, NodeId node) {
-    if (!CanMoveDown(tree, node))
+bool moveDown(ConnectionTree& tree, NodeId node) {
+    if (!canMoveDown(tree, node))
         return false;
     return tree.moveNode(node, tree.parent(node), tree.row(node) + 2);
 }
 
 // --- drag and drop ---
 
-bool DropAllowed(const ConnectionTree& tree, NodeId target, DropPosition position,
+bool dropAllowed(const ConnectionTree& tree, NodeId target, DropPosition position,
                  NodeId currentNode, const QList<NodeId>& sources) {
     if (!tree.contains(target) || position == DropPosition::Nowhere)
         return false;
@@ -424,7 +424,7 @@ bool DropAllowed(const ConnectionTree& tree, NodeId target, DropPosition positio
     return true;
 }
 
-AttachMode DropAttachMode(DropPosition position, bool targetIsSeparator, bool fromOtherTree) {
+AttachMode dropAttachMode(DropPosition position, bool targetIsSeparator, bool fromOtherTree) {
     switch (position) {
     case DropPosition::Above:
         return AttachMode::Before;
@@ -438,7 +438,7 @@ AttachMode DropAttachMode(DropPosition position, bool targetIsSeparator, bool fr
     return fromOtherTree ? AttachMode::Before : AttachMode::None;
 }
 
-QList<NodeId> DropNodes(ConnectionTree& tree, const QList<NodeId>& sources, NodeId target,
+QList<NodeId> dropNodes(ConnectionTree& tree, const QList<NodeId>& sources, NodeId target,
                         AttachMode mode, bool copy) {
     if (mode == AttachMode::None || !tree.contains(target))
         return {};
@@ -449,7 +449,7 @@ QList<NodeId> DropNodes(ConnectionTree& tree, const QList<NodeId>& sources, Node
     NodeId parent = target;
     if (mode != AttachMode::LastChild) {
         parent = tree.parent(target);
-        if (parent == NoNode)
+        if (parent == kNoNode)
             return {};
     }
     QList<NodeId> placed;
@@ -457,7 +457,7 @@ QList<NodeId> DropNodes(ConnectionTree& tree, const QList<NodeId>& sources, Node
         const int row = mode == AttachMode::LastChild ? -1
                         : mode == AttachMode::Before  ? tree.row(target)
                                                       : tree.row(target) + 1;
-        placed = LoadSubtrees(tree, SaveSubtrees(tree, sources), parent, row);
+        placed = loadSubtrees(tree, saveSubtrees(tree, sources), parent, row);
     } else {
         for (const NodeId source : sources) {
             int row = -1;
@@ -473,20 +473,20 @@ QList<NodeId> DropNodes(ConnectionTree& tree, const QList<NodeId>& sources, Node
     }
     tree.setExpanded(parent, true);
     RenameDuplicateSiblings(tree, parent);
-    RecomputeLevels(tree, tree.root());
+    recomputeLevels(tree, tree.root());
     return placed;
 }
 
 // --- cut, copy and paste ---
 
-void MarkSelectionForClipboard(ConnectionTree& tree) {
+void markSelectionForClipboard(ConnectionTree& tree) {
     tree.cancelClipboardMarks();
-    for (const NodeId top : SelectedSubtreeTops(tree))
+    for (const NodeId top : selectedSubtreeTops(tree))
         for (const NodeId node : tree.subtree(top))
             tree.setClipboardMark(node, true);
 }
 
-bool PasteRefused(const ConnectionTree& tree, NodeId target, bool cutPending) {
+bool pasteRefused(const ConnectionTree& tree, NodeId target, bool cutPending) {
     if (!tree.contains(target))
         return true;
     if (!cutPending)
@@ -495,9 +495,9 @@ bool PasteRefused(const ConnectionTree& tree, NodeId target, bool cutPending) {
     return tree.hasClipboardMark(target);
 }
 
-QList<NodeId> PasteNodes(ConnectionTree& tree, NodeId target, const QByteArray& stream,
+QList<NodeId> pasteNodes(ConnectionTree& tree, NodeId target, const QByteArray& stream,
                          bool cutPending) {
-    if (PasteRefused(tree, target, cutPending))
+    if (pasteRefused(tree, target, cutPending))
         return {};
     QList<NodeId> pasted;
     if (cutPending && tree.anyClipboardMark()) {
@@ -512,20 +512,20 @@ QList<NodeId> PasteNodes(ConnectionTree& tree, NodeId target, const QByteArray& 
                 pasted.append(top), row = tree.row(top) + 1;
         tree.cancelClipboardMarks();
     } else {
-        pasted = LoadSubtrees(tree, stream, target, 0);
+        pasted = loadSubtrees(tree, stream, target, 0);
     }
     RenameDuplicateSiblings(tree, target);
-    RecomputeLevels(tree, tree.root());
+    recomputeLevels(tree, tree.root());
     return pasted;
 }
 
 // --- texts ---
 
-QByteArray NodePathText(const ConnectionTree& tree, NodeId node) {
+QByteArray nodePathText(const ConnectionTree& tree, NodeId node) {
     if (!tree.contains(node) || tree.isRoot(node))
         return {};
     QList<QByteArray> names;
-    for (NodeId up = node; up != NoNode && !tree.isRoot(up); up = tree.parent(up))
+    for (NodeId up = node; up != kNoNode && !tree.isRoot(up); up = tree.parent(up))
         names.prepend(tree.data(up).Name);
     QByteArray path = "\\" + names.join('\\');
     if (path.contains(' '))
@@ -533,11 +533,11 @@ QByteArray NodePathText(const ConnectionTree& tree, NodeId node) {
     return path;
 }
 
-QByteArray BranchPathText(const ConnectionTree& tree, NodeId node) {
+QByteArray branchPathText(const ConnectionTree& tree, NodeId node) {
     return QuoteIfSpaced(GetBranchPath(tree, node));
 }
 
-SelectionState ComputeSelectionState(const ConnectionTree& tree) {
+SelectionState computeSelectionState(const ConnectionTree& tree) {
     SelectionState state;
     const int count = tree.selectedCount();
     if (count == 0) {
@@ -559,14 +559,14 @@ SelectionState ComputeSelectionState(const ConnectionTree& tree) {
 
 // --- collapsing ---
 
-bool CollapseAllowedWithoutQuestion(const ConnectionTree& tree, NodeId node, NodeId currentNode,
+bool collapseAllowedWithoutQuestion(const ConnectionTree& tree, NodeId node, NodeId currentNode,
                                     bool editsPending) {
     if (tree.isRoot(node))
         return false;
     return !editsPending || !(node == currentNode || tree.isAncestor(node, currentNode));
 }
 
-void AfterCollapse(ConnectionTree& tree, NodeId node) {
+void afterCollapse(ConnectionTree& tree, NodeId node) {
     QList<NodeId> below = tree.subtree(node);
     if (!below.isEmpty())
         below.removeFirst();
@@ -576,7 +576,7 @@ void AfterCollapse(ConnectionTree& tree, NodeId node) {
         tree.setSelected(node, true);
 }
 
-QByteArray ApplyQuestion(const QByteArray& nodeName) {
+QByteArray applyQuestion(const QByteArray& nodeName) {
     return "Do you want to apply the changes made to  '" + nodeName + "' ?";
 }
 

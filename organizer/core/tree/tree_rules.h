@@ -14,32 +14,32 @@
 
 namespace organizer {
 
-inline constexpr char SeparatorLineName[] = "----- separator line -----";
+inline constexpr char kSeparatorLineName[] = "----- separator line -----";
 
 // The node exists, is not RootNode and is not a separator line.
 bool IsConnectionNode(const ConnectionTree& tree, NodeId node);
 
 // Every node below `from` gets its parent's Level + 1; RootNode keeps Level 0.
-void RecomputeLevels(ConnectionTree& tree, NodeId from);
+void recomputeLevels(ConnectionTree& tree, NodeId from);
 
 // --- images ---
-inline constexpr int FadedImageOffset = 9;
+inline constexpr int kFadedImageOffset = 9;
 // The image of a node in the tree: the node kind from its data, faded (+9) while a cut
 // is pending and the node carries the cut/copy mark. RootNode is always 0.
-int NodeImageIndex(const ConnectionTree& tree, NodeId node, bool cutPending);
+int nodeImageIndex(const ConnectionTree& tree, NodeId node, bool cutPending);
 
 // --- row height ---
 // Rows are never lower than this while node icons are shown.
-inline constexpr int MinIconRowHeight = 18;
+inline constexpr int kMinIconRowHeight = 18;
 // The height of every row for a tree font of `pointSize` points: twice the size, 2 more
 // on Windows Vista and later, and at least MinIconRowHeight while icons are shown.
-int TreeRowHeight(int pointSize, bool iconsShown,
-                  WindowsGeneration generation = RunningWindowsGeneration);
+int treeRowHeight(int pointSize, bool iconsShown,
+                  WindowsGeneration generation = kRunningWindowsGeneration);
 
 // --- adding ---
 enum class AddKind { Child = 0, Duplicate = 1, Separator = 2, Sibling = 3 };
 struct AddedNode {
-    NodeId node = NoNode;     // NoNode: nothing was added
+    NodeId node = kNoNode;    // NoNode: nothing was added
     bool startRename = false; // a new child or sibling is renamed at once
 };
 // AddTreeNode at the focused node: `macroText` is the (emptied) macro editor's encoded
@@ -50,12 +50,12 @@ AddedNode AddTreeNode(ConnectionTree& tree, AddKind kind, const QByteArray& macr
 
 // --- the record stream of whole subtrees (the tree's clipboard and drag data) ---
 // The selected nodes that have no selected ancestor, each standing for its subtree.
-QList<NodeId> SelectedSubtreeTops(const ConnectionTree& tree);
+QList<NodeId> selectedSubtreeTops(const ConnectionTree& tree);
 // The subtrees of `tops` as one stream: each node is its child count and its record.
-QByteArray SaveSubtrees(const ConnectionTree& tree, const QList<NodeId>& tops);
+QByteArray saveSubtrees(const ConnectionTree& tree, const QList<NodeId>& tops);
 // Inserts the stream's subtrees under `parent` from `row` on (-1 appends). Returns the
 // new top nodes; nothing is inserted from a stream that does not read to its end.
-QList<NodeId> LoadSubtrees(ConnectionTree& tree, const QByteArray& stream, NodeId parent, int row);
+QList<NodeId> loadSubtrees(ConnectionTree& tree, const QByteArray& stream, NodeId parent, int row);
 
 // --- renaming ---
 struct RenamePlan {
@@ -72,11 +72,11 @@ struct RenamePlan {
 // What entering `text` as the name of `node` does. `skipChecks` (while pasting or
 // duplicating, or while the tree is busy) skips the name checks and the conversion
 // question.
-RenamePlan PlanRename(const ConnectionTree& tree, NodeId node, const QByteArray& text,
+RenamePlan planRename(const ConnectionTree& tree, NodeId node, const QByteArray& text,
                       bool skipChecks);
 // Carries out a Rename or ConvertSeparator plan; a separator line renamed into a
 // connection loses its texts, schedule and Log session and gets the default colours.
-void ApplyRename(ConnectionTree& tree, NodeId node, const RenamePlan& plan,
+void applyRename(ConnectionTree& tree, NodeId node, const RenamePlan& plan,
                  const QByteArray& emulatorColors);
 // The name check: empty optional when `name` may be the node's name, else the message.
 std::optional<QByteArray> CheckConnectionName(const ConnectionTree& tree, const QByteArray& name,
@@ -89,18 +89,18 @@ struct DeletionQuestion {
     QByteArray text;
 };
 // ConfirmDeletion's question for the selection; nullopt when nothing is selected.
-std::optional<DeletionQuestion> DeletionQuestionFor(const ConnectionTree& tree);
+std::optional<DeletionQuestion> deletionQuestionFor(const ConnectionTree& tree);
 // The question when the current node's edits are pending.
-QByteArray DiscardEditsQuestion(const QByteArray& nodeName);
+QByteArray discardEditsQuestion(const QByteArray& nodeName);
 // Deletes the selected nodes (never RootNode) with their subtrees; the focused node's
 // parent becomes the focused and only selected node, and is returned.
-NodeId DeleteSelectedNodes(ConnectionTree& tree);
+NodeId deleteSelectedNodes(ConnectionTree& tree);
 
 // --- moving ---
-bool CanMoveUp(const ConnectionTree& tree, NodeId node);
-bool CanMoveDown(const ConnectionTree& tree, NodeId node);
-bool MoveUp(ConnectionTree& tree, NodeId node);
-bool MoveDown(ConnectionTree& tree, NodeId node);
+bool canMoveUp(const ConnectionTree& tree, NodeId node);
+bool canMoveDown(const ConnectionTree& tree, NodeId node);
+bool moveUp(ConnectionTree& tree, NodeId node);
+bool moveDown(ConnectionTree& tree, NodeId node);
 
 // --- drag and drop ---
 enum class DropPosition { Above, Onto, Below, Nowhere };
@@ -108,58 +108,58 @@ enum class AttachMode { None, Before, LastChild, After };
 // Whether the dragged `sources` may land at `target`: never without a target, onto
 // CurrentNode, its parent or any descendant of it, inside any dragged node's subtree,
 // or onto a separator line.
-bool DropAllowed(const ConnectionTree& tree, NodeId target, DropPosition position,
+bool dropAllowed(const ConnectionTree& tree, NodeId target, DropPosition position,
                  NodeId currentNode, const QList<NodeId>& sources);
-AttachMode DropAttachMode(DropPosition position, bool targetIsSeparator, bool fromOtherTree);
+AttachMode dropAttachMode(DropPosition position, bool targetIsSeparator, bool fromOtherTree);
 // Moves (or copies) the subtrees to the target as `mode` says, then renames duplicate
 // siblings under the new parent, expands it and recomputes the levels. Returns the
 // nodes at their new places (the copies when copying); empty when refused.
-QList<NodeId> DropNodes(ConnectionTree& tree, const QList<NodeId>& sources, NodeId target,
+QList<NodeId> dropNodes(ConnectionTree& tree, const QList<NodeId>& sources, NodeId target,
                         AttachMode mode, bool copy);
 
 // --- cut, copy and paste ---
 // Removes every old mark, marks the selected nodes and their descendants.
-void MarkSelectionForClipboard(ConnectionTree& tree);
+void markSelectionForClipboard(ConnectionTree& tree);
 // Whether pasting into `target` is refused: a cut node's own subtree cannot take it.
-bool PasteRefused(const ConnectionTree& tree, NodeId target, bool cutPending);
+bool pasteRefused(const ConnectionTree& tree, NodeId target, bool cutPending);
 // Paste: the clipboard's subtrees become the first children of `target`; for a cut of
 // this tree, the marked nodes are moved instead. Duplicate siblings are renamed and
 // the levels recomputed. Returns the pasted top nodes, empty when refused.
-QList<NodeId> PasteNodes(ConnectionTree& tree, NodeId target, const QByteArray& stream,
+QList<NodeId> pasteNodes(ConnectionTree& tree, NodeId target, const QByteArray& stream,
                          bool cutPending);
 
 // --- texts ---
 // Edit > Copy node path: "\" + the raw names from the top-level connection down,
 // joined by "\", in double quotes when it holds a blank.
-QByteArray NodePathText(const ConnectionTree& tree, NodeId node);
+QByteArray nodePathText(const ConnectionTree& tree, NodeId node);
 // The context menu's Copy node path: the escaped branch path, quoted when spaced.
-QByteArray BranchPathText(const ConnectionTree& tree, NodeId node);
+QByteArray branchPathText(const ConnectionTree& tree, NodeId node);
 
 // ShowSelectionState: status panel 0, the pages panel caption and the node whose data
 // the pages show (NoNode for none).
 struct SelectionState {
     QByteArray panelText;
     QByteArray caption;
-    NodeId shownNode = NoNode;
+    NodeId shownNode = kNoNode;
     bool operator==(const SelectionState&) const = default;
 };
-SelectionState ComputeSelectionState(const ConnectionTree& tree);
+SelectionState computeSelectionState(const ConnectionTree& tree);
 
 // --- collapsing and the focus guard ---
 // Whether collapsing `node` needs the apply question first (the subtree holds
 // CurrentNode and edits are pending). RootNode never collapses.
-bool CollapseAllowedWithoutQuestion(const ConnectionTree& tree, NodeId node, NodeId currentNode,
+bool collapseAllowedWithoutQuestion(const ConnectionTree& tree, NodeId node, NodeId currentNode,
                                     bool editsPending);
 // After a collapse: the descendants are deselected, the node focused, and selected
 // when nothing else is.
-void AfterCollapse(ConnectionTree& tree, NodeId node);
+void afterCollapse(ConnectionTree& tree, NodeId node);
 // "Do you want to apply the changes made to  '<name>' ?"
-QByteArray ApplyQuestion(const QByteArray& nodeName);
+QByteArray applyQuestion(const QByteArray& nodeName);
 
 // The messages of the tree.
-inline constexpr char EmptyNameMessage[] = "Connection name cannot be empty.";
-inline constexpr char AmpersandMessage[] = "Connection name cannot contain '&' character.";
-inline constexpr char NotUniqueMessage[] =
+inline constexpr char kEmptyNameMessage[] = "Connection name cannot be empty.";
+inline constexpr char kAmpersandMessage[] = "Connection name cannot contain '&' character.";
+inline constexpr char kNotUniqueMessage[] =
     "Connection name has to be unique among its sibling connections.";
 
 } // namespace organizer

@@ -67,14 +67,14 @@ enum class Command {
     // Help
     CheckForUpdates,
 };
-inline constexpr std::size_t CommandCount = static_cast<std::size_t>(Command::CheckForUpdates) + 1;
+inline constexpr std::size_t kCommandCount = static_cast<std::size_t>(Command::CheckForUpdates) + 1;
 
 // The main menu's menus and sub-menus.
 enum class MenuId { File, ZentyrConfig, Edit, Search, View, Toolbars, Connection, Actions, Help };
-inline constexpr std::size_t MenuCount = static_cast<std::size_t>(MenuId::Help) + 1;
+inline constexpr std::size_t kMenuCount = static_cast<std::size_t>(MenuId::Help) + 1;
 
 // The four toolbars of the dock.
 enum class ToolBarId { File, Tree, Edit, Action };
-inline constexpr std::size_t ToolBarCount = static_cast<std::size_t>(ToolBarId::Action) + 1;
+inline constexpr std::size_t kToolBarCount = static_cast<std::size_t>(ToolBarId::Action) + 1;
 
 } // namespace organizer

@@ -4,7 +4,7 @@
 
 namespace organizer {
 
-const char* const NoAdaptersText = "Network adapters can not be detected.";
+const char* const kNoAdaptersText = "Network adapters can not be detected.";
 
 namespace {
 
@@ -42,7 +42,7 @@ QByteArray ShortenTo32(const QByteArray& text) {
     return text.size() > 32 ? text.left(32) + "..." : text;
 }
 
-bool IsRenewable(const QByteArray& ipAddress) {
+bool isRenewable(const QByteArray& ipAddress) {
     return ipAddress.isEmpty() || ipAddress == kNoAddress || IsAutoConfigAddress(ipAddress);
 }
 
@@ -61,7 +61,7 @@ QByteArray AddressListText(const AdapterTable& table) {
     return text;
 }
 
-QByteArray AddressLabelText(const QByteArray& addressText) {
+QByteArray addressLabelText(const QByteArray& addressText) {
     return addressText.contains(',') ? "IP Addresses:" : "IP Address:";
 }
 
@@ -78,14 +78,14 @@ QByteArray UptimeText(qint64 milliseconds) {
            secondsText;
 }
 
-QByteArray ReleaseResultText(bool release, bool ok, const TNetworkAdapterInfo& adapter) {
+QByteArray releaseResultText(bool release, bool ok, const TNetworkAdapterInfo& adapter) {
     const QByteArray result = ok ? (release ? "Completed successfully." : "Completed Successfully.")
                                  : QByteArray("FAILED.");
     return (release ? "IP Release Result: " : "IP Renew Result: ") + result + "\r\r" +
            adapterLine(adapter);
 }
 
-QByteArray ReleaseAllResultText(bool release, const AdapterTable& table) {
+QByteArray releaseAllResultText(bool release, const AdapterTable& table) {
     int inUse = 0;
     int done = 0;
     QByteArray list;
@@ -98,7 +98,7 @@ QByteArray ReleaseAllResultText(bool release, const AdapterTable& table) {
         list += '\r' + adapterLine(adapter);
     }
     if (release && inUse == 0)
-        return NoAdaptersText;
+        return kNoAdaptersText;
     const QByteArray head = done == 0       ? "FAILED.\r"
                             : done == inUse ? "Completed Successfully.\r"
                                             : "Partially Successful.\r";
@@ -142,16 +142,16 @@ int placeOnAxis(int cursor, int size, int low, int high) {
 
 } // namespace
 
-QPoint PopupBesideIcon(const QRect& icon, const QSize& size, const QRect& workArea) {
-    constexpr int gap = 4;
+QPoint popupBesideIcon(const QRect& icon, const QSize& size, const QRect& workArea) {
+    constexpr int kGap = 4;
     const auto clamp = [](int value, int low, int high) {
         return high < low ? low : qBound(low, value, high);
     };
     const int maxLeft = workArea.left() + workArea.width() - size.width();
     const int maxTop = workArea.top() + workArea.height() - size.height();
     const bool upperHalf = icon.center().y() < workArea.center().y();
-    const int below = icon.bottom() + 1 + gap;
-    const int above = icon.top() - gap - size.height();
+    const int below = icon.bottom() + 1 + kGap;
+    const int above = icon.top() - kGap - size.height();
     const bool fitsBelow = below + size.height() <= workArea.top() + workArea.height();
     const bool fitsAbove = above >= workArea.top();
     if (fitsBelow || fitsAbove) {
@@ -161,11 +161,11 @@ QPoint PopupBesideIcon(const QRect& icon, const QSize& size, const QRect& workAr
                 useBelow ? qMax(below, workArea.top()) : qMin(above, maxTop)};
     }
     const bool leftHalf = icon.center().x() < workArea.center().x();
-    const int left = leftHalf ? icon.right() + 1 + gap : icon.left() - gap - size.width();
+    const int left = leftHalf ? icon.right() + 1 + kGap : icon.left() - kGap - size.width();
     return {left, clamp(icon.center().y() - size.height() / 2, workArea.top(), maxTop)};
 }
 
-QPoint PopupPosition(const QPoint& cursor, const QSize& size, const QRect& workArea) {
+QPoint popupPosition(const QPoint& cursor, const QSize& size, const QRect& workArea) {
     return {
         placeOnAxis(cursor.x(), size.width(), workArea.left(), workArea.left() + workArea.width()),
         placeOnAxis(cursor.y(), size.height(), workArea.top(), workArea.top() + workArea.height())};

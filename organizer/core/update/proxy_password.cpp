@@ -81,8 +81,8 @@ struct PlainKey {
     explicit PlainKey(const PasswordKey& k)
         : key(DescrambleText(k.scrambledKey)), vector(DescrambleText(k.scrambledVector)) {}
     ~PlainKey() {
-        WipeSecret(key);
-        WipeSecret(vector);
+        wipeSecret(key);
+        wipeSecret(vector);
     }
     PlainKey(const PlainKey&) = delete;
     PlainKey& operator=(const PlainKey&) = delete;
@@ -127,19 +127,19 @@ std::optional<PasswordKey> parseKeyFile(const QByteArray& text) {
             return std::nullopt;
     QByteArray bytes = QByteArray::fromHex(digits);
     PasswordKey key{bytes.left(kKeyBytes), bytes.mid(kKeyBytes, kVectorBytes)};
-    WipeSecret(bytes);
+    wipeSecret(bytes);
     return key;
 }
 
 } // namespace
 
-void WipeSecret(QByteArray& bytes) {
+void wipeSecret(QByteArray& bytes) {
     if (!bytes.isEmpty())
         wipeBytes(bytes.data(), std::size_t(bytes.size()));
     bytes.clear();
 }
 
-void WipeSecret(QString& text) {
+void wipeSecret(QString& text) {
     if (!text.isEmpty())
         wipeBytes(text.data(), std::size_t(text.size()) * sizeof(QChar));
     text.clear();
@@ -186,19 +186,19 @@ QByteArray DescrambleText(const QByteArray& scrambled) {
     return plain;
 }
 
-QByteArray ScrambleText(const QByteArray& plain) {
+QByteArray scrambleText(const QByteArray& plain) {
     QByteArray scrambled(plain.size(), '\0');
     for (qsizetype i = 0; i < plain.size(); ++i)
         scrambled[i] = char(static_cast<unsigned char>(plain[i]) + kScrambleOffsets[i % 2]);
     return scrambled;
 }
 
-QString PasswordKeyPath() {
+QString passwordKeyPath() {
     return platform::configFolder() + QStringLiteral("/wayfold/proxy-password.key");
 }
 
-std::optional<PasswordKey> LoadPasswordKey(bool create, QString* error) {
-    const QString path = PasswordKeyPath();
+std::optional<PasswordKey> loadPasswordKey(bool create, QString* error) {
+    const QString path = passwordKeyPath();
     if (create && !QFile::exists(path)) {
         const CipherLibrary& crypto = cipherLibrary();
         if (!crypto.complete()) {
@@ -214,12 +214,12 @@ std::optional<PasswordKey> LoadPasswordKey(bool create, QString* error) {
                 *error = QStringLiteral("no random numbers for the proxy password key");
             return std::nullopt;
         }
-        QByteArray scrambled = ScrambleText(fresh);
-        WipeSecret(fresh);
+        QByteArray scrambled = scrambleText(fresh);
+        wipeSecret(fresh);
         QByteArray text = scrambled.toHex().toUpper() + '\n';
-        WipeSecret(scrambled);
+        wipeSecret(scrambled);
         const platform::CreateOutcome made = platform::createPrivateFile(path, text, error);
-        WipeSecret(text);
+        wipeSecret(text);
         if (made == platform::CreateOutcome::Failed)
             return std::nullopt;
         // Existed: another program made it first; use that one.
@@ -231,7 +231,7 @@ std::optional<PasswordKey> LoadPasswordKey(bool create, QString* error) {
         platform::ReadPrivateOutcome::Read)
         return std::nullopt;
     std::optional<PasswordKey> key = parseKeyFile(text);
-    WipeSecret(text);
+    wipeSecret(text);
     if (!key && error)
         *error = QStringLiteral("%1 does not hold a proxy password key").arg(path);
     return key;
@@ -244,11 +244,11 @@ std::optional<QByteArray> EncryptStoredPassword(const QByteArray& password,
     data.append('\0');
     data = PadWithZeros(data, kPasswordBlock);
     if (!runCipher(data, key, true)) {
-        WipeSecret(data);
+        wipeSecret(data);
         return std::nullopt;
     }
     QByteArray stored = data.toHex().toUpper();
-    WipeSecret(data);
+    wipeSecret(data);
     return stored;
 }
 
@@ -258,7 +258,7 @@ std::optional<QByteArray> DecryptStoredPassword(const QByteArray& stored, const 
     for (qsizetype i = 0; i + 1 < stored.size(); i += 2)
         data.append(char(HexPairToInt(stored.mid(i, 2))));
     if (!runCipher(data, key, false)) {
-        WipeSecret(data);
+        wipeSecret(data);
         return std::nullopt;
     }
     const qsizetype end = data.indexOf('\0');
@@ -268,29 +268,29 @@ std::optional<QByteArray> DecryptStoredPassword(const QByteArray& stored, const 
     std::optional<QByteArray> password;
     if (padded)
         password = data.left(end);
-    WipeSecret(data);
+    wipeSecret(data);
     return password;
 }
 
 std::optional<QByteArray> EncryptStoredPassword(const QByteArray& password, QString* error) {
-    std::optional<PasswordKey> key = LoadPasswordKey(true, error);
+    std::optional<PasswordKey> key = loadPasswordKey(true, error);
     if (!key)
         return std::nullopt;
     auto stored = EncryptStoredPassword(password, *key);
-    WipeSecret(key->scrambledKey);
-    WipeSecret(key->scrambledVector);
+    wipeSecret(key->scrambledKey);
+    wipeSecret(key->scrambledVector);
     if (!stored && error)
         *error = QStringLiteral("the proxy password could not be enciphered");
     return stored;
 }
 
 std::optional<QByteArray> DecryptStoredPassword(const QByteArray& stored) {
-    std::optional<PasswordKey> key = LoadPasswordKey(false);
+    std::optional<PasswordKey> key = loadPasswordKey(false);
     if (!key)
         return std::nullopt;
     auto password = DecryptStoredPassword(stored, *key);
-    WipeSecret(key->scrambledKey);
-    WipeSecret(key->scrambledVector);
+    wipeSecret(key->scrambledKey);
+    wipeSecret(key->scrambledVector);
     return password;
 }
 

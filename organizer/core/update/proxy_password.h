@@ -34,7 +34,7 @@ bool IsStoredPasswordText(const QByteArray& text);
 // alternates between two constants from one byte to the next (modulo 256).
 QByteArray DescrambleText(const QByteArray& scrambled);
 // Its inverse.
-QByteArray ScrambleText(const QByteArray& plain);
+QByteArray scrambleText(const QByteArray& plain);
 
 // Key (32 bytes) and initialisation vector (16 bytes), both scrambled.
 struct PasswordKey {
@@ -44,11 +44,11 @@ struct PasswordKey {
 };
 
 // "<configFolder>/wayfold/proxy-password.key".
-QString PasswordKeyPath();
+QString passwordKeyPath();
 
 // The user's key. With `create`, a missing key file is made first with a fresh random
 // key and vector. Empty when the file cannot be made or read, or does not hold a key.
-std::optional<PasswordKey> LoadPasswordKey(bool create, QString* error = nullptr);
+std::optional<PasswordKey> loadPasswordKey(bool create, QString* error = nullptr);
 
 // The stored text of `password`; empty on a failure of the cipher. A password whose
 // length is a multiple of 512 gets one more block of NULs, so that every stored password
@@ -67,7 +67,7 @@ std::optional<QByteArray> EncryptStoredPassword(const QByteArray& password,
 std::optional<QByteArray> DecryptStoredPassword(const QByteArray& stored);
 
 // Overwrites the bytes of a buffer that held a secret.
-void WipeSecret(QByteArray& bytes);
-void WipeSecret(QString& text);
+void wipeSecret(QByteArray& bytes);
+void wipeSecret(QString& text);
 
 } // namespace organizer

@@ -57,7 +57,7 @@ QByteArray valueOf(const QList<QByteArray>& lines, const SectionKey& key) {
 
 } // namespace
 
-ProductList NewProductList() {
+ProductList newProductList() {
     ProductList products;
     for (int i = 0; i < 3; ++i)
         products[i].Name = kProductNames[i];
@@ -77,12 +77,12 @@ QByteArray VersionText(const FileVersion& version, VersionVariant variant) {
     return text;
 }
 
-QByteArray VersionNumberText(const FileVersion& version) {
+QByteArray versionNumberText(const FileVersion& version) {
     return version.dotted();
 }
 
 FileVersion ReadFileVersion(const QByteArray& path) {
-    return FindFileVersion(path).value_or(FileVersion{0, 0, 0, 0});
+    return findFileVersion(path).value_or(FileVersion{0, 0, 0, 0});
 }
 
 qint64 VersionNumber(const QByteArray& text) {
@@ -107,7 +107,7 @@ bool IsOlderVersion(const QByteArray& a, const QByteArray& b) {
     return older >= 0 && newer >= 0 && older < newer;
 }
 
-QByteArray JoinLinesCrLf(const QByteArray& text) {
+QByteArray joinLinesCrLf(const QByteArray& text) {
     QByteArray joined;
     for (const QByteArray& line : splitLines(text))
         joined += line + "\r\n";
@@ -141,7 +141,7 @@ void ParseVersionReply(const QByteArray& text, ProductList& products) {
         const qsizetype open = text.indexOf('[' + product.Name + ']');
         if (open < 0)
             continue;
-        QByteArray section = JoinLinesCrLf(text.mid(open));
+        QByteArray section = joinLinesCrLf(text.mid(open));
         const qsizetype close = section.indexOf("[/" + product.Name + ']');
         if (close >= 0)
             section.truncate(close);
@@ -165,7 +165,7 @@ QByteArray UpgradeText(const ProductList& products, bool editorNotInstalled,
     int count = 0;
     for (int i = 0; i < int(products.size()); ++i) {
         const rProduct& p = products[i];
-        if (p.InstalledVersion == "N/A" || !IsOlderVersion(p.InstalledNumber, p.NewVersion))
+        if (p.InstalledVersion == "N/A" || !IsOlderVersion(p.installedNumber, p.NewVersion))
             continue;
         if (i == ProductEditor && editorNotInstalled)
             continue;
@@ -178,7 +178,7 @@ QByteArray UpgradeText(const ProductList& products, bool editorNotInstalled,
            "\r\r" + lines;
 }
 
-QUrl UpdateSite() {
+QUrl updateSite() {
     const QByteArray stored = ReadSettingString(QString::fromLatin1(kUpdateSiteSetting)).trimmed();
     QUrl site(QString::fromUtf8(stored), QUrl::StrictMode);
     if (stored.isEmpty() || !site.isValid() || site.host().isEmpty() ||
@@ -191,7 +191,7 @@ QUrl UpdateSite() {
     return site;
 }
 
-QByteArray UpdateSiteName(const QUrl& site) {
+QByteArray updateSiteName(const QUrl& site) {
     return site.host().toLatin1();
 }
 
@@ -206,7 +206,7 @@ QUrl UpdateUrl(const QUrl& site, const ProductList& products) {
     return url;
 }
 
-QUrl UpdateRequestUrl(const QUrl& updateUrl, int runCounter) {
+QUrl updateRequestUrl(const QUrl& updateUrl, int runCounter) {
     QUrl url = updateUrl;
     QUrlQuery query(url);
     query.addQueryItem(QStringLiteral("u"), QString::number(runCounter));
@@ -214,7 +214,7 @@ QUrl UpdateRequestUrl(const QUrl& updateUrl, int runCounter) {
     return url;
 }
 
-QUrl DownloadUrl(const QUrl& site, const QByteArray& downloadId) {
+QUrl downloadUrl(const QUrl& site, const QByteArray& downloadId) {
     if (!allDigits(downloadId))
         return {};
     QUrl url = site.resolved(QUrl(QStringLiteral("downloadfile.php")));

@@ -30,14 +30,14 @@ struct rProduct {
     QByteArray ChangeLog;        // from the reply, each line ended by CR LF
     // The installed version as "major.minor.release.build", which comparisons use:
     // VersionText drops groups that are 0 and so can show a build as a minor version.
-    QByteArray InstalledNumber = "0";
+    QByteArray installedNumber = "0";
 };
 
 enum ProductIndex { ProductEmulator = 0, ProductOrganizer = 1, ProductEditor = 2 };
 using ProductList = std::array<rProduct, 3>;
 
 // "Zentyr", "Wayfold", "ZYSEdit", in this order everywhere.
-ProductList NewProductList();
+ProductList newProductList();
 
 // The organizer programs show versions a little differently.
 enum class VersionVariant { Launcher, Viewer };
@@ -48,7 +48,7 @@ enum class VersionVariant { Launcher, Viewer };
 QByteArray VersionText(const FileVersion& version,
                        VersionVariant variant = VersionVariant::Launcher);
 // "major.minor.release.build".
-QByteArray VersionNumberText(const FileVersion& version);
+QByteArray versionNumberText(const FileVersion& version);
 
 // The file version of an executable; all 0 when the file does not exist or has none.
 FileVersion ReadFileVersion(const QByteArray& path);
@@ -65,7 +65,7 @@ bool IsOlderVersion(const QByteArray& a, const QByteArray& b);
 inline constexpr qsizetype kMaxVersionReplySize = qsizetype(256) * 1024;
 
 // Every line ended by CR LF; a text without lines stays empty.
-QByteArray JoinLinesCrLf(const QByteArray& text);
+QByteArray joinLinesCrLf(const QByteArray& text);
 
 // For each product, in order: "[" name "]" occurs before "[/" name "]", and the section
 // holds "Version=", "Released=" and "DownloadId=" each at the start of lines 2, 3 and 4,
@@ -86,15 +86,15 @@ QByteArray UpgradeText(const ProductList& products, bool editorNotInstalled,
 // kDefaultUpdateSite. Always ends with "/".
 inline constexpr char kUpdateSiteSetting[] = "UpdateSite";
 inline constexpr char kDefaultUpdateSite[] = "https://www.wayfold.example/";
-QUrl UpdateSite();
+QUrl updateSite();
 // The site's name as the balloons and captions show it: its host.
-QByteArray UpdateSiteName(const QUrl& site);
+QByteArray updateSiteName(const QUrl& site);
 
 // "ver_info.php" of the site with t, l and e = the installed versions' texts.
 QUrl UpdateUrl(const QUrl& site, const ProductList& products);
 // The address of one request: the update address with "u" = the run counter.
-QUrl UpdateRequestUrl(const QUrl& updateUrl, int runCounter);
+QUrl updateRequestUrl(const QUrl& updateUrl, int runCounter);
 // "downloadfile.php?pvid=" + id on the site; invalid unless the id is digits only.
-QUrl DownloadUrl(const QUrl& site, const QByteArray& downloadId);
+QUrl downloadUrl(const QUrl& site, const QByteArray& downloadId);
 
 } // namespace organizer

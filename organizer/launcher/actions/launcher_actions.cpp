@@ -18,13 +18,13 @@
 
 namespace launcher {
 
-const char* const ConfigUtilityMissingText = "ERROR: File Wayfoldc.exe not found.";
+const char* const kConfigUtilityMissingText = "ERROR: File Wayfoldc.exe not found.";
 
 LauncherActions::LauncherActions(const LauncherServices& services, const LauncherSettings& settings,
                                  LauncherRunner& runner)
     : services_(services), settings_(settings), runner_(runner) {}
 
-void LauncherActions::Configure() {
+void LauncherActions::configure() {
     if (services_.isRunning &&
         services_.isRunning(QString::fromLatin1(organizer::kConfigUtilityExe))) {
         if (services_.messages)
@@ -40,45 +40,45 @@ void LauncherActions::Configure() {
         if (!utility.isEmpty() && services_.startProgram)
             services_.startProgram(utility, args);
         else if (utility.isEmpty())
-            organizer::showMessage(nullptr, platform::BoxKind::Error, ConfigUtilityMissingText);
+            organizer::showMessage(nullptr, platform::BoxKind::Error, kConfigUtilityMissingText);
     }
     platform::trimWorkingSet();
 }
 
-void LauncherActions::ZentyrClick() {
-    if (organizer::IsExistingFile(settings_.Path2Zentyr) && services_.startProgram)
+void LauncherActions::zentyrClick() {
+    if (organizer::isExistingFile(settings_.Path2Zentyr) && services_.startProgram)
         services_.startProgram(organizer::nativePath(settings_.Path2Zentyr), {});
     platform::trimWorkingSet();
 }
 
-bool LauncherActions::FindCygwin() {
+bool LauncherActions::findCygwin() {
     cygwinBin_.clear();
     const QByteArray dir = organizer::EmulatorDir(settings_.Path2Zentyr);
     if (!dir.isEmpty() &&
         platform::fileExistsNoCase(organizer::nativePath(dir),
-                                   QString::fromLatin1(organizer::ShellCompanionExeName)))
-        cygwinBin_ = organizer::CygwinBinFolder(settings_.Path2Zentyr);
+                                   QString::fromLatin1(organizer::kShellCompanionExeName)))
+        cygwinBin_ = organizer::cygwinBinFolder(settings_.Path2Zentyr);
     return !cygwinBin_.isEmpty();
 }
 
-void LauncherActions::CygWinClick() {
+void LauncherActions::cygWinClick() {
     platform::appendToSearchPath(cygwinBin_); // started programs inherit it
     const QString shell = platform::findFileNoCase(
         organizer::nativePath(organizer::EmulatorDir(settings_.Path2Zentyr)),
-        QString::fromLatin1(organizer::ShellCompanionExeName));
+        QString::fromLatin1(organizer::kShellCompanionExeName));
     if (QFileInfo(shell).isFile() && services_.startProgram)
         services_.startProgram(shell, {});
     platform::trimWorkingSet();
 }
 
-void LauncherActions::DblClick(const QByteArray& lastRunItemName) {
-    switch (settings_.DblClickAction) {
+void LauncherActions::dblClick(const QByteArray& lastRunItemName) {
+    switch (settings_.dblClickAction) {
     case dcaStartZentyr:
-        ZentyrClick();
+        zentyrClick();
         break;
     case dcaRepeatLast:
         if (!lastRunItemName.isEmpty()) {
-            const int slot = SlotOfItemName(QString::fromLatin1(lastRunItemName));
+            const int slot = slotOfItemName(QString::fromLatin1(lastRunItemName));
             if (slot >= 0)
                 runner_.RunConnectionMacro(slot, !settings_.NoPopups);
         }
@@ -96,10 +96,10 @@ void LauncherActions::DblClick(const QByteArray& lastRunItemName) {
             services_.desktop->lockScreen();
         break;
     case dcaStartCygwin:
-        CygWinClick();
+        cygWinClick();
         break;
     default:
-        Configure();
+        configure();
         break;
     }
 }

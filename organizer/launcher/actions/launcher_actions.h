@@ -11,7 +11,7 @@ namespace launcher {
 class LauncherRunner;
 struct LauncherSettings;
 
-extern const char* const ConfigUtilityMissingText;
+extern const char* const kConfigUtilityMissingText;
 
 class LauncherActions {
 public:
@@ -21,18 +21,18 @@ public:
 
     // A running configuration utility comes to the front; otherwise it is started with
     // "-open" and the current file (or "-open -new_file").
-    void Configure();
+    void configure();
     // pmnZentyr: the emulator without arguments.
-    void ZentyrClick();
+    void zentyrClick();
     // pmnCygWin: the shell companion, with the Cygwin bin folder added to PATH.
-    void CygWinClick();
+    void cygWinClick();
     // The tray icon's double-click: the action chosen in the settings. The repeat action
     // runs the item named `lastRunItemName` again, uncounted.
-    void DblClick(const QByteArray& lastRunItemName);
+    void dblClick(const QByteArray& lastRunItemName);
 
     // Looks for the shell companion in the emulator's folder and the Cygwin bin folder
     // that "zentyr.ini" names; true when both are there (the folder is remembered).
-    bool FindCygwin();
+    bool findCygwin();
     void forgetCygwin() { cygwinBin_.clear(); }
     const QByteArray& cygwinBinFolder() const { return cygwinBin_; }
 

@@ -13,7 +13,7 @@ using platform::BoxButtons;
 using platform::BoxKind;
 using platform::BoxResult;
 
-const char* const LauncherEmulatorMissingMessage =
+const char* const kLauncherEmulatorMissingMessage =
     "ZYVIEW.EXE not found.\rPath to Zentyr is not set in Configuration utility under Updates "
     "page of \"Settings\" window.";
 
@@ -21,9 +21,9 @@ LauncherRunner::LauncherRunner(const VTDataArray& nodes, const LauncherSettings&
     : nodes_(nodes), settings_(settings) {}
 
 void LauncherRunner::DeleteTempRunFiles() {
-    const QByteArray temp = organizer::DataFolder(organizer::TempFolderName);
+    const QByteArray temp = organizer::DataFolder(organizer::kTempFolderName);
     if (!temp.isEmpty())
-        organizer::DeleteRunFiles(temp, organizer::LauncherRunFiles());
+        organizer::DeleteRunFiles(temp, organizer::launcherRunFiles());
 }
 
 RunOutcome LauncherRunner::RunConnectionMacro(int slot, bool ask) {
@@ -36,12 +36,12 @@ RunOutcome LauncherRunner::RunConnectionMacro(int slot, bool ask) {
                                    BoxButtons::OkCancel) != BoxResult::Ok)
             return RunOutcome::Cancelled;
     }
-    if (!organizer::IsExistingFile(settings_.Path2Zentyr)) {
-        organizer::showMessage(messageParent, BoxKind::Error, LauncherEmulatorMissingMessage);
+    if (!organizer::isExistingFile(settings_.Path2Zentyr)) {
+        organizer::showMessage(messageParent, BoxKind::Error, kLauncherEmulatorMissingMessage);
         return RunOutcome::Failed;
     }
     organizer::RunOptions options;
-    options.prefixes = organizer::LauncherRunFiles();
+    options.prefixes = organizer::launcherRunFiles();
     options.path2Zentyr = settings_.Path2Zentyr;
     organizer::BoxQuestions boxes(messageParent);
     options.messages = &boxes;
@@ -55,21 +55,21 @@ RunOutcome LauncherRunner::RunConnectionMacro(int slot, bool ask) {
     request.node = &node;
     request.logSession = node.hasFlag(organizer::nfLogSession);
     request.compose = [&](const QByteArray& logs) {
-        organizer::MacroContext context = organizer::SystemMacroContext();
+        organizer::MacroContext context = organizer::systemMacroContext();
         context.varName = settings_.VarName;
         context.varEmail = settings_.VarEmail;
         context.varPhone = settings_.VarPhone;
         context.varMobile = settings_.VarMobile;
         context.varPager = settings_.VarPager;
         context.connectionFile = connectionFile;
-        organizer::AddRunToContext(context, settings_.Path2Zentyr, logs);
-        return organizer::ComposedMacroOf(organizer::ComposeLauncherMacro(nodes_, slot, context));
+        organizer::addRunToContext(context, settings_.Path2Zentyr, logs);
+        return organizer::composedMacroOf(organizer::composeLauncherMacro(nodes_, slot, context));
     };
-    const organizer::PreparedRun prepared = organizer::PrepareRun(options, counter_, request);
+    const organizer::PreparedRun prepared = organizer::prepareRun(options, counter_, request);
     if (prepared.counted)
         StoreRunCounter(counter_.value());
     // No wait for the files: they were just written.
-    if (!prepared.ready || !organizer::StartPreparedRun(options, prepared))
+    if (!prepared.ready || !organizer::startPreparedRun(options, prepared))
         return RunOutcome::Failed;
     return RunOutcome::Started;
 }

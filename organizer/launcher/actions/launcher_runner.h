@@ -21,7 +21,7 @@ enum class RunOutcome {
     Failed,    // reported to the user
 };
 
-extern const char* const LauncherEmulatorMissingMessage;
+extern const char* const kLauncherEmulatorMissingMessage;
 
 class LauncherRunner {
 public:

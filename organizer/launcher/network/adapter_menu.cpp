@@ -15,7 +15,7 @@
 
 namespace launcher {
 
-const char* const CompanionMissingText = "ERROR: Wayfold cannot find Wayfoldi.exe";
+const char* const kCompanionMissingText = "ERROR: Wayfold cannot find Wayfoldi.exe";
 
 namespace {
 
@@ -30,10 +30,10 @@ AdapterMenu::AdapterMenu(QAction* submenuItem, AdapterService& adapters,
     separator_ = submenu_->addSeparator();
     releaseAll_ = submenu_->addAction(QStringLiteral("Release All IP-s"));
     releaseAll_->setObjectName(QStringLiteral("pmnIPReleaseAll"));
-    releaseAll_->setIcon(MenuImageIcon(miReleaseAll));
+    releaseAll_->setIcon(menuImageIcon(miReleaseAll));
     renewAll_ = submenu_->addAction(QStringLiteral("Renew All IP-s"));
     renewAll_->setObjectName(QStringLiteral("pmnIPRenewAll"));
-    renewAll_->setIcon(MenuImageIcon(miRenewAll));
+    renewAll_->setIcon(menuImageIcon(miRenewAll));
     connect(releaseAll_, &QAction::triggered, this, &AdapterMenu::pmnIPReleaseAllClick);
     connect(renewAll_, &QAction::triggered, this, &AdapterMenu::pmnIPRenewAllClick);
 }
@@ -69,11 +69,11 @@ void AdapterMenu::UpdateAdapterMenu(bool showNICs, const QFont& font) {
         sub->setFont(font);
         QAction* release = sub->addAction(QStringLiteral("Release IP"));
         release->setObjectName(QStringLiteral("pmnIP") + number + QStringLiteral("Release"));
-        release->setIcon(MenuImageIcon(miRelease));
+        release->setIcon(menuImageIcon(miRelease));
         QAction* renew = sub->addAction(QStringLiteral("Renew IP"));
         renew->setObjectName(QStringLiteral("pmnIP") + number + QStringLiteral("Renew"));
-        renew->setIcon(MenuImageIcon(miRenew));
-        const bool renewable = organizer::IsRenewable(entry.IPAddress);
+        renew->setIcon(menuImageIcon(miRenew));
+        const bool renewable = organizer::isRenewable(entry.IPAddress);
         renew->setEnabled(renewable);
         release->setEnabled(!renewable);
         for (QAction* a : {release, renew}) {
@@ -90,7 +90,7 @@ void AdapterMenu::UpdateAdapterMenu(bool showNICs, const QFont& font) {
         adapterItem->setObjectName(QStringLiteral("pmnIP") + number);
         adapterItem->setData(n);
         adapterItem->setFont(font);
-        adapterItem->setIcon(MenuImageIcon(release->isEnabled() ? miRenew : miRelease));
+        adapterItem->setIcon(menuImageIcon(release->isEnabled() ? miRenew : miRelease));
         platform::SplitMenu::setSplitButton(adapterItem, true);
         connect(adapterItem, &QAction::triggered, this, [this, index] { pmnIP0Click(index); });
         adapterItems_ << adapterItem;
@@ -109,7 +109,7 @@ void AdapterMenu::pmnIP0Click(quint32 index) {
         if (!companion.isEmpty() && services_.startProgram)
             services_.startProgram(companion, {QStringLiteral("-show"), QString::number(index)});
         else if (companion.isEmpty())
-            organizer::showMessage(nullptr, platform::BoxKind::Error, CompanionMissingText);
+            organizer::showMessage(nullptr, platform::BoxKind::Error, kCompanionMissingText);
     }
     platform::trimWorkingSet();
 }
@@ -136,7 +136,7 @@ void AdapterMenu::releaseOrRenew(quint32 index, QAction* item, bool release) {
         acted.IPAddress = organizer::JoinAddressList({});
     item->setText(release ? QStringLiteral("Release IP") : QStringLiteral("Renew IP"));
     if (showBalloon)
-        showBalloon(organizer::ReleaseResultText(release, ok, acted));
+        showBalloon(organizer::releaseResultText(release, ok, acted));
     platform::trimWorkingSet();
 }
 
@@ -161,7 +161,7 @@ void AdapterMenu::releaseOrRenewAll(bool release) {
     adapters_.ReadAdapters();
     item->setText(release ? QStringLiteral("Release All") : QStringLiteral("Renew All"));
     if (showBalloon)
-        showBalloon(organizer::ReleaseAllResultText(release, adapters_.table()));
+        showBalloon(organizer::releaseAllResultText(release, adapters_.table()));
     platform::trimWorkingSet();
 }
 

@@ -18,7 +18,7 @@ class QMenu;
 
 namespace launcher {
 
-extern const char* const CompanionMissingText;
+extern const char* const kCompanionMissingText;
 
 class AdapterMenu : public QObject {
     Q_OBJECT

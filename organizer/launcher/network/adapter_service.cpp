@@ -24,7 +24,7 @@ void AdapterService::ReadAdapters() {
             addresses << address.toLatin1();
         entry.IPAddress = organizer::JoinAddressList(addresses);
         entry.Description =
-            platform::toCodePage(adapter.description.left(organizer::AdapterDescriptionLimit));
+            platform::toCodePage(adapter.description.left(organizer::kAdapterDescriptionLimit));
         // An adapter without a readable name still shows, by its interface name.
         if (entry.Description.isEmpty())
             entry.Description = platform::toCodePage(adapter.name);

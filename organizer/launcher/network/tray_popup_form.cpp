@@ -44,7 +44,7 @@ TrayPopupForm::TrayPopupForm(QWidget* parent)
     resize(274, 88);
 
     image_ = makeLabel(this, "Image1", {16, 28});
-    image_->setPixmap(TrayIconImage(0).pixmap(32, 32));
+    image_->setPixmap(trayIconImage(0).pixmap(32, 32));
     image_->resize(32, 32);
     title_ = makeLabel(this, "Label1", {16, 4});
     QFont titleFont(QStringLiteral("Calibri"));
@@ -110,7 +110,7 @@ void TrayPopupForm::refresh() {
     if (addresses_->text() != addresses) {
         addresses_->setText(addresses);
         addresses_->adjustSize();
-        addressCaption_->setText(QString::fromLatin1(organizer::AddressLabelText(addressText_)));
+        addressCaption_->setText(QString::fromLatin1(organizer::addressLabelText(addressText_)));
         addressCaption_->adjustSize();
         addresses_->move(rightOf(addressCaption_) + 8, addresses_->y());
         const int below = bottomOf(addresses_) + 8;
@@ -124,7 +124,7 @@ void TrayPopupForm::refresh() {
     shape.addRoundedRect(QRectF(rect()), 2.5, 2.5);
     setMask(QRegion(shape.toFillPolygon().toPolygon()));
     // Beside the icon, never over it: the user's next click is meant for the icon.
-    move(organizer::PopupBesideIcon(icon_.isEmpty() ? QRect(cursor_, QSize(1, 1)) : icon_, size(),
+    move(organizer::popupBesideIcon(icon_.isEmpty() ? QRect(cursor_, QSize(1, 1)) : icon_, size(),
                                     workArea_));
     update();
 }

@@ -30,7 +30,7 @@ LauncherScheduler::LauncherScheduler(QTimer& timer, const VTDataArray& nodes,
     : QObject(parent), timer_(std::make_unique<Timer>(timer)),
       clock_([] { return QDateTime::currentDateTime(); }),
       timing_([this] { return clock_(); }, *timer_), nodes_(nodes), runner_(runner) {
-    timing_.examine = [this](const QDateTime& minute) { RunScheduledNodes(minute); };
+    timing_.examine = [this](const QDateTime& minute) { runScheduledNodes(minute); };
     connect(&timer, &QTimer::timeout, this, &LauncherScheduler::SchedulerTimerTimer);
 }
 
@@ -45,12 +45,12 @@ void LauncherScheduler::SchedulerTimerTimer() {
     platform::trimWorkingSet();
 }
 
-int LauncherScheduler::RunScheduledNodes(const QDateTime& minute) {
+int LauncherScheduler::runScheduledNodes(const QDateTime& minute) {
     int runs = 0;
     // A run may show a box and let messages run, and a reload may then replace the
     // list: the bound is read again for each slot.
     for (int slot = 0; slot < nodes_.size(); ++slot) {
-        if (!organizer::IsScheduledRun(nodes_[slot], minute))
+        if (!organizer::isScheduledRun(nodes_[slot], minute))
             continue;
         runner_.RunConnectionMacro(slot, false);
         ++runs;

@@ -33,7 +33,7 @@ public:
     // The timer's handler.
     void SchedulerTimerTimer();
     // Runs every node scheduled for `minute`; returns how many were run.
-    int RunScheduledNodes(const QDateTime& minute);
+    int runScheduledNodes(const QDateTime& minute);
 
 private:
     class Timer;

@@ -6,10 +6,10 @@
 
 namespace launcher {
 
-using organizer::ConnectionIcon;
+using organizer::connectionIcon;
 using organizer::ConnectionPicture;
 
-QIcon MenuImageIcon(int index) {
+QIcon menuImageIcon(int index) {
     switch (index) {
     case miExit:
         return platform::themedIcon(QStringLiteral("application-exit"));
@@ -32,21 +32,21 @@ QIcon MenuImageIcon(int index) {
     case miRenewAll:
         return platform::bundledIcon(QStringLiteral("wayfold-renew-all"));
     case miSnippet:
-        return ConnectionIcon(ConnectionPicture::Snippet);
+        return connectionIcon(ConnectionPicture::Snippet);
     case miMacro:
-        return ConnectionIcon(ConnectionPicture::Macro);
+        return connectionIcon(ConnectionPicture::Macro);
     case miMacroScheduled:
-        return ConnectionIcon(ConnectionPicture::Macro, true);
+        return connectionIcon(ConnectionPicture::Macro, true);
     case miOrphan:
-        return ConnectionIcon(ConnectionPicture::Orphan);
+        return connectionIcon(ConnectionPicture::Orphan);
     case miOrphanScheduled:
-        return ConnectionIcon(ConnectionPicture::Orphan, true);
+        return connectionIcon(ConnectionPicture::Orphan, true);
     default:
         return QIcon();
     }
 }
 
-QIcon TrayIconImage(int index) {
+QIcon trayIconImage(int index) {
     return platform::bundledIcon(index == 1 ? QStringLiteral("wayfold-tray-busy")
                                             : QStringLiteral("wayfold-tray"));
 }

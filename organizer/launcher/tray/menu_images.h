@@ -7,7 +7,7 @@
 
 namespace launcher {
 
-QIcon MenuImageIcon(int index); // a null icon for -1 and unused indices
-QIcon TrayIconImage(int index); // 0 normal, 1 busy
+QIcon menuImageIcon(int index); // a null icon for -1 and unused indices
+QIcon trayIconImage(int index); // 0 normal, 1 busy
 
 } // namespace launcher

@@ -25,7 +25,7 @@ constexpr double kScreenShare = 0.6;
 // Width of the menu's border that the list leaves visible.
 constexpr int kBorder = 1;
 // Rows measured for the list's width: the widest of them sets it for all.
-constexpr int kMeasuredRows = MaxMenuItems;
+constexpr int kMeasuredRows = kMaxMenuItems;
 
 MenuEntry::Kind kindOf(const QModelIndex& index) {
     return MenuEntry::Kind(index.data(MenuLevelModel::KindRole).toInt());
@@ -203,8 +203,8 @@ bool MenuLevelView::viewportEvent(QEvent* event) {
     const QModelIndex index = indexAt(help->pos());
     const QString caption = index.data(Qt::DisplayRole).toString();
     if (index.isValid() &&
-        platform::MenuCaptionShortened(caption, fontMetrics(),
-                                       platform::MenuCaptionLimitFor(fontMetrics(), this)))
+        platform::menuCaptionShortened(caption, fontMetrics(),
+                                       platform::menuCaptionLimitFor(fontMetrics(), this)))
         QToolTip::showText(help->globalPos(), caption, viewport(), visualRect(index));
     else
         QToolTip::hideText();

@@ -27,7 +27,7 @@ namespace launcher {
 // Levels with more entries than this are shown as a list: a menu of a thousand items
 // already needs several screens, and every further item makes it slower to build and to
 // lay out while adding nothing a user could still reach by eye.
-constexpr int MaxMenuItems = 1000;
+constexpr int kMaxMenuItems = 1000;
 
 // The entries of one level over the menu model, without a widget per entry.
 class MenuLevelModel : public QAbstractListModel {

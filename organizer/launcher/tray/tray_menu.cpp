@@ -57,7 +57,7 @@ TrayMenu::TrayMenu(QObject* parent) : QObject(parent) {
             action->setObjectName(QString::fromLatin1(item.name));
             action->setStatusTip(QString::fromLatin1(item.hint));
             action->setToolTip(QString::fromLatin1(item.hint));
-            action->setIcon(MenuImageIcon(item.image));
+            action->setIcon(menuImageIcon(item.image));
         }
         action->setVisible(item.visible);
         fixed_.append(action);
@@ -116,7 +116,7 @@ void TrayMenu::rebuild(const VTDataArray& nodes, const MenuOptions& options, con
 QIcon TrayMenu::iconFor(int image) {
     auto it = icons_.find(image);
     if (it == icons_.end())
-        it = icons_.insert(image, MenuImageIcon(image));
+        it = icons_.insert(image, menuImageIcon(image));
     return *it;
 }
 
@@ -174,7 +174,7 @@ void TrayMenu::addLevelList(QMenu* parent, QList<int> levelSlots) {
 
 void TrayMenu::fillMenu(QMenu* parent, int parentSlot) {
     QList<int> levelSlots = model_.slotsBelow(parentSlot);
-    if (levelSlots.size() > MaxMenuItems) {
+    if (levelSlots.size() > kMaxMenuItems) {
         addLevelList(parent, std::move(levelSlots));
         return;
     }

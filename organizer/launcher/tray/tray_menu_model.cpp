@@ -6,13 +6,13 @@ namespace launcher {
 
 using organizer::rVTNodeData;
 
-NodeLook LookOf(const rVTNodeData& r) {
+NodeLook lookOf(const rVTNodeData& r) {
     const bool scheduled = r.Schedule.startsWith('=') || r.hasFlag(organizer::nfScheduled);
-    if (organizer::ContainsNoCase(r.Macro, "$SNIPPET$") || r.hasFlag(organizer::nfSnippet))
+    if (organizer::containsNoCase(r.Macro, "$SNIPPET$") || r.hasFlag(organizer::nfSnippet))
         return {miSnippet, false};
-    if (organizer::ContainsNoCase(r.Macro, "$ORPHAN$") || r.hasFlag(organizer::nfOrphan))
+    if (organizer::containsNoCase(r.Macro, "$ORPHAN$") || r.hasFlag(organizer::nfOrphan))
         return {scheduled ? miOrphanScheduled : miOrphan, true};
-    if (!organizer::IsBlankText(r.Macro))
+    if (!organizer::isBlankText(r.Macro))
         return {scheduled ? miMacroScheduled : miMacro, true};
     return {miNone, false};
 }
@@ -46,7 +46,7 @@ MenuEntry ConnectionMenuModel::entryAt(int slot) const {
         e.kind = hasChildren ? MenuEntry::Submenu : MenuEntry::Separator;
         return e;
     }
-    const NodeLook look = LookOf(r);
+    const NodeLook look = lookOf(r);
     e.image = options_.hideIcons ? miNone : look.image;
     e.runnable = look.runnable;
     if (hasChildren) {
@@ -78,7 +78,7 @@ QList<MenuEntry> ConnectionMenuModel::entriesBelow(int parentSlot) const {
     return out;
 }
 
-QList<MenuEntry> BuildConnectionMenuModel(const VTDataArray& nodes, const MenuOptions& options) {
+QList<MenuEntry> buildConnectionMenuModel(const VTDataArray& nodes, const MenuOptions& options) {
     const ConnectionMenuModel model(nodes, options);
     QList<MenuEntry> top = model.entriesBelow(-1);
     // Filled from a list of the sub-menus still to fill, not by recursion: the depth of a
@@ -97,7 +97,7 @@ QList<MenuEntry> BuildConnectionMenuModel(const VTDataArray& nodes, const MenuOp
     return top;
 }
 
-int SlotOfItemName(const QString& name) {
+int slotOfItemName(const QString& name) {
     if (!name.startsWith(QLatin1String("M_")))
         return -1;
     bool ok = false;

@@ -62,7 +62,7 @@ struct NodeLook {
     int image = miNone;
     bool runnable = false;
 };
-NodeLook LookOf(const organizer::rVTNodeData& record);
+NodeLook lookOf(const organizer::rVTNodeData& record);
 
 // The menu's structure over VTData, worked out once per rebuild in one pass: any menu's
 // entries are then listed without building the rest, so that a sub-menu is made only
@@ -87,9 +87,9 @@ private:
 };
 
 // The whole menu with every sub-menu's children filled in.
-QList<MenuEntry> BuildConnectionMenuModel(const VTDataArray& nodes, const MenuOptions& options);
+QList<MenuEntry> buildConnectionMenuModel(const VTDataArray& nodes, const MenuOptions& options);
 
 // The slot an item name ("M_" + number) stands for; -1 when the name is not one.
-int SlotOfItemName(const QString& name);
+int slotOfItemName(const QString& name);
 
 } // namespace launcher

@@ -10,7 +10,7 @@
 
 namespace launcher {
 
-const char* const NoNotificationAreaText =
+const char* const kNoNotificationAreaText =
     "Wayfold lives in the notification area (system tray), but this desktop has none, so "
     "its icon and menu cannot be shown.\r\rWayfold keeps running: its hot key opens the "
     "menu, and scheduled connections still run. Add a notification area to the desktop's "
@@ -48,7 +48,7 @@ void TrayWait::tick() {
     // Once per run; the hot key and the scheduler keep working behind the box.
     if (!boxShown_) {
         boxShown_ = true;
-        organizer::showMessage(nullptr, platform::BoxKind::Warning, NoNotificationAreaText);
+        organizer::showMessage(nullptr, platform::BoxKind::Warning, kNoNotificationAreaText);
     }
 }
 

@@ -15,7 +15,7 @@ class TrayIcon;
 
 namespace launcher {
 
-extern const char* const NoNotificationAreaText;
+extern const char* const kNoNotificationAreaText;
 // How long a missing notification area is waited for before the user is told, in ticks
 // of the wait timer.
 inline constexpr int kTrayWaitTicks = 10;

@@ -41,13 +41,13 @@ void NetworkHttpGetter::get(const QUrl& url, const ProxySettings& proxy, Done do
             if (std::optional<QByteArray> plain =
                     organizer::DecryptStoredPassword(proxy.storedPassword)) {
                 password = QString::fromLatin1(*plain);
-                organizer::WipeSecret(*plain);
+                organizer::wipeSecret(*plain);
             }
         }
         manager_->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QString::fromLatin1(proxy.host),
                                          quint16(proxy.port), QString::fromLatin1(proxy.user),
                                          password));
-        organizer::WipeSecret(password);
+        organizer::wipeSecret(password);
         break;
     }
     default:

@@ -16,10 +16,10 @@ namespace launcher {
 
 using organizer::Message;
 
-const char* const MoreDetailsText = "Click here for more details.";
-const char* const ViewerMissingText = "ERROR: Wayfold cannot find Wayfoldv.exe";
+const char* const kMoreDetailsText = "Click here for more details.";
+const char* const kViewerMissingText = "ERROR: Wayfold cannot find Wayfoldv.exe";
 
-QByteArray VersionErrorBalloonText(const QByteArray& siteName) {
+QByteArray versionErrorBalloonText(const QByteArray& siteName) {
     return "Error retrieving version information from " + siteName +
            ". \r\rPlease check Wayfold proxy setting or try again later.";
 }
@@ -61,8 +61,8 @@ void UpdateChecker::setNoticeTag(int tag) {
 }
 
 QByteArray UpdateChecker::upgradeText() const {
-    return organizer::UpgradeText(Products_, form_.settings().ZYSEditNotInstalled,
-                                  organizer::UpdateSiteName(site_));
+    return organizer::UpgradeText(products_, form_.settings().ZYSEditNotInstalled,
+                                  organizer::updateSiteName(site_));
 }
 
 void UpdateChecker::showUpgradeMenuItem(const QByteArray& text) {
@@ -72,28 +72,28 @@ void UpdateChecker::showUpgradeMenuItem(const QByteArray& text) {
 
 void UpdateChecker::FormCreate() {
     const LauncherSettings& settings = form_.settings();
-    site_ = organizer::UpdateSite();
+    site_ = organizer::updateSite();
     const QByteArray paths[3] = {settings.Path2Zentyr,
                                  organizer::organizerPath(services_.programPath),
                                  settings.Path2ZYSEditor};
     for (int i = 0; i < 3; ++i) {
         const organizer::FileVersion version = organizer::ReadFileVersion(paths[i]);
-        Products_[i].InstalledVersion = organizer::VersionText(version);
-        Products_[i].InstalledNumber = organizer::VersionNumberText(version);
+        products_[i].InstalledVersion = organizer::VersionText(version);
+        products_[i].installedNumber = organizer::versionNumberText(version);
     }
 
     const QByteArray stored = organizer::ReadSettingString(QString::fromLatin1(kVersionInfo));
     if (organizer::IsVersionReplyValid(stored)) {
-        organizer::ParseVersionReply(stored, Products_);
+        organizer::ParseVersionReply(stored, products_);
         showUpgradeMenuItem(upgradeText());
         if (noticeTag() == 0 && settings.CheckUpdates && !form_.timers.upgradeNotice.isActive())
             form_.timers.upgradeNotice.start();
     }
 
-    UpdateUrl_ = organizer::UpdateUrl(site_, Products_);
+    updateUrl_ = organizer::UpdateUrl(site_, products_);
     // The address says "0" for a missing editor; the notices show it as not available.
-    if (Products_[organizer::ProductEditor].InstalledVersion == "0")
-        Products_[organizer::ProductEditor].InstalledVersion = "N/A";
+    if (products_[organizer::ProductEditor].InstalledVersion == "0")
+        products_[organizer::ProductEditor].InstalledVersion = "N/A";
 }
 
 void UpdateChecker::HTTPGet10MinRetryTimerTimer() {
@@ -110,7 +110,7 @@ void UpdateChecker::HTTPGet10MinRetryTimerTimer() {
     ProxySettings proxy{s.ProxyType, s.ProxyHostName, s.ProxyPort, s.ProxyUserName, s.ProxyPwd};
     pending_ = true;
     const QPointer<UpdateChecker> self(this);
-    http_->get(organizer::UpdateRequestUrl(UpdateUrl_, s.RunCounter), proxy,
+    http_->get(organizer::updateRequestUrl(updateUrl_, s.RunCounter), proxy,
                [self](const QByteArray& text) {
                    if (self)
                        self->handleReply(text);
@@ -122,17 +122,17 @@ void UpdateChecker::handleReply(const QByteArray& received) {
     if (form_.isClosed())
         return;
     const bool manual = form_.ManualCheck;
-    const QByteArray siteName = organizer::UpdateSiteName(site_);
-    const QByteArray reply = organizer::JoinLinesCrLf(received);
+    const QByteArray siteName = organizer::updateSiteName(site_);
+    const QByteArray reply = organizer::joinLinesCrLf(received);
     if (reply.isEmpty()) {
         // Network, proxy or server failure: no retry.
         setNoticeTag(1);
         if (manual)
-            form_.ShowBalloon(VersionErrorBalloonText(siteName), false);
+            form_.ShowBalloon(versionErrorBalloonText(siteName), false);
     } else if (!organizer::IsVersionReplyValid(reply)) {
         if (manual) {
             setNoticeTag(1);
-            form_.ShowBalloon(VersionErrorBalloonText(siteName), false);
+            form_.ShowBalloon(versionErrorBalloonText(siteName), false);
         } else {
             // At most three automatic attempts, ten minutes apart.
             setRetryTag(retryTag() + 1);
@@ -142,7 +142,7 @@ void UpdateChecker::handleReply(const QByteArray& received) {
     } else {
         if (manual || reply != organizer::ReadSettingString(QString::fromLatin1(kVersionInfo))) {
             organizer::WriteSettingString(QString::fromLatin1(kVersionInfo), reply);
-            organizer::ParseVersionReply(reply, Products_);
+            organizer::ParseVersionReply(reply, products_);
             const QByteArray text = upgradeText();
             showUpgradeMenuItem(text);
             if (!text.isEmpty() && !manual) {
@@ -151,7 +151,7 @@ void UpdateChecker::handleReply(const QByteArray& received) {
                     services_.isRunning(QString::fromLatin1(organizer::kViewerExe)) &&
                     services_.messages)
                     services_.messages->broadcast(Message::Ver, organizer::VerReread);
-                form_.ShowBalloon(text + '\r' + MoreDetailsText, true);
+                form_.ShowBalloon(text + '\r' + kMoreDetailsText, true);
             }
             if (manual) {
                 if (services_.tray)
@@ -182,7 +182,7 @@ void UpdateChecker::NewVerCheckTimerTimer() {
     setNoticeTag(1);
     const QByteArray text = upgradeText();
     if (!text.isEmpty())
-        form_.ShowBalloon(text + '\r' + MoreDetailsText, true);
+        form_.ShowBalloon(text + '\r' + kMoreDetailsText, true);
 }
 
 void UpdateChecker::pmnUpgradeClick() {
@@ -195,7 +195,7 @@ void UpdateChecker::pmnUpgradeClick() {
         const QString viewer =
             platform::findExecutable(services_.programFolder, QStringLiteral("Wayfoldv.exe"));
         if (viewer.isEmpty())
-            organizer::showMessage(nullptr, platform::BoxKind::Error, ViewerMissingText);
+            organizer::showMessage(nullptr, platform::BoxKind::Error, kViewerMissingText);
         else if (services_.startProgram)
             services_.startProgram(viewer, {QStringLiteral("-show")});
     }

@@ -18,9 +18,9 @@
 
 namespace launcher {
 
-extern const char* const MoreDetailsText;   // "Click here for more details."
-extern const char* const ViewerMissingText; // "ERROR: Wayfold cannot find Wayfoldv.exe"
-QByteArray VersionErrorBalloonText(const QByteArray& siteName);
+extern const char* const kMoreDetailsText;   // "Click here for more details."
+extern const char* const kViewerMissingText; // "ERROR: Wayfold cannot find Wayfoldv.exe"
+QByteArray versionErrorBalloonText(const QByteArray& siteName);
 
 class UpdateChecker : public QObject {
     Q_OBJECT
@@ -42,8 +42,8 @@ public:
     // Whether the information pop-up is open (the tray icon's hint is then off).
     std::function<bool()> informationPopupOpen;
 
-    const organizer::ProductList& products() const { return Products_; }
-    const QUrl& updateUrl() const { return UpdateUrl_; }
+    const organizer::ProductList& products() const { return products_; }
+    const QUrl& updateUrl() const { return updateUrl_; }
     bool requestPending() const { return pending_; }
 
 signals:
@@ -62,9 +62,9 @@ private:
     LauncherMainForm& form_;
     LauncherServices services_;
     std::unique_ptr<HttpGetter> http_;
-    organizer::ProductList Products_ = organizer::NewProductList();
+    organizer::ProductList products_ = organizer::newProductList();
     QUrl site_;
-    QUrl UpdateUrl_;
+    QUrl updateUrl_;
     bool pending_ = false;
 };
 

@@ -30,19 +30,19 @@ inline QString copyFixture(const QString& name) {
 }
 
 inline void storeString(const QString& name, const QByteArray& value) {
-    platform::RegistryKey key(organizer::OrganizerKeyPath, true);
+    platform::RegistryKey key(organizer::kOrganizerKeyPath, true);
     key.writeString(name, value);
 }
 inline void storeInteger(const QString& name, int value) {
-    platform::RegistryKey key(organizer::OrganizerKeyPath, true);
+    platform::RegistryKey key(organizer::kOrganizerKeyPath, true);
     key.writeInteger(name, value);
 }
 inline QByteArray storedString(const QString& name) {
-    platform::RegistryKey key(organizer::OrganizerKeyPath, false);
+    platform::RegistryKey key(organizer::kOrganizerKeyPath, false);
     return key.readString(name).valueOr({});
 }
 inline int storedInteger(const QString& name) {
-    platform::RegistryKey key(organizer::OrganizerKeyPath, false);
+    platform::RegistryKey key(organizer::kOrganizerKeyPath, false);
     return key.readInteger(name).valueOr(-1);
 }
 
@@ -61,7 +61,7 @@ protected:
     int iconPointSize_ = 9;
 
     std::unique_ptr<config::ConfigWindows> start() {
-        return config::CreateConfigWindows(buses_->utility, services_);
+        return config::createConfigWindows(buses_->utility, services_);
     }
 
     void prepare() {

@@ -63,8 +63,8 @@ private slots:
     void menuWindowsAreMadeOnFirstUse() {
         auto windows = start();
         TMainForm& form = *windows->MainForm;
-        QVERIFY(!windows->InfoForm.made());
-        QVERIFY(!windows->AboutForm.made());
+        QVERIFY(!windows->infoForm.made());
+        QVERIFY(!windows->aboutForm.made());
         QVERIFY(!windows->PrintPreviewDlgForm.made());
 
         organizer::ConnectionTree& tree = form.tree();
@@ -91,16 +91,16 @@ private slots:
         for (int round = 0; round < 2; ++round) {
             QString info, about;
             QTimer::singleShot(0, &form, [&] {
-                QVERIFY(windows->InfoForm.made());
-                QCOMPARE(windows->InfoForm->parentWidget(), &form);
-                QCOMPARE(windows->InfoForm->valueOf(QStringLiteral("Number of Tree Nodes:")),
+                QVERIFY(windows->infoForm.made());
+                QCOMPARE(windows->infoForm->parentWidget(), &form);
+                QCOMPARE(windows->infoForm->valueOf(QStringLiteral("Number of Tree Nodes:")),
                          QStringLiteral("1"));
-                closeWhenShown(windows->InfoForm.made(), &info);
+                closeWhenShown(windows->infoForm.made(), &info);
             });
             run(organizer::Command::Info);
             QCOMPARE(info, QStringLiteral("InfoForm"));
             QTimer::singleShot(0, &form,
-                               [&] { closeWhenShown(windows->AboutForm.made(), &about); });
+                               [&] { closeWhenShown(windows->aboutForm.made(), &about); });
             form.findChild<QAction*>(QStringLiteral("MnAbout"))->trigger();
             QCOMPARE(about, QStringLiteral("AboutForm"));
         }
@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(form.font().pointSize(), now);
         for (const char* name : {"mnFile", "mnHelp"})
             QCOMPARE(form.findChild<QMenu*>(QString::fromLatin1(name))
-                         ->property(organizer::MenuFontPercentProperty)
+                         ->property(organizer::kMenuFontPercentProperty)
                          .toInt(),
                      percent);
         QCOMPARE(windows->SettingsForm->cbFontSize()->currentIndex(), listIndex);

@@ -72,7 +72,7 @@ private slots:
         QCOMPARE(box_test::last().text,
                  QStringLiteral("Do you want to save the changes made to Noname.WFX?"));
         QCOMPARE(form.tree().nodeCount(), 2);
-        QVERIFY(form.FileModified());
+        QVERIFY(form.fileModified());
     }
 
     void shutdownClosesThroughTheQuestions_data() {
@@ -192,7 +192,7 @@ private slots:
         QVERIFY(!form.isVisible());
         QVERIFY(form.TreeBusy);
         QVERIFY(form.workListsFreed());
-        QVERIFY(platform::RegistryKey::keyExists(organizer::OrganizerKeyPath +
+        QVERIFY(platform::RegistryKey::keyExists(organizer::kOrganizerKeyPath +
                                                  QStringLiteral("\\TMainForm")));
         for (const QString& name : own)
             QVERIFY2(!QFile::exists(tempRunFolder() + QLatin1Char('/') + name), qPrintable(name));

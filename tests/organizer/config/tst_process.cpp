@@ -49,7 +49,7 @@ private slots:
         for (const char* name : {"KeyFile.ini", "Wayfold.chm", "SynComp.pro", "zymacro.tpl"})
             QVERIFY(QFile::copy(QStringLiteral(WAYFOLD_BINARY_DIR "/bin/") + QLatin1String(name),
                                 folder + QLatin1Char('/') + QLatin1String(name)));
-        platform::RegistryKey::deleteKey(organizer::OrganizerKeyPath);
+        platform::RegistryKey::deleteKey(organizer::kOrganizerKeyPath);
 
         const QString user = organizer::CurrentUserName();
         const QString reread = user + QStringLiteral("WayfoldRereadConfigMessage");
@@ -73,7 +73,7 @@ private slots:
         QVERIFY(utility.waitForStarted(5000));
         // The first start finds no settings and writes the complete set while it holds
         // the instance semaphore.
-        QTRY_VERIFY_WITH_TIMEOUT(platform::RegistryKey(organizer::OrganizerKeyPath, false)
+        QTRY_VERIFY_WITH_TIMEOUT(platform::RegistryKey(organizer::kOrganizerKeyPath, false)
                                      .valueExists(QStringLiteral("MainMenuDockPos")),
                                  15000);
         QCOMPARE(utility.state(), QProcess::Running);
@@ -99,7 +99,7 @@ private slots:
         QCOMPARE(readLine(launcher), QStringLiteral("got %1 0 0").arg(reread));
         // Exactly one re-read.
         QVERIFY(!launcher.waitForReadyRead(300));
-        QVERIFY(platform::RegistryKey::keyExists(organizer::OrganizerKeyPath +
+        QVERIFY(platform::RegistryKey::keyExists(organizer::kOrganizerKeyPath +
                                                  QStringLiteral("\\TMainForm")));
         launcher.closeWriteChannel();
         if (!launcher.waitForFinished(5000))

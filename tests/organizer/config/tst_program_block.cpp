@@ -76,7 +76,7 @@ private slots:
         };
         QSignalSpy toLauncher(&buses.launcher, &organizer::OrganizerMessages::received);
 
-        const ProgramResult result = RunProgramBlock(arguments, services);
+        const ProgramResult result = runProgramBlock(arguments, services);
         QCOMPARE(int(result.outcome), outcome);
         switch (result.outcome) {
         case StartOutcome::Standalone:
@@ -131,7 +131,7 @@ private slots:
         };
         services.launcherRunning = [&](const QString&) { return launcherAsked = true; };
         services.runFirstInstance = [&](organizer::OrganizerMessages&) { return ++runs; };
-        const ProgramResult result = RunProgramBlock({"-open", "a.wfx"}, services);
+        const ProgramResult result = runProgramBlock({"-open", "a.wfx"}, services);
         QCOMPARE(result.outcome, StartOutcome::InstallationIncomplete);
         QCOMPARE(runs, 0);
         QVERIFY(!launcherAsked);

@@ -17,7 +17,7 @@ namespace box_test = platform::box_test;
 
 namespace {
 void storeString(const QString& name, const QByteArray& value) {
-    platform::RegistryKey key(organizer::OrganizerKeyPath, true);
+    platform::RegistryKey key(organizer::kOrganizerKeyPath, true);
     key.writeString(name, value);
 }
 } // namespace
@@ -30,7 +30,7 @@ class StartupFilesTest : public QObject {
     std::unique_ptr<ConfigWindows> start() {
         MainFormServices services;
         services.launcherRunning = [] { return true; };
-        return CreateConfigWindows(buses_->utility, services);
+        return createConfigWindows(buses_->utility, services);
     }
 
 private slots:

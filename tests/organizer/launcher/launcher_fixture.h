@@ -135,11 +135,11 @@ private:
 };
 
 inline platform::RegistryKey organizerKey() {
-    return platform::RegistryKey(organizer::OrganizerKeyPath, true);
+    return platform::RegistryKey(organizer::kOrganizerKeyPath, true);
 }
 
 inline void resetSettings() {
-    platform::RegistryKey::deleteKey(organizer::OrganizerKeyPath);
+    platform::RegistryKey::deleteKey(organizer::kOrganizerKeyPath);
     platform::box_test::clear();
 }
 

@@ -54,7 +54,7 @@ private slots:
                   organizer::nfLogSession,
                   {},
                   {},
-                  organizer::BuiltInSchemas[3].colors}});
+                  organizer::kBuiltInSchemas[3].colors}});
         LauncherFixture f;
         f.form->FormCreate();
         QAction* item = f.item("M_1");
@@ -110,7 +110,7 @@ private slots:
 
     void rowOfALongLevelRunsItsNode() {
         QList<wfx_test::Rec> recs;
-        for (int i = 0; i < MaxMenuItems + 100; ++i)
+        for (int i = 0; i < kMaxMenuItems + 100; ++i)
             recs.append({1, "host " + QByteArray::number(i), "login " + QByteArray::number(i)});
         prepare(recs);
         organizerKey().writeInteger("NoPopups", 1);
@@ -175,7 +175,7 @@ private slots:
         QVERIFY(!f.form->fixedItem("pmnZentyr")->isEnabled());
         f.item("M_1")->trigger();
         QCOMPARE(platform::box_test::last().text,
-                 QString::fromLatin1(LauncherEmulatorMissingMessage));
+                 QString::fromLatin1(kLauncherEmulatorMissingMessage));
     }
 
     void zentyrAndCygwinItems() {

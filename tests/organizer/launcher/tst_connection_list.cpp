@@ -31,7 +31,7 @@ private slots:
                                                   {2, "child", "x"},
                                               }));
         VTDataArray nodes;
-        QCOMPARE(ReadConnectionArray(path, nodes), LoadStatus::Loaded);
+        QCOMPARE(readConnectionArray(path, nodes), LoadStatus::Loaded);
         QCOMPARE(nodes.size(), 2);
         QCOMPARE(nodes[0].Name, QByteArray("It's \\here"));
         QCOMPARE(nodes[0].Macro, QByteArray("login a b$"));
@@ -64,7 +64,7 @@ private slots:
                                                   {1, "Last", "$Hide$"},
                                               }));
         VTDataArray nodes;
-        QCOMPARE(ReadConnectionArray(path, nodes), LoadStatus::Loaded);
+        QCOMPARE(readConnectionArray(path, nodes), LoadStatus::Loaded);
         QCOMPARE(names(nodes), (QByteArrayList{"A", "B", "B1", "B2"}));
         // Hidden records still count for the positions.
         QCOMPARE(nodes[1].ImageIndex, 7);
@@ -97,7 +97,7 @@ private slots:
             recs.append({levels[i], "n" + QByteArray::number(i), hidden[i] ? "$hide$" : "m"});
         const QByteArray path = wfx_test::writeFile("hidden_levels.wfx", wfx_test::fileBytes(recs));
         VTDataArray nodes;
-        QCOMPARE(ReadConnectionArray(path, nodes), LoadStatus::Loaded);
+        QCOMPARE(readConnectionArray(path, nodes), LoadStatus::Loaded);
         QTEST(names(nodes), "shown");
     }
 
@@ -105,9 +105,9 @@ private slots:
         QTest::addColumn<int>("chainLength");
         QTest::addColumn<int>("chains");
         QTest::addColumn<LoadStatus>("status");
-        QTest::newRow("at the bound") << organizer::MaxNestingDepth << 1 << LoadStatus::Loaded;
+        QTest::newRow("at the bound") << organizer::kMaxNestingDepth << 1 << LoadStatus::Loaded;
         QTest::newRow("one level too deep")
-            << organizer::MaxNestingDepth + 1 << 1 << LoadStatus::ReadError;
+            << organizer::kMaxNestingDepth + 1 << 1 << LoadStatus::ReadError;
         QTest::newRow("many chains of a thousand levels") << 1000 << 20 << LoadStatus::Loaded;
     }
     void nestingBound() {
@@ -120,7 +120,7 @@ private slots:
         const QByteArray path = wfx_test::writeFile("deep.wfx", wfx_test::fileBytes(recs));
         QFETCH(LoadStatus, status);
         VTDataArray nodes;
-        QCOMPARE(ReadConnectionArray(path, nodes), status);
+        QCOMPARE(readConnectionArray(path, nodes), status);
         QCOMPARE(nodes.size(), status == LoadStatus::Loaded ? chainLength * chains : 0);
     }
 
@@ -128,7 +128,7 @@ private slots:
     // a whole block, come out whole and decoded.
     void recordsAcrossBlocks() {
         QList<Rec> recs;
-        const QByteArray longMacro = QByteArray(3 * organizer::RecordSource::BlockSize / 2, 'm');
+        const QByteArray longMacro = QByteArray(3 * organizer::RecordSource::kBlockSize / 2, 'm');
         for (int i = 0; i < 3000; ++i) {
             // 975 bytes a macro, stored encoded: the records' ends fall anywhere in a block.
             const QByteArray macro = i == 1500 ? longMacro : "send '" + QByteArray(969, 'x');
@@ -136,9 +136,9 @@ private slots:
         }
         const QByteArray path = wfx_test::writeFile("blocks.wfx", wfx_test::fileBytes(recs));
         QVERIFY(QFileInfo(QString::fromLocal8Bit(path)).size() >
-                2 * organizer::RecordSource::BlockSize);
+                2 * organizer::RecordSource::kBlockSize);
         VTDataArray nodes;
-        QCOMPARE(ReadConnectionArray(path, nodes), LoadStatus::Loaded);
+        QCOMPARE(readConnectionArray(path, nodes), LoadStatus::Loaded);
         QCOMPARE(nodes.size(), 3000);
         for (int i = 0; i < 3000; ++i) {
             QCOMPARE(nodes[i].Name, "Host " + QByteArray::number(i));
@@ -149,7 +149,7 @@ private slots:
 
     void emptyFileLoads() {
         VTDataArray nodes{organizer::rVTNodeData{}};
-        QCOMPARE(ReadConnectionArray(QFile::encodeName(wayfold_test::fixturePath("wfx/empty.wfx")),
+        QCOMPARE(readConnectionArray(QFile::encodeName(wayfold_test::fixturePath("wfx/empty.wfx")),
                                      nodes),
                  LoadStatus::Loaded);
         QVERIFY(nodes.isEmpty());
@@ -185,18 +185,18 @@ private slots:
     void badFiles() {
         QFETCH(QByteArray, path);
         VTDataArray nodes{organizer::rVTNodeData{}};
-        QTEST(ReadConnectionArray(path, nodes), "status");
+        QTEST(readConnectionArray(path, nodes), "status");
         QVERIFY(nodes.isEmpty());
     }
 
     void failureBoxTexts() {
-        QCOMPARE(LoadFailureBoxText(LoadStatus::NotFound, "a.wfx"),
+        QCOMPARE(loadFailureBoxText(LoadStatus::NotFound, "a.wfx"),
                  QByteArray("File a.wfx not found."));
-        QCOMPARE(LoadFailureBoxText(LoadStatus::CannotOpen, "a.wfx"),
+        QCOMPARE(loadFailureBoxText(LoadStatus::CannotOpen, "a.wfx"),
                  QByteArray("Cannot open the file a.wfx."));
-        QCOMPARE(LoadFailureBoxText(LoadStatus::BadMagic, "a.wfx"),
+        QCOMPARE(loadFailureBoxText(LoadStatus::BadMagic, "a.wfx"),
                  QByteArray("Cannot open file a.wfx.\rThe file has invalid format."));
-        QCOMPARE(LoadFailureBoxText(LoadStatus::BadCount, "a.wfx"),
+        QCOMPARE(loadFailureBoxText(LoadStatus::BadCount, "a.wfx"),
                  QByteArray("Cannot read the file a.wfx.\r"));
     }
 
@@ -205,7 +205,7 @@ private slots:
             "branch.wfx",
             wfx_test::fileBytes({{1, "Top\\1", "a"}, {2, "child", "b"}, {1, "Other", "c"}}));
         VTDataArray nodes;
-        QCOMPARE(ReadConnectionArray(path, nodes), LoadStatus::Loaded);
+        QCOMPARE(readConnectionArray(path, nodes), LoadStatus::Loaded);
         QCOMPARE(organizer::GetBranchPath(nodes, 1), QByteArray("\\Top%5C1\\child"));
         QCOMPARE(organizer::ParentNodeIndex(nodes, 1), 0);
         QCOMPARE(organizer::ParentNodeIndex(nodes, 2), -1);

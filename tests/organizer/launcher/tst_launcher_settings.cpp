@@ -12,7 +12,7 @@ using namespace launcher;
 namespace {
 
 platform::RegistryKey organizerKey() {
-    return platform::RegistryKey(organizer::OrganizerKeyPath, true);
+    return platform::RegistryKey(organizer::kOrganizerKeyPath, true);
 }
 
 QByteArray makeFile(const QString& relative) {
@@ -29,7 +29,7 @@ QByteArray makeFile(const QString& relative) {
 class LauncherSettingsTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { platform::RegistryKey::deleteKey(organizer::OrganizerKeyPath); }
+    void init() { platform::RegistryKey::deleteKey(organizer::kOrganizerKeyPath); }
 
     void defaultsWithoutKey() {
         LauncherSettings s;
@@ -44,7 +44,7 @@ private slots:
         QVERIFY(s.CheckUpdates);
         QCOMPARE(s.ProxyPort, 8080);
         QCOMPARE(s.ProxyType, 0);
-        QCOMPARE(s.DblClickAction, int(dcaConfigure));
+        QCOMPARE(s.dblClickAction, int(dcaConfigure));
         QVERIFY(s.CurrentWFXFile.isEmpty());
         QVERIFY(ReadKill2ndInstance());
         QCOMPARE(ReadStartupDelay(), 0);
@@ -68,7 +68,7 @@ private slots:
         QVERIFY(!s.SelectLast);
         QCOMPARE(s.VarName, QByteArray("John Smith"));
         QCOMPARE(s.HotKeyValue, 0x4000 + 'W');
-        QCOMPARE(s.DblClickAction, int(dcaRepeatLast));
+        QCOMPARE(s.dblClickAction, int(dcaRepeatLast));
         QVERIFY(!ReadKill2ndInstance());
         // A key without the value: any text but "no" shows the welcome balloon.
         QVERIFY(s.ShowWelcomeBalloon.isEmpty());
@@ -84,7 +84,7 @@ private slots:
     }
     void dblClickActionText() {
         QFETCH(QByteArray, text);
-        QTEST(DblClickActionIndex(text), "index");
+        QTEST(dblClickActionIndex(text), "index");
     }
 
     void startupDelay_data() {
@@ -142,7 +142,7 @@ private slots:
         key.writeString("Path2Zentyr", backup);
         key.writeInteger("ZYSEditNotInstalled", 1);
         ReadLauncherSettings(s);
-        QCOMPARE(s.Path2Zentyr, organizer::DefaultEmulatorPath());
+        QCOMPARE(s.Path2Zentyr, organizer::defaultEmulatorPath());
         QVERIFY(s.Path2ZYSEditor.isEmpty());
     }
 

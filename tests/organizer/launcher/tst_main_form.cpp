@@ -31,7 +31,7 @@ private slots:
             QVERIFY(f.tray.isVisible());
             QCOMPARE(f.tray.toolTip, QStringLiteral("Wayfold"));
             QCOMPARE(f.tray.balloons.size(), 1);
-            QCOMPARE(f.tray.balloons[0].body, QStringLiteral("\r") + WelcomeBalloonText);
+            QCOMPARE(f.tray.balloons[0].body, QStringLiteral("\r") + kWelcomeBalloonText);
             QVERIFY(f.tray.balloons[0].title.startsWith("Wayfold "));
             QCOMPARE(f.tray.balloons[0].timeoutMs, 10000);
             QVERIFY(f.form->timers.balloonHide.isActive());
@@ -148,7 +148,7 @@ private slots:
         f.form->timers.schedule.stop();
         f.otherLauncher->broadcast(Message::Wayfold, 1);
         QTRY_COMPARE(f.tray.balloons.size(), 2);
-        QCOMPARE(f.tray.balloons.last().body, QStringLiteral("\r") + AlreadyRunningBalloonText);
+        QCOMPARE(f.tray.balloons.last().body, QStringLiteral("\r") + kAlreadyRunningBalloonText);
         QVERIFY(f.tray.isVisible());
         QVERIFY(f.form->timers.schedule.isActive());
 
@@ -170,7 +170,7 @@ private slots:
 
     void storeHeldAtTheStartIsReadAgainAtAReread() {
         {
-            platform::RegistryKey key(organizer::OrganizerKeyPath, true);
+            platform::RegistryKey key(organizer::kOrganizerKeyPath, true);
             QVERIFY(key.writeInteger("Counter", 57));
             QVERIFY(key.writeInteger("NoPopups", 1));
         }
@@ -219,27 +219,27 @@ private slots:
         f.form->FormCreate();
         f.utility->broadcast(Message::Check4Updates);
         QTRY_COMPARE(checks, 1);
-        QCOMPARE(f.tray.balloons.last().body, QStringLiteral("\r") + CheckingUpdatesBalloonText);
+        QCOMPARE(f.tray.balloons.last().body, QStringLiteral("\r") + kCheckingUpdatesBalloonText);
     }
 
     void configure() {
         LauncherFixture f;
         QFile::remove(f.programFolder + "/Wayfoldc");
         f.form->FormCreate();
-        f.form->Configure();
-        QCOMPARE(platform::box_test::last().text, QString::fromLatin1(ConfigUtilityMissingText));
+        f.form->configure();
+        QCOMPARE(platform::box_test::last().text, QString::fromLatin1(kConfigUtilityMissingText));
         QVERIFY(f.started.isEmpty());
 
         QFile utility(f.programFolder + "/Wayfoldc");
         QVERIFY(utility.open(QIODevice::WriteOnly));
         utility.close();
-        f.form->Configure();
+        f.form->configure();
         QCOMPARE(f.started.size(), 1);
         QCOMPARE(f.started[0].program, f.programFolder + "/Wayfoldc");
         QCOMPARE(f.started[0].arguments, (QStringList{"-open", "-new_file"}));
 
         f.running.insert("wayfoldc.exe");
-        f.form->Configure();
+        f.form->configure();
         QCOMPARE(f.started.size(), 1);
         QTRY_COMPARE(f.utilityGot.size(), 1);
         QCOMPARE(f.utilityGot[0], qMakePair(Message::Config, qint64(0)));
@@ -305,7 +305,7 @@ private slots:
         const auto boxes = platform::box_test::records();
         QCOMPARE(boxes.size(), trayAppears ? 0 : 1);
         if (!trayAppears) {
-            QCOMPARE(boxes[0].text, QString::fromLatin1(NoNotificationAreaText));
+            QCOMPARE(boxes[0].text, QString::fromLatin1(kNoNotificationAreaText));
             QCOMPARE(boxes[0].kind, platform::BoxKind::Warning);
         }
         QVERIFY(!f.form->isClosed());

@@ -38,7 +38,7 @@ private slots:
             f.close();
             f.setPermissions(f.permissions() | QFile::ExeOwner);
         }
-        platform::RegistryKey::deleteKey(organizer::OrganizerKeyPath);
+        platform::RegistryKey::deleteKey(organizer::kOrganizerKeyPath);
         organizer::WriteSettingString(QStringLiteral("ShowWelcomeBalloon"), "no");
     }
 

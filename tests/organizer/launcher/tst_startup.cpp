@@ -95,7 +95,7 @@ private slots:
         in.kill2ndInstance = kill;
         in.fileExists = [](const QString& p) { return p == QLatin1String("/file.wfx"); };
         in.utilityRunning = [utility] { return utility; };
-        const StartupPlan p = DecideStartup(in);
+        const StartupPlan p = decideStartup(in);
 
         QTEST(p.runApplication, "run");
         QString flags;

@@ -64,7 +64,7 @@ private slots:
         QFETCH(QByteArray, macro);
         QFETCH(int, flags);
         QFETCH(QByteArray, schedule);
-        const NodeLook look = LookOf(node(1, "n", macro, quint8(flags), schedule));
+        const NodeLook look = lookOf(node(1, "n", macro, quint8(flags), schedule));
         QTEST(look.image, "image");
         QTEST(look.runnable, "runnable");
     }
@@ -73,7 +73,7 @@ private slots:
         const VTDataArray nodes{node(1, "A"),         node(2, "A1"),   node(3, "A1a"),
                                 node(2, "A2", "", 0), node(1, "-sep"), node(1, "Snip", "s", 0x02),
                                 node(2, "S1"),        node(1, "B")};
-        const QList<MenuEntry> model = BuildConnectionMenuModel(nodes, {});
+        const QList<MenuEntry> model = buildConnectionMenuModel(nodes, {});
         QCOMPARE(shape(model), QStringLiteral("s0[s1[i2] i3] -4 s5[i6] i7"));
         QVERIFY(model[0].splitButton());
         QCOMPARE(model[0].objectName(), QStringLiteral("M_0"));
@@ -91,7 +91,7 @@ private slots:
         MenuOptions options;
         options.hideIcons = true;
         options.emulatorExists = false;
-        const QList<MenuEntry> model = BuildConnectionMenuModel(nodes, options);
+        const QList<MenuEntry> model = buildConnectionMenuModel(nodes, options);
         for (const MenuEntry& e : model)
             QCOMPARE(e.image, int(miNone));
         QVERIFY(model[0].enabled && model[0].splitButton()); // runnable sub-menus stay clickable
@@ -122,13 +122,13 @@ private slots:
         VTDataArray nodes;
         for (int i = 0; i < levels.size(); ++i)
             nodes << node(levels[i], separators[i] ? "-----" : "n" + QByteArray::number(i));
-        QTEST(shape(BuildConnectionMenuModel(nodes, {})), "shape");
+        QTEST(shape(buildConnectionMenuModel(nodes, {})), "shape");
     }
 
     void itemNames() {
-        QCOMPARE(SlotOfItemName("M_12"), 12);
-        QCOMPARE(SlotOfItemName("M_"), -1);
-        QCOMPARE(SlotOfItemName("pmnExit"), -1);
+        QCOMPARE(slotOfItemName("M_12"), 12);
+        QCOMPARE(slotOfItemName("M_"), -1);
+        QCOMPARE(slotOfItemName("pmnExit"), -1);
     }
 };
 

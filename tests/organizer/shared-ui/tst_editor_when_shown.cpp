@@ -30,21 +30,21 @@ private slots:
         QWidget page;
         auto* editor = new QsciScintilla(&page);
         editor->setMarginWidth(0, 7);
-        SetMarginWidthForText(editor, 0, QStringLiteral("00"));
-        SetMarginWidthForText(editor, 0, QStringLiteral("0000"));
+        setMarginWidthForText(editor, 0, QStringLiteral("00"));
+        setMarginWidthForText(editor, 0, QStringLiteral("0000"));
         QCOMPARE(editor->marginWidth(0), 7); // not measured while hidden
         page.show();
         QCOMPARE(editor->marginWidth(0), four);
         // Shown, it measures at once.
-        SetMarginWidthForText(editor, 0, QStringLiteral("00"));
+        setMarginWidthForText(editor, 0, QStringLiteral("00"));
         QCOMPARE(editor->marginWidth(0), directWidth(QStringLiteral("00")));
     }
 
     void emptyTextClosesTheMarginAtOnce() {
         QWidget page;
         auto* editor = new QsciScintilla(&page);
-        SetMarginWidthForText(editor, 0, QStringLiteral("0000"));
-        SetMarginWidthForText(editor, 0, QString());
+        setMarginWidthForText(editor, 0, QStringLiteral("0000"));
+        setMarginWidthForText(editor, 0, QString());
         QCOMPARE(editor->marginWidth(0), 0);
         page.show();
         QCOMPARE(editor->marginWidth(0), 0); // the earlier text no longer waits
@@ -58,8 +58,8 @@ private slots:
         lexer.setFont(big, QsciScintillaBase::STYLE_LINENUMBER);
         QWidget page;
         auto* editor = new QsciScintilla(&page);
-        SetLexerWhenShown(editor, &lexer);
-        SetMarginWidthForText(editor, 0, QStringLiteral("0000"));
+        setLexerWhenShown(editor, &lexer);
+        setMarginWidthForText(editor, 0, QStringLiteral("0000"));
         QVERIFY(!editor->lexer());
         page.show();
         QCOMPARE(editor->lexer(), static_cast<QsciLexer*>(&lexer));
@@ -67,9 +67,9 @@ private slots:
         editor->setMarginWidth(0, QStringLiteral("0000")); // measured again, in place
         QCOMPARE(shownWidth, editor->marginWidth(0));
 
-        SetLexerWhenShown(editor, nullptr);
+        setLexerWhenShown(editor, nullptr);
         QVERIFY(!editor->lexer());
-        SetLexerWhenShown(editor, &lexer);
+        setLexerWhenShown(editor, &lexer);
         QCOMPARE(editor->lexer(), static_cast<QsciLexer*>(&lexer));
     }
 
@@ -77,8 +77,8 @@ private slots:
         QsciLexerCPP lexer;
         QWidget page;
         auto* editor = new QsciScintilla(&page);
-        SetLexerWhenShown(editor, &lexer);
-        SetLexerWhenShown(editor, nullptr);
+        setLexerWhenShown(editor, &lexer);
+        setLexerWhenShown(editor, nullptr);
         page.show();
         QVERIFY(!editor->lexer());
     }

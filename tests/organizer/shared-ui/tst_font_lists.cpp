@@ -20,25 +20,25 @@ private slots:
     // sorted by value, each once.
     void sizeLists() {
         QStringList list{"stale"};
-        QCOMPARE(FillFontSizesFrom(list, true, {13}, 12), 4);
+        QCOMPARE(fillFontSizesFrom(list, true, {13}, 12), 4);
         QCOMPARE(list.size(), 16);
         QCOMPARE(list.first(), QString("8"));
         QCOMPARE(list.last(), QString("72"));
-        QCOMPARE(FillFontSizesFrom(list, false, {12, 8, 10, 8}, 10), 1);
+        QCOMPARE(fillFontSizesFrom(list, false, {12, 8, 10, 8}, 10), 1);
         QCOMPARE(list, (QStringList{"8", "10", "12"}));
-        QCOMPARE(FillFontSizesFrom(list, false, {12, 8}, 11), 0);
-        QCOMPARE(FillFontSizesFrom(list, false, {}, 11), -1);
+        QCOMPARE(fillFontSizesFrom(list, false, {12, 8}, 11), 0);
+        QCOMPARE(fillFontSizesFrom(list, false, {}, 11), -1);
         QVERIFY(list.isEmpty());
         QCOMPARE(FillFontSizes(list, "No Such Family At All", 10), -1);
     }
 
     void scriptLists() {
         QStringList list;
-        QCOMPARE(FillCharsetsFrom(list, {0, 204, 999, 204}, 204), 1);
+        QCOMPARE(fillCharsetsFrom(list, {0, 204, 999, 204}, 204), 1);
         QCOMPARE(list, (QStringList{"Western", "Cyrillic", "Unknown charset 999"}));
-        QCOMPARE(FillCharsetsFrom(list, {0, 204}, 161), 0);  // in the table, not in the list
-        QCOMPARE(FillCharsetsFrom(list, {0, 204}, 4242), 0); // not in the table
-        QCOMPARE(FillCharsetsFrom(list, {}, 0), -1);
+        QCOMPARE(fillCharsetsFrom(list, {0, 204}, 161), 0);  // in the table, not in the list
+        QCOMPARE(fillCharsetsFrom(list, {0, 204}, 4242), 0); // not in the table
+        QCOMPARE(fillCharsetsFrom(list, {}, 0), -1);
     }
 
     void charsetTable() {

@@ -7,7 +7,7 @@
 using zymacro::TSynZYMacroSyn;
 
 using organizer::CopyHighlighterColors;
-using organizer::ResetHighlighterColors;
+using organizer::resetHighlighterColors;
 using organizer::SetElementStyle;
 
 class HighlighterColorsTest : public QObject {
@@ -73,7 +73,7 @@ private slots:
             highlighter.setAttributeForeground(i, Qt::black);
             highlighter.setAttributeStyle(i, 7);
         }
-        ResetHighlighterColors(highlighter, QColor(250, 250, 240));
+        resetHighlighterColors(highlighter, QColor(250, 250, 240));
         const auto& key = highlighter.attribute(TSynZYMacroSyn::KeyAttri);
         QCOMPARE(key.foreground, QColor(0, 0, 128)); // navy
         QCOMPARE(key.style, 1);

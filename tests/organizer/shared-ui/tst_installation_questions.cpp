@@ -30,7 +30,7 @@ private slots:
         const InstallationQuestion& question =
             corrupted ? kCorruptedInstallationQuestion : kCloseConfigurationQuestion;
         box_test::answer(choice);
-        QCOMPARE(AskInstallationQuestion(question), goesOn);
+        QCOMPARE(askInstallationQuestion(question), goesOn);
         QCOMPARE(box_test::records().size(), 1);
         const platform::BoxRecord box = box_test::last();
         QCOMPARE(box.text, QString::fromLatin1(question.text));

@@ -36,15 +36,15 @@ private slots:
             QCOMPARE(menu->font().family(), QString("DejaVu Serif"));
             QVERIFY(menu->font().bold());
             QVERIFY(!menu->font().italic());
-            QCOMPARE(menu->property(MenuFontPercentProperty).toInt(), 156);
+            QCOMPARE(menu->property(kMenuFontPercentProperty).toInt(), 156);
             QCOMPARE(menu->font().pointSizeF(), base * 1.56);
         }
         QCOMPARE(other->font(), otherFont);
         QCOMPARE(button->font(), buttonFont);
-        QVERIFY(!bar->property(MenuFontPercentProperty).isValid());
+        QVERIFY(!bar->property(kMenuFontPercentProperty).isValid());
 
         SetMenuFontPercent(&window, 200);
-        QCOMPARE(tree->property(MenuFontPercentProperty).toInt(), 200);
+        QCOMPARE(tree->property(kMenuFontPercentProperty).toInt(), 200);
         QCOMPARE(tree->font().pointSizeF(), base * 2.0);
         QCOMPARE(tree->font().family(), QString("DejaVu Serif"));
         QVERIFY(tree->font().bold());
@@ -53,9 +53,9 @@ private slots:
 
     void failedWriteIsShown() {
         platform::box_test::clear();
-        ReportSettingsWriteError(nullptr, SettingsWriteResult{});
+        reportSettingsWriteError(nullptr, SettingsWriteResult{});
         QVERIFY(platform::box_test::records().isEmpty());
-        ReportSettingsWriteError(nullptr, platform::fail("disk full", "ProxyPort"));
+        reportSettingsWriteError(nullptr, platform::fail("disk full", "ProxyPort"));
         QCOMPARE(platform::box_test::records().size(), 1);
         const auto box = platform::box_test::last();
         QCOMPARE(box.kind, platform::BoxKind::Error);

@@ -59,7 +59,7 @@ private slots:
 
         // The macro editor's highlighter reads the file itself.
         TSynZYMacroSyn editor(nullptr, TSynZYMacroSyn::Build::Editor);
-        QVERIFY(editor.LoadKeyFileFrom(shipped("KeyFile.ini")));
+        QVERIFY(editor.loadKeyFileFrom(shipped("KeyFile.ini")));
         const zymacro::KeywordTable& editorTable = editor.keywordTable();
         QCOMPARE(int(editorTable.kindAt(editorTable.indexOf(word))), kind);
         QCOMPARE(editorTable.GetKeywordHelpId(word), helpId);
@@ -68,7 +68,7 @@ private slots:
     void completionListAndTemplatesParse() {
         const QByteArray completion = readShipped("SynComp.pro");
         const QList<organizer::CompletionEntry> entries =
-            organizer::ParseCompletionList(completion);
+            organizer::parseCompletionList(completion);
         // Every line that is not a comment is an entry.
         int lines = 0;
         for (const QByteArray& line : completion.split('\n')) {
@@ -84,7 +84,7 @@ private slots:
         }
 
         const organizer::TemplateFile templates =
-            organizer::ParseTemplateFile(readShipped("zymacro.tpl"));
+            organizer::parseTemplateFile(readShipped("zymacro.tpl"));
         QVERIFY(templates.hasTemplates());
         QCOMPARE(templates.items.first().name, QByteArray("Telnet login"));
         QVERIFY(templates.bodies.first().contains("sendln '$user$'\r\n"));
@@ -99,7 +99,7 @@ private slots:
     void helpFileHoldsEveryTopic() {
         const QByteArray chm = readShipped("Wayfold.chm");
         QVERIFY(chm.startsWith("ITSF"));
-        const QList<int> topics = organizer::OrganizerHelpTopics();
+        const QList<int> topics = organizer::organizerHelpTopics();
         for (int topic : topics) {
             const QByteArray page = '/' + platform::helpTopicPage(topic).toLatin1();
             QVERIFY2(chm.contains(page), page.constData());

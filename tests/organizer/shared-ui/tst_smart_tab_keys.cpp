@@ -19,7 +19,7 @@ class SmartTabKeysTest : public QObject {
         editor_->setText(text);
         const int last = editor_->lines() - 1;
         editor_->setCursorPosition(last, int(editor_->text(last).toUtf8().size()));
-        SetSmartTabs(editor_.get(), options);
+        setSmartTabs(editor_.get(), options);
         editor_->show();
         return editor_.get();
     }
@@ -86,9 +86,9 @@ private slots:
         e->setReadOnly(true);
         QTest::keyClick(e, Qt::Key_Tab);
         QCOMPARE(lastLine(), QStringLiteral("\t"));
-        QCOMPARE(SmartTabsOf(e), (SmartTabOptions{true, true}));
-        SetSmartTabs(e, {});
-        QCOMPARE(SmartTabsOf(e), SmartTabOptions{});
+        QCOMPARE(smartTabsOf(e), (SmartTabOptions{true, true}));
+        setSmartTabs(e, {});
+        QCOMPARE(smartTabsOf(e), SmartTabOptions{});
     }
 };
 

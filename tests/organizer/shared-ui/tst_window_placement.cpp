@@ -163,7 +163,8 @@ private slots:
     void keepOnScreen() {
         QFETCH(QRect, rect);
         QFETCH(QRect, expected);
-        QCOMPARE(KeepOnScreen(rect, {QRect(0, 0, 1000, 800), QRect(1000, 0, 800, 600)}), expected);
+        QCOMPARE(organizer::keepOnScreen(rect, {QRect(0, 0, 1000, 800), QRect(1000, 0, 800, 600)}),
+                 expected);
     }
 
     void words_data() {
@@ -182,8 +183,8 @@ private slots:
         QFETCH(int, n);
         QFETCH(int, position);
         QFETCH(QString, word);
-        QCOMPARE(WordPosition(n, text), position);
-        QCOMPARE(ExtractWord(n, text), word);
+        QCOMPARE(wordPosition(n, text), position);
+        QCOMPARE(extractWord(n, text), word);
     }
 };
 

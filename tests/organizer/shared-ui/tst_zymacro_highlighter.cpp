@@ -77,7 +77,7 @@ private slots:
         }
         QCOMPARE(editor.description(Syn::WayfoldVarsAttri), QString("Wayfold Variable"));
         QCOMPARE(editor.description(Syn::SysVarsAttri), QString("System Variable"));
-        QVERIFY(organizer.description(Syn::NoAttributeStyle).isEmpty());
+        QVERIFY(organizer.description(Syn::kNoAttributeStyle).isEmpty());
 
         QCOMPARE(organizer.attribute(Syn::CommentAttri).foreground, QColor(0, 128, 0));
         QCOMPARE(organizer.attribute(Syn::CommentAttri).style, int(Syn::Italic));
@@ -102,7 +102,7 @@ private slots:
 
         QCOMPARE(organizer.GetTokenAttribute(zymacro::TokenKind::tkUnknown),
                  int(Syn::IdentifierAttri));
-        QCOMPARE(editor.GetTokenAttribute(zymacro::TokenKind::tkUnknown), Syn::NoAttributeStyle);
+        QCOMPARE(editor.GetTokenAttribute(zymacro::TokenKind::tkUnknown), Syn::kNoAttributeStyle);
         QCOMPARE(organizer.GetDefaultAttribute(4), int(Syn::SpaceAttri));
         QCOMPARE(organizer.GetDefaultAttribute(6), -1);
     }
@@ -275,7 +275,7 @@ private:
         QsciScintilla edited;
         edited.setUtf8(true);
         Syn syn(&edited, build);
-        QVERIFY(syn.LoadKeyFileFrom(wayfold_test::fixturePath("KeyFile.ini")));
+        QVERIFY(syn.loadKeyFileFrom(wayfold_test::fixturePath("KeyFile.ini")));
         edited.setLexer(&syn);
         edited.SendScintilla(Sci::SCI_APPENDTEXT, static_cast<uintptr_t>(text.size()),
                              text.constData());
@@ -290,7 +290,7 @@ private:
         QsciScintilla whole;
         whole.setUtf8(true);
         Syn wholeSyn(&whole, build);
-        QVERIFY(wholeSyn.LoadKeyFileFrom(wayfold_test::fixturePath("KeyFile.ini")));
+        QVERIFY(wholeSyn.loadKeyFileFrom(wayfold_test::fixturePath("KeyFile.ini")));
         whole.setLexer(&wholeSyn);
         const QByteArray after = QByteArray(text).remove(at, removed).insert(at, inserted);
         whole.SendScintilla(Sci::SCI_APPENDTEXT, static_cast<uintptr_t>(after.size()),
@@ -306,7 +306,7 @@ private slots:
         QsciScintilla ed;
         ed.setUtf8(true);
         Syn syn(&ed, Syn::Build::Editor);
-        QVERIFY(syn.LoadKeyFileFrom(wayfold_test::fixturePath("KeyFile.ini")));
+        QVERIFY(syn.loadKeyFileFrom(wayfold_test::fixturePath("KeyFile.ini")));
         ed.setLexer(&syn);
         ed.setText("beep\nbeep\nbeep */ beep\n$[1]$");
         syn.restyle();
@@ -325,8 +325,8 @@ private slots:
         // Incremental styling from a later line starts from the stored range.
         const int line1 = ed.positionFromLineIndex(1, 0);
         syn.startStyling(line1);
-        syn.setStyling(ed.length() - line1, Syn::NoAttributeStyle);
-        QCOMPARE(styleAt(1, 0), Syn::NoAttributeStyle);
+        syn.setStyling(ed.length() - line1, Syn::kNoAttributeStyle);
+        QCOMPARE(styleAt(1, 0), Syn::kNoAttributeStyle);
         syn.styleText(line1, ed.length());
         QCOMPARE(styleAt(1, 0), int(Syn::CommentAttri));
         ed.setSelection(0, 0, 0, 3);

@@ -126,7 +126,7 @@ private slots:
         QVERIFY(copyExecutable(kViewer, folder + QStringLiteral("/Wayfoldv")));
         QVERIFY(copyExecutable(kBusPeer, folder + QStringLiteral("/Wayfold")));
         QVERIFY(copyExecutable(kBusPeer, folder + QStringLiteral("/Wayfoldc")));
-        platform::RegistryKey::deleteKey(organizer::OrganizerKeyPath);
+        platform::RegistryKey::deleteKey(organizer::kOrganizerKeyPath);
 
         const QString user = organizer::CurrentUserName();
         const QString ver = user + QStringLiteral("WayfoldVerMessage");
@@ -183,10 +183,10 @@ void ViewerProcessTest::launcherStartsTheViewer() {
     QVERIFY(copyExecutable(kViewer, folder + QStringLiteral("/Wayfoldv")));
     QVERIFY(copyExecutable(kLauncher, folder + QStringLiteral("/Wayfold")));
     QVERIFY(copyExecutable(kBusPeer, folder + QStringLiteral("/Wayfoldc")));
-    platform::RegistryKey::deleteKey(organizer::OrganizerKeyPath);
+    platform::RegistryKey::deleteKey(organizer::kOrganizerKeyPath);
     launcher_test::LoopbackHttpServer site;
     site.body = versionReply();
-    platform::RegistryKey key(organizer::OrganizerKeyPath, true);
+    platform::RegistryKey key(organizer::kOrganizerKeyPath, true);
     key.writeString(QStringLiteral("UpdateSite"), site.base().toLatin1());
     key.writeString(QStringLiteral("ShowWelcomeBalloon"), "no");
 

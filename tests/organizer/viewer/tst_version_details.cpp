@@ -79,7 +79,7 @@ class VersionDetailsTest : public QObject {
     Q_OBJECT
 private slots:
     void init() {
-        platform::RegistryKey::deleteKey(organizer::OrganizerKeyPath);
+        platform::RegistryKey::deleteKey(organizer::kOrganizerKeyPath);
         QDir(WindowRig::folder()).removeRecursively();
         QDir().mkpath(WindowRig::folder());
         const auto write = [](const QString& name, const QByteArray& bytes) {
@@ -89,7 +89,7 @@ private slots:
         };
         write("zyview.exe", "\x01WAYFOLD-FILE-VERSION=4.64.0.0\x01");
         write("Wayfold", "\x01WAYFOLD-FILE-VERSION=2.0.0.7\x01");
-        platform::RegistryKey key(organizer::OrganizerKeyPath, true);
+        platform::RegistryKey key(organizer::kOrganizerKeyPath, true);
         key.writeString("Path2Zentyr", QFile::encodeName(WindowRig::folder() + "/zyview.exe"));
         key.writeString("UpdateSite", "https://versions.example/");
     }
@@ -261,7 +261,7 @@ private slots:
             ran = true;
             return 0;
         };
-        QCOMPARE(int(RunViewerProgramBlock(arguments, s).outcome), outcome);
+        QCOMPARE(int(runViewerProgramBlock(arguments, s).outcome), outcome);
         QCOMPARE(ran, outcome == int(StartOutcome::Ran));
         const auto boxes = platform::box_test::records();
         QCOMPARE(boxes.size(), outcome == int(StartOutcome::Standalone) ? 1 : 0);
@@ -290,10 +290,10 @@ private slots:
         int secondOutcome = -1;
         s.runFirstInstance = [&](organizer::OrganizerMessages&) {
             // Not even the "-show" gate is reached by the second start.
-            secondOutcome = int(RunViewerProgramBlock({}, second).outcome);
+            secondOutcome = int(runViewerProgramBlock({}, second).outcome);
             return 0;
         };
-        QCOMPARE(RunViewerProgramBlock({"-show"}, s).outcome, StartOutcome::Ran);
+        QCOMPARE(runViewerProgramBlock({"-show"}, s).outcome, StartOutcome::Ran);
         QCOMPARE(secondOutcome, int(StartOutcome::HandedOver));
         QTRY_COMPARE(ver, QList<qint64>{organizer::VerComeToFront});
     }

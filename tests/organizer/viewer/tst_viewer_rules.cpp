@@ -20,7 +20,7 @@ namespace {
 organizer::rProduct product(const QByteArray& installedNumber, const QByteArray& latest,
                             const QByteArray& id = "5") {
     organizer::rProduct p;
-    p.InstalledNumber = installedNumber;
+    p.installedNumber = installedNumber;
     p.NewVersion = latest;
     p.DownloadId = id;
     return p;
@@ -105,7 +105,7 @@ private slots:
         QFETCH(bool, installedBold);
         QFETCH(bool, install);
         QFETCH(QByteArray, label);
-        const RowState row = ProductRowState(product(installed, latest, id));
+        const RowState row = productRowState(product(installed, latest, id));
         QCOMPARE(row.installedBold, installedBold);
         QCOMPARE(row.installEnabled, install);
         QCOMPARE(row.latestBold, install);
@@ -113,15 +113,15 @@ private slots:
     }
 
     void changeLogTexts() {
-        organizer::ProductList products = organizer::NewProductList();
+        organizer::ProductList products = organizer::newProductList();
         products[1].ChangeLog = "- new\r\n";
-        QCOMPARE(ChangeLogText(products, 0),
+        QCOMPARE(changeLogText(products, 0),
                  QByteArray("Zentyr change log is not available. Please check again later."));
-        QCOMPARE(ChangeLogText(products, 1), QByteArray("- new\r\n"));
-        QCOMPARE(ChangeLogText(products, 2),
+        QCOMPARE(changeLogText(products, 1), QByteArray("- new\r\n"));
+        QCOMPARE(changeLogText(products, 2),
                  QByteArray("ZYSEditor change log is not available. Please check again later."));
         products[1].ChangeLog.clear();
-        QCOMPARE(ChangeLogText(products, 1),
+        QCOMPARE(changeLogText(products, 1),
                  QByteArray("Wayfold change log is not available. Please check again later."));
     }
 
@@ -145,13 +145,13 @@ private slots:
         QFETCH(int, width);
         QFETCH(int, refreshX);
         QFETCH(int, closeX);
-        const StatusButtonPlaces p = PlaceStatusButtons(QSize(width, 40), QSize(75, 24));
+        const StatusButtonPlaces p = placeStatusButtons(QSize(width, 40), QSize(75, 24));
         QCOMPARE(p.refresh, QRect(refreshX, 8, 75, 24));
         QCOMPARE(p.close, QRect(closeX, 8, 75, 24));
     }
 
     void settingsAndInstalledVersions() {
-        platform::RegistryKey::deleteKey(organizer::OrganizerKeyPath);
+        platform::RegistryKey::deleteKey(organizer::kOrganizerKeyPath);
         const QString folder = wayfold_test::sandboxFolder() + "/viewer-rules";
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
@@ -165,10 +165,10 @@ private slots:
         write("zysedit.exe.bak", "\x01WAYFOLD-FILE-VERSION=1.0.0.0\x01");
         // Nothing stored: the key is not made by reading it.
         ViewerSettings s = ReadViewerSettings();
-        QVERIFY(!platform::RegistryKey::keyExists(organizer::OrganizerKeyPath));
+        QVERIFY(!platform::RegistryKey::keyExists(organizer::kOrganizerKeyPath));
         QVERIFY(s.VersionInfo.isEmpty());
 
-        platform::RegistryKey key(organizer::OrganizerKeyPath, true);
+        platform::RegistryKey key(organizer::kOrganizerKeyPath, true);
         key.writeString("Path2Zentyr", QFile::encodeName(folder + "/zyview.exe"));
         // Not ending in "zysedit.exe": not taken, and no fall-back.
         key.writeString("Path2ZYSEditor", QFile::encodeName(folder + "/zysedit.exe.bak"));
@@ -178,20 +178,20 @@ private slots:
         QVERIFY(s.Path2ZYSEditor.isEmpty());
         QCOMPARE(ReadStoredVersionInfo(), QByteArray("stored"));
 
-        organizer::ProductList products = organizer::NewProductList();
-        SetInstalledVersions(products, s, folder);
+        organizer::ProductList products = organizer::newProductList();
+        setInstalledVersions(products, s, folder);
         QCOMPARE(products[0].InstalledVersion, QByteArray("4.64"));
         QCOMPARE(products[1].InstalledVersion, QByteArray("2.7"));
-        QCOMPARE(products[1].InstalledNumber, QByteArray("2.0.0.7"));
+        QCOMPARE(products[1].installedNumber, QByteArray("2.0.0.7"));
         QCOMPARE(products[2].InstalledVersion, QByteArray("Unknown"));
         s.ZYSEditNotInstalled = true;
-        SetInstalledVersions(products, s, folder);
+        setInstalledVersions(products, s, folder);
         QCOMPARE(products[2].InstalledVersion, QByteArray("Unknown"));
     }
 
     void heldStoreIsToldWithItsReason() {
         {
-            platform::RegistryKey key(organizer::OrganizerKeyPath, true);
+            platform::RegistryKey key(organizer::kOrganizerKeyPath, true);
             QVERIFY(key.writeString("VersionInfo", "stored"));
         }
         platform::RegistryKey::closeStore();
@@ -270,7 +270,7 @@ private slots:
         fake.running = QSet<QString>(running.begin(), running.end());
         fake.closeAfterAsks = closeAfterAsks;
         fake.answers = answers;
-        organizer::ProductList products = organizer::NewProductList();
+        organizer::ProductList products = organizer::newProductList();
         products[productNo - 1].DownloadId = "17";
         const QUrl site(QStringLiteral("https://www.wayfold.example/"));
         QCOMPARE(int(InstallProduct(productNo, products, site, fake.services())), outcome);
@@ -294,7 +294,7 @@ private slots:
         QFETCH(int, asks);
         FakeInstall fake;
         fake.openFails = true;
-        organizer::ProductList products = organizer::NewProductList();
+        organizer::ProductList products = organizer::newProductList();
         products[productNo - 1].DownloadId = "17";
         QCOMPARE(InstallProduct(productNo, products, QUrl("https://www.wayfold.example/"),
                                 fake.services()),
@@ -307,7 +307,7 @@ private slots:
 
     void installWithoutDownloadIdOpensNothing() {
         FakeInstall fake;
-        organizer::ProductList products = organizer::NewProductList();
+        organizer::ProductList products = organizer::newProductList();
         products[0].DownloadId = "1/../../x";
         QCOMPARE(InstallProduct(1, products, QUrl("https://h/"), fake.services()),
                  InstallOutcome::NoAddress);

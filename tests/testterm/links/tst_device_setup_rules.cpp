@@ -72,7 +72,7 @@ private slots:
     void searchPolling() {
         QFETCH(int, ticks);
         QFETCH(bool, finished);
-        const PollStep step = SearchPoll(ticks, finished);
+        const PollStep step = searchPoll(ticks, finished);
         QTEST(int(step.outcome), "outcome");
         QTEST(step.status, "status");
         QTEST(ticks, "ticksAfter");
@@ -91,15 +91,15 @@ private slots:
     void setupPolling() {
         QFETCH(int, ticks);
         QFETCH(bool, finished);
-        const PollStep step = SetupPoll(ticks, finished);
+        const PollStep step = setupPoll(ticks, finished);
         QTEST(int(step.outcome), "outcome");
         QTEST(step.status, "status");
     }
 
     void listAndCountTexts() {
-        QCOMPARE(DeviceItemText(sampleRecord()), QString("00:20:4A:10:20:30 (10.1.2.3)"));
-        QCOMPARE(DevicesFoundText(0), QString("0 devices were found:"));
-        QCOMPARE(DevicesFoundText(12), QString("12 devices were found:"));
+        QCOMPARE(deviceItemText(sampleRecord()), QString("00:20:4A:10:20:30 (10.1.2.3)"));
+        QCOMPARE(devicesFoundText(0), QString("0 devices were found:"));
+        QCOMPARE(devicesFoundText(12), QString("12 devices were found:"));
     }
 
     void namesAreCutOnCharacterBoundaries_data() {
@@ -116,7 +116,7 @@ private slots:
     }
     void namesAreCutOnCharacterBoundaries() {
         QFETCH(QString, name);
-        const QByteArray cut = Utf8Prefix(name, kDeviceNameBytes);
+        const QByteArray cut = utf8Prefix(name, kDeviceNameBytes);
         QTEST(int(cut.size()), "bytes");
         QVERIFY(name.startsWith(QString::fromUtf8(cut)));
         QCOMPARE(QString::fromUtf8(cut).toUtf8(), cut); // decodes without a broken character
@@ -137,14 +137,14 @@ private slots:
     }
     void ports() {
         QFETCH(QString, text);
-        QTEST(EditedPort(text), "port");
+        QTEST(editedPort(text), "port");
     }
 
     void editsFillTheRecord() {
         nvudps_module r = sampleRecord();
         DeviceEdits e = goodEdits();
         e.name = QString(60, 'n');
-        QCOMPARE(FillSetupRecord(e, r), QString());
+        QCOMPARE(fillSetupRecord(e, r), QString());
         QCOMPARE(QByteArray(r.name), QByteArray(50, 'n'));
         QCOMPARE(QString(r.ip), QString("192.168.1.77"));
         QCOMPARE(QString(r.mask), QString("255.255.255.0"));
@@ -203,7 +203,7 @@ private slots:
         *target = value;
         const nvudps_module before = sampleRecord();
         nvudps_module r = before;
-        QTEST(FillSetupRecord(e, r), "message");
+        QTEST(fillSetupRecord(e, r), "message");
         QCOMPARE(std::memcmp(&r, &before, sizeof r), 0);
     }
 
@@ -269,11 +269,11 @@ private slots:
     void networkText() {
         QFETCH(quint32, address);
         QFETCH(quint32, mask);
-        QTEST(NetworkText(address, mask), "text");
+        QTEST(kestrum::networkText(address, mask), "text");
     }
 
     void confirmationTextAndMarks() {
-        const ConfirmText c = BuildConfirmText("192.168.2.7", "192.168.1.X");
+        const ConfirmText c = buildConfirmText("192.168.2.7", "192.168.1.X");
         QCOMPARE(c.text, QString("IP address 192.168.2.7 is out of your local network range "
                                  "192.168.1.X !\r\n\r\nPlease, choose 'No' and check address of "
                                  "your device or click on 'Yes' to continue.\r\n\r\nDo you want "
@@ -298,7 +298,7 @@ private slots:
     void webAddresses() {
         QFETCH(QString, host);
         QFETCH(int, port);
-        const QUrl url = DeviceWebAddress(host, port);
+        const QUrl url = deviceWebAddress(host, port);
         QTEST(url.isValid() ? url.toString() : QString(), "url");
     }
 };

@@ -16,7 +16,7 @@ namespace {
 // A record of "#", the 13 given bytes and their CRC.
 QByteArray record(const QByteArray& thirteen) {
     int i = 0;
-    return MakeTestRecord([&] { return uint32_t(uint8_t(thirteen[i++])); });
+    return makeTestRecord([&] { return uint32_t(uint8_t(thirteen[i++])); });
 }
 QByteArray doubledFF(const QByteArray& bytes) {
     QByteArray out;
@@ -34,14 +34,14 @@ const QByteArray kData13WithFF = QByteArray::fromHex("01020304FF060708090A0B0C0D
 class TestPatternTest : public QObject {
     Q_OBJECT
 private slots:
-    void crcCheckValue() { QCOMPARE(Crc16Xmodem("123456789"), uint16_t(0x31C3)); }
+    void crcCheckValue() { QCOMPARE(crc16Xmodem("123456789"), uint16_t(0x31C3)); }
 
     void recordLayout() {
         const QByteArray r = record(kData13);
         QCOMPARE(r.size(), 16);
         QCOMPARE(r[0], '#');
         QCOMPARE(r.mid(1, 13), kData13);
-        const uint16_t crc = Crc16Xmodem(r.left(14));
+        const uint16_t crc = crc16Xmodem(r.left(14));
         QCOMPARE(uint8_t(r[14]), uint8_t(crc >> 8));
         QCOMPARE(uint8_t(r[15]), uint8_t(crc & 0xFF));
     }
@@ -49,7 +49,7 @@ private slots:
     void wholeFileChecksOut() {
         QBuffer file;
         file.open(QIODevice::WriteOnly);
-        QVERIFY(WriteTestFile(file, 1234));
+        QVERIFY(writeTestFile(file, 1234));
         QCOMPARE(file.data().size(), qint64(4292608));
         TestPatternChecker checker;
         checker.reset();
@@ -60,8 +60,8 @@ private slots:
         QBuffer same, other;
         same.open(QIODevice::WriteOnly);
         other.open(QIODevice::WriteOnly);
-        WriteTestFile(same, 1234);
-        WriteTestFile(other, 1235);
+        writeTestFile(same, 1234);
+        writeTestFile(other, 1235);
         QCOMPARE(same.data(), file.data());
         QVERIFY(other.data() != file.data());
     }
@@ -134,7 +134,7 @@ QByteArray replyTo(const QByteArray& request, int ipWords) {
     QByteArray reply = request;
     reply[0] = 0;
     reply[2] = reply[3] = 0;
-    const uint16_t sum = InternetChecksum(reply);
+    const uint16_t sum = internetChecksum(reply);
     reply[2] = char(sum >> 8);
     reply[3] = char(sum & 0xFF);
     if (ipWords == 0)
@@ -150,36 +150,36 @@ class IcmpEchoTest : public QObject {
     Q_OBJECT
 private slots:
     void checksumOfTheRfcExample() {
-        QCOMPARE(InternetChecksum(QByteArray::fromHex("0001f203f4f5f6f7")), uint16_t(0x220d));
-        QCOMPARE(InternetChecksum(QByteArray::fromHex("0001f203f4f5f6")), uint16_t(0x2304));
+        QCOMPARE(internetChecksum(QByteArray::fromHex("0001f203f4f5f6f7")), uint16_t(0x220d));
+        QCOMPARE(internetChecksum(QByteArray::fromHex("0001f203f4f5f6")), uint16_t(0x2304));
     }
 
     void request() {
-        QCOMPARE(PingGreeting().size(), 52);
-        const QByteArray r = BuildEchoRequest(0x1234, 0xBEEF, PingGreeting());
+        QCOMPARE(pingGreeting().size(), 52);
+        const QByteArray r = buildEchoRequest(0x1234, 0xBEEF, pingGreeting());
         QCOMPARE(r.size(), 60);
         QCOMPARE(r.left(2), QByteArray::fromHex("0800"));
         QCOMPARE(r.mid(4, 4), QByteArray::fromHex("1234BEEF"));
-        QCOMPARE(r.mid(8), PingGreeting());
-        QCOMPARE(InternetChecksum(r), uint16_t(0)); // a message with its checksum sums to 0
+        QCOMPARE(r.mid(8), pingGreeting());
+        QCOMPARE(internetChecksum(r), uint16_t(0)); // a message with its checksum sums to 0
     }
 
     void reply_data() {
         QTest::addColumn<QByteArray>("packet");
         QTest::addColumn<bool>("ipHeader");
         QTest::addColumn<bool>("isReply");
-        const QByteArray request = BuildEchoRequest(0x1234, 7, PingGreeting());
+        const QByteArray request = buildEchoRequest(0x1234, 7, pingGreeting());
         QTest::newRow("raw reply") << replyTo(request, 5) << true << true;
         QTest::newRow("raw reply with IP options") << replyTo(request, 6) << true << true;
         QTest::newRow("datagram reply") << replyTo(request, 0) << false << true;
         QTest::newRow("own request seen on loopback")
             << QByteArray(20, '\0').replace(0, 1, "\x45") + request << true << false;
         QTest::newRow("other sequence")
-            << replyTo(BuildEchoRequest(0x1234, 8, PingGreeting()), 5) << true << false;
+            << replyTo(buildEchoRequest(0x1234, 8, pingGreeting()), 5) << true << false;
         QTest::newRow("other identifier")
-            << replyTo(BuildEchoRequest(0x4321, 7, PingGreeting()), 5) << true << false;
+            << replyTo(buildEchoRequest(0x4321, 7, pingGreeting()), 5) << true << false;
         QTest::newRow("other length")
-            << replyTo(BuildEchoRequest(0x1234, 7, "short"), 5) << true << false;
+            << replyTo(buildEchoRequest(0x1234, 7, "short"), 5) << true << false;
         QTest::newRow("header claims more than the packet")
             << replyTo(request, 5).replace(0, 1, "\x4f").left(40) << true << false;
         QTest::newRow("shorter than an IP header") << QByteArray("\x45\0\0", 3) << true << false;
@@ -192,7 +192,7 @@ private slots:
         QFETCH(QByteArray, packet);
         QFETCH(bool, ipHeader);
         QFETCH(bool, isReply);
-        QCOMPARE(IsEchoReplyTo(packet, ipHeader, 0x1234, 7, 60), isReply);
+        QCOMPARE(isEchoReplyTo(packet, ipHeader, 0x1234, 7, 60), isReply);
     }
 
     void pingLoopback() {
@@ -228,17 +228,17 @@ private slots:
         QFETCH(bool, checked);
         QFETCH(bool, inverse);
         QFETCH(QByteArray, frame);
-        QCOMPARE(IOFrameBytes(kPinCommand, WritePinValue(pin, checked, inverse)), frame);
+        QCOMPARE(ioFrameBytes(kPinCommand, writePinValue(pin, checked, inverse)), frame);
     }
 
     void writeTogether() {
         PinStates boxes{};
         boxes[0] = boxes[7] = true;
-        QCOMPARE(WriteTogetherValue(boxes, false), uint8_t(0x7E));
-        QCOMPARE(WriteTogetherValue(boxes, true), uint8_t(0x81));
-        QCOMPARE(IOFrameBytes(kWriteAllCommand, 0x7E), QByteArray::fromHex("FFFA2C337EFFF0"));
-        QCOMPARE(InitialIOFrame(), QByteArray::fromHex("FFFA2C3200FFF0"));
-        QCOMPARE(KeepAliveBytes(), QByteArray::fromHex("FFF1"));
+        QCOMPARE(writeTogetherValue(boxes, false), uint8_t(0x7E));
+        QCOMPARE(writeTogetherValue(boxes, true), uint8_t(0x81));
+        QCOMPARE(ioFrameBytes(kWriteAllCommand, 0x7E), QByteArray::fromHex("FFFA2C337EFFF0"));
+        QCOMPARE(initialIoFrame(), QByteArray::fromHex("FFFA2C3200FFF0"));
+        QCOMPARE(keepAliveBytes(), QByteArray::fromHex("FFF1"));
     }
 
     void replies_data() {
@@ -259,7 +259,7 @@ private slots:
         QFETCH(QByteArray, command);
         QFETCH(int, kind);
         QFETCH(int, value);
-        const auto reply = ParseIOReply(command);
+        const auto reply = parseIoReply(command);
         QCOMPARE(reply ? int(reply->kind) : -1, kind);
         if (reply)
             QCOMPARE(int(reply->value), value);
@@ -273,16 +273,16 @@ private slots:
             return out;
         };
         // D0 first.
-        QCOMPARE(bits(LitLeds(0x01, false)), QString("01111111"));
-        QCOMPARE(bits(LitLeds(0x01, true)), QString("10000000"));
-        QCOMPARE(bits(PinBoxStates(0x01, false)), QString("01111111"));
-        QCOMPARE(bits(PinBoxStates(0x01, true)), QString("10000000"));
+        QCOMPARE(bits(litLeds(0x01, false)), QString("01111111"));
+        QCOMPARE(bits(litLeds(0x01, true)), QString("10000000"));
+        QCOMPARE(bits(pinBoxStates(0x01, false)), QString("01111111"));
+        QCOMPARE(bits(pinBoxStates(0x01, true)), QString("10000000"));
         // A box set from a reply to all-low outputs drives its pin low when clicked again
         // into the same state.
         for (int pin = 0; pin < 8; ++pin)
             for (bool inverse : {false, true}) {
-                const bool checked = PinBoxStates(0x00, inverse)[pin];
-                QCOMPARE(WritePinValue(pin, checked, inverse) & 0xF0, int(kPinLow));
+                const bool checked = pinBoxStates(0x00, inverse)[pin];
+                QCOMPARE(writePinValue(pin, checked, inverse) & 0xF0, int(kPinLow));
             }
     }
 };
@@ -338,8 +338,8 @@ private slots:
 
     void challenge() {
         const AuthKey key{{0x01234567, 0x89ABCDEF, 0xFEDCBA98, 0x76543210}};
-        const Challenge a = IssueChallenge(key);
-        const Challenge b = IssueChallenge(key);
+        const Challenge a = issueChallenge(key);
+        const Challenge b = issueChallenge(key);
         QCOMPARE(a.text.size(), 12);
         QVERIFY(a.text != b.text); // within the same second
         const QByteArray bytes = DecodeAuthCode(a.text);
@@ -350,7 +350,7 @@ private slots:
                 QVERIFY(uint8_t(bytes[i]) <= 254);
         }
         QCOMPARE(sum, uint8_t(0));
-        QCOMPARE(a.expectedAnswer, AnswerAuthCode(QByteArrayView(a.text), key).valueOr({}));
+        QCOMPARE(a.expectedAnswer, answerAuthCode(QByteArrayView(a.text), key).valueOr({}));
     }
 
     void answer_data() {
@@ -391,20 +391,20 @@ private slots:
 
     void statusLines() {
         const QTime t(14, 5, 9);
-        const QString time = LongTimeText(t);
+        const QString time = longTimeText(t);
         QVERIFY(time.contains("05") && time.contains("09"));
         QVERIFY(!time.contains("UTC"));
-        QCOMPARE(ServerStatusLine(t, "127.0.0.1", ServerEvent::ClientConnected),
+        QCOMPARE(serverStatusLine(t, "127.0.0.1", ServerEvent::ClientConnected),
                  time + ":  127.0.0.1 Client connected");
-        QCOMPARE(ServerStatusLine(t, "10.0.0.2", ServerEvent::ClientClosedConnection),
+        QCOMPARE(serverStatusLine(t, "10.0.0.2", ServerEvent::ClientClosedConnection),
                  time + ":  10.0.0.2 Client closed connection");
-        QCOMPARE(ServerStatusLine(t, "10.0.0.2", ServerEvent::ClientError),
+        QCOMPARE(serverStatusLine(t, "10.0.0.2", ServerEvent::ClientError),
                  time + ":  10.0.0.2 Client error");
-        QCOMPARE(ServerStatusLine(t, "ignored", ServerEvent::AllClosed),
+        QCOMPARE(serverStatusLine(t, "ignored", ServerEvent::AllClosed),
                  time + ":  All connections closed");
-        QCOMPARE(ServerStatusColor(ServerEvent::ClientError), TColor(0x0000FF));
-        QCOMPARE(ServerStatusColor(ServerEvent::ClientConnected), TColor(0x008000));
-        QCOMPARE(ServerStatusColor(ServerEvent::AllClosed), TColor(0x008000));
+        QCOMPARE(serverStatusColor(ServerEvent::ClientError), TColor(0x0000FF));
+        QCOMPARE(serverStatusColor(ServerEvent::ClientConnected), TColor(0x008000));
+        QCOMPARE(serverStatusColor(ServerEvent::AllClosed), TColor(0x008000));
     }
 
     void decoder_data() {
@@ -432,11 +432,11 @@ private slots:
         QFETCH(int, caret);
         QFETCH(QString, hex);
         QFETCH(QString, decimal);
-        const auto byte = ByteBeforeCaret(text, caret);
+        const auto byte = byteBeforeCaret(text, caret);
         QCOMPARE(byte.has_value(), !hex.isEmpty());
         if (byte) {
-            QCOMPARE(DecoderHex(*byte), hex);
-            QCOMPARE(DecoderDecimal(*byte), decimal);
+            QCOMPARE(decoderHex(*byte), hex);
+            QCOMPARE(decoderDecimal(*byte), decimal);
         }
     }
 };

@@ -49,7 +49,7 @@ private slots:
     void errorLines() {
         QFETCH(int, code);
         QFETCH(QString, line);
-        QCOMPARE(TcpErrorLine(code), line);
+        QCOMPARE(tcpErrorLine(code), line);
     }
 
     void portNumbers_data() {
@@ -73,18 +73,18 @@ private slots:
         QFETCH(int, port);
         QFETCH(QString, error);
         QString errorText;
-        const auto parsed = ParsePortNumber(text, &errorText);
+        const auto parsed = parsePortNumber(text, &errorText);
         QCOMPARE(parsed ? int(*parsed) : -1, port);
         QCOMPARE(errorText, error);
     }
 
     void portBoxShowsConversionError() {
         platform::box_test::clear();
-        QVERIFY(!PortNumberWithBox(nullptr, "70000"));
+        QVERIFY(!portNumberWithBox(nullptr, "70000"));
         QCOMPARE(platform::box_test::records().size(), 1);
         QCOMPARE(platform::box_test::last().caption, QString("Kestrum"));
         QCOMPARE(platform::box_test::last().kind, platform::BoxKind::Error);
-        QVERIFY(PortNumberWithBox(nullptr, "23"));
+        QVERIFY(portNumberWithBox(nullptr, "23"));
         QCOMPARE(platform::box_test::records().size(), 1);
     }
 
@@ -113,8 +113,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, client);
         QFETCH(QString, testMode);
-        QCOMPARE(TcpClientCodeFromPane(text), client);
-        QCOMPARE(TestModeCodeFromPane(text), testMode);
+        QCOMPARE(tcpClientCodeFromPane(text), client);
+        QCOMPARE(testModeCodeFromPane(text), testMode);
     }
 
     void testModeStates_data() {
@@ -139,7 +139,7 @@ private slots:
         QFETCH(bool, keep);
         QFETCH(QString, enabled);
         QFETCH(QString, caption);
-        const TestModeEnables c = TestModeEnablesFor(LinkState(state), writeTogether, keep);
+        const TestModeEnables c = testModeEnablesFor(LinkState(state), writeTogether, keep);
         const auto bit = [](bool b) { return b ? QChar('1') : QChar('0'); };
         QCOMPARE(QString() + bit(c.connectButton) + bit(c.addressEdits) + bit(c.sendControls) +
                      bit(c.pinControls) + bit(c.writeButton) + bit(c.keepAliveTimer),
@@ -161,7 +161,7 @@ private slots:
         QFETCH(int, state);
         QFETCH(bool, testData);
         QFETCH(QString, enabled);
-        const TcpClientEnables c = TcpClientEnablesFor(LinkState(state), testData);
+        const TcpClientEnables c = tcpClientEnablesFor(LinkState(state), testData);
         const auto bit = [](bool b) { return b ? QChar('1') : QChar('0'); };
         QCOMPARE(QString() + bit(c.connectButton) + bit(c.addressEdits) + bit(c.sendControls),
                  enabled);
@@ -189,7 +189,7 @@ private slots:
                 log << name;
             };
         };
-        DispatchDatagram("datagram", {echo, server, client},
+        dispatchDatagram("datagram", {echo, server, client},
                          {target("echo"), target("server"), target("client"), target("pane")});
         QCOMPARE(log.join(' '), calls);
     }
@@ -255,7 +255,7 @@ private slots:
     void parse() {
         QFETCH(QByteArray, text);
         QFETCH(bool, valid);
-        const auto file = ParseBroadcastFile(text);
+        const auto file = parseBroadcastFile(text);
         QCOMPARE(file.has_value(), valid);
         if (!valid)
             return;
@@ -287,7 +287,7 @@ private slots:
         QFETCH(QByteArray, ip);
         QFETCH(QByteArray, mask);
         QFETCH(QString, address);
-        const auto result = DirectedBroadcastAddress(ip, mask);
+        const auto result = directedBroadcastAddress(ip, mask);
         if (address.isEmpty()) {
             QVERIFY(!result);
             return;
@@ -303,8 +303,8 @@ private slots:
     }
 
     void datagram() {
-        QCOMPARE(BroadcastDatagram("reset\r\n"), QByteArray("<//broadcast/pellor/ttyS0>reset\r\n"));
-        const QByteArray big = BroadcastDatagram(QByteArray(5000, 'q'));
+        QCOMPARE(broadcastDatagram("reset\r\n"), QByteArray("<//broadcast/pellor/ttyS0>reset\r\n"));
+        const QByteArray big = broadcastDatagram(QByteArray(5000, 'q'));
         QCOMPARE(big.size(), 2999);
         QVERIFY(big.startsWith("<//broadcast/pellor/ttyS0>qqq"));
     }
@@ -324,7 +324,7 @@ private slots:
     void label() {
         QFETCH(QString, path);
         QFETCH(QString, label);
-        QCOMPARE(BroadcastFileLabel(path), label);
+        QCOMPARE(broadcastFileLabel(path), label);
     }
 };
 WAYFOLD_TEST(BroadcastFileTest)

@@ -111,7 +111,7 @@ private slots:
     // lookup resolves them: mapped (in whatever case the name was stored), not mapped,
     // mapped to a value that is no text, and with no mapping stored at all.
     void storedMappingReadOnce() {
-        const QString ports = QString::fromLatin1(SettingsKeyPath) + QStringLiteral("\\Ports");
+        const QString ports = QString::fromLatin1(kSettingsKeyPath) + QStringLiteral("\\Ports");
         platform::RegistryKey::deleteKey(ports);
         const QStringList names = {"COM1", "COM3", "COM12", "TTYUSB0"};
         const auto sameAsOneByOne = [&] {
@@ -176,18 +176,18 @@ private slots:
         SerialReceiveRing ring;
         ring.put(QByteArray(100, 'a'));
         QCOMPARE(ring.takeNew().size(), 100);
-        QCOMPARE(ring.room(), SerialReceiveRing::Size);
-        const QByteArray turn(SerialReceiveRing::Size, 'b');
+        QCOMPARE(ring.room(), SerialReceiveRing::kSize);
+        const QByteArray turn(SerialReceiveRing::kSize, 'b');
         ring.put(turn); // the write position catches the read position
         QCOMPARE(ring.room(), 0);
         qint64 dropped = -1;
         QCOMPARE(ring.takeNew(&dropped), turn);
         QCOMPARE(dropped, 0);
-        ring.put(QByteArray(SerialReceiveRing::Size, 'c'));
+        ring.put(QByteArray(SerialReceiveRing::kSize, 'c'));
         ring.put(QByteArray("xyz"));
         const QByteArray taken = ring.takeNew(&dropped);
         QCOMPARE(dropped, 3);
-        QCOMPARE(taken.size(), SerialReceiveRing::Size);
+        QCOMPARE(taken.size(), SerialReceiveRing::kSize);
         QVERIFY(taken.endsWith("xyz"));
         QCOMPARE(ring.takeNew(&dropped), QByteArray());
         QCOMPARE(dropped, 0);
@@ -197,9 +197,9 @@ private slots:
         QTest::addColumn<int>("before");
         QTest::addColumn<int>("size");
         QTest::newRow("fits") << 10 << 100;
-        QTest::newRow("wraps round the end") << SerialReceiveRing::Size - 5 << 20;
-        QTest::newRow("overwrites unread bytes") << 1000 << SerialReceiveRing::Size - 10;
-        QTest::newRow("more than a turn") << 700 << 2 * SerialReceiveRing::Size + 33;
+        QTest::newRow("wraps round the end") << SerialReceiveRing::kSize - 5 << 20;
+        QTest::newRow("overwrites unread bytes") << 1000 << SerialReceiveRing::kSize - 10;
+        QTest::newRow("more than a turn") << 700 << 2 * SerialReceiveRing::kSize + 33;
     }
     // A read put whole leaves the ring as its bytes put one by one would: the same
     // positions, the same unread bytes, the same count of overwritten ones.
@@ -238,12 +238,12 @@ private slots:
         QVERIFY(!ring.takeNotice()); // already told
         QCOMPARE(ring.takeNew(), QByteArray("abcd"));
         QVERIFY(!ring.takeNotice());
-        ring.put(QByteArray(SerialReceiveRing::Size, 'x'));
+        ring.put(QByteArray(SerialReceiveRing::kSize, 'x'));
         QVERIFY(ring.takeNotice());
         QVERIFY(!ring.waitForRoom(0));
         std::atomic<bool> woke{false};
         std::thread thread([&] { woke = ring.waitForRoom(60000); });
-        QCOMPARE(ring.takeNew().size(), SerialReceiveRing::Size);
+        QCOMPARE(ring.takeNew().size(), SerialReceiveRing::kSize);
         thread.join();
         QVERIFY(woke);
         QVERIFY(ring.waitForRoom(0));
@@ -254,9 +254,9 @@ private slots:
         QVERIFY(buffer.append(QByteArray(1029, 'u')));  // an upload block
         QVERIFY(!buffer.append(QByteArray(1024, 's'))); // and a send string: refused whole
         QCOMPARE(buffer.length(), 1029);
-        QVERIFY(buffer.append(QByteArray(SerialTransmitBuffer::Size - 1029, 's')));
+        QVERIFY(buffer.append(QByteArray(SerialTransmitBuffer::kSize - 1029, 's')));
         QVERIFY(!buffer.append("x"));
-        QCOMPARE(buffer.takeAll().size(), SerialTransmitBuffer::Size);
+        QCOMPARE(buffer.takeAll().size(), SerialTransmitBuffer::kSize);
         QCOMPARE(buffer.length(), 0);
     }
 

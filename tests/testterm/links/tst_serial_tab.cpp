@@ -68,7 +68,7 @@ private:
 };
 
 QString paneText(TForm1& form) {
-    FlushTerminalWindow(find<QPlainTextEdit>(form.serialTab(), "SerialRichEdit"));
+    flushTerminalWindow(find<QPlainTextEdit>(form.serialTab(), "SerialRichEdit"));
     return find<QPlainTextEdit>(form.serialTab(), "SerialRichEdit")->toPlainText();
 }
 
@@ -117,7 +117,7 @@ private slots:
         QVERIFY2(!paneText(*form).contains("refused"), qPrintable(paneText(*form)));
 
         find<QPushButton>(tab, "SerialOpenCloseBitBtn")->click();
-        QVERIFY(!tab.SerialThread);
+        QVERIFY(!tab.serialThread);
         QVERIFY(paneText(*form).contains(" closed"));
         QCOMPARE(find<QPushButton>(tab, "SerialOpenCloseBitBtn")->text(), QString("Open"));
         QVERIFY(find<QComboBox>(tab, "ComPortBaudComboBox")->isEnabled());
@@ -136,7 +136,7 @@ private slots:
         auto log = std::make_unique<QBuffer>();
         log->open(QIODevice::WriteOnly);
         QBuffer* received = log.get();
-        TTerminal& pane = *form->Panes[PaneSerial];
+        TTerminal& pane = *form->panes[PaneSerial];
         pane.LogHandle = std::move(log);
         pane.LogEnable = true;
 
@@ -168,7 +168,7 @@ private slots:
         auto form = startedWindow();
         openPort(*form, path);
         QTRY_VERIFY_WITH_TIMEOUT(paneText(*form).contains(" opening error"), 10000);
-        QVERIFY(!form->serialTab().SerialThread);
+        QVERIFY(!form->serialTab().serialThread);
         QCOMPARE(find<QPushButton>(form->serialTab(), "SerialOpenCloseBitBtn")->text(),
                  QString("Open"));
         if (!folder) {
@@ -187,7 +187,7 @@ private slots:
         openPort(*form, pair.first());
         QTRY_VERIFY_WITH_TIMEOUT(paneText(*form).contains(" opened"), 10000);
         // More than the transmit buffer holds at once: refused whole, with a line.
-        QVERIFY(!tab.WriteSerial(QByteArray(SerialTransmitBuffer::Size + 1, 'x')));
+        QVERIFY(!tab.WriteSerial(QByteArray(SerialTransmitBuffer::kSize + 1, 'x')));
         QVERIFY(paneText(*form).contains("Transmit buffer full: 2049 bytes not sent"));
         QVERIFY(tab.WriteSerial(QByteArray("ok")));
         Peer peer(pair.second());
@@ -214,9 +214,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(paneText(*form).contains(" opened"), 10000);
         Peer peer(pair.second());
         QVERIFY(peer.open());
-        form->Panes[PaneSerial]->DoubleEnable = true;
-        tab.ChooseSendFile = [&] { return file.fileName(); };
-        tab.FileCommands[0](); // Send File...
+        form->panes[PaneSerial]->DoubleEnable = true;
+        tab.chooseSendFile = [&] { return file.fileName(); };
+        tab.fileCommands[0](); // Send File...
         QVERIFY(!find<QWidget>(tab, "SerialSendFilePanel")->isHidden());
         QByteArray doubled = content;
         doubled.replace("\xFF", "\xFF\xFF");
@@ -229,19 +229,19 @@ private slots:
                                                     .arg(doubled.size())
                                                     .arg(same)));
         QTRY_VERIFY_WITH_TIMEOUT(find<QWidget>(tab, "SerialSendFilePanel")->isHidden(), 10000);
-        QCOMPARE(tab.SerialSendFileSize, qint64(-1));
+        QCOMPARE(tab.serialSendFileSize, qint64(-1));
 
         // A file that cannot be opened sends nothing.
-        form->Panes[PaneSerial]->SendFileName = dir.filePath("missing.bin");
-        tab.FileCommands[1]();
+        form->panes[PaneSerial]->SendFileName = dir.filePath("missing.bin");
+        tab.fileCommands[1]();
         QCOMPARE(platform::box_test::last().text, QString("Can't open file"));
         QVERIFY(find<QWidget>(tab, "SerialSendFilePanel")->isHidden());
 
         // A file that opens but cannot be read (the unmapped start of this process's
         // memory) is reported unsent, not ended as if it had gone out whole.
         platform::box_test::clear();
-        form->Panes[PaneSerial]->SendFileName = QStringLiteral("/proc/self/mem");
-        tab.FileCommands[1]();
+        form->panes[PaneSerial]->SendFileName = QStringLiteral("/proc/self/mem");
+        tab.fileCommands[1]();
         QTRY_VERIFY_WITH_TIMEOUT(find<QWidget>(tab, "SerialSendFilePanel")->isHidden(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(platform::box_test::last().text,
                                   QString("Can't read file. File not sent"), 10000);
@@ -261,14 +261,14 @@ private slots:
         SerialTab& tab = form->serialTab();
         openPort(*form, pair.first());
         QTRY_VERIFY_WITH_TIMEOUT(paneText(*form).contains(" opened"), 10000);
-        form->Panes[PaneSerial]->SendFileName = file.fileName();
-        tab.FileCommands[1](); // Send File Again
-        QVERIFY(tab.SerialThread->fileSendRunning());
+        form->panes[PaneSerial]->SendFileName = file.fileName();
+        tab.fileCommands[1](); // Send File Again
+        QVERIFY(tab.serialThread->fileSendRunning());
         find<QPushButton>(tab, "SerialOpenCloseBitBtn")->click();
         QCOMPARE(platform::box_test::last().text, QString("Serial port was closed. File not send"));
         QCOMPARE(platform::box_test::last().caption, QString("Send file"));
         QVERIFY(find<QWidget>(tab, "SerialSendFilePanel")->isHidden());
-        QVERIFY(!tab.SerialThread);
+        QVERIFY(!tab.serialThread);
     }
 
     void portWhoseDeviceGoesAwayCloses_data() {
@@ -299,16 +299,16 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(QByteArray(400000, 'z'));
             file.close();
-            form->Panes[PaneSerial]->SendFileName = file.fileName();
-            tab.FileCommands[1](); // Send File Again
-            QVERIFY(tab.SerialThread->fileSendRunning());
+            form->panes[PaneSerial]->SendFileName = file.fileName();
+            tab.fileCommands[1](); // Send File Again
+            QVERIFY(tab.serialThread->fileSendRunning());
         }
         pair.hangUp();
 
         const QString lost =
             QStringLiteral("Serial port ") + pair.first() + " closed: the device went away";
         QTRY_VERIFY_WITH_TIMEOUT(paneText(*form).contains(lost), 10000);
-        QVERIFY(!tab.SerialThread);
+        QVERIFY(!tab.serialThread);
         QCOMPARE(find<QPushButton>(tab, "SerialOpenCloseBitBtn")->text(), QString("Open"));
         QVERIFY(find<QComboBox>(tab, "ComPortNameComboBox")->isEnabled());
         QVERIFY(find<QComboBox>(tab, "ComPortBaudComboBox")->isEnabled());

@@ -173,8 +173,8 @@ struct Pane {
     explicit Pane(ViewKind kind, bool twoWindows = false, bool localEchoItem = true) : kind(kind) {
         kestrum::TTerminalConfig config;
         config.Prefix = "Serial";
-        config.LocalEchoItem = localEchoItem;
-        config.NVTEnableItem = true;
+        config.localEchoItem = localEchoItem;
+        config.nvtEnableItem = true;
         if (kind == ViewKind::Fake) {
             fakeReceived = std::make_unique<FakeView>();
             fakeSent = twoWindows ? std::make_unique<FakeView>() : nullptr;
@@ -192,8 +192,8 @@ struct Pane {
         }
         config.OnSend = [this](QByteArrayView b) { sent += b.toByteArray(); };
         config.OnNVTCommand = [this](QByteArrayView b) { commands << b.toByteArray(); };
-        config.ReceivedTimerProc = &receivedTimers;
-        config.SentTimerProc = &sentTimers;
+        config.receivedTimerProc = &receivedTimers;
+        config.sentTimerProc = &sentTimers;
         terminal = std::make_unique<kestrum::TTerminal>(config);
     }
 

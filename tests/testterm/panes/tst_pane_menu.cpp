@@ -95,7 +95,7 @@ class PaneMenuTest : public QObject {
 private slots:
     void init() {
         box_test::clear();
-        platform::RegistryKey::deleteKey(QString::fromLatin1(SettingsKeyPath));
+        platform::RegistryKey::deleteKey(QString::fromLatin1(kSettingsKeyPath));
     }
 
     void menuLayout_data() {
@@ -119,9 +119,9 @@ private slots:
         QFETCH(int, pane);
         QFETCH(QStringList, layout);
         auto form = network_test::startedWindow();
-        const PaneMenu* menu = form->Panes.menu(pane);
+        const PaneMenu* menu = form->panes.menu(pane);
         QVERIFY(menu);
-        QCOMPARE(layoutOf(control_test::paneMenu(*form->Panes[pane])), layout);
+        QCOMPARE(layoutOf(control_test::paneMenu(*form->panes[pane])), layout);
         // Both windows of the pane open it.
         for (const bool sent : {false, true})
             QCOMPARE(form->paneWindow(pane, sent)->contextMenuPolicy(), Qt::CustomContextMenu);
@@ -130,9 +130,9 @@ private slots:
     // A fresh pane, then options changed behind the menu: each opening shows them.
     void checksAndEnabledStatesFollowTheOptions() {
         auto form = network_test::startedWindow();
-        PaneMenu& menu = *form->Panes.menu(PaneSerial);
-        TTerminal& pane = *form->Panes[PaneSerial];
-        menu.PopupMenuPopup(nullptr);
+        PaneMenu& menu = *form->panes.menu(PaneSerial);
+        TTerminal& pane = *form->panes[PaneSerial];
+        menu.popupMenuPopup(nullptr);
         QVERIFY(!find<QAction>(&menu, "LogEnableItem")->isEnabled());
         QVERIFY(!find<QAction>(&menu, "OverwriteLogItem")->isEnabled());
         QVERIFY(find<QAction>(&menu, "LogFileItem")->isEnabled());
@@ -152,7 +152,7 @@ private slots:
         pane.SendFileName = "/tmp/x.bin";
         pane.DoubleEnable = true;
         pane.NVTEnable = false;
-        menu.PopupMenuPopup(nullptr);
+        menu.popupMenuPopup(nullptr);
         QVERIFY(find<QAction>(&menu, "LocalEchoItem")->isChecked());
         QVERIFY(find<QAction>(&menu, "DeleteEOLItem")->isEnabled());
         QVERIFY(!find<QAction>(&menu, "DeleteEOLItem")->isChecked());
@@ -170,8 +170,8 @@ private slots:
     // The HEX check mark survives Text Mode, which has no hex display.
     void hexDisplayComesBackAfterTextMode() {
         auto form = network_test::startedWindow();
-        PaneMenu& menu = *form->Panes.menu(PaneUdp);
-        TTerminal& pane = *form->Panes[PaneUdp];
+        PaneMenu& menu = *form->panes.menu(PaneUdp);
+        TTerminal& pane = *form->panes[PaneUdp];
         find<QAction>(&menu, QStringLiteral("SpecialCharsItem%1").arg(TTerminal::kHexadecimal))
             ->trigger();
         QVERIFY(find<QAction>(&menu, "HexEnableItem")->isEnabled());
@@ -195,7 +195,7 @@ private slots:
     void togglesPersistAcrossARestart() {
         {
             auto form = storingWindow();
-            PaneMenu& serial = *form->Panes.menu(PaneSerial);
+            PaneMenu& serial = *form->panes.menu(PaneSerial);
             find<QAction>(&serial, QStringLiteral("SpecialCharsItem%1").arg(TTerminal::kDecimal))
                 ->trigger();
             find<QAction>(&serial, "HexEnableItem")->trigger();
@@ -205,13 +205,13 @@ private slots:
             find<QAction>(&serial, QStringLiteral("TransmitEOLItem%1").arg(TTerminal::kEolLF))
                 ->trigger();
             find<QAction>(&serial, "DoubleFFItem")->trigger();
-            find<QAction>(form->Panes.menu(PaneTcpServer), "NVTEnableItem")->trigger();
-            find<QAction>(form->Panes.menu(PaneTest), "CRLFEnableItem")->trigger();
+            find<QAction>(form->panes.menu(PaneTcpServer), "NVTEnableItem")->trigger();
+            find<QAction>(form->panes.menu(PaneTest), "CRLFEnableItem")->trigger();
             form->close();
         }
         auto form = storingWindow();
         QVERIFY2(form->settingsLoad().values.ok(), qPrintable(form->settingsLoad().values.error()));
-        const TTerminal& serial = *form->Panes[PaneSerial];
+        const TTerminal& serial = *form->panes[PaneSerial];
         QCOMPARE(int(serial.Mode), int(TTerminal::kDecimal));
         QVERIFY(serial.HexEnable);
         QVERIFY(!serial.WordWrapEnable);
@@ -219,11 +219,11 @@ private slots:
         QVERIFY(!serial.DeleteEOLEnable);
         QCOMPARE(int(serial.EOLMode), int(TTerminal::kEolLF));
         QVERIFY(serial.DoubleEnable);
-        QVERIFY(!form->Panes[PaneTcpServer]->NVTEnable);
-        QVERIFY(!form->Panes[PaneTest]->CRLFEnable);
-        QVERIFY(form->Panes[PaneUdp]->NVTEnable);
-        PaneMenu& menu = *form->Panes.menu(PaneSerial);
-        menu.PopupMenuPopup(nullptr);
+        QVERIFY(!form->panes[PaneTcpServer]->NVTEnable);
+        QVERIFY(!form->panes[PaneTest]->CRLFEnable);
+        QVERIFY(form->panes[PaneUdp]->NVTEnable);
+        PaneMenu& menu = *form->panes.menu(PaneSerial);
+        menu.popupMenuPopup(nullptr);
         QVERIFY(find<QAction>(&menu, "HexEnableItem")->isEnabled());
         QVERIFY(find<QAction>(&menu, "HexEnableItem")->isChecked());
         QVERIFY(!find<QAction>(&menu, "CRLFEnableItem")->isEnabled());
@@ -240,13 +240,13 @@ private slots:
     void logFromTheMenu() {
         QTemporaryDir dir;
         auto form = network_test::startedWindow();
-        PaneMenu& menu = *form->Panes.menu(PaneTcpServer);
-        TTerminal& pane = *form->Panes[PaneTcpServer];
+        PaneMenu& menu = *form->panes.menu(PaneTcpServer);
+        TTerminal& pane = *form->panes[PaneTcpServer];
         QPlainTextEdit* received = form->paneWindow(PaneTcpServer, false);
         const QColor normal = received->palette().color(QPalette::Base);
         QString path = dir.filePath("a-rather-long-folder-name/and-a-long-file-name.log");
         QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-        menu.ChooseLogFile = [&] { return path; };
+        menu.chooseLogFile = [&] { return path; };
         find<QAction>(&menu, "LogFileItem")->trigger();
         QCOMPARE(pane.LogFileName, path);
         QCOMPARE(find<QAction>(&menu, "LogFileItem")->text(),
@@ -261,10 +261,10 @@ private slots:
         find<QAction>(&menu, "LogEnableItem")->trigger();
         QVERIFY(pane.LogEnable);
         QVERIFY(pane.HideReceived);
-        QVERIFY(!pane.Config().LogPanel->isHidden());
-        QCOMPARE(pane.Config().LogBytesLabel->text(), QString("1234 bytes"));
+        QVERIFY(!pane.config().LogPanel->isHidden());
+        QCOMPARE(pane.config().LogBytesLabel->text(), QString("1234 bytes"));
         QVERIFY(received->palette().color(QPalette::Base) != normal);
-        menu.PopupMenuPopup(received);
+        menu.popupMenuPopup(received);
         QVERIFY(!find<QAction>(&menu, "OverwriteLogItem")->isEnabled());
         QVERIFY(!find<QAction>(&menu, "LogFileItem")->isEnabled());
         pane.ShowReceived("hidden");
@@ -277,7 +277,7 @@ private slots:
 
         find<QAction>(&menu, "LogEnableItem")->trigger();
         QVERIFY(!pane.LogEnable);
-        QVERIFY(pane.Config().LogPanel->isHidden());
+        QVERIFY(pane.config().LogPanel->isHidden());
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray(1234, 'o') + "hiddenshown");
 
@@ -295,14 +295,14 @@ private slots:
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         find<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(PageTcpServer);
-        TTerminal& pane = *form->Panes[PaneTcpServer];
-        PaneMenu& menu = *form->Panes.menu(PaneTcpServer);
+        TTerminal& pane = *form->panes[PaneTcpServer];
+        PaneMenu& menu = *form->panes.menu(PaneTcpServer);
         QPlainTextEdit* received = form->paneWindow(PaneTcpServer, false);
         QPlainTextEdit* sentWindow = form->paneWindow(PaneTcpServer, true);
         pane.ShowReceived("received text");
         pane.ShowSent("sent text");
-        FlushTerminalWindow(received);
-        FlushTerminalWindow(sentWindow);
+        flushTerminalWindow(received);
+        flushTerminalWindow(sentWindow);
         received->selectAll();
         sentWindow->selectAll();
 
@@ -321,14 +321,14 @@ private slots:
         QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5),
                                 sentWindow->viewport()->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(sentWindow->viewport(), &click);
-        QMenu* popup = control_test::paneMenu(*form->Panes[PaneTcpServer]);
+        QMenu* popup = control_test::paneMenu(*form->panes[PaneTcpServer]);
         QTRY_VERIFY(popup->isVisible());
         QVERIFY(find<QAction>(&menu, "HideReceivedItem")->isChecked());
         popup->hide();
         find<QAction>(&menu, "ClearWindowItem")->trigger();
         QCOMPARE(sentWindow->toPlainText(), QString());
         QCOMPARE(received->toPlainText(), QString("received text"));
-        menu.PopupMenuPopup(received);
+        menu.popupMenuPopup(received);
         find<QAction>(&menu, "ClearWindowItem")->trigger();
         QCOMPARE(received->toPlainText(), QString());
     }
@@ -347,8 +347,8 @@ private slots:
         find<QLineEdit>(tab, "TCPClientPortEdit")->setText(device.port());
         find<QPushButton>(tab, "TCPClientConnectDisconnectBitBtn")->click();
         QVERIFY(device.accept());
-        QVERIFY(QTest::qWaitFor([&] { return tab.Link->isConnected(); }, network_test::kWaitMs));
-        TTerminal& pane = *form->Panes[PaneTcpClient];
+        QVERIFY(QTest::qWaitFor([&] { return tab.link->isConnected(); }, network_test::kWaitMs));
+        TTerminal& pane = *form->panes[PaneTcpClient];
         pane.LocalEchoEnable = true;
         find<QPlainTextEdit>(tab, "TCPClientRichEdit")->clear();
 
@@ -368,11 +368,11 @@ private slots:
         QCOMPARE(device.take(1), QByteArray("\x0c"));
         QVERIFY(!pane.LogEnable);
 
-        PaneMenu& menu = *form->Panes.menu(PaneTcpClient);
+        PaneMenu& menu = *form->panes.menu(PaneTcpClient);
         find<QLineEdit>(tab, "TCPClientSendEdit1")
             ->setFocus(); // the address boxes are off while connected
         QTRY_VERIFY(!find<QPlainTextEdit>(tab, "TCPClientRichEdit")->hasFocus());
-        menu.PopupMenuPopup(find<QPlainTextEdit>(tab, "TCPClientRichEdit"));
+        menu.popupMenuPopup(find<QPlainTextEdit>(tab, "TCPClientRichEdit"));
         find<QAction>(&menu, "SendClipboardItem")->trigger();
         QCOMPARE(device.drain(300), QByteArray());
 
@@ -382,7 +382,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("file\xff");
         file.close();
-        tab.ChooseSendFile = [&] { return file.fileName(); };
+        tab.chooseSendFile = [&] { return file.fileName(); };
         find<QAction>(&menu, "DoubleFFItem")->trigger();
         find<QAction>(&menu, "SendFileItem")->trigger();
         QCOMPARE(device.take(6), QByteArray("file\xff\xff"));
@@ -410,7 +410,7 @@ private slots:
         QFETCH(QList<int>, values);
         QFETCH(QList<int>, taken);
         auto form = network_test::startedWindow();
-        form->Panes[PaneSerial]->NVTMaxLength = 33;
+        form->panes[PaneSerial]->NVTMaxLength = 33;
         form->runModal = [&](QDialog& dialog) {
             auto& properties = static_cast<TPropertiesForm&>(dialog);
             properties.FormShow();
@@ -434,7 +434,7 @@ private slots:
         };
         find<QAction>(form.get(), "PropertiesItem")->trigger();
         for (int pane = 0; pane < PaneCount; ++pane) {
-            const TTerminal& t = *form->Panes[pane];
+            const TTerminal& t = *form->panes[pane];
             const QList<int> holds{t.NVTMaxLength, t.TimeoutTime, t.WindowMaxLength};
             const bool changed =
                 !taken.isEmpty() && (page == TPropertiesForm::kAllPages || page == pane);

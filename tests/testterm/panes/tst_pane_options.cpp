@@ -32,14 +32,14 @@ std::unique_ptr<TForm1> window() {
 class PaneOptionsTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { platform::RegistryKey::deleteKey(QString::fromLatin1(SettingsKeyPath)); }
+    void init() { platform::RegistryKey::deleteKey(QString::fromLatin1(kSettingsKeyPath)); }
 
     // What the panes hold is there again after a restart.
     void optionsPersistAcrossARestart() {
         {
             auto form = window();
             form->show();
-            TTerminal& serial = *form->Panes[PaneSerial];
+            TTerminal& serial = *form->panes[PaneSerial];
             serial.Mode = TTerminal::kHexadecimal;
             serial.HexEnable = true;
             serial.WordWrapEnable = false;
@@ -50,13 +50,13 @@ private slots:
             serial.TimeoutTime = 3000;
             serial.LogFileName = "/tmp/some.log";
             serial.SendFileName = "/tmp/fw.bin";
-            form->Panes[PaneTest]->NVTMaxLength = 50;
+            form->panes[PaneTest]->NVTMaxLength = 50;
             form->close();
         }
         auto form = window();
         form->show();
         QVERIFY2(form->settingsLoad().values.ok(), qPrintable(form->settingsLoad().values.error()));
-        const TTerminal& serial = *form->Panes[PaneSerial];
+        const TTerminal& serial = *form->panes[PaneSerial];
         QCOMPARE(int(serial.Mode), int(TTerminal::kHexadecimal));
         QVERIFY(serial.HexEnable);
         QVERIFY(!serial.WordWrapEnable);
@@ -67,7 +67,7 @@ private slots:
         QCOMPARE(serial.TimeoutTime, 3000);
         QCOMPARE(serial.LogFileName, QString("/tmp/some.log"));
         QCOMPARE(serial.SendFileName, QString("/tmp/fw.bin"));
-        QCOMPARE(form->Panes[PaneTest]->NVTMaxLength, 50);
+        QCOMPARE(form->panes[PaneTest]->NVTMaxLength, 50);
         // Logging, overwrite and hidden data are never stored.
         QVERIFY(!serial.LogEnable);
         QVERIFY(serial.OverwriteLog);
@@ -95,7 +95,7 @@ private slots:
         QFETCH(int, stored);
         QFETCH(int, loaded);
         Pane pane(ViewKind::Fake);
-        platform::RegistryKey key(QString::fromLatin1(SettingsKeyPath), true);
+        platform::RegistryKey key(QString::fromLatin1(kSettingsKeyPath), true);
         QVERIFY(SaveSettings(*pane.terminal, key));
         QVERIFY(key.writeInteger("Serial" + suffix, stored));
         QCOMPARE(LoadSettings(*pane.terminal, key), QString());
@@ -109,7 +109,7 @@ private slots:
 
     void missingOrMistypedValueStopsTheRead() {
         Pane pane(ViewKind::Fake);
-        platform::RegistryKey key(QString::fromLatin1(SettingsKeyPath), true);
+        platform::RegistryKey key(QString::fromLatin1(kSettingsKeyPath), true);
         QVERIFY(SaveSettings(*pane.terminal, key));
         QVERIFY(key.deleteValue("Serial_HexEnable"));
         QCOMPARE(LoadSettings(*pane.terminal, key),
@@ -139,11 +139,11 @@ private slots:
         Pane pane(ViewKind::Fake);
         pane.terminal->LogFileName = old.fileName();
         pane.terminal->OverwriteLog = overwrite;
-        QVERIFY(StartLog(*pane.terminal));
+        QVERIFY(startLog(*pane.terminal));
         QCOMPARE(pane.terminal->LogBytes, bytesAtStart);
         pane.terminal->ShowReceived("new");
         QCOMPARE(pane.terminal->LogBytes, bytesAtStart + 3);
-        StopLog(*pane.terminal);
+        stopLog(*pane.terminal);
         QVERIFY(!pane.terminal->LogEnable);
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), content);
@@ -156,16 +156,16 @@ private slots:
         const QString path = dir.filePath("live.log");
         auto form = window();
         form->show();
-        TTerminal& pane = *form->Panes[PaneTcpServer];
+        TTerminal& pane = *form->panes[PaneTcpServer];
         pane.LogFileName = path;
-        QVERIFY(StartLog(pane));
+        QVERIFY(startLog(pane));
         const auto sizeOnDisk = [&] { return QFileInfo(path).size(); };
         pane.ShowReceived("first");
         QTRY_COMPARE_WITH_TIMEOUT(sizeOnDisk(), qint64(5), 20000);
         pane.ShowReceived(QByteArray(100, 'x'));
         QTRY_COMPARE_WITH_TIMEOUT(sizeOnDisk(), qint64(105), 20000);
         QVERIFY(pane.LogEnable);
-        StopLog(pane);
+        stopLog(pane);
         QCOMPARE(sizeOnDisk(), qint64(105));
     }
 
@@ -173,7 +173,7 @@ private slots:
         QTemporaryDir dir;
         Pane pane(ViewKind::Fake);
         pane.terminal->LogFileName = dir.filePath("missing/folder/pane.log");
-        QVERIFY(!StartLog(*pane.terminal));
+        QVERIFY(!startLog(*pane.terminal));
         QVERIFY(!pane.terminal->LogEnable);
         QVERIFY(!pane.terminal->LogHandle);
     }
@@ -199,7 +199,7 @@ private slots:
         log.LogFileName = disk.filePath(QStringLiteral("pane.log"));
         log.OverwriteLog = overwrite;
         log.WindowMaxLength = 1000; // a million characters: the error line stays in the pane
-        QVERIFY(StartLog(log));
+        QVERIFY(startLog(log));
         for (int i = 0; i < 100 && log.LogEnable; ++i)
             log.ShowReceived(QByteArray(chunk, 'r'));
         QVERIFY(!log.LogEnable);
@@ -216,9 +216,9 @@ private slots:
         Pane pane(ViewKind::Fake);
         TTerminal& log = *pane.terminal;
         log.LogFileName = disk.filePath(QStringLiteral("pane.log"));
-        QVERIFY(StartLog(log));
+        QVERIFY(startLog(log));
         log.ShowReceived(QByteArray(2048, 'r'));
-        StopLog(log);
+        stopLog(log);
         QVERIFY(!log.LogEnable);
         QCOMPARE(log.LogBytes, QFileInfo(log.LogFileName).size());
         QVERIFY2(pane.received().contains(QStringLiteral("Log file write error (") +
@@ -235,7 +235,7 @@ private slots:
         pane.terminal->LogEnable = true;
         pane.terminal->HideReceived = true;
         int stopped = 0;
-        pane.terminal->OnLogStopped = [&] { ++stopped; };
+        pane.terminal->onLogStopped = [&] { ++stopped; };
         pane.terminal->ShowReceived("data");
         QVERIFY(!pane.terminal->LogEnable);
         QVERIFY(!pane.terminal->LogHandle);

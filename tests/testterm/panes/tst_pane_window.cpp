@@ -53,7 +53,7 @@ struct DisplayCase {
 
 void apply(TTerminal& t, const DisplayCase& d) {
     t.Mode = static_cast<std::uint8_t>(d.mode);
-    t.ApplyMode(d.hex);
+    t.applyMode(d.hex);
 }
 
 } // namespace
@@ -194,7 +194,7 @@ private slots:
     void directWritesFollowWaitingText() {
         Pane pane(ViewKind::Widget);
         pane.terminal->ShowReceived("challenge");
-        kestrum::AddAnswerLines(pane.editReceived.get(), "answer");
+        kestrum::addAnswerLines(pane.editReceived.get(), "answer");
         QCOMPARE(pane.editReceived->toPlainText(), QString("challenge\nanswer\n\n"));
         pane.terminal->ShowReceived("more");
         QCOMPARE(pane.received(), QString("challenge\nanswer\n\nmore"));

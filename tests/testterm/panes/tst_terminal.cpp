@@ -23,8 +23,8 @@ void apply(TTerminal& t, const Options& o) {
     t.Mode = static_cast<std::uint8_t>(o.mode);
     t.CRLFEnable = o.crlf;
     t.NVTEnable = o.nvt;
-    t.ApplyMode(o.hex);
-    t.ApplyNVTEnable();
+    t.applyMode(o.hex);
+    t.applyNvtEnable();
 }
 
 } // namespace
@@ -173,7 +173,7 @@ private slots:
         Pane one(ViewKind::Fake);
         one.terminal->ShowSent("hi\xff\xfd\x01");
         QCOMPARE(one.sentWindow(), QString("[sent:hi]\n[snvt:NVT: FF FD 01]\n"));
-        one.terminal->AppendPlainSent("\xff\r\nx"); // no NVT parsing, CR LF a line break
+        one.terminal->appendPlainSent("\xff\r\nx"); // no NVT parsing, CR LF a line break
         QCOMPARE(one.sentWindow(),
                  QString::fromUtf8("[sent:hi]\n[snvt:NVT: FF FD 01]\n[sent:ÿ]\n[sent:x]"));
 
@@ -228,7 +228,7 @@ private slots:
     // DO ECHO on the same window.
     void nvtCallbackMayWriteToThePane() {
         Pane pane(ViewKind::Fake);
-        kestrum::TTerminalConfig config = pane.terminal->Config();
+        kestrum::TTerminalConfig config = pane.terminal->config();
         TTerminal* self = nullptr;
         config.OnNVTCommand = [&self](QByteArrayView bytes) {
             if (bytes == QByteArrayView("\xff\xfb\x01")) {
@@ -324,27 +324,27 @@ private slots:
     void modeSetsByteClasses() {
         Pane pane(ViewKind::Fake);
         TTerminal& t = *pane.terminal;
-        QCOMPARE(t.ClassOf(10), TTerminal::kNewLine);
-        QCOMPARE(t.ClassOf(13), TTerminal::kControl);
+        QCOMPARE(t.classOf(10), TTerminal::kNewLine);
+        QCOMPARE(t.classOf(13), TTerminal::kControl);
         t.Mode = TTerminal::kHexadecimal;
-        t.ApplyMode(true);
+        t.applyMode(true);
         QVERIFY(t.HexEnable);
         for (unsigned char b : {7, 8, 10, 13})
-            QCOMPARE(t.ClassOf(b), TTerminal::kControl);
+            QCOMPARE(t.classOf(b), TTerminal::kControl);
         t.CRLFEnable = false;
-        t.ApplyCRLFEnable(); // CR and LF stay special characters outside Text Mode
-        QCOMPARE(t.ClassOf(13), TTerminal::kControl);
+        t.applyCrlfEnable(); // CR and LF stay special characters outside Text Mode
+        QCOMPARE(t.classOf(13), TTerminal::kControl);
         t.Mode = TTerminal::kTextMode;
-        t.ApplyMode(true);
+        t.applyMode(true);
         QVERIFY(!t.HexEnable);
-        QCOMPARE(t.ClassOf(13), TTerminal::kNewLine);
-        QCOMPARE(t.ClassOf(10), TTerminal::kControl);
-        QCOMPARE(t.ClassOf(8), TTerminal::kErase);
-        QCOMPARE(t.ClassOf(7), TTerminal::kBell);
+        QCOMPARE(t.classOf(13), TTerminal::kNewLine);
+        QCOMPARE(t.classOf(10), TTerminal::kControl);
+        QCOMPARE(t.classOf(8), TTerminal::kErase);
+        QCOMPARE(t.classOf(7), TTerminal::kBell);
         t.NVTEnable = false;
-        t.ApplyNVTEnable();
-        QCOMPARE(t.ClassOf(255), TTerminal::kPrintable);
-        QCOMPARE(t.ClassOf(251), TTerminal::kNegotiation);
+        t.applyNvtEnable();
+        QCOMPARE(t.classOf(255), TTerminal::kPrintable);
+        QCOMPARE(t.classOf(251), TTerminal::kNegotiation);
     }
 
     void defaults() {

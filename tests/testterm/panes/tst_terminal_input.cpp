@@ -85,7 +85,7 @@ private slots:
         pane.terminal->ShowReceived("\xff");
         pane.terminal->ShowSent("\xff\xfa");
         pane.terminal->Mode = TTerminal::kAsciiNames;
-        pane.terminal->ApplyMode(false);
+        pane.terminal->applyMode(false);
         QVERIFY(pane.receivedTimers.running.isEmpty());
         QVERIFY(pane.sentTimers.running.isEmpty());
         QCOMPARE(pane.terminal->ReceivedTimer(), 0u);
@@ -99,9 +99,9 @@ private slots:
         stale.terminal->ShowReceived("\xff");
         const auto oldCallback = stale.receivedTimers.running.first();
         stale.terminal->NVTEnable = false;
-        stale.terminal->ApplyNVTEnable();
+        stale.terminal->applyNvtEnable();
         stale.terminal->NVTEnable = true;
-        stale.terminal->ApplyNVTEnable();
+        stale.terminal->applyNvtEnable();
         stale.terminal->ShowReceived("\xff");
         oldCallback();
         QCOMPARE(stale.received(), QString());
@@ -121,7 +121,7 @@ private slots:
         kestrum::QtTerminalView view(&edit);
         kestrum::TTerminalConfig config;
         config.ReceivedWindow = config.SentWindow = &view;
-        config.ReceivedTimerProc = config.SentTimerProc = &timers;
+        config.receivedTimerProc = config.sentTimerProc = &timers;
         TTerminal terminal(config);
         terminal.TimeoutTime = 50;
         terminal.ShowReceived("\xff");
@@ -251,8 +251,8 @@ private slots:
             t.CRLFEnable = crlf;
             if (mode >= 0)
                 t.Mode = std::uint8_t(mode);
-            t.ApplyMode(true);
-            t.ApplyNVTEnable();
+            t.applyMode(true);
+            t.applyNvtEnable();
         };
         Pane whole(ViewKind::Fake);
         configure(*whole.terminal, 1000000);

@@ -124,7 +124,7 @@ private slots:
         QFETCH(AuthKey, key);
         QFETCH(QString, code);
         QFETCH(QByteArray, answer);
-        const AuthAnswer result = AnswerAuthCode(code, key);
+        const AuthAnswer result = answerAuthCode(code, key);
         QVERIFY(result.ok());
         QCOMPARE(result.value(), answer);
         QCOMPARE(byteSum(DecodeAuthCode(result.value())), uint8_t(0));
@@ -139,7 +139,7 @@ private slots:
     }
     void checksumFailures() {
         QFETCH(QString, code);
-        const AuthAnswer result = AnswerAuthCode(code, kZeroKey);
+        const AuthAnswer result = answerAuthCode(code, kZeroKey);
         QVERIFY(!result.ok());
         QCOMPARE(result.error(), QStringLiteral("Input string CRC error"));
         QCOMPARE(result.subject(), QStringLiteral("TEA authorization"));
@@ -171,7 +171,7 @@ private slots:
         QFETCH(AuthKey, key);
         QFETCH(QString, error);
         QString errorText;
-        const auto parsed = ParseAuthKey({edits[0], edits[1], edits[2], edits[3]}, &errorText);
+        const auto parsed = parseAuthKey({edits[0], edits[1], edits[2], edits[3]}, &errorText);
         QCOMPARE(parsed.has_value(), valid);
         if (valid)
             QCOMPARE(*parsed, key);
@@ -182,16 +182,16 @@ private slots:
     void answerWithBoxes() {
         const auto texts = authKeyTexts(kSequenceKey);
         QCOMPARE(texts[1], QStringLiteral("89ABCDEF"));
-        QCOMPARE(AnswerAuthCodeWithBox(nullptr, texts, "AQIDBAUGBwjc"),
+        QCOMPARE(answerAuthCodeWithBox(nullptr, texts, "AQIDBAUGBwjc"),
                  std::optional<QByteArray>("LANyz3xg00mY"));
         QVERIFY(platform::box_test::records().isEmpty());
 
-        QVERIFY(!AnswerAuthCodeWithBox(nullptr, texts, "AQIDBAUGBwjd"));
+        QVERIFY(!answerAuthCodeWithBox(nullptr, texts, "AQIDBAUGBwjd"));
         QCOMPARE(platform::box_test::last().text, QStringLiteral("Input string CRC error"));
         QCOMPARE(platform::box_test::last().caption, QStringLiteral("TEA authorization"));
         QCOMPARE(platform::box_test::last().kind, platform::BoxKind::Error);
 
-        QVERIFY(!AnswerAuthCodeWithBox(nullptr, {"1", "2", "x", "4"}, "AQIDBAUGBwjc"));
+        QVERIFY(!answerAuthCodeWithBox(nullptr, {"1", "2", "x", "4"}, "AQIDBAUGBwjc"));
         QCOMPARE(platform::box_test::last().text,
                  QStringLiteral("'0xx' is not a valid integer value"));
         QCOMPARE(platform::box_test::records().size(), 2);
@@ -208,19 +208,19 @@ private slots:
     }
 
     void challenges() {
-        QCOMPARE(MakeChallenge({0, 0, 0, 0, 0, 0, 0, 0}), QByteArray("AAAAAAAAAAAA"));
-        QCOMPARE(MakeChallenge({1, 2, 3, 4, 5, 6, 7, 8}), QByteArray("AQIDBAUGBwjc"));
+        QCOMPARE(makeChallenge({0, 0, 0, 0, 0, 0, 0, 0}), QByteArray("AAAAAAAAAAAA"));
+        QCOMPARE(makeChallenge({1, 2, 3, 4, 5, 6, 7, 8}), QByteArray("AQIDBAUGBwjc"));
 
         // Fresh challenges differ from each other even when drawn at once, and every one
         // passes its own checksum.
         std::set<QByteArray> seen;
         for (int i = 0; i < 64; ++i) {
-            const auto data = RandomChallengeData();
+            const auto data = randomChallengeData();
             for (const uint8_t b : data)
                 QVERIFY(b < 255);
-            const QByteArray challenge = MakeChallenge(data);
+            const QByteArray challenge = makeChallenge(data);
             QCOMPARE(challenge.size(), kAuthCodeLength);
-            QVERIFY(AnswerAuthCode(QByteArrayView(challenge), builtInAuthKey()).ok());
+            QVERIFY(answerAuthCode(QByteArrayView(challenge), builtInAuthKey()).ok());
             seen.insert(challenge);
         }
         QCOMPARE(seen.size(), size_t(64));

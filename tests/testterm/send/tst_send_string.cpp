@@ -59,7 +59,7 @@ private slots:
     void textEncodes() {
         QFETCH(QString, text);
         QFETCH(QByteArray, bytes);
-        const SendStringResult result = ParseSendString(text, false);
+        const SendStringResult result = parseSendString(text, false);
         QVERIFY2(result.ok(), qPrintable(result.subject()));
         QCOMPARE(result.valueOr({}), bytes);
         QVERIFY(result.valueOr({}).size() <= text.size());
@@ -99,7 +99,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, boxText);
         QFETCH(QString, caption);
-        const SendStringResult result = ParseSendString(text, false);
+        const SendStringResult result = parseSendString(text, false);
         QVERIFY(!result.ok());
         QVERIFY(result.valueOr({}).isEmpty());
         QCOMPARE(result.error(), boxText);
@@ -118,7 +118,7 @@ private slots:
     void hexEncodes() {
         QFETCH(QString, text);
         QFETCH(QByteArray, bytes);
-        const SendStringResult result = ParseSendString(text, true);
+        const SendStringResult result = parseSendString(text, true);
         QVERIFY(result.ok());
         QCOMPARE(result.valueOr({}), bytes);
     }
@@ -137,7 +137,7 @@ private slots:
     }
     void hexErrors() {
         QFETCH(QString, text);
-        const SendStringResult result = ParseSendString(text, true);
+        const SendStringResult result = parseSendString(text, true);
         QVERIFY(!result.ok());
         QVERIFY(result.valueOr({}).isEmpty());
         QCOMPARE(result.subject(), kHexCaption);
@@ -153,11 +153,11 @@ private slots:
             expected.append(char(i & 0xFF));
         }
         QCOMPARE(text.size(), kSendEditMaxLength);
-        const SendStringResult result = ParseSendString(text, true);
+        const SendStringResult result = parseSendString(text, true);
         QVERIFY(result.ok());
         QCOMPARE(result.valueOr({}), expected);
         text[kSendEditMaxLength - 1] = QLatin1Char('g');
-        QVERIFY(!ParseSendString(text, true).ok());
+        QVERIFY(!parseSendString(text, true).ok());
     }
 
     void boxShownOnError() {
@@ -178,14 +178,14 @@ private slots:
         const auto show = [&](const QByteArray& b) { shown.append(b); };
         const auto send = [&](const QByteArray& b) { sent.append(b); };
 
-        QCOMPARE(SendLineString(nullptr, "AT<CR>", false, show, send), 3);
+        QCOMPARE(sendLineString(nullptr, "AT<CR>", false, show, send), 3);
         QCOMPARE(shown, QList<QByteArray>{"AT\r"});
         QCOMPARE(sent, QList<QByteArray>{"AT\r"});
 
         // Errors and empty strings reach neither the pane nor the wire.
-        QCOMPARE(SendLineString(nullptr, "4", true, show, send), 0);
-        QCOMPARE(SendLineString(nullptr, "T#B", false, show, send), 0);
-        QCOMPARE(SendLineString(nullptr, "", false, show, send), 0);
+        QCOMPARE(sendLineString(nullptr, "4", true, show, send), 0);
+        QCOMPARE(sendLineString(nullptr, "T#B", false, show, send), 0);
+        QCOMPARE(sendLineString(nullptr, "", false, show, send), 0);
         QCOMPARE(shown.size(), 1);
         QCOMPARE(sent.size(), 1);
         QCOMPARE(platform::box_test::records().size(), 2);

@@ -77,7 +77,7 @@ public:
 
 // What a window shows, a pane window's waiting text included.
 inline QString text(const QPlainTextEdit* window) {
-    kestrum::FlushTerminalWindow(window);
+    kestrum::flushTerminalWindow(window);
     return window->toPlainText();
 }
 

@@ -90,14 +90,14 @@ class LinkPacingTest : public QObject {
         TcpServerTab& tab = form->tcpServerTab();
         find<QLineEdit>(tab, "TCPServerPortEdit")->setText("0");
         find<QPushButton>(tab, "TCPServerListenCloseBitBtn")->click();
-        return tab.Link->ServerSocket1.serverPort();
+        return tab.link->ServerSocket1.serverPort();
     }
     // Logs the pane's received bytes, so that everything it was given can be compared.
     QString startLog(int paneIndex) {
-        TTerminal& pane = *form->Panes[paneIndex];
+        TTerminal& pane = *form->panes[paneIndex];
         pane.LogFileName =
             wayfold_test::sandboxFolder() + "/pacing" + QString::number(paneIndex) + ".log";
-        return StartLog(pane) ? pane.LogFileName : QString();
+        return kestrum::startLog(pane) ? pane.LogFileName : QString();
     }
 
 private slots:
@@ -118,8 +118,8 @@ private slots:
         find<QCheckBox>(tab, "TCPServerEchoCheckBox")->setChecked(true);
         RawClient client(listen());
         QVERIFY(client.ok);
-        QTRY_COMPARE_WITH_TIMEOUT(tab.Link->clientsCount(), 1, kWaitMs);
-        platform::StreamSocket* server = tab.Link->clientSockets().first();
+        QTRY_COMPARE_WITH_TIMEOUT(tab.link->clientsCount(), 1, kWaitMs);
+        platform::StreamSocket* server = tab.link->clientSockets().first();
 
         constexpr qsizetype kEnough = 64 << 20;          // far beyond what the system buffers hold
         const QByteArray chunk = numbered("e", 0, 8192); // 72 KB
@@ -176,7 +176,7 @@ private slots:
         find<QLineEdit>(tab, "UDPServerModulePortEdit")
             ->setText(QString::number(module.localPort()));
         find<QPushButton>(tab, "UDPServerOpenCloseBitBtn")->click();
-        QVERIFY(tab.Link->isOpen());
+        QVERIFY(tab.link->isOpen());
         find<QCheckBox>(tab, "UDPServerEchoCheckBox")->setChecked(true);
         const QString log = startLog(PaneUdp);
         QVERIFY(!log.isEmpty());
@@ -207,9 +207,9 @@ private slots:
                 kWaitMs));
         }
         QCOMPARE(echoed, expected);
-        TTerminal& pane = *form->Panes[PaneUdp];
+        TTerminal& pane = *form->panes[PaneUdp];
         QCOMPARE(pane.LogBytes, qint64(expected.size()));
-        StopLog(pane);
+        stopLog(pane);
         QCOMPARE(fileContent(log), expected);
         // The reading gave way to the loop again and again.
         QVERIFY(platform::TurnBudget::instance().spentTurns() - spentBefore >= kWaves);
@@ -234,7 +234,7 @@ private slots:
             streams.push_back(numbered("c" + QByteArray::number(c) + "-", 0, 6000));
             sent.emplace_back();
         }
-        QTRY_COMPARE_WITH_TIMEOUT(tab.Link->clientsCount(), kClients, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(tab.link->clientsCount(), kClients, kWaitMs);
         qsizetype total = 0;
         for (const QByteArray& s : streams)
             total += s.size();
@@ -256,9 +256,9 @@ private slots:
         for (int c = 0; c < kClients; ++c)
             QVERIFY2(clients[size_t(c)]->received == streams[size_t(c)],
                      qPrintable(QString("client %1").arg(c)));
-        TTerminal& pane = *form->Panes[PaneTcpServer];
+        TTerminal& pane = *form->panes[PaneTcpServer];
         QTRY_COMPARE_WITH_TIMEOUT(pane.LogBytes, qint64(total), kWaitMs);
-        StopLog(pane);
+        stopLog(pane);
         QCOMPARE(fileContent(log).size(), total);
     }
 };

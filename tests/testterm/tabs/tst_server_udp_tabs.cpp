@@ -100,7 +100,7 @@ private slots:
         box_test::clear();
         form = startedWindow();
         tab = &form->tcpServerTab();
-        link = tab->Link.get();
+        link = tab->link.get();
     }
     void cleanup() { form.reset(); }
 
@@ -209,7 +209,7 @@ private slots:
     }
     void authorization() {
         QFETCH(QString, answer);
-        link->ChallengeTimeoutMs = 500;
+        link->challengeTimeoutMs = 500;
         find<QCheckBox>(*tab, "TCPServerAuthCheckBox")->setChecked(true);
         find<QCheckBox>(*tab, "TCPServerEchoCheckBox")->setChecked(true);
         const quint16 port = listen();
@@ -220,7 +220,7 @@ private slots:
         QVERIFY(text(find<QPlainTextEdit>(*tab, "TCPServerSentRichEdit"))
                     .contains(QString::fromLatin1(challenge)));
         const QByteArray right =
-            AnswerAuthCode(QByteArrayView(challenge), defaultAuthKey()).valueOr({});
+            answerAuthCode(QByteArrayView(challenge), defaultAuthKey()).valueOr({});
         // Before it answers the client gets no sends.
         find<QLineEdit>(*tab, "TCPServerSendEdit1")->setText("secret");
         form->pressSend(PageTcpServer, 0);
@@ -314,7 +314,7 @@ private slots:
         box_test::clear();
         form = startedWindow();
         tab = &form->udpTab();
-        link = tab->Link.get();
+        link = tab->link.get();
         module = std::make_unique<QUdpSocket>();
         QVERIFY(module->bind(QHostAddress::LocalHost, 0));
     }
@@ -381,9 +381,9 @@ private slots:
         TcpServerTab& server = form->tcpServerTab();
         find<QLineEdit>(server, "TCPServerPortEdit")->setText("0");
         find<QPushButton>(server, "TCPServerListenCloseBitBtn")->click();
-        Client serverClient(server.Link->ServerSocket1.serverPort());
+        Client serverClient(server.link->ServerSocket1.serverPort());
         QVERIFY(serverClient.connected());
-        QTRY_COMPARE_WITH_TIMEOUT(server.Link->clientsCount(), 1, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(server.link->clientsCount(), 1, kWaitMs);
         // The TCP client connected to a device.
         LoopbackDevice device;
         TcpClientTab& client = form->tcpClientTab();
@@ -391,7 +391,7 @@ private slots:
         find<QLineEdit>(client, "TCPClientPortEdit")->setText(device.port());
         find<QPushButton>(client, "TCPClientConnectDisconnectBitBtn")->click();
         QVERIFY(device.accept());
-        QTRY_VERIFY_WITH_TIMEOUT(client.Link->isConnected(), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(client.link->isConnected(), kWaitMs);
 
         find<QCheckBox>(*tab, "TCPServerRedirectCheckBox")->setChecked(true);
         find<QCheckBox>(*tab, "TCPClientRedirectCheckBox")->setChecked(true);
@@ -418,21 +418,21 @@ private slots:
         TcpServerTab& server = form->tcpServerTab();
         find<QLineEdit>(server, "TCPServerPortEdit")->setText("0");
         find<QPushButton>(server, "TCPServerListenCloseBitBtn")->click();
-        Client reader(server.Link->ServerSocket1.serverPort());
+        Client reader(server.link->ServerSocket1.serverPort());
         reader.socket.setReadBufferSize(4096); // takes nothing more from the system
         QVERIFY(reader.connected());
-        QTRY_COMPARE_WITH_TIMEOUT(server.Link->clientsCount(), 1, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(server.link->clientsCount(), 1, kWaitMs);
         find<QCheckBox>(*tab, "TCPServerRedirectCheckBox")->setChecked(true);
 
         const QByteArray datagram(8192, 'd');
         QElapsedTimer timer;
         timer.start();
-        while (!server.Link->sendQueueFull() && timer.elapsed() < 4 * kWaitMs) {
+        while (!server.link->sendQueueFull() && timer.elapsed() < 4 * kWaitMs) {
             for (int i = 0; i < 8; ++i)
                 module->writeDatagram(datagram, QHostAddress::LocalHost, local);
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         }
-        QVERIFY(server.Link->sendQueueFull());
+        QVERIFY(server.link->sendQueueFull());
         const QByteArray last = QByteArray(8191, 'e') + 'z';
         module->writeDatagram(last, QHostAddress::LocalHost, local);
         QTRY_VERIFY_WITH_TIMEOUT(link->UDPServerIdUDPServer->hasPendingDatagrams(), kWaitMs);
@@ -455,7 +455,7 @@ private slots:
             "IP=127.0.0.1\r\nMASK=255.255.255.255\r\nLOCALPORT=" + QByteArray::number(localPort) +
             "\r\nPORT=" + QByteArray::number(module->localPort()) + "\r\nDATA=set a\r\nset b\r\n");
         QString filter;
-        link->ChooseBroadcastFile = [&](const QString& f) {
+        link->chooseBroadcastFile = [&](const QString& f) {
             filter = f;
             return path;
         };
@@ -463,7 +463,7 @@ private slots:
         find<QPushButton>(*tab, "UDPBroadcastLoadFileButton")->click();
         QVERIFY(filter.startsWith("Broadcast file (*.brf)"));
         QVERIFY(find<QPushButton>(*tab, "UDPBroadcastSendButton")->isEnabled());
-        QCOMPARE(tab->BroadcastFilePath, path);
+        QCOMPARE(tab->broadcastFilePath, path);
         find<QPushButton>(*tab, "UDPBroadcastSendButton")->click();
         QTRY_VERIFY_WITH_TIMEOUT(module->hasPendingDatagrams(), kWaitMs);
         const QNetworkDatagram d = module->receiveDatagram();
@@ -489,7 +489,7 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QString, box);
         QString path = writeFile(content);
-        link->ChooseBroadcastFile = [&](const QString&) { return path; };
+        link->chooseBroadcastFile = [&](const QString&) { return path; };
         find<QPushButton>(*tab, "UDPBroadcastLoadFileButton")->click();
         find<QPushButton>(*tab, "UDPBroadcastSendButton")->click();
         QCOMPARE(box_test::records().size(), 1);
@@ -499,7 +499,7 @@ private slots:
 
     void broadcastFileGone() {
         QString path = writeFile("whatever");
-        link->ChooseBroadcastFile = [&](const QString&) { return path; };
+        link->chooseBroadcastFile = [&](const QString&) { return path; };
         find<QPushButton>(*tab, "UDPBroadcastLoadFileButton")->click();
         QFile::remove(path);
         find<QPushButton>(*tab, "UDPBroadcastSendButton")->click();
@@ -512,7 +512,7 @@ private slots:
         QVERIFY(holder.bind(QHostAddress::AnyIPv4, 0, QUdpSocket::DontShareAddress));
         QString path = writeFile("IP=127.0.0.1\nMASK=255.255.255.255\nLOCALPORT=" +
                                  QByteArray::number(holder.localPort()) + "\nPORT=9\nDATA=x");
-        link->ChooseBroadcastFile = [&](const QString&) { return path; };
+        link->chooseBroadcastFile = [&](const QString&) { return path; };
         find<QPushButton>(*tab, "UDPBroadcastLoadFileButton")->click();
         find<QPushButton>(*tab, "UDPBroadcastSendButton")->click();
         QCOMPARE(box_test::last().text, QString("Error bind socket"));

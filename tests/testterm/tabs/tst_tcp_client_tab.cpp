@@ -69,7 +69,7 @@ private slots:
         box_test::clear();
         form = startedWindow();
         tab = &form->tcpClientTab();
-        link = tab->Link.get();
+        link = tab->link.get();
     }
     void cleanup() { form.reset(); }
 
@@ -115,9 +115,9 @@ private slots:
             stream += "line " + QByteArray::number(i).rightJustified(8, '0') +
                       " 0123456789 abcdefghijklmnopqrstuvwxyz\r\n";
         const QByteArray lastLine = stream.mid(stream.lastIndexOf("line "), 13);
-        TTerminal& pane = *form->Panes[PaneTcpClient];
+        TTerminal& pane = *form->panes[PaneTcpClient];
         pane.LogFileName = wayfold_test::sandboxFolder() + "/stream.log";
-        QVERIFY(StartLog(pane));
+        QVERIFY(startLog(pane));
         LoopbackDevice device;
         QVERIFY(connectToDevice(device));
         device.write(stream);
@@ -126,9 +126,9 @@ private slots:
 
         QCOMPARE(pane.LogBytes, qint64(stream.size()));
         // The window's counters show it at their next tick.
-        QTRY_COMPARE_WITH_TIMEOUT(pane.Config().LogBytesLabel->text(),
+        QTRY_COMPARE_WITH_TIMEOUT(pane.config().LogBytesLabel->text(),
                                   QString::number(stream.size()) + " bytes", kWaitMs);
-        StopLog(pane);
+        stopLog(pane);
         QFile log(pane.LogFileName);
         QVERIFY(log.open(QIODevice::ReadOnly));
         QVERIFY(log.readAll() == stream);
@@ -195,13 +195,13 @@ private slots:
     void answersTheDevicesChallenge() {
         LoopbackDevice device;
         QVERIFY(connectToDevice(device));
-        const QByteArray challenge = MakeChallenge({1, 2, 3, 4, 5, 6, 7, 8});
+        const QByteArray challenge = makeChallenge({1, 2, 3, 4, 5, 6, 7, 8});
         device.write(challenge);
         QTRY_VERIFY_WITH_TIMEOUT(paneText().endsWith(QString::fromLatin1(challenge)), kWaitMs);
         find<QPushButton>(*tab, "TCPClientTEAStartBitBtn")->click();
         QCOMPARE(find<QLineEdit>(*tab, "TCPClientAutEdit")->text(), QString::fromLatin1(challenge));
         const QByteArray expected =
-            AnswerAuthCode(QByteArrayView(challenge), defaultAuthKey()).valueOr({});
+            answerAuthCode(QByteArrayView(challenge), defaultAuthKey()).valueOr({});
         QCOMPARE(device.take(12), expected);
         QVERIFY(paneText().contains(QString::fromLatin1(expected) + "\n\n"));
     }
@@ -222,7 +222,7 @@ private slots:
         find<QLineEdit>(*tab, "TCPClientKeyEdit3")->setText(authKeyTexts(defaultAuthKey())[2]);
         find<QPushButton>(*tab, "TCPClientTEAStartBitBtn")->click();
         QCOMPARE(device.take(12),
-                 AnswerAuthCode(QByteArrayView("AAAAAAAAAAAA"), defaultAuthKey()).valueOr({}));
+                 answerAuthCode(QByteArrayView("AAAAAAAAAAAA"), defaultAuthKey()).valueOr({}));
         QCOMPARE(box_test::records().size(), 2);
     }
 
@@ -236,7 +236,7 @@ private slots:
         QVERIFY(find<QLineEdit>(*tab, "TCPClientAutEdit")->text().isEmpty());
         // An empty code decodes to nine zero bytes, which pass the checksum: the answer to
         // the zero code goes out.
-        QCOMPARE(device.take(12), AnswerAuthCode(QByteArrayView(""), defaultAuthKey()).valueOr({}));
+        QCOMPARE(device.take(12), answerAuthCode(QByteArrayView(""), defaultAuthKey()).valueOr({}));
     }
 
     void willEchoIsAnsweredWithDoEcho() {
@@ -258,7 +258,7 @@ private slots:
         find<QLineEdit>(udp, "UDPServerModulePortEdit")
             ->setText(QString::number(module.localPort()));
         find<QPushButton>(udp, "UDPServerOpenCloseBitBtn")->click();
-        QVERIFY(udp.Link->isOpen());
+        QVERIFY(udp.link->isOpen());
 
         LoopbackDevice device;
         QVERIFY(connectToDevice(device));
@@ -272,7 +272,7 @@ private slots:
     void receivesTestData() {
         QBuffer file;
         file.open(QIODevice::WriteOnly);
-        QVERIFY(WriteTestFile(file, 99));
+        QVERIFY(writeTestFile(file, 99));
         LoopbackDevice device;
         find<QLineEdit>(*tab, "TCPClientIPAddressEdit")->setText("127.0.0.1");
         find<QLineEdit>(*tab, "TCPClientPortEdit")->setText(device.port());
@@ -315,7 +315,7 @@ private slots:
     void generatesTheTestFile() {
         QString path = wayfold_test::sandboxFolder() + "/TestData.tst";
         QString filter, suffix, name;
-        link->ChooseTestFile = [&](const QString& f, const QString& s, const QString& n) {
+        link->chooseTestFile = [&](const QString& f, const QString& s, const QString& n) {
             filter = f;
             suffix = s;
             name = n;
@@ -333,7 +333,7 @@ private slots:
         checker.feed(data, true);
         QCOMPARE(checker.patterns, quint32(kTestRecordCount));
 
-        link->ChooseTestFile = [](const QString&, const QString&, const QString&) {
+        link->chooseTestFile = [](const QString&, const QString&, const QString&) {
             return QString("/nonexistent-folder/x.tst");
         };
         link->generateTestFile();
@@ -346,7 +346,7 @@ private slots:
         QVERIFY(disk.put("TestData.tst", "an older test file"));
         QVERIFY(disk.fill(16 * 1024));
         QString path = disk.filePath("TestData.tst");
-        link->ChooseTestFile = [&](const QString&, const QString&, const QString&) { return path; };
+        link->chooseTestFile = [&](const QString&, const QString&, const QString&) { return path; };
         link->generateTestFile();
         QCOMPARE(box_test::last().text,
                  "Can't write file '" + path + "'. " + platform::systemErrorText(ENOSPC) + ".");
@@ -366,9 +366,9 @@ private slots:
         LoopbackDevice device;
         QVERIFY(connectToDevice(device));
 
-        form->Panes[PaneTcpClient]->DoubleEnable = true;
-        tab->ChooseSendFile = [&] { return path; };
-        tab->FileCommands[0](); // Send File...
+        form->panes[PaneTcpClient]->DoubleEnable = true;
+        tab->chooseSendFile = [&] { return path; };
+        tab->fileCommands[0](); // Send File...
         QVERIFY(!find<QWidget>(*tab, "TCPSendFilePanel")->isHidden());
         QCOMPARE(find<QLabel>(*tab, "TCPSendFileNameLabel")->text(), path);
         QByteArray doubled = content;
@@ -377,14 +377,14 @@ private slots:
         QVERIFY(device.take(doubled.size()) == doubled);
         QTRY_VERIFY_WITH_TIMEOUT(find<QWidget>(*tab, "TCPSendFilePanel")->isHidden(), kWaitMs);
         QCOMPARE(sendCount(), QString("%1/%2").arg(doubled.size()).arg(content.size()));
-        QVERIFY(!tab->TcpSendFileThread);
+        QVERIFY(!tab->tcpSendFileThread);
 
-        form->Panes[PaneTcpClient]->DoubleEnable = false;
+        form->panes[PaneTcpClient]->DoubleEnable = false;
         QVERIFY(tab->sendFile(path));
         QVERIFY(device.take(content.size()) == content);
         QTRY_VERIFY_WITH_TIMEOUT(find<QWidget>(*tab, "TCPSendFilePanel")->isHidden(), kWaitMs);
         QCOMPARE(sendCount(), QString("%1/%1").arg(content.size()));
-        QCOMPARE(form->Panes[PaneTcpClient]->SendFileName, path);
+        QCOMPARE(form->panes[PaneTcpClient]->SendFileName, path);
         QVERIFY(box_test::records().isEmpty());
         QVERIFY(device.drain(200).isEmpty());
     }
@@ -409,9 +409,9 @@ private slots:
         if (drop)
             device.peer->abort();
         else
-            tab->FileCommands[2](); // Abort
+            tab->fileCommands[2](); // Abort
         QTRY_VERIFY_WITH_TIMEOUT(find<QWidget>(*tab, "TCPSendFilePanel")->isHidden(), kWaitMs);
-        QVERIFY(!tab->TcpSendFileThread);
+        QVERIFY(!tab->tcpSendFileThread);
         QVERIFY(find<QProgressBar>(*tab, "TCPSendFilePanelBar")->value() < content.size());
         if (drop) {
             QCOMPARE(box_test::records().size(), 1);

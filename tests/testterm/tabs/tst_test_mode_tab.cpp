@@ -59,7 +59,7 @@ private slots:
         box_test::clear();
         form = startedWindow();
         tab = &form->testModeTab();
-        link = tab->Link.get();
+        link = tab->link.get();
     }
     void cleanup() { form.reset(); }
 
@@ -146,13 +146,13 @@ private slots:
         LoopbackDevice device;
         QVERIFY(connectToDevice(device));
         device.take(14);
-        const QByteArray challenge = MakeChallenge({9, 8, 7, 6, 5, 4, 3, 2});
+        const QByteArray challenge = makeChallenge({9, 8, 7, 6, 5, 4, 3, 2});
         device.write(challenge + QByteArray::fromHex("FFFA2C9600FFF0"));
         QTRY_VERIFY_WITH_TIMEOUT(received().contains("NVT: FF FA 2C 96 00 FF F0"), kWaitMs);
         find<QPushButton>(*tab, "TestTEAStartSpeedButton")->click();
         QCOMPARE(find<QLineEdit>(*tab, "TestAutEdit")->text(), QString::fromLatin1(challenge));
         const QByteArray answer =
-            AnswerAuthCode(QByteArrayView(challenge), defaultAuthKey()).valueOr({});
+            answerAuthCode(QByteArrayView(challenge), defaultAuthKey()).valueOr({});
         QCOMPARE(device.take(12), answer);
         QVERIFY(sent().contains(QString::fromLatin1(answer)));
     }

@@ -82,7 +82,7 @@ class UdpSetupTabTest : public QObject {
         form = std::make_unique<TForm1>();
         form->runModal = [](QDialog&) { return 0; };
         form->SaveSettingsOnClose = false;
-        form->ProxyServiceRunning = [proxyService] { return proxyService; };
+        form->proxyServiceRunning = [proxyService] { return proxyService; };
         tab = &form->udpSetupTab();
         tab->ProxyPort = device->udpPort();
         tab->PingDevice = [](quint32) { return 1; };
@@ -217,7 +217,7 @@ private slots:
         // The setup takes a while; the follow-up search is due long before it ends.
         nvudps_internal::set_waits(200, 200, 1500);
         start();
-        tab->ResearchDelayMs = 1;
+        tab->researchDelayMs = 1;
         waitForList(2);
         select("00:20:4A:10:20:01");
         find<QLineEdit>(*tab, "NameEdit")
@@ -277,7 +277,7 @@ private slots:
 
     void restoreAsksOnlyInTheRequest() {
         start();
-        tab->ResearchDelayMs = 600000; // no follow-up search while the test runs
+        tab->researchDelayMs = 600000; // no follow-up search while the test runs
         waitForList(2);
         select("00:20:4A:10:20:01");
 
@@ -391,7 +391,7 @@ private slots:
                                           find<QLineEdit>(*tab, "PortEdit")->text())});
 
         // A PC in 192.168.1.0/24 asks before a device of another 192.168 network.
-        tab->Local = {"192.168.1.20", "255.255.255.0", "192.168.1.1", 0xC0A80114, 0xFFFFFF00};
+        tab->local = {"192.168.1.20", "255.255.255.0", "192.168.1.1", 0xC0A80114, 0xFFFFFF00};
         int pings = 0;
         tab->PingDevice = [&](quint32 address) {
             ++pings;

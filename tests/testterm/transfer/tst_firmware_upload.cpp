@@ -139,10 +139,10 @@ private slots:
         form->SaveSettingsOnClose = false;
         form->show();
         SerialTab& tab = form->serialTab();
-        QVERIFY(tab.Firmware->StartFirmwareUpdate(path, pair.first()));
+        QVERIFY(tab.firmware->StartFirmwareUpdate(path, pair.first()));
         QVERIFY(!find<QPushButton>(tab, "SerialOpenCloseBitBtn")->isEnabled());
         // The receiver starts once the upload waits for it, so its first "C" is heard.
-        QTRY_VERIFY_WITH_TIMEOUT(tab.UploadThread != nullptr, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(tab.uploadThread != nullptr, kWaitMs);
         QVERIFY(!find<QWidget>(tab, "NVKFWUpdatePanel")->isHidden());
         QVERIFY(find<QLabel>(tab, "NVKFWUpdateMemo")
                     ->text()
@@ -162,7 +162,7 @@ private slots:
         rx.start("socat",
                  {"FILE:" + pair.second() + ",raw,echo=0", "EXEC:rx -c -b -t 30 received.bin"});
         QVERIFY(rx.waitForStarted(kWaitMs));
-        QTRY_VERIFY_WITH_TIMEOUT(!tab.SerialThread, kWaitMs); // the end closes the port
+        QTRY_VERIFY_WITH_TIMEOUT(!tab.serialThread, kWaitMs); // the end closes the port
         QVERIFY2(platform::box_test::records().isEmpty(),
                  qPrintable(platform::box_test::last().text));
         QVERIFY(find<QWidget>(tab, "NVKFWUpdatePanel")->isHidden());
@@ -180,7 +180,7 @@ private slots:
         QFile received(dir.filePath("received.bin"));
         QVERIFY(received.open(QIODevice::ReadOnly));
         QVERIFY(receivedIsFirmware(received.readAll(), firmware));
-        QCOMPARE(tab.UploadExitStatus, 0);
+        QCOMPARE(tab.uploadExitStatus, 0);
     }
 
     // Cancel while blocks go out: every time, the device hears the eight CAN bytes before
@@ -207,8 +207,8 @@ private slots:
         constexpr int kCancels = 20;
         int delivered = 0;
         for (int i = 0; i < kCancels; ++i) {
-            QVERIFY(tab.Firmware->StartFirmwareUpdate(path, pair.first()));
-            QTRY_VERIFY_WITH_TIMEOUT(tab.UploadThread != nullptr, kWaitMs);
+            QVERIFY(tab.firmware->StartFirmwareUpdate(path, pair.first()));
+            QTRY_VERIFY_WITH_TIMEOUT(tab.uploadThread != nullptr, kWaitMs);
             // The port is purged as it opens: ask until the first block comes.
             QByteArray heard;
             QElapsedTimer sinceAsk;
@@ -227,7 +227,7 @@ private slots:
             device.write(QByteArray(1, xmodem::kAck));
             device.waitForBytesWritten(5000);
             find<QPushButton>(tab, "NVKFWUpdateCancelBitBtn")->click();
-            QTRY_VERIFY_WITH_TIMEOUT(!tab.SerialThread, kWaitMs);
+            QTRY_VERIFY_WITH_TIMEOUT(!tab.serialThread, kWaitMs);
             QVERIFY(find<QPushButton>(tab, "SerialOpenCloseBitBtn")->isEnabled());
             QVERIFY(find<QWidget>(tab, "NVKFWUpdatePanel")->isHidden());
             // What follows the first block: the second one when the ACK came first, then
@@ -277,8 +277,8 @@ private slots:
         QPushButton* send = find<QPushButton>(tab, "SerialSendButton3");
         const QPoint sendAt = send->mapTo(form.get(), QPoint());
 
-        QVERIFY(tab.Firmware->StartFirmwareUpdate(longPath, pair.first()));
-        QTRY_VERIFY_WITH_TIMEOUT(tab.UploadThread != nullptr, kWaitMs);
+        QVERIFY(tab.firmware->StartFirmwareUpdate(longPath, pair.first()));
+        QTRY_VERIFY_WITH_TIMEOUT(tab.uploadThread != nullptr, kWaitMs);
         QTRY_VERIFY(find<QWidget>(tab, "NVKFWUpdatePanel")->isVisible());
         QCoreApplication::processEvents();
         QCOMPARE(form->width(), width);
@@ -302,7 +302,7 @@ private slots:
         }
         QCOMPARE(find<PathLabel>(tab, "NVKFWUpdateFileLabel")->text(), longPath);
         find<QPushButton>(tab, "NVKFWUpdateCancelBitBtn")->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!tab.SerialThread, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!tab.serialThread, kWaitMs);
         QCOMPARE(form->width(), width);
     }
 
@@ -313,10 +313,10 @@ private slots:
         form->show();
         QTemporaryDir dir;
         const QString path = dir.filePath("none.nvk");
-        QVERIFY(!form->serialTab().Firmware->StartFirmwareUpdate(path, "COM3"));
+        QVERIFY(!form->serialTab().firmware->StartFirmwareUpdate(path, "COM3"));
         QCOMPARE(platform::box_test::last().text, "Can't open file '" + path + "'.");
         QCOMPARE(platform::box_test::last().caption, QString("NVK FW update"));
-        QVERIFY(!form->serialTab().SerialThread);
+        QVERIFY(!form->serialTab().serialThread);
         QVERIFY(find<QPushButton>(form->serialTab(), "SerialOpenCloseBitBtn")->isEnabled());
     }
 
@@ -344,7 +344,7 @@ private slots:
             form.ShowLicense = false;
             QVERIFY(SaveMainSettings(form));
             form.SaveSettingsOnClose = false;
-            platform::RegistryKey ports(QString::fromLatin1(SettingsKeyPath) + "\\Ports", true);
+            platform::RegistryKey ports(QString::fromLatin1(kSettingsKeyPath) + "\\Ports", true);
             QVERIFY(ports.writeString("COM7", pair.first().toLocal8Bit()));
         }
         TestReceiver device(pair.second());

@@ -46,7 +46,7 @@ std::optional<QByteArray> lineValue(QByteArrayView text, QByteArrayView name,
 
 } // namespace
 
-std::optional<BroadcastFile> ParseBroadcastFile(QByteArrayView text) {
+std::optional<BroadcastFile> parseBroadcastFile(QByteArrayView text) {
     text = text.first(qMin<qsizetype>(text.size(), kBroadcastFileLimit));
     const qsizetype zero = text.indexOf('\0');
     if (zero >= 0)
@@ -67,7 +67,7 @@ std::optional<BroadcastFile> ParseBroadcastFile(QByteArrayView text) {
     return file;
 }
 
-std::optional<quint32> ParseIpv4(QByteArrayView text) {
+std::optional<quint32> parseIpv4(QByteArrayView text) {
     const QList<QByteArray> parts = text.toByteArray().split('.');
     if (parts.size() != 4)
         return std::nullopt;
@@ -86,22 +86,22 @@ std::optional<quint32> ParseIpv4(QByteArrayView text) {
     return address;
 }
 
-std::optional<quint32> DirectedBroadcastAddress(QByteArrayView ip, QByteArrayView mask) {
-    const auto address = ParseIpv4(ip);
-    const auto netmask = ParseIpv4(mask);
+std::optional<quint32> directedBroadcastAddress(QByteArrayView ip, QByteArrayView mask) {
+    const auto address = parseIpv4(ip);
+    const auto netmask = parseIpv4(mask);
     if (!address || !netmask)
         return std::nullopt;
     return *address | ~*netmask;
 }
 
-QByteArray BroadcastDatagram(QByteArrayView data) {
+QByteArray broadcastDatagram(QByteArrayView data) {
     QByteArray datagram = QByteArrayLiteral("<//broadcast/pellor/ttyS0>");
     datagram.append(data.data(), data.size());
     datagram.truncate(kBroadcastFileLimit);
     return datagram;
 }
 
-QString BroadcastFileLabel(const QString& path) {
+QString broadcastFileLabel(const QString& path) {
     if (path.size() < 36)
         return path;
     const QString native = QDir::toNativeSeparators(path);

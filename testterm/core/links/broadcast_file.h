@@ -23,20 +23,20 @@ struct BroadcastFile {
 // does not count), its value starts after the first "=" behind the name; IP, MASK,
 // LOCALPORT and PORT end at the next CR or LF. std::nullopt when a name or its "=" is
 // missing.
-std::optional<BroadcastFile> ParseBroadcastFile(QByteArrayView text);
+std::optional<BroadcastFile> parseBroadcastFile(QByteArrayView text);
 
 // A dotted-decimal IPv4 address (four decimal parts 0-255) in host byte order.
-std::optional<quint32> ParseIpv4(QByteArrayView text);
+std::optional<quint32> parseIpv4(QByteArrayView text);
 
 // The directed broadcast address of IP's subnet: IP OR NOT MASK. std::nullopt when
 // either does not parse (an unreadable address must not become a limited broadcast).
-std::optional<quint32> DirectedBroadcastAddress(QByteArrayView ip, QByteArrayView mask);
+std::optional<quint32> directedBroadcastAddress(QByteArrayView ip, QByteArrayView mask);
 
 // "<//broadcast/pellor/ttyS0>" followed by the data, cut to kBroadcastFileLimit bytes.
-QByteArray BroadcastDatagram(QByteArrayView data);
+QByteArray broadcastDatagram(QByteArrayView data);
 
 // The file label: the whole path when it is shorter than 36 characters, otherwise the
 // first 10 characters of the folder, " ... \" and the file name.
-QString BroadcastFileLabel(const QString& path);
+QString broadcastFileLabel(const QString& path);
 
 } // namespace kestrum

@@ -2,11 +2,11 @@
 
 namespace kestrum {
 
-QString TcpClientCodeFromPane(const QString& text) {
+QString tcpClientCodeFromPane(const QString& text) {
     return text.size() > 11 ? text.right(12) : QString();
 }
 
-QString TestModeCodeFromPane(const QString& text) {
+QString testModeCodeFromPane(const QString& text) {
     if (text.size() <= 11)
         return {};
     const qsizetype start = qMax<qsizetype>(text.size() - 40, 1) - 1;

@@ -18,7 +18,7 @@ struct DatagramTargets {
     std::function<void(QByteArrayView)> echo, tcpServer, tcpClient, pane;
 };
 
-inline void DispatchDatagram(QByteArrayView datagram, const DatagramRoutes& routes,
+inline void dispatchDatagram(QByteArrayView datagram, const DatagramRoutes& routes,
                              const DatagramTargets& targets) {
     if (routes.echo && targets.echo)
         targets.echo(datagram);

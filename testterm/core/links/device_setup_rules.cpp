@@ -23,7 +23,7 @@ QString dotted(quint32 address) {
 
 } // namespace
 
-PollStep SearchPoll(int& ticks, bool finished) {
+PollStep searchPoll(int& ticks, bool finished) {
     const int t = ticks--;
     if (t < 0)
         return {PollOutcome::TimedOut, QStringLiteral("Searching... timed out after ") +
@@ -35,23 +35,23 @@ PollStep SearchPoll(int& ticks, bool finished) {
     return {PollOutcome::Finished, QString()};
 }
 
-PollStep SetupPoll(int& ticks, bool finished) {
+PollStep setupPoll(int& ticks, bool finished) {
     const int t = ticks--;
     if (t < 0)
         return {PollOutcome::TimedOut, QStringLiteral("Sending settings... error")};
     return {finished ? PollOutcome::Finished : PollOutcome::Waiting, QString()};
 }
 
-QString DevicesFoundText(int count) {
+QString devicesFoundText(int count) {
     return QString::number(count) + QStringLiteral(" devices were found:");
 }
 
-QString DeviceItemText(const nvudps_module& record) {
+QString deviceItemText(const nvudps_module& record) {
     return QString::fromLatin1(record.mac) + QStringLiteral(" (") + QString::fromLatin1(record.ip) +
            QStringLiteral(")");
 }
 
-QByteArray Utf8Prefix(const QString& text, int maxBytes) {
+QByteArray utf8Prefix(const QString& text, int maxBytes) {
     QByteArray bytes = text.toUtf8();
     if (bytes.size() <= maxBytes)
         return bytes;
@@ -63,7 +63,7 @@ QByteArray Utf8Prefix(const QString& text, int maxBytes) {
     return bytes;
 }
 
-int EditedPort(const QString& text) {
+int editedPort(const QString& text) {
     bool ok = false;
     const QString trimmed = text.trimmed();
     const int port = trimmed.toInt(&ok, 10);
@@ -72,7 +72,7 @@ int EditedPort(const QString& text) {
     return port;
 }
 
-QString FillSetupRecord(const DeviceEdits& edits, nvudps_module& record) {
+QString fillSetupRecord(const DeviceEdits& edits, nvudps_module& record) {
     const std::pair<const QString*, const char*> addresses[] = {
         {&edits.ip, "Module IP"},
         {&edits.mask, "Module IP mask"},
@@ -82,18 +82,18 @@ QString FillSetupRecord(const DeviceEdits& edits, nvudps_module& record) {
     };
     quint32 parsed[5] = {};
     for (int i = 0; i < 5; ++i) {
-        const auto address = ParseIpv4(addresses[i].first->trimmed().toLatin1());
+        const auto address = parseIpv4(addresses[i].first->trimmed().toLatin1());
         if (!address)
             return QStringLiteral("\"%1\" is not a valid IP address for %2.")
                 .arg(*addresses[i].first, QString::fromLatin1(addresses[i].second));
         parsed[i] = *address;
     }
-    const int port = EditedPort(edits.port);
+    const int port = editedPort(edits.port);
     if (port < 0)
         return QStringLiteral("\"%1\" is not a valid port: enter a number from 0 to 65535.")
             .arg(edits.port);
 
-    setField(record.name, Utf8Prefix(edits.name, kDeviceNameBytes));
+    setField(record.name, utf8Prefix(edits.name, kDeviceNameBytes));
     setField(record.ip, dotted(parsed[0]).toLatin1());
     setField(record.mask, dotted(parsed[1]).toLatin1());
     setField(record.gateway, dotted(parsed[2]).toLatin1());
@@ -112,7 +112,7 @@ int CheckLocalNetwork(const QString& device, const LocalAdapter& local,
     const QString privateNetwork = QStringLiteral("192.168.");
     if (!device.startsWith(privateNetwork) || !local.ip.startsWith(privateNetwork))
         return kLocalNetworkGoOn;
-    const auto address = ParseIpv4(device.toLatin1());
+    const auto address = parseIpv4(device.toLatin1());
     if (!address) {
         if (services.addressInvalid)
             services.addressInvalid();
@@ -122,19 +122,19 @@ int CheckLocalNetwork(const QString& device, const LocalAdapter& local,
         return kLocalNetworkGoOn;
     if (services.ping && services.ping(*address) == 0)
         return kLocalNetworkGoOn;
-    const QString network = NetworkText(local.ipNumber, local.maskNumber);
+    const QString network = networkText(local.ipNumber, local.maskNumber);
     if (services.confirm && services.confirm(network, device))
         return kLocalNetworkGoOn;
     return kLocalNetworkDeclined;
 }
 
-QString NetworkText(quint32 ipNumber, quint32 maskNumber) {
+QString networkText(quint32 ipNumber, quint32 maskNumber) {
     QString text = dotted(ipNumber & maskNumber);
     text.chop(1);
     return text + QLatin1Char('X');
 }
 
-ConfirmText BuildConfirmText(const QString& device, const QString& network) {
+ConfirmText buildConfirmText(const QString& device, const QString& network) {
     ConfirmText confirm;
     confirm.text = QStringLiteral("IP address ") + device +
                    QStringLiteral(" is out of your local network range ") + network +
@@ -153,8 +153,8 @@ ConfirmText BuildConfirmText(const QString& device, const QString& network) {
     return confirm;
 }
 
-QUrl DeviceWebAddress(const QString& host, int port) {
-    const auto address = ParseIpv4(host.trimmed().toLatin1());
+QUrl deviceWebAddress(const QString& host, int port) {
+    const auto address = parseIpv4(host.trimmed().toLatin1());
     if (!address || port < 1 || port > 65535)
         return {};
     QUrl url;

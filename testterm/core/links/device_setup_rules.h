@@ -32,17 +32,17 @@ struct PollStep {
 
 // One tick of the search timer: takes a tick from `ticks`; `finished` is the library's
 // answer whether the search has ended.
-PollStep SearchPoll(int& ticks, bool finished);
+PollStep searchPoll(int& ticks, bool finished);
 // One tick of the setup timer, likewise.
-PollStep SetupPoll(int& ticks, bool finished);
+PollStep setupPoll(int& ticks, bool finished);
 // The status line after a search that found `count` devices.
-QString DevicesFoundText(int count);
+QString devicesFoundText(int count);
 
 // The list text of a device: its MAC text and, in parentheses, its address.
-QString DeviceItemText(const nvudps_module& record);
+QString deviceItemText(const nvudps_module& record);
 
 // The first bytes of `text` in UTF-8, at most `maxBytes`, never ending inside a character.
-QByteArray Utf8Prefix(const QString& text, int maxBytes);
+QByteArray utf8Prefix(const QString& text, int maxBytes);
 
 // What the tab's edits and check boxes hold when Apply is pressed.
 struct DeviceEdits {
@@ -51,13 +51,13 @@ struct DeviceEdits {
 };
 
 // The port the edits name, or -1 when the text is not a port number (0-65535).
-int EditedPort(const QString& text);
+int editedPort(const QString& text);
 
 // Checks every field of `edits` first and then writes them into `record`: the name as
 // UTF-8 (at most kDeviceNameBytes bytes), the addresses in dotted form, the port and the
 // four settings. Returns the message that names the first field in error; then `record`
 // is left as it was.
-QString FillSetupRecord(const DeviceEdits& edits, nvudps_module& record);
+QString fillSetupRecord(const DeviceEdits& edits, nvudps_module& record);
 
 // The PC's own address, mask and gateway as the tab shows them, and the address and
 // mask as numbers (host byte order; 0 when unknown).
@@ -90,7 +90,7 @@ int CheckLocalNetwork(const QString& device, const LocalAdapter& local,
 
 // The PC's network as the question names it: the network address with its last
 // character replaced by "X" (192.168.1.0 gives 192.168.1.X).
-QString NetworkText(quint32 ipNumber, quint32 maskNumber);
+QString networkText(quint32 ipNumber, quint32 maskNumber);
 
 // The question about a device outside the PC's network, and the characters it marks:
 // the last two numbers of the device's address in red, the whole address and the
@@ -103,10 +103,10 @@ struct ConfirmText {
     QString text;
     TextRange red, boldDevice, boldNetwork;
 };
-ConfirmText BuildConfirmText(const QString& device, const QString& network);
+ConfirmText buildConfirmText(const QString& device, const QString& network);
 
 // The address of a device's web page: http, the host and the port. Invalid when the
 // host is not an IPv4 address or the port not 1-65535.
-QUrl DeviceWebAddress(const QString& host, int port);
+QUrl deviceWebAddress(const QString& host, int port);
 
 } // namespace kestrum

@@ -26,11 +26,11 @@ uint16_t nextSequence() {
 }
 } // namespace
 
-QByteArray PingGreeting() {
+QByteArray pingGreeting() {
     return QByteArrayLiteral("Kestrum link test terminal says hello to the module.");
 }
 
-uint16_t InternetChecksum(QByteArrayView bytes) {
+uint16_t internetChecksum(QByteArrayView bytes) {
     uint32_t sum = 0;
     qsizetype i = 0;
     for (; i + 1 < bytes.size(); i += 2)
@@ -42,17 +42,17 @@ uint16_t InternetChecksum(QByteArrayView bytes) {
     return uint16_t(~sum);
 }
 
-QByteArray BuildEchoRequest(uint16_t identifier, uint16_t sequence, QByteArrayView payload) {
+QByteArray buildEchoRequest(uint16_t identifier, uint16_t sequence, QByteArrayView payload) {
     QByteArray message(kIcmpHeaderSize, '\0');
     message[0] = char(kIcmpEchoRequest);
     qToBigEndian(identifier, message.data() + 4);
     qToBigEndian(sequence, message.data() + 6);
     message.append(payload.data(), payload.size());
-    qToBigEndian(InternetChecksum(message), message.data() + 2);
+    qToBigEndian(internetChecksum(message), message.data() + 2);
     return message;
 }
 
-bool IsEchoReplyTo(QByteArrayView packet, bool hasIpHeader, uint16_t identifier, uint16_t sequence,
+bool isEchoReplyTo(QByteArrayView packet, bool hasIpHeader, uint16_t identifier, uint16_t sequence,
                    int requestSize) {
     qsizetype start = 0;
     if (hasIpHeader) {
@@ -78,7 +78,7 @@ bool CPing::run(quint32 address, int timeoutMs, QByteArrayView payload) {
     // A ping socket's identifier is the kernel's; a raw socket carries the process's.
     const uint16_t identifier =
         socket->kernelIdentifier().value_or(uint16_t(QCoreApplication::applicationPid() & 0xFFFF));
-    const QByteArray request = BuildEchoRequest(identifier, sequence_, payload);
+    const QByteArray request = buildEchoRequest(identifier, sequence_, payload);
     if (!socket->sendTo(address, request))
         return false;
     qint64 remaining = timeoutMs;
@@ -88,7 +88,7 @@ bool CPing::run(quint32 address, int timeoutMs, QByteArrayView payload) {
         const auto packet = socket->receive(int(remaining), kPingReceiveSize);
         if (!packet)
             return false;
-        if (IsEchoReplyTo(*packet, socket->receivesIpHeader(), identifier, sequence_,
+        if (isEchoReplyTo(*packet, socket->receivesIpHeader(), identifier, sequence_,
                           int(request.size())))
             return true;
         remaining -= qMax<qint64>(pass.elapsed(), 1);

@@ -18,21 +18,21 @@ inline constexpr int kPingTimeoutMs = 5000;
 inline constexpr int kPingReceiveSize = 1024;
 
 // The 52 bytes of text that follow the header of the terminal's echo request.
-QByteArray PingGreeting();
+QByteArray pingGreeting();
 
 // Internet checksum (RFC 1071) of `bytes`.
-uint16_t InternetChecksum(QByteArrayView bytes);
+uint16_t internetChecksum(QByteArrayView bytes);
 
 // An echo request: type 8, code 0, checksum, identifier, sequence number (big-endian)
 // and the payload; the checksum covers the whole message.
-QByteArray BuildEchoRequest(uint16_t identifier, uint16_t sequence, QByteArrayView payload);
+QByteArray buildEchoRequest(uint16_t identifier, uint16_t sequence, QByteArrayView payload);
 
 // Whether `packet` is the reply to the request with this identifier and sequence number
 // and `requestSize` bytes of ICMP message. `hasIpHeader` tells whether it starts with its
 // IPv4 header (a raw socket) or with the ICMP message (a datagram socket). A packet too
 // short for the headers it claims, of another length, type, identifier or sequence number
 // is not the reply.
-bool IsEchoReplyTo(QByteArrayView packet, bool hasIpHeader, uint16_t identifier, uint16_t sequence,
+bool isEchoReplyTo(QByteArrayView packet, bool hasIpHeader, uint16_t identifier, uint16_t sequence,
                    int requestSize);
 
 // One echo exchange, as one "Ping" press makes it: a request with the process's
@@ -45,7 +45,7 @@ public:
     // True when the reply came in time. False also when no ICMP socket can be opened
     // (neither an unprivileged ping socket nor a raw socket is allowed).
     bool run(quint32 address, int timeoutMs = kPingTimeoutMs,
-             QByteArrayView payload = PingGreeting());
+             QByteArrayView payload = pingGreeting());
 
 private:
     uint16_t sequence_;

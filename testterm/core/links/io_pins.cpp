@@ -6,18 +6,18 @@ namespace {
 constexpr uint8_t kIAC = 255, kSB = 250, kSE = 240, kNOP = 241;
 }
 
-QByteArray IOFrameBytes(uint8_t command, uint8_t value) {
+QByteArray ioFrameBytes(uint8_t command, uint8_t value) {
     const char frame[kIOFrameSize] = {char(kIAC),  char(kSB),  char(kIOOption), char(command),
                                       char(value), char(kIAC), char(kSE)};
     return QByteArray(frame, kIOFrameSize);
 }
 
-uint8_t WritePinValue(int pin, bool checked, bool inverse) {
+uint8_t writePinValue(int pin, bool checked, bool inverse) {
     const bool low = checked != inverse;
     return uint8_t((low ? kPinLow : kPinHigh) | (pin & 7));
 }
 
-uint8_t WriteTogetherValue(const PinStates& checked, bool inverse) {
+uint8_t writeTogetherValue(const PinStates& checked, bool inverse) {
     uint8_t value = 0;
     for (int i = 0; i < 8; ++i)
         if (checked[i])
@@ -25,7 +25,7 @@ uint8_t WriteTogetherValue(const PinStates& checked, bool inverse) {
     return inverse ? value : uint8_t(~value);
 }
 
-std::optional<IOReply> ParseIOReply(QByteArrayView command) {
+std::optional<IOReply> parseIoReply(QByteArrayView command) {
     if (command.size() < kIOFrameSize || uint8_t(command[2]) != kIOOption ||
         uint8_t(command[6]) != kSE)
         return std::nullopt;
@@ -38,14 +38,14 @@ std::optional<IOReply> ParseIOReply(QByteArrayView command) {
     return std::nullopt;
 }
 
-PinStates LitLeds(uint8_t inputs, bool inverseLed) {
+PinStates litLeds(uint8_t inputs, bool inverseLed) {
     PinStates lit{};
     for (int i = 0; i < 8; ++i)
         lit[i] = (((inputs >> i) & 1) != 0) == inverseLed;
     return lit;
 }
 
-PinStates PinBoxStates(uint8_t outputs, bool inverse) {
+PinStates pinBoxStates(uint8_t outputs, bool inverse) {
     PinStates boxes{};
     for (int i = 0; i < 8; ++i) {
         const bool bitSet = ((outputs >> i) & 1) != 0;
@@ -54,7 +54,7 @@ PinStates PinBoxStates(uint8_t outputs, bool inverse) {
     return boxes;
 }
 
-QByteArray KeepAliveBytes() {
+QByteArray keepAliveBytes() {
     const char bytes[] = {char(kIAC), char(kNOP)};
     return QByteArray(bytes, sizeof bytes);
 }

@@ -25,17 +25,17 @@ inline constexpr uint8_t kOutputsReply = 151;
 using PinStates = std::array<bool, 8>;
 
 // IAC SB 44 command value IAC SE.
-QByteArray IOFrameBytes(uint8_t command, uint8_t value);
+QByteArray ioFrameBytes(uint8_t command, uint8_t value);
 // The frame the window keeps before its first command (command 50, value 0).
-inline QByteArray InitialIOFrame() {
-    return IOFrameBytes(kPinCommand, 0);
+inline QByteArray initialIoFrame() {
+    return ioFrameBytes(kPinCommand, 0);
 }
 
 // The value of command 50 for a pin box click: with `inverse` off a checked box drives
 // the pin to logic 0, an unchecked one to logic 1; `inverse` swaps them.
-uint8_t WritePinValue(int pin, bool checked, bool inverse);
+uint8_t writePinValue(int pin, bool checked, bool inverse);
 // The value of command 51: bit i set for a checked box Di, complemented unless `inverse`.
-uint8_t WriteTogetherValue(const PinStates& checked, bool inverse);
+uint8_t writeTogetherValue(const PinStates& checked, bool inverse);
 
 // A reply from the device: input levels (kind 150 or 52) or output levels (151).
 struct IOReply {
@@ -44,17 +44,17 @@ struct IOReply {
 };
 // A complete NVT command of at least 7 bytes whose byte 2 is 44 and byte 6 is 240, with a
 // reply kind in byte 3; std::nullopt for anything else (the terminal's own frames too).
-std::optional<IOReply> ParseIOReply(QByteArrayView command);
+std::optional<IOReply> parseIoReply(QByteArrayView command);
 
 // Which input LEDs are lit for an input-levels value: bit 1 lights with `inverseLed`,
 // bit 0 without.
-PinStates LitLeds(uint8_t inputs, bool inverseLed);
+PinStates litLeds(uint8_t inputs, bool inverseLed);
 // The pin box states for an output-levels value: a box is checked for logic 0 unless
 // `inverse`, for logic 1 with it (the states WritePinValue sends).
-PinStates PinBoxStates(uint8_t outputs, bool inverse);
+PinStates pinBoxStates(uint8_t outputs, bool inverse);
 
 // Telnet IAC NOP, sent every 10 s to keep an idle connection open.
-QByteArray KeepAliveBytes();
+QByteArray keepAliveBytes();
 inline constexpr int kKeepAliveIntervalMs = 10000;
 
 } // namespace kestrum

@@ -4,7 +4,7 @@
 
 namespace kestrum {
 
-QString TcpErrorLine(int winsockError) {
+QString tcpErrorLine(int winsockError) {
     switch (winsockError) {
     case platform::wsa::kConnectionAborted:
         return QStringLiteral("Connection refused by remote host");
@@ -15,7 +15,7 @@ QString TcpErrorLine(int winsockError) {
     }
 }
 
-std::optional<quint16> ParsePortNumber(const QString& text, QString* errorText) {
+std::optional<quint16> parsePortNumber(const QString& text, QString* errorText) {
     const QString trimmed = text.trimmed();
     bool isNumber = !trimmed.isEmpty();
     for (const QChar c : trimmed)

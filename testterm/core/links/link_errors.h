@@ -10,11 +10,11 @@ namespace kestrum {
 // The red pane line of a TCP connection's error (a Windows socket error number):
 // 10053 "Connection refused by remote host", 10060 "TCP connection timeout", any other
 // "TCP connection error :" and the number.
-QString TcpErrorLine(int winsockError);
+QString tcpErrorLine(int winsockError);
 
 // A port box's text as a port number (decimal, 0-65535, blanks around it allowed). On
 // failure returns std::nullopt and the text of the conversion error: "'x' is not a valid
 // integer value" for no number, a range message for a number above 65535.
-std::optional<quint16> ParsePortNumber(const QString& text, QString* errorText = nullptr);
+std::optional<quint16> parsePortNumber(const QString& text, QString* errorText = nullptr);
 
 } // namespace kestrum

@@ -2,7 +2,7 @@
 
 namespace kestrum {
 
-TestModeEnables TestModeEnablesFor(LinkState state, bool writeTogether, bool keepConnection) {
+TestModeEnables testModeEnablesFor(LinkState state, bool writeTogether, bool keepConnection) {
     switch (state) {
     case LinkState::Connected:
         return {
@@ -15,7 +15,7 @@ TestModeEnables TestModeEnablesFor(LinkState state, bool writeTogether, bool kee
     return {true, true, false, false, false, false, QStringLiteral("Connect")};
 }
 
-TcpClientEnables TcpClientEnablesFor(LinkState state, bool receivingTestData) {
+TcpClientEnables tcpClientEnablesFor(LinkState state, bool receivingTestData) {
     switch (state) {
     case LinkState::Connected:
         return {!receivingTestData, false, !receivingTestData, QStringLiteral("Disconnect")};

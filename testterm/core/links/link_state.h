@@ -17,7 +17,7 @@ struct TestModeEnables {
     QString caption;     // of the Connect/Disconnect button
     bool operator==(const TestModeEnables&) const = default;
 };
-TestModeEnables TestModeEnablesFor(LinkState state, bool writeTogether, bool keepConnection);
+TestModeEnables testModeEnablesFor(LinkState state, bool writeTogether, bool keepConnection);
 
 // The TCP client tab's controls in a state; while test data is received the connection
 // only feeds the checker and only the test panel's Close ends it.
@@ -28,6 +28,6 @@ struct TcpClientEnables {
     QString caption;
     bool operator==(const TcpClientEnables&) const = default;
 };
-TcpClientEnables TcpClientEnablesFor(LinkState state, bool receivingTestData);
+TcpClientEnables tcpClientEnablesFor(LinkState state, bool receivingTestData);
 
 } // namespace kestrum

@@ -82,7 +82,7 @@ QList<SerialPortEntry> serialPortEntries(int comCount, QList<PresentSerialPort> 
 namespace {
 
 QString portsKeyPath() {
-    return QString::fromLatin1(SettingsKeyPath) + QStringLiteral("\\Ports");
+    return QString::fromLatin1(kSettingsKeyPath) + QStringLiteral("\\Ports");
 }
 
 } // namespace

@@ -16,32 +16,32 @@ void SerialReceiveRing::put(QByteArrayView bytes) {
     qsizetype size = bytes.size();
     QMutexLocker lock(&m_lock);
     // Of more than a full turn only the last turn can stay; the rest is overwritten.
-    if (size > Size) {
-        const qsizetype over = size - Size;
+    if (size > kSize) {
+        const qsizetype over = size - kSize;
         m_dropped += over + m_unread;
         m_unread = 0;
-        m_write = int((m_write + over) % Size);
+        m_write = int((m_write + over) % kSize);
         data += over;
-        size = Size;
+        size = kSize;
     }
-    const int overwritten = int(qMax<qsizetype>(0, m_unread + size - Size));
+    const int overwritten = int(qMax<qsizetype>(0, m_unread + size - kSize));
     qsizetype done = 0;
     while (done < size) {
-        const qsizetype run = qMin<qsizetype>(size - done, Size - m_write);
+        const qsizetype run = qMin<qsizetype>(size - done, kSize - m_write);
         std::copy_n(data + done, run, m_bytes.data() + m_write);
-        m_write = int((m_write + run) % Size);
+        m_write = int((m_write + run) % kSize);
         done += run;
     }
     m_dropped += overwritten;
-    m_unread = int(qMin<qsizetype>(Size, m_unread + size));
+    m_unread = int(qMin<qsizetype>(kSize, m_unread + size));
 }
 
 bool SerialReceiveRing::waitForRoom(int ms) {
     QMutexLocker lock(&m_lock);
-    if (m_unread < Size)
+    if (m_unread < kSize)
         return true;
     m_taken.wait(&m_lock, QDeadlineTimer(ms));
-    return m_unread < Size;
+    return m_unread < kSize;
 }
 
 bool SerialReceiveRing::takeNotice() {
@@ -59,7 +59,7 @@ int SerialReceiveRing::writePosition() const {
 
 int SerialReceiveRing::room() const {
     QMutexLocker lock(&m_lock);
-    return Size - m_unread;
+    return kSize - m_unread;
 }
 
 bool SerialReceiveRing::hasUnread() const {
@@ -74,10 +74,10 @@ int SerialReceiveRing::readPosition() const {
 
 QByteArray SerialReceiveRing::takeNew(qint64* dropped) {
     QMutexLocker lock(&m_lock);
-    const int start = (m_write - m_unread + Size) % Size;
+    const int start = (m_write - m_unread + kSize) % kSize;
     QByteArray taken;
     taken.reserve(m_unread);
-    const int first = qMin(m_unread, Size - start);
+    const int first = qMin(m_unread, kSize - start);
     taken.append(m_bytes.data() + start, first);
     taken.append(m_bytes.data(), m_unread - first);
     m_read = m_write;

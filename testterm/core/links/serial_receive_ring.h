@@ -17,7 +17,7 @@ namespace kestrum {
 
 class SerialReceiveRing {
 public:
-    static constexpr int Size = 2048;
+    static constexpr int kSize = 2048;
 
     // Serial thread: stores bytes and moves the write position on. Bytes the window has
     // not taken yet are overwritten when the ring runs a full turn ahead.
@@ -42,7 +42,7 @@ public:
     int readPosition() const;
 
 private:
-    std::array<char, Size> m_bytes{};
+    std::array<char, kSize> m_bytes{};
     mutable QMutex m_lock;
     QWaitCondition m_taken;
     // Guarded by m_lock.

@@ -6,7 +6,7 @@ namespace kestrum {
 
 bool SerialTransmitBuffer::append(QByteArrayView bytes) {
     QMutexLocker lock(&m_lock);
-    if (m_bytes.size() + bytes.size() > Size)
+    if (m_bytes.size() + bytes.size() > kSize)
         return false;
     m_bytes.append(bytes);
     return true;

@@ -10,7 +10,7 @@ namespace kestrum {
 
 class SerialTransmitBuffer {
 public:
-    static constexpr int Size = 2048;
+    static constexpr int kSize = 2048;
 
     // Appends all of `bytes`, or nothing when they do not fit; returns whether it did.
     bool append(QByteArrayView bytes);

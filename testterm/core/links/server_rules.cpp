@@ -40,10 +40,10 @@ void ClientCounter::closeAll() {
     count_ = 0;
 }
 
-Challenge IssueChallenge(const AuthKey& key) {
+Challenge issueChallenge(const AuthKey& key) {
     Challenge challenge;
-    challenge.text = MakeChallenge(RandomChallengeData());
-    challenge.expectedAnswer = AnswerAuthCode(QByteArrayView(challenge.text), key).valueOr({});
+    challenge.text = makeChallenge(randomChallengeData());
+    challenge.expectedAnswer = answerAuthCode(QByteArrayView(challenge.text), key).valueOr({});
     return challenge;
 }
 
@@ -67,15 +67,15 @@ ChallengeAnswer::Outcome ChallengeAnswer::feed(QByteArrayView bytes) {
     return outcome;
 }
 
-QString LongTimeText(const QTime& time) {
+QString longTimeText(const QTime& time) {
     QString format = QLocale::system().timeFormat(QLocale::LongFormat);
     // Windows' long time format has no time zone; drop Qt's "t" and the blank before it.
     format.remove(QRegularExpression(QStringLiteral("\\s*t+")));
     return QLocale::system().toString(time, format.trimmed());
 }
 
-QString ServerStatusLine(const QTime& time, const QString& address, ServerEvent event) {
-    QString text = LongTimeText(time) + QStringLiteral(":  ");
+QString serverStatusLine(const QTime& time, const QString& address, ServerEvent event) {
+    QString text = longTimeText(time) + QStringLiteral(":  ");
     switch (event) {
     case ServerEvent::ClientConnected:
         return text + address + QStringLiteral(" Client connected");
@@ -89,11 +89,11 @@ QString ServerStatusLine(const QTime& time, const QString& address, ServerEvent 
     return text;
 }
 
-TColor ServerStatusColor(ServerEvent event) {
+TColor serverStatusColor(ServerEvent event) {
     return event == ServerEvent::ClientError ? pane_colors::kRed : pane_colors::kGreen;
 }
 
-std::optional<uint8_t> ByteBeforeCaret(const QString& text, int caret) {
+std::optional<uint8_t> byteBeforeCaret(const QString& text, int caret) {
     if (caret <= 0 || caret > text.size())
         return std::nullopt;
     const QChar c = text[caret - 1];
@@ -102,11 +102,11 @@ std::optional<uint8_t> ByteBeforeCaret(const QString& text, int caret) {
     return uint8_t(byteFromChar(c.unicode()));
 }
 
-QString DecoderHex(uint8_t byte) {
+QString decoderHex(uint8_t byte) {
     return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
 }
 
-QString DecoderDecimal(uint8_t byte) {
+QString decoderDecimal(uint8_t byte) {
     return QString::number(byte);
 }
 

@@ -45,7 +45,7 @@ struct Challenge {
     QByteArray expectedAnswer; // the 12 characters the client must send back
 };
 // A fresh challenge (from the generator seeded once) and its answer under `key`.
-Challenge IssueChallenge(const AuthKey& key);
+Challenge issueChallenge(const AuthKey& key);
 
 // What a challenged client sent: its first 12 bytes are its answer, however they are
 // split over reads; the bytes after them are ordinary data once the answer was right.
@@ -76,16 +76,16 @@ inline constexpr int kChallengeAnswerTimeoutMs = 30000;
 enum class ServerEvent { ClientConnected, ClientClosedConnection, ClientError, AllClosed };
 // Time in the long time format, ":  ", then the address and the event's text, or
 // "All connections closed".
-QString ServerStatusLine(const QTime& time, const QString& address, ServerEvent event);
-TColor ServerStatusColor(ServerEvent event);
+QString serverStatusLine(const QTime& time, const QString& address, ServerEvent event);
+TColor serverStatusColor(ServerEvent event);
 // The system's long time format without a time zone.
-QString LongTimeText(const QTime& time);
+QString longTimeText(const QTime& time);
 
 // The cursor decoder: the byte of the character just before `caret` in `text`; nothing
 // when the caret is at the start (or outside the text). A paragraph end reads as CR.
-std::optional<uint8_t> ByteBeforeCaret(const QString& text, int caret);
+std::optional<uint8_t> byteBeforeCaret(const QString& text, int caret);
 // "E9" and "233" for 0xE9.
-QString DecoderHex(uint8_t byte);
-QString DecoderDecimal(uint8_t byte);
+QString decoderHex(uint8_t byte);
+QString decoderDecimal(uint8_t byte);
 
 } // namespace kestrum

@@ -8,22 +8,22 @@
 
 namespace kestrum {
 
-uint16_t Crc16Xmodem(QByteArrayView bytes) {
+uint16_t crc16Xmodem(QByteArrayView bytes) {
     return udps_crc16(0, reinterpret_cast<const uint8_t*>(bytes.data()), size_t(bytes.size()));
 }
 
-QByteArray MakeTestRecord(const std::function<uint32_t()>& draw) {
+QByteArray makeTestRecord(const std::function<uint32_t()>& draw) {
     QByteArray record(kTestRecordSize, '\0');
     record[0] = kTestRecordMark;
     for (int i = 1; i < 14; ++i)
         record[i] = char(draw() & 0xFF);
-    const uint16_t crc = Crc16Xmodem(QByteArrayView(record).first(14));
+    const uint16_t crc = crc16Xmodem(QByteArrayView(record).first(14));
     record[14] = char(crc >> 8);
     record[15] = char(crc & 0xFF);
     return record;
 }
 
-bool WriteTestFile(QIODevice& file, uint32_t seed) {
+bool writeTestFile(QIODevice& file, uint32_t seed) {
     std::mt19937 generator(seed);
     const std::function<uint32_t()> draw = [&generator] { return uint32_t(generator()); };
     // Records are gathered into blocks of 64 KiB to keep the writes few.
@@ -31,7 +31,7 @@ bool WriteTestFile(QIODevice& file, uint32_t seed) {
     QByteArray block;
     block.reserve(qsizetype(kRecordsPerBlock) * kTestRecordSize);
     for (int i = 0; i < kTestRecordCount; ++i) {
-        block += MakeTestRecord(draw);
+        block += makeTestRecord(draw);
         if (block.size() == qsizetype(kRecordsPerBlock) * kTestRecordSize ||
             i + 1 == kTestRecordCount) {
             if (file.write(block) != block.size())
@@ -79,7 +79,7 @@ qint64 TestPatternChecker::feed(QByteArrayView bytes, bool nvtDisabled) {
         case Append:
             record_.append(char(b));
             if (record_.size() == kTestRecordSize) {
-                const uint16_t crc = Crc16Xmodem(QByteArrayView(record_).first(14));
+                const uint16_t crc = crc16Xmodem(QByteArrayView(record_).first(14));
                 if (uint8_t(record_[14]) == (crc >> 8) && uint8_t(record_[15]) == (crc & 0xFF))
                     ++patterns;
                 else

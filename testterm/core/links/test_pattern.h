@@ -18,14 +18,14 @@ inline constexpr qint64 kTestFileSize = qint64(kTestRecordSize) * kTestRecordCou
 inline constexpr char kTestRecordMark = '#';
 
 // CRC-16/XMODEM: polynomial 0x1021, initial value 0, no reflection, no final XOR.
-uint16_t Crc16Xmodem(QByteArrayView bytes);
+uint16_t crc16Xmodem(QByteArrayView bytes);
 
 // One record whose 13 random bytes are the low 8 bits of 13 draws of `draw`.
-QByteArray MakeTestRecord(const std::function<uint32_t()>& draw);
+QByteArray makeTestRecord(const std::function<uint32_t()>& draw);
 
 // Writes the whole test file with a generator seeded with `seed`. False when a write
 // fails.
-bool WriteTestFile(QIODevice& file, uint32_t seed);
+bool writeTestFile(QIODevice& file, uint32_t seed);
 
 // Counts 16-byte records in a received stream, byte by byte. The state and the counts
 // live until reset(); a record may span any number of blocks.

@@ -123,26 +123,26 @@ TTerminal::TTerminal(const TTerminalConfig& config)
     : Prefix(config.Prefix),
       SentColor(config.ReceivedWindow == config.SentWindow ? pane_colors::kMagenta
                                                            : pane_colors::kBlack),
-      LocalEchoEnable(!config.LocalEchoItem), config_(config) {
+      LocalEchoEnable(!config.localEchoItem), config_(config) {
     received_.view = config.ReceivedWindow;
-    received_.timerProc = config.ReceivedTimerProc;
+    received_.timerProc = config.receivedTimerProc;
     sent_.view = config.SentWindow;
-    sent_.timerProc = config.SentTimerProc;
-    ApplyWordWrap();
+    sent_.timerProc = config.sentTimerProc;
+    applyWordWrap();
     if (sent_.view)
         sent_.view->setKeyHandler([this](char32_t k) { KeyPressSend(k); });
 }
 
 TTerminal::~TTerminal() {
-    StopTimer(received_);
-    StopTimer(sent_);
+    stopTimer(received_);
+    stopTimer(sent_);
     if (sent_.view)
         sent_.view->setKeyHandler({});
     if (LogHandle)
         LogHandle->close();
 }
 
-TTerminal::ByteClass TTerminal::ClassOf(unsigned char b) const {
+TTerminal::ByteClass TTerminal::classOf(unsigned char b) const {
     switch (b) {
     case 8:
         return static_cast<ByteClass>(BackspaceClass);
@@ -179,19 +179,19 @@ void TTerminal::ShowReceived(QByteArrayView bytes) {
             LogBytes += written;
         LogChanged = true;
         if (written != bytes.size())
-            LogWriteFailed();
+            logWriteFailed();
     }
     if (!HideReceived)
         ProcessBytes(received_, bytes, ReceivedColor, ReceivedNVTColor);
 }
 
-void TTerminal::FlushLog() {
+void TTerminal::flushLog() {
     auto* file = qobject_cast<QFileDevice*>(LogHandle.get());
     if (LogEnable && file && !file->flush())
-        LogWriteFailed();
+        logWriteFailed();
 }
 
-QString TTerminal::CloseLog() {
+QString TTerminal::closeLog() {
     if (!LogHandle) {
         LogEnable = false;
         return {};
@@ -214,7 +214,7 @@ QString TTerminal::CloseLog() {
 
 // The file takes no more: logging stops (the count stays at what the file holds) and the
 // pane says so, so that a short log is never taken for a complete one.
-void TTerminal::LogWriteFailed() {
+void TTerminal::logWriteFailed() {
     QString reason = LogHandle->errorString();
     if (auto* log = dynamic_cast<platform::LogFile*>(LogHandle.get()))
         log->closeFile();
@@ -227,20 +227,20 @@ void TTerminal::LogWriteFailed() {
 
 void TTerminal::reportLogStopped(const QString& reason) {
     HideReceived = false;
-    if (config_.HideLogPanel)
-        config_.HideLogPanel();
+    if (config_.hideLogPanel)
+        config_.hideLogPanel();
     AddErrorLine(QStringLiteral("Log file write error (") + reason +
                  QStringLiteral("): logging stopped"));
-    if (OnLogStopped)
-        OnLogStopped();
+    if (onLogStopped)
+        onLogStopped();
 }
 
 void TTerminal::ShowSent(QByteArrayView bytes) {
     ProcessBytes(sent_, bytes, SentColor, SentNVTColor);
 }
 
-void TTerminal::AppendPlainSent(QByteArrayView bytes) {
-    Insert(sent_.view, textFromBytes(bytes), SentColor);
+void TTerminal::appendPlainSent(QByteArrayView bytes) {
+    insert(sent_.view, textFromBytes(bytes), SentColor);
 }
 
 void TTerminal::AddMessageLine(const QString& text) {
@@ -259,14 +259,14 @@ void TTerminal::SentTimeout() {
     NVTTimeout(sent_);
 }
 
-void TTerminal::AppendBytes(PendingText& pending, QByteArrayView bytes) const {
+void TTerminal::appendBytes(PendingText& pending, QByteArrayView bytes) const {
     if (HexEnable)
         appendHexCodes(pending.text, bytes);
     else
         appendTextFromBytes(pending.text, bytes);
 }
 
-bool TTerminal::ShowsSpecialChar(unsigned char b) const {
+bool TTerminal::showsSpecialChar(unsigned char b) const {
     return b < 32 && Mode < kTextMode;
 }
 
@@ -280,13 +280,13 @@ void TTerminal::ProcessBytes(Window& w, QByteArrayView bytes, TColor textColor, 
     // is AppendText and the state stays), so that runs of them are copied at once.
     bool plainInText[256];
     for (int b = 0; b < 256; ++b) {
-        const ByteClass cls = ClassOf(static_cast<unsigned char>(b));
+        const ByteClass cls = classOf(static_cast<unsigned char>(b));
         plainInText[b] = cls < kClassCount &&
                          kAction[cls][static_cast<int>(State::Text)] == Action::AppendText &&
                          kNextState[cls][static_cast<int>(State::Text)] == State::Text;
     }
     const qsizetype size = bytes.size();
-    const UnshownText unshown = FindUnshownText(w, bytes, plainInText);
+    const UnshownText unshown = findUnshownText(w, bytes, plainInText);
     for (qsizetype i = 0; i < size; ++i) {
         if (i >= unshown.from && i < unshown.to && w.state == State::Text) {
             // What the window holds now and this text up to `to` would be trimmed away by
@@ -300,26 +300,26 @@ void TTerminal::ProcessBytes(Window& w, QByteArrayView bytes, TColor textColor, 
             qsizetype end = i + 1;
             while (end < size && plainInText[static_cast<unsigned char>(bytes[end])])
                 ++end;
-            AppendBytes(pending, bytes.sliced(i, end - i));
+            appendBytes(pending, bytes.sliced(i, end - i));
             i = end - 1;
             continue;
         }
         const char c = bytes[i];
         const auto b = static_cast<unsigned char>(c);
-        const ByteClass cls = ClassOf(b);
+        const ByteClass cls = classOf(b);
         if (cls >= kClassCount || static_cast<int>(w.state) >= kStateCount)
             continue; // unreachable with the class fields the options set
         const State oldState = w.state;
         switch (kAction[cls][static_cast<int>(oldState)]) {
         case Action::AppendText:
-            AppendBytes(pending, QByteArrayView(&c, 1));
+            appendBytes(pending, QByteArrayView(&c, 1));
             break;
         case Action::ShowSpecialChar:
-            if (ShowsSpecialChar(b)) {
+            if (showsSpecialChar(b)) {
                 FlushText(w, pending, textColor);
                 ShowSpecialChar(w, b);
             } else {
-                pending.Settle(); // shows nothing, but ends the bytes a backspace takes back
+                pending.settle(); // shows nothing, but ends the bytes a backspace takes back
             }
             break;
         case Action::ShowNop:
@@ -333,7 +333,7 @@ void TTerminal::ProcessBytes(Window& w, QByteArrayView bytes, TColor textColor, 
         case Action::CollectNvt:
             w.nvt.append(c);
             if (w.nvt.size() >= NVTMaxLength) {
-                StopTimer(w);
+                stopTimer(w);
                 FlushText(w, pending, textColor);
                 ShowNVT(w, nvtHexBody(w.nvt), ErrorColor);
                 w.nvt.clear();
@@ -342,7 +342,7 @@ void TTerminal::ProcessBytes(Window& w, QByteArrayView bytes, TColor textColor, 
             }
             break;
         case Action::EndNvt: {
-            StopTimer(w);
+            stopTimer(w);
             FlushText(w, pending, textColor);
             w.nvt.append(c);
             ShowNVT(w, nvtHexBody(w.nvt), nvtColor);
@@ -359,10 +359,10 @@ void TTerminal::ProcessBytes(Window& w, QByteArrayView bytes, TColor textColor, 
         case Action::StrayIacThenText:
             FlushText(w, pending, textColor);
             ShowByte(w, kByteIAC, true, ErrorColor);
-            AppendBytes(pending, QByteArrayView(&c, 1));
+            appendBytes(pending, QByteArrayView(&c, 1));
             break;
         case Action::StartCommand:
-            StartTimer(w);
+            startTimer(w);
             break;
         case Action::StartSequence:
             w.nvt = QByteArray(1, static_cast<char>(kByteIAC));
@@ -381,10 +381,10 @@ void TTerminal::ProcessBytes(Window& w, QByteArrayView bytes, TColor textColor, 
             // The line break joins the text in the same colour: a stream of lines reaches
             // the window in one piece.
             pending.text += kLineBreak;
-            pending.Settle();
+            pending.settle();
             break;
         case Action::Erase:
-            Backspace(w, pending, textColor, nvtColor);
+            backspace(w, pending, textColor, nvtColor);
             break;
         case Action::Bell:
             FlushText(w, pending, textColor);
@@ -393,7 +393,7 @@ void TTerminal::ProcessBytes(Window& w, QByteArrayView bytes, TColor textColor, 
         case Action::StrayIacThenNewLine:
             FlushText(w, pending, textColor);
             ShowByte(w, kByteIAC, true, ErrorColor);
-            Insert(w.view, kLineBreak, textColor);
+            insert(w.view, kLineBreak, textColor);
             break;
         case Action::StrayIacThenErase:
             FlushText(w, pending, textColor);
@@ -406,13 +406,13 @@ void TTerminal::ProcessBytes(Window& w, QByteArrayView bytes, TColor textColor, 
             break;
         }
         if (w.timerProc && w.timer && cls != kSB && oldState == State::Command)
-            StopTimer(w);
+            stopTimer(w);
         w.state = kNextState[cls][static_cast<int>(oldState)];
     }
     FlushText(w, pending, textColor);
 }
 
-TTerminal::UnshownText TTerminal::FindUnshownText(const Window& w, QByteArrayView bytes,
+TTerminal::UnshownText TTerminal::findUnshownText(const Window& w, QByteArrayView bytes,
                                                   const bool plainInText[256]) const {
     const qsizetype size = bytes.size();
     // Only the received window is trimmed; the sent window keeps all it is given.
@@ -432,13 +432,13 @@ TTerminal::UnshownText TTerminal::FindUnshownText(const Window& w, QByteArrayVie
     char others[256]; // the bytes with other effects
     int otherCount = 0;
     for (int b = 0; b < 256; ++b) {
-        const ByteClass cls = ClassOf(static_cast<unsigned char>(b));
+        const ByteClass cls = classOf(static_cast<unsigned char>(b));
         chars[b] = 0xFF;
         if (plainInText[b])
             chars[b] = static_cast<std::uint8_t>(textChars);
         else if (cls == kNewLine)
             chars[b] = 2;
-        else if (cls == kControl && !ShowsSpecialChar(static_cast<unsigned char>(b)))
+        else if (cls == kControl && !showsSpecialChar(static_cast<unsigned char>(b)))
             chars[b] = 0;
         if (chars[b] == 0xFF)
             others[otherCount++] = static_cast<char>(b);
@@ -471,7 +471,7 @@ TTerminal::UnshownText TTerminal::FindUnshownText(const Window& w, QByteArrayVie
     return {i, to};
 }
 
-void TTerminal::Backspace(Window& w, PendingText& pending, TColor textColor, TColor nvtColor) {
+void TTerminal::backspace(Window& w, PendingText& pending, TColor textColor, TColor nvtColor) {
     QString& text = pending.text;
     if (text.size() > pending.settled) {
         text.chop(1); // a byte not yet settled
@@ -509,7 +509,7 @@ void TTerminal::Backspace(Window& w, PendingText& pending, TColor textColor, TCo
 void TTerminal::FlushText(Window& w, PendingText& pending, TColor color) {
     if (pending.text.isEmpty())
         return;
-    Insert(w.view, pending.text, color);
+    insert(w.view, pending.text, color);
     pending.text.resize(0);
     pending.settled = 0;
 }
@@ -536,12 +536,12 @@ void TTerminal::ShowSpecialChar(Window& w, unsigned char b) {
     default:
         return; // Text Mode shows nothing
     }
-    Insert(w.view, text, SpecialCharColor);
+    insert(w.view, text, SpecialCharColor);
 }
 
 void TTerminal::ShowByte(Window& w, unsigned char b, bool hex, TColor color) {
     const char byte = static_cast<char>(b);
-    Insert(w.view, hex ? hexCode(b) : textFromBytes(QByteArrayView(&byte, 1)), color);
+    insert(w.view, hex ? hexCode(b) : textFromBytes(QByteArrayView(&byte, 1)), color);
 }
 
 void TTerminal::ShowNVT(Window& w, const QString& body, TColor color) {
@@ -551,7 +551,7 @@ void TTerminal::ShowNVT(Window& w, const QString& body, TColor color) {
         text = kLineBreak;
     text += body;
     text += kLineBreak;
-    Insert(view, text, color);
+    insert(view, text, color);
 }
 
 void TTerminal::AddLine(const QString& text, TColor color) {
@@ -559,9 +559,9 @@ void TTerminal::AddLine(const QString& text, TColor color) {
     if (!view)
         return;
     if (view->length() == 0 || view->lastChars(2) == kLineBreak)
-        Insert(view, text + kLineBreak, color);
+        insert(view, text + kLineBreak, color);
     else
-        Insert(view, kLineBreak + text + kLineBreak, color);
+        insert(view, kLineBreak + text + kLineBreak, color);
 }
 
 void TTerminal::NVTTimeout(Window& w) {
@@ -576,10 +576,10 @@ void TTerminal::NVTTimeout(Window& w) {
     w.state = State::Text;
 }
 
-void TTerminal::StartTimer(Window& w) {
+void TTerminal::startTimer(Window& w) {
     if (!w.timerProc)
         return;
-    StopTimer(w);
+    stopTimer(w);
     Window* window = &w;
     // The identifier is checked when the timer fires, so a stopped or replaced timer can
     // never end a newer sequence.
@@ -596,53 +596,53 @@ void TTerminal::StartTimer(Window& w) {
     *fired = w.timer;
 }
 
-void TTerminal::StopTimer(Window& w) {
+void TTerminal::stopTimer(Window& w) {
     if (w.timer && w.timerProc)
         w.timerProc->stop(w.timer);
     w.timer = 0;
 }
 
-void TTerminal::ResetNVTState() {
+void TTerminal::resetNvtState() {
     for (Window* w : {&received_, &sent_}) {
-        StopTimer(*w);
+        stopTimer(*w);
         w->state = State::Text;
         w->nvt.clear();
     }
 }
 
-void TTerminal::ApplyMode(bool hexItemChecked) {
-    ResetNVTState();
+void TTerminal::applyMode(bool hexItemChecked) {
+    resetNvtState();
     if (Mode == kTextMode) {
         HexEnable = false;
         BackspaceClass = kErase;
         BellClass = kBell;
-        ApplyCRLFEnable();
+        applyCrlfEnable();
     } else {
         HexEnable = hexItemChecked;
         BackspaceClass = BellClass = CRClass = LFClass = kControl;
     }
 }
 
-void TTerminal::ApplyCRLFEnable() {
+void TTerminal::applyCrlfEnable() {
     if (Mode != kTextMode)
         return; // outside Text Mode CR and LF are special characters
     CRClass = CRLFEnable ? kControl : kNewLine;
     LFClass = CRLFEnable ? kNewLine : kControl;
 }
 
-void TTerminal::ApplyNVTEnable() {
-    ResetNVTState();
+void TTerminal::applyNvtEnable() {
+    resetNvtState();
     IACClass = NVTEnable ? kIAC : kPrintable;
 }
 
-void TTerminal::ApplyWordWrap() {
+void TTerminal::applyWordWrap() {
     if (received_.view)
         received_.view->setWordWrap(WordWrapEnable);
     if (sent_.view && sent_.view != received_.view)
         sent_.view->setWordWrap(WordWrapEnable);
 }
 
-void TTerminal::SendBytes(QByteArrayView bytes) {
+void TTerminal::sendBytes(QByteArrayView bytes) {
     if (config_.OnSend)
         config_.OnSend(bytes);
 }
@@ -651,16 +651,16 @@ void TTerminal::KeyPressSend(char32_t k) {
     TerminalView* view = sent_.view;
     if (k == 13) {
         if (LocalEchoEnable && view)
-            Insert(view, kLineBreak, SentColor);
+            insert(view, kLineBreak, SentColor);
         switch (EOLMode) {
         case kEolLF:
-            SendBytes("\n");
+            sendBytes("\n");
             break;
         case kEolCR:
-            SendBytes("\r");
+            sendBytes("\r");
             break;
         default:
-            SendBytes("\r\n");
+            sendBytes("\r\n");
             break;
         }
         return;
@@ -676,16 +676,16 @@ void TTerminal::KeyPressSend(char32_t k) {
                 view->removeLast(1);
             }
         }
-        SendBytes("\b");
+        sendBytes("\b");
         return;
     }
     const char byte = byteFromChar(k);
     if (LocalEchoEnable && view && k >= 32)
-        Insert(view, textFromBytes(QByteArrayView(&byte, 1)), SentColor);
-    SendBytes(QByteArrayView(&byte, 1));
+        insert(view, textFromBytes(QByteArrayView(&byte, 1)), SentColor);
+    sendBytes(QByteArrayView(&byte, 1));
 }
 
-void TTerminal::Insert(TerminalView* view, const QString& text, TColor color) {
+void TTerminal::insert(TerminalView* view, const QString& text, TColor color) {
     if (!view || text.isEmpty())
         return;
     view->append(text, color);

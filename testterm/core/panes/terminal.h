@@ -37,25 +37,25 @@ using PaneBytesCallback = std::function<void(QByteArrayView bytes)>;
 // Construction record of a pane.
 struct TTerminalConfig {
     QString Prefix;             // prefix of the pane's stored values
-    bool LocalEchoItem = false; // the pane offers a "Local Echo" menu item
-    bool NVTEnableItem = false; // the pane offers an "NVT Enable" menu item
+    bool localEchoItem = false; // the pane offers a "Local Echo" menu item
+    bool nvtEnableItem = false; // the pane offers an "NVT Enable" menu item
     TerminalView* ReceivedWindow = nullptr;
     TerminalView* SentWindow = nullptr; // the same view as ReceivedWindow on one-window panes
     PaneBytesCallback OnSend;
     PaneBytesCallback OnNVTCommand; // may be empty
     // Timers for each window's NVT time-out; a window without one never times out.
-    TimerService* SentTimerProc = nullptr;
-    TimerService* ReceivedTimerProc = nullptr;
+    TimerService* sentTimerProc = nullptr;
+    TimerService* receivedTimerProc = nullptr;
     // Menu callbacks, each may be empty.
-    std::function<void()> OnSendFile;
-    std::function<void()> OnSendFileAgain;
-    std::function<void()> OnAbort;
-    std::function<void()> OnTestFileGenerator;
+    std::function<void()> onSendFile;
+    std::function<void()> onSendFileAgain;
+    std::function<void()> onAbort;
+    std::function<void()> onTestFileGenerator;
     // The pane's log controls, for the pane's menu; the engine only hides the panel, through
     // HideLogPanel, when logging stops.
     QWidget* LogPanel = nullptr;
     QLabel* LogBytesLabel = nullptr;
-    std::function<void()> HideLogPanel;
+    std::function<void()> hideLogPanel;
 };
 
 class TTerminal {
@@ -103,16 +103,16 @@ public:
     void ShowReceived(QByteArrayView bytes);
     // Hands what the log holds in its buffer to the file, so that the file grows while
     // logging (called once a second) and keeps what arrived if the program ends abruptly.
-    void FlushLog();
+    void flushLog();
     // Ends logging: the file is closed after what it has not taken yet is written out. A
     // failure stops logging with the reason in the pane, as a failed write does; the
     // reason is returned (empty when the file took everything).
-    QString CloseLog();
+    QString closeLog();
     // Sent bytes, always shown in the sent window (callers decide whether to show them).
     void ShowSent(QByteArrayView bytes);
     // Sent bytes appended to the sent window as plain text in SentColor, without the
     // display state machine (the echo of text sent from the clipboard).
-    void AppendPlainSent(QByteArrayView bytes);
+    void appendPlainSent(QByteArrayView bytes);
     // A line of its own in the received window, green or red.
     void AddMessageLine(const QString& text);
     void AddErrorLine(const QString& text);
@@ -130,18 +130,18 @@ public:
     // Option changes. Each is called after the matching field has been set.
     // Mode: resets both windows' NVT state and sets the byte classes; in Text Mode
     // HexEnable is off, otherwise it takes hexItemChecked (the "HEX Enable" check mark).
-    void ApplyMode(bool hexItemChecked);
+    void applyMode(bool hexItemChecked);
     // CRLFEnable: which of CR and LF ends a line in Text Mode.
-    void ApplyCRLFEnable();
+    void applyCrlfEnable();
     // NVTEnable: resets both windows' NVT state; 255 is then IAC or an ordinary character.
-    void ApplyNVTEnable();
+    void applyNvtEnable();
     // WordWrapEnable: word wrap of both windows.
-    void ApplyWordWrap();
+    void applyWordWrap();
     // Both windows back to text state: NVT buffers emptied, running time-outs stopped.
-    void ResetNVTState();
+    void resetNvtState();
 
     // The class a byte gets under the current class fields.
-    ByteClass ClassOf(unsigned char b) const;
+    ByteClass classOf(unsigned char b) const;
 
     // Display state, for the owner's checks and tests.
     WindowState ReceivedState() const { return received_.state; }
@@ -150,7 +150,7 @@ public:
     const QByteArray& SentNVT() const { return sent_.nvt; }
     TimerService::TimerId ReceivedTimer() const { return received_.timer; }
     TimerService::TimerId SentTimer() const { return sent_.timer; }
-    const TTerminalConfig& Config() const { return config_; }
+    const TTerminalConfig& config() const { return config_; }
     TerminalView* ReceivedWindow() const { return config_.ReceivedWindow; }
     TerminalView* SentWindow() const { return config_.SentWindow; }
 
@@ -188,9 +188,9 @@ public:
     // The open log file while logging; received bytes are written to it raw.
     std::unique_ptr<QIODevice> LogHandle;
     // Called after a failed log write has stopped logging (the menu updates its colours).
-    std::function<void()> OnLogStopped;
+    std::function<void()> onLogStopped;
     // Called once a file send has started on SendFileName (the menu shows the file).
-    std::function<void()> OnSendFileStarted;
+    std::function<void()> onSendFileStarted;
     bool DoubleEnable = false;
     std::int32_t TimeoutTime = 2000;  // ms
     std::int32_t NVTMaxLength = 20;   // bytes
@@ -215,7 +215,7 @@ private:
     struct PendingText {
         QString text;
         qsizetype settled = 0;
-        void Settle() { settled = text.size(); }
+        void settle() { settled = text.size(); }
     };
 
     // Bytes [from, to) of a batch whose text the window's trim would remove at once: no
@@ -225,26 +225,26 @@ private:
         qsizetype from;
         qsizetype to;
     };
-    UnshownText FindUnshownText(const Window& w, QByteArrayView bytes,
+    UnshownText findUnshownText(const Window& w, QByteArrayView bytes,
                                 const bool plainInText[256]) const;
     void ProcessBytes(Window& w, QByteArrayView bytes, TColor textColor, TColor nvtColor);
-    void AppendBytes(PendingText& pending, QByteArrayView bytes) const;
+    void appendBytes(PendingText& pending, QByteArrayView bytes) const;
     // Whether a control character shows in the current mode (Text Mode shows none).
-    bool ShowsSpecialChar(unsigned char b) const;
+    bool showsSpecialChar(unsigned char b) const;
     void FlushText(Window& w, PendingText& pending, TColor color);
     void ShowSpecialChar(Window& w, unsigned char b);
     void ShowByte(Window& w, unsigned char b, bool hex, TColor color);
     void ShowNVT(Window& w, const QString& body, TColor color);
     void AddLine(const QString& text, TColor color);
     void NVTTimeout(Window& w);
-    void Backspace(Window& w, PendingText& pending, TColor textColor, TColor nvtColor);
-    void StartTimer(Window& w);
-    void StopTimer(Window& w);
-    void SendBytes(QByteArrayView bytes);
-    void LogWriteFailed();
+    void backspace(Window& w, PendingText& pending, TColor textColor, TColor nvtColor);
+    void startTimer(Window& w);
+    void stopTimer(Window& w);
+    void sendBytes(QByteArrayView bytes);
+    void logWriteFailed();
     void reportLogStopped(const QString& reason);
     // Appends to a window; a change of the received window is followed by its trimming.
-    void Insert(TerminalView* view, const QString& text, TColor color);
+    void insert(TerminalView* view, const QString& text, TColor color);
 
     TTerminalConfig config_;
     Window received_;

@@ -81,7 +81,7 @@ std::array<QString, 4> authKeyTexts(const AuthKey& key) {
     return texts;
 }
 
-std::optional<AuthKey> ParseAuthKey(const std::array<QString, 4>& edits, QString* errorText) {
+std::optional<AuthKey> parseAuthKey(const std::array<QString, 4>& edits, QString* errorText) {
     AuthKey key;
     for (int i = 0; i < 4; ++i) {
         const auto word = parseHexWord(edits[i]);
@@ -158,7 +158,7 @@ void StoreWordsBE(uint32_t y, uint32_t z, uint8_t* bytes8) {
     tea::writeBE32(bytes8 + 4, z);
 }
 
-AuthAnswer AnswerAuthCode(QByteArrayView code, const AuthKey& key) {
+AuthAnswer answerAuthCode(QByteArrayView code, const AuthKey& key) {
     const QByteArray decoded = DecodeAuthCode(code.first(qMin(code.size(), kAuthCodeLength)));
     uint8_t b[kAuthCodeBytes];
     uint8_t sum = 0;
@@ -176,19 +176,19 @@ AuthAnswer AnswerAuthCode(QByteArrayView code, const AuthKey& key) {
     return EncodeAuthCode(b, kAuthCodeBytes);
 }
 
-AuthAnswer AnswerAuthCode(const QString& code, const AuthKey& key) {
+AuthAnswer answerAuthCode(const QString& code, const AuthKey& key) {
     // Characters outside Latin-1 become '?', which is no Base64 character and is skipped.
-    return AnswerAuthCode(QByteArrayView(code.left(kAuthCodeLength).toLatin1()), key);
+    return answerAuthCode(QByteArrayView(code.left(kAuthCodeLength).toLatin1()), key);
 }
 
-QByteArray MakeChallenge(const std::array<uint8_t, 8>& data) {
+QByteArray makeChallenge(const std::array<uint8_t, 8>& data) {
     uint8_t b[kAuthCodeBytes];
     std::copy(data.begin(), data.end(), b);
     b[8] = checksumOf(b);
     return EncodeAuthCode(b, kAuthCodeBytes);
 }
 
-std::array<uint8_t, 8> RandomChallengeData() {
+std::array<uint8_t, 8> randomChallengeData() {
     // Seeded once from the system's entropy, so that clients accepted within the same
     // second still get different challenges.
     static std::mutex lock;

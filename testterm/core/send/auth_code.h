@@ -37,7 +37,7 @@ std::array<QString, 4> authKeyTexts(const AuthKey& key);
 // Reads the four key edits (edit 1 to k0 .. edit 4 to k3), each a hexadecimal number of
 // at most 32 bits without prefix. On failure returns std::nullopt and, when `errorText`
 // is given, the conversion error of the first bad edit.
-std::optional<AuthKey> ParseAuthKey(const std::array<QString, 4>& edits,
+std::optional<AuthKey> parseAuthKey(const std::array<QString, 4>& edits,
                                     QString* errorText = nullptr);
 
 // 6-bit value to its Base64 character; 64 to 255 give '='.
@@ -62,12 +62,12 @@ using AuthAnswer = platform::Outcome<QByteArray>;
 
 // The answer to a code: the first 12 characters of `code` decoded, their checksum
 // checked, the 8 data bytes enciphered and encoded with a new checksum.
-AuthAnswer AnswerAuthCode(QByteArrayView code, const AuthKey& key);
-AuthAnswer AnswerAuthCode(const QString& code, const AuthKey& key);
+AuthAnswer answerAuthCode(QByteArrayView code, const AuthKey& key);
+AuthAnswer answerAuthCode(const QString& code, const AuthKey& key);
 
 // A challenge of 8 data bytes: the bytes, their checksum, encoded to 12 characters.
-QByteArray MakeChallenge(const std::array<uint8_t, 8>& data);
+QByteArray makeChallenge(const std::array<uint8_t, 8>& data);
 // 8 fresh data bytes (each 0..254) from a generator seeded once with entropy.
-std::array<uint8_t, 8> RandomChallengeData();
+std::array<uint8_t, 8> randomChallengeData();
 
 } // namespace kestrum

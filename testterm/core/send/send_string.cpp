@@ -182,7 +182,7 @@ QString sendStringUsageText() {
         "can send as <LF>, <NUL>, <Xon>, and that's continue...");
 }
 
-SendStringResult ParseSendString(const QString& text, bool hex) {
+SendStringResult parseSendString(const QString& text, bool hex) {
     return hex ? parseHex(text) : parseText(text);
 }
 

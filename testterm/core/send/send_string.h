@@ -26,6 +26,6 @@ QString sendStringUsageText();
 using SendStringResult = platform::Outcome<QByteArray>;
 
 // Encodes a send string without any user interface.
-SendStringResult ParseSendString(const QString& text, bool hex);
+SendStringResult parseSendString(const QString& text, bool hex);
 
 } // namespace kestrum

@@ -70,7 +70,7 @@ private slots:
     void buildText() {
         QFETCH(QString, compilerDate);
         QFETCH(QString, text);
-        QCOMPARE(BuildText(compilerDate.toLatin1().constData()), text);
+        QCOMPARE(config::buildText(compilerDate.toLatin1().constData()), text);
     }
 
     void windowShowsProductLines() {
@@ -79,7 +79,7 @@ private slots:
         QVERIFY(splash.windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(splash.windowFlags() & Qt::FramelessWindowHint);
         // The test program carries the build's version stamp.
-        QCOMPARE(splash.versionLine(), VersionText(OwnVersion()));
+        QCOMPARE(splash.versionLine(), VersionText(ownVersion()));
         QVERIFY(splash.buildLine().startsWith(QLatin1String("Build: ")));
     }
 
@@ -119,7 +119,7 @@ private slots:
         MainFormServices services;
         services.launcherRunning = [] { return true; };
         SplashShowings seen;
-        std::unique_ptr<ConfigWindows> windows = CreateConfigWindows(buses.utility, services);
+        std::unique_ptr<ConfigWindows> windows = createConfigWindows(buses.utility, services);
         QCOMPARE(seen.count, showings);
         if (showings > 0)
             QCOMPARE(seen.gaugeMaximum, 3);

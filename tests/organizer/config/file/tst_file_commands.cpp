@@ -141,7 +141,7 @@ private slots:
         open(file);
         QCOMPARE(dialogs_, QList<Kind>{Kind::Open});
         QCOMPARE(form_->tree().nodeCount(), 4);
-        QCOMPARE(form_->CurrentFileName(), QFile::encodeName(file));
+        QCOMPARE(form_->currentFileName(), QFile::encodeName(file));
         QCOMPARE(form_->windowTitle(), QStringLiteral("Wayfold Configuration - [servers.wfx]"));
         QCOMPARE(organizer::organizerSettings().MRU, QFile::encodeName(file));
         QVERIFY(commands().recentItem(0)->isVisible());
@@ -154,7 +154,7 @@ private slots:
         form_->CommandUpdate();
         QVERIFY(form_->commands().action(Command::Save)->isEnabled());
         trigger(Command::Save);
-        QVERIFY(!form_->FileModified());
+        QVERIFY(!form_->fileModified());
         QCOMPARE(form_->windowTitle(), QStringLiteral("Wayfold Configuration - [servers.wfx]"));
         QVERIFY(!form_->commands().action(Command::Save)->isEnabled());
         QVERIFY(box_test::records().isEmpty());
@@ -212,16 +212,16 @@ private slots:
                 QStringLiteral("cannot be saved in its folder")));
         if (savedElsewhere) {
             QCOMPARE(dialogs_, QList<Kind>{Kind::SaveAs});
-            QVERIFY(!form_->FileModified());
-            QCOMPARE(form_->CurrentFileName(), QFile::encodeName(other));
+            QVERIFY(!form_->fileModified());
+            QCOMPARE(form_->currentFileName(), QFile::encodeName(other));
             QVERIFY(organizer::organizerSettings().MRU.startsWith(QFile::encodeName(other)));
             QVERIFY(!readAll(other).isEmpty());
             return;
         }
         QVERIFY(dialogs_.isEmpty());
-        QVERIFY(form_->FileModified());
+        QVERIFY(form_->fileModified());
         QVERIFY(form_->windowTitle().endsWith(QStringLiteral("*]")));
-        QCOMPARE(form_->CurrentFileName(), QFile::encodeName(file));
+        QCOMPARE(form_->currentFileName(), QFile::encodeName(file));
         // The next question still treats the tree as unsaved; Cancel keeps it.
         box_test::clear();
         box_test::answer(BoxResult::Cancel);
@@ -241,8 +241,8 @@ private slots:
         };
         dialogAnswers_ << path(QStringLiteral("new.wfx"));
         trigger(Command::SaveAs);
-        QCOMPARE(form_->CurrentFileName(), QFile::encodeName(file));
-        QVERIFY(form_->FileModified());
+        QCOMPARE(form_->currentFileName(), QFile::encodeName(file));
+        QVERIFY(form_->fileModified());
         QVERIFY(!QFile::exists(path(QStringLiteral("new.wfx"))));
         QVERIFY(!organizer::organizerSettings().MRU.contains("new.wfx"));
     }
@@ -281,7 +281,7 @@ private slots:
         if (step == QLatin1String("open"))
             open(file);
         else if (step == QLatin1String("edit"))
-            commands().OpenFile2Edit();
+            commands().openFile2Edit();
         else
             trigger(Command::Save);
 
@@ -294,9 +294,9 @@ private slots:
         QVERIFY2(
             box.text.contains(QStringLiteral("settings store ") + disk.filePath("registry.db")),
             qPrintable(box.text));
-        QCOMPARE(form_->CurrentFileName(), QFile::encodeName(file));
+        QCOMPARE(form_->currentFileName(), QFile::encodeName(file));
         QCOMPARE(form_->tree().nodeCount(), step == QLatin1String("save") ? 5 : 4);
-        QVERIFY(!form_->FileModified());
+        QVERIFY(!form_->fileModified());
         if (step == QLatin1String("save")) {
             organizer::ConnectionTree reread;
             organizer::TreeWindowSeams quiet;
@@ -341,7 +341,7 @@ private slots:
             asked << record.text;
         QCOMPARE(asked, questions);
         QCOMPARE(form_->tree().nodeCount(), cleared ? 1 : 2);
-        QCOMPARE(form_->FileModified(), !cleared && modified);
+        QCOMPARE(form_->fileModified(), !cleared && modified);
         if (cleared) {
             QVERIFY(!form_->NodeEditsPending());
             QVERIFY(!form_->commands().action(Command::New)->isEnabled());
@@ -357,8 +357,8 @@ private slots:
         // The open dialog, then the save-as dialog that was cancelled.
         QCOMPARE(dialogs_, (QList<Kind>{Kind::Open, Kind::SaveAs}));
         QCOMPARE(form_->tree().nodeCount(), 2);
-        QVERIFY(form_->CurrentFileName().isEmpty());
-        QVERIFY(form_->FileModified());
+        QVERIFY(form_->currentFileName().isEmpty());
+        QVERIFY(form_->fileModified());
     }
 
     void closing_data() {
@@ -431,7 +431,7 @@ private slots:
         const QString b = fixtureCopy(QStringLiteral("names.wfx"));
         open(a);
         open(b);
-        form_->fileCommands().UpdateFileMenu();
+        form_->fileCommands().updateFileMenu();
         QAction* first = commands().recentItem(0);
         QAction* second = commands().recentItem(1);
         QVERIFY(first->isVisible() && second->isVisible() &&
@@ -443,7 +443,7 @@ private slots:
 
         // The second item opens its file and moves it to the top.
         second->trigger();
-        QCOMPARE(form_->CurrentFileName(), QFile::encodeName(a));
+        QCOMPARE(form_->currentFileName(), QFile::encodeName(a));
         QCOMPARE(form_->tree().nodeCount(), 4);
         QVERIFY(organizer::organizerSettings().MRU.startsWith(QFile::encodeName(a)));
 
@@ -453,7 +453,7 @@ private slots:
         QCOMPARE(box_test::last().text, QStringLiteral("The file '%1' does not exist.").arg(b));
         QCOMPARE(organizer::organizerSettings().MRU, QFile::encodeName(a));
         QVERIFY(!commands().recentItem(1)->isVisible());
-        QCOMPARE(form_->CurrentFileName(), QFile::encodeName(a));
+        QCOMPARE(form_->currentFileName(), QFile::encodeName(a));
         QCOMPARE(form_->tree().nodeCount(), 4);
     }
 
@@ -464,8 +464,8 @@ private slots:
         trigger(Command::ImportConnection);
         const int imported = form_->tree().nodeCount();
         QVERIFY(imported > 4);
-        QVERIFY(form_->FileModified());
-        QCOMPARE(form_->CurrentFileName(), QFile::encodeName(file));
+        QVERIFY(form_->fileModified());
+        QCOMPARE(form_->currentFileName(), QFile::encodeName(file));
 
         // Export of one top node with the top node selected too.
         organizer::ConnectionTree& tree = form_->tree();
@@ -477,7 +477,7 @@ private slots:
         dialogAnswers_ << path(QStringLiteral("part.wfx"));
         trigger(Command::ExportConnection);
         QVERIFY(!tree.isSelected(tree.root()));
-        QCOMPARE(form_->CurrentFileName(), QFile::encodeName(file));
+        QCOMPARE(form_->currentFileName(), QFile::encodeName(file));
         organizer::ConnectionTree part;
         organizer::TreeWindowSeams quiet;
         QVERIFY(
@@ -545,7 +545,7 @@ private slots:
         }
         // After New there is no current file: the last folder used.
         trigger(Command::New);
-        QVERIFY(form_->CurrentFileName().isEmpty());
+        QVERIFY(form_->currentFileName().isEmpty());
         trigger(Command::Open);
         QCOMPARE(startFolders_.constLast(), dir_->path());
     }

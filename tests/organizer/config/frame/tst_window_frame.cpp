@@ -42,11 +42,11 @@ using organizer::Command;
 namespace {
 
 void storeInteger(const QString& name, int value) {
-    platform::RegistryKey key(organizer::OrganizerKeyPath, true);
+    platform::RegistryKey key(organizer::kOrganizerKeyPath, true);
     key.writeInteger(name, value);
 }
 int storedInteger(const QString& name) {
-    platform::RegistryKey key(organizer::OrganizerKeyPath, false);
+    platform::RegistryKey key(organizer::kOrganizerKeyPath, false);
     return key.readInteger(name).valueOr(-1);
 }
 
@@ -60,7 +60,7 @@ class WindowFrameTest : public QObject {
     std::unique_ptr<ConfigWindows> start() {
         MainFormServices services;
         services.launcherRunning = [] { return true; };
-        auto windows = CreateConfigWindows(buses_->utility, services);
+        auto windows = createConfigWindows(buses_->utility, services);
         windows->MainForm->show();
         if (!QTest::qWaitForWindowExposed(windows->MainForm.get()))
             qWarning("window not exposed");
@@ -97,7 +97,7 @@ private slots:
     // the program holding it); the commands still follow it once the window shows.
     void pasteFollowsTheClipboardFromTheStart() {
         auto* data = new QMimeData;
-        data->setData(QString::fromLatin1(ConnectionTreeModel::TreeDataMimeType), "tree");
+        data->setData(QString::fromLatin1(ConnectionTreeModel::kTreeDataMimeType), "tree");
         QGuiApplication::clipboard()->setMimeData(data);
         auto windows = start();
         TMainForm& form = *windows->MainForm;
@@ -377,7 +377,7 @@ private slots:
         addFocused(form, "Mail");
         form.InsertMode = insertMode;
         form.treeView()->setFocus();
-        form.treeCommands().RenameSelected();
+        form.treeCommands().renameSelected();
         QLineEdit* editor = nullptr;
         QTRY_VERIFY((editor = form.treePane().findChild<QLineEdit*>()) != nullptr &&
                     editor->isVisible());
@@ -424,7 +424,7 @@ private slots:
         TMainForm& form = *windows->MainForm;
         form.resize(1280, 800);
         QTRY_COMPARE(form.width(), 1280);
-        for (std::size_t id = 0; id < organizer::ToolBarCount; ++id) {
+        for (std::size_t id = 0; id < organizer::kToolBarCount; ++id) {
             QToolBar* bar = form.toolBar(organizer::ToolBarId(id));
             QVERIFY(bar->isVisible());
             for (QAction* item : bar->actions()) {
@@ -447,8 +447,8 @@ private slots:
     // Every picture a command names is bundled, so a desktop without an icon theme shows
     // the same pictures.
     void everyCommandPictureIsBundled() {
-        for (std::size_t k = 0; k < organizer::CommandCount; ++k) {
-            const QString name = CommandIconName(Command(k));
+        for (std::size_t k = 0; k < organizer::kCommandCount; ++k) {
+            const QString name = commandIconName(Command(k));
             if (!name.isEmpty())
                 QVERIFY2(platform::hasBundledIcon(name), qPrintable(name));
         }

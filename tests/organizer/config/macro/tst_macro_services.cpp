@@ -34,7 +34,7 @@ class MacroServicesTest : public QObject {
     std::unique_ptr<config_test::Buses> buses_;
     std::unique_ptr<ConfigWindows> windows_;
     TMainForm* form_ = nullptr;
-    organizer::NodeId host_ = organizer::NoNode;
+    organizer::NodeId host_ = organizer::kNoNode;
 
     void writeFile(const QString& name, const QByteArray& text) {
         QFile file(config_test::programDir() + "/" + name);
@@ -58,7 +58,7 @@ private slots:
         buses_ = std::make_unique<config_test::Buses>();
         MainFormServices services;
         services.launcherRunning = [] { return true; };
-        windows_ = CreateConfigWindows(buses_->utility, services);
+        windows_ = createConfigWindows(buses_->utility, services);
         form_ = windows_->MainForm.get();
         organizer::rVTNodeData data;
         data.Name = "web one";
@@ -122,7 +122,7 @@ private slots:
 
     void formattedItems() {
         const QList<zymacro::FormattedRun> runs =
-            zymacro::ParseFormattedText("\\color{clRed}\\style{+B}send\\style{-B}\\column{} text");
+            zymacro::parseFormattedText("\\color{clRed}\\style{+B}send\\style{-B}\\column{} text");
         QCOMPARE(runs.size(), 2);
         QCOMPARE(runs[0].text, QString("send"));
         QVERIFY(runs[0].bold);
@@ -130,11 +130,11 @@ private slots:
         QCOMPARE(runs[1].text, QString(" text"));
         QVERIFY(!runs[1].bold);
         QCOMPARE(runs[1].column, 1);
-        QCOMPARE(zymacro::PlainFormattedText("\\unknown{x}a\\b"), QString("a\\b"));
+        QCOMPARE(zymacro::plainFormattedText("\\unknown{x}a\\b"), QString("a\\b"));
     }
 
     void missingCompletionList() {
-        form_->macroServices().LoadCompletionList(config_test::programDir() + "/none.pro");
+        form_->macroServices().loadCompletionList(config_test::programDir() + "/none.pro");
         QTest::keyClick(editor(), Qt::Key_Space, Qt::ControlModifier);
         QCOMPARE(box_test::last().text,
                  QString("SynComp.pro file not found. Completion Proposal is disabled."));
@@ -151,7 +151,7 @@ private slots:
         QTest::mouseClick(editor()->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
         QTRY_VERIFY(hint->isVisible());
         QCOMPARE(hint->text().trimmed(),
-                 QString::fromLocal8Bit(organizer::UpperCodePage(
+                 QString::fromLocal8Bit(organizer::upperCodePage(
                      organizer::organizerPath(organizer::CurrentUserName()))));
         QCOMPARE(services.VariableValue("$CONNECTION$"), QByteArray("web one"));
         QCOMPARE(services.VariableValue("$PARENT$"), QByteArray("[Not set]"));

@@ -35,8 +35,8 @@ namespace box_test = platform::box_test;
 
 namespace {
 
-const QByteArray web1Macro = "connect '$CONNECTION$ under $PARENT$'\r\nsendln '$[1]$'\r\n"
-                             "sendln '$NAME$'";
+const QByteArray kWeb1Macro = "connect '$CONNECTION$ under $PARENT$'\r\nsendln '$[1]$'\r\n"
+                              "sendln '$NAME$'";
 
 } // namespace
 
@@ -48,7 +48,7 @@ class RunCommandsTest : public QObject {
     std::unique_ptr<config_test::Buses> buses_;
     std::unique_ptr<ConfigWindows> windows_;
     TMainForm* form_ = nullptr;
-    NodeId servers_ = organizer::NoNode, web1_ = organizer::NoNode, mail_ = organizer::NoNode;
+    NodeId servers_ = organizer::kNoNode, web1_ = organizer::kNoNode, mail_ = organizer::kNoNode;
     // The input box: what it showed, and the answers to give (null: Cancel).
     QStringList promptCaptions_, promptLabels_;
     QStringList answers_;
@@ -90,7 +90,7 @@ class RunCommandsTest : public QObject {
     QAction* action(const char* name) {
         return form_->findChild<QAction*>(QString::fromLatin1(name));
     }
-    QByteArray tempFolder() { return organizer::DataFolder(organizer::TempFolderName); }
+    QByteArray tempFolder() { return organizer::DataFolder(organizer::kTempFolderName); }
     QList<standin::Record> waitForRecords(int count) {
         if (!QTest::qWaitFor([&] { return standin::records(install_).size() >= count; }, 5000))
             return standin::records(install_);
@@ -113,7 +113,7 @@ private slots:
         buses_ = std::make_unique<config_test::Buses>();
         MainFormServices services;
         services.launcherRunning = [] { return true; };
-        windows_ = CreateConfigWindows(buses_->utility, services);
+        windows_ = createConfigWindows(buses_->utility, services);
         form_ = windows_->MainForm.get();
 
         organizer::OrganizerSettings& settings = organizer::organizerSettings();
@@ -124,7 +124,7 @@ private slots:
         settings.SmartTile = false;
 
         servers_ = addNode(form_->tree().root(), "Servers", "timeout 10");
-        web1_ = addNode(servers_, "web1", web1Macro);
+        web1_ = addNode(servers_, "web1", kWeb1Macro);
         mail_ = addNode(servers_, "mail", "connect 'mail'");
         form_->tree().setExpanded(servers_, true);
         form_->repaintTree();
@@ -288,7 +288,7 @@ private slots:
                  (QList<QByteArray>{"/F=" + temp + "~ZYiniC1.ini", "/M=" + temp + "~macroC1.zys"}));
         QCOMPARE(r.args.size(), pending ? 3 : 2);
         if (pending)
-            QVERIFY(r.args[2].startsWith("/L=" + organizer::DataFolder(organizer::LogsFolderName) +
+            QVERIFY(r.args[2].startsWith("/L=" + organizer::DataFolder(organizer::kLogsFolderName) +
                                          "web1_"));
         QCOMPARE(r.file(1), macro);
         QVERIFY(r.file(0).contains("\r\nBGEnable=off\r\n"));
@@ -316,7 +316,7 @@ private slots:
         QCOMPARE(box_test::records().size(), 1);
         QCOMPARE(box_test::last().kind, platform::BoxKind::Warning);
         QCOMPARE(box_test::last().text,
-                 *organizer::CodePageRefusal(QStringLiteral("The value"), wide));
+                 *organizer::codePageRefusal(QStringLiteral("The value"), wide));
         const QList<standin::Record> records = waitForRecords(1);
         QCOMPARE(records.size(), 1);
         QVERIFY(records.first().file(1).contains(line));

@@ -56,7 +56,7 @@ private slots:
         buses_ = std::make_unique<config_test::Buses>();
         MainFormServices services;
         services.launcherRunning = [] { return true; };
-        windows_ = CreateConfigWindows(buses_->utility, services);
+        windows_ = createConfigWindows(buses_->utility, services);
         form_ = windows_->MainForm.get();
         // A connection node is selected: the pages show (the top node has none).
         organizer::ConnectionTree& tree = form_->tree();

@@ -46,7 +46,7 @@ struct PagesWindow : TreeWindowSeams {
     void requestCommandUpdate() override { ++commandUpdates; }
     QByteArray statusPanelText() override { return status; }
     void setStatusPanelText(const QByteArray& t) override { status = t; }
-    void scheduleChecked(const ScheduleCheck& check) override { pages->ShowCheckedSchedule(check); }
+    void scheduleChecked(const ScheduleCheck& check) override { pages->showCheckedSchedule(check); }
     // The rules' messages are boxes, as over the main window.
     platform::BoxResult ask(platform::BoxKind kind, const QByteArray& text,
                             platform::BoxButtons buttons) override {
@@ -66,8 +66,8 @@ struct PagesRig {
     ConnectionTree tree;
     PagesWindow seams;
     config::NodePages* pages = nullptr;
-    NodeId host = NoNode;
-    NodeId child = NoNode;
+    NodeId host = kNoNode;
+    NodeId child = kNoNode;
 
     PagesRig() {
         tabs->addTab(memo1, "Macro");
@@ -88,7 +88,7 @@ struct PagesRig {
         host = tree.addChild(tree.root(), d);
         d.Level = 2;
         d.Name = "Child";
-        d.Colors = BuiltInSchemas[5].colors;
+        d.Colors = kBuiltInSchemas[5].colors;
         d.Schedule = "";
         child = tree.addChild(host, d);
         tree.setFocusedNode(host);
@@ -155,14 +155,14 @@ private slots:
         QCOMPARE(rig.colors->colorSetText(),
                  QByteArray("1:2:3:4:5:6:7:8:9:10:11:12:13:14:15:16:17:18:19:20:21:22:23:24:"
                             "25:26:27:28:29:30"));
-        QCOMPARE(rig.colors->schemaBox()->currentText(), QString(EmulatorSchemaName));
+        QCOMPARE(rig.colors->schemaBox()->currentText(), QString(kEmulatorSchemaName));
         QVERIFY(!rig.seams.nodeModified); // loading is no edit
 
         // A node with a built-in schema and no schedule text.
         rig.tree.setFocusedNode(rig.child);
         rig.pages->ShowFocusedNode();
-        QCOMPARE(rig.colors->schemaBox()->currentText(), QString(BuiltInSchemas[5].name));
-        QCOMPARE(rig.schedule->fields(), DefaultScheduleFields());
+        QCOMPARE(rig.colors->schemaBox()->currentText(), QString(kBuiltInSchemas[5].name));
+        QCOMPARE(rig.schedule->fields(), defaultScheduleFields());
     }
 
     void editsArePendingUntilApplied() {
@@ -180,7 +180,7 @@ private slots:
         QVERIFY(rig.memo1->text().endsWith("$SNIPPET$"));
         rig.tree.setFocusedNode(rig.host);
 
-        rig.pages->ApplyEdits();
+        rig.pages->applyEdits();
         const rVTNodeData& d = rig.tree.data(rig.host);
         QCOMPARE(UrlDecodeText(d.Macro), QByteArray("connect host\r\nwait"));
         QVERIFY(d.hasFlag(nfSnippet));
@@ -264,7 +264,7 @@ private slots:
         minute->selectAll();
         QTest::keyClick(minute, Qt::Key_Backspace);
         QVERIFY(rig.seams.nodeModified);
-        rig.pages->ApplyEdits(); // F12 keeps the focus in the empty field
+        rig.pages->applyEdits(); // F12 keeps the focus in the empty field
         QCOMPARE(rig.tree.data(rig.host).Schedule, QByteArray("59 10 * * 1,7"));
         QCOMPARE(minute->text(), QString("59"));
         QCOMPARE(box_test::records().size(), 1);
@@ -283,18 +283,18 @@ private slots:
         rig.colors->bar(ccGreen)->setValue(77);
         const ColorTable& t = rig.colors->table();
         for (int pair : {cpNormal, cpBold, cpBlink, cpUrl})
-            QCOMPARE(int(t[ColorOffset(pair, cpBackground, ccGreen)]), 77);
-        QCOMPARE(t[ColorOffset(cpReverse, cpBackground, ccGreen)],
-                 before[ColorOffset(cpReverse, cpBackground, ccGreen)]);
+            QCOMPARE(int(t[colorOffset(pair, cpBackground, ccGreen)]), 77);
+        QCOMPARE(t[colorOffset(cpReverse, cpBackground, ccGreen)],
+                 before[colorOffset(cpReverse, cpBackground, ccGreen)]);
         QVERIFY(rig.seams.nodeModified);
 
         // Clicking a sample chooses its attribute; the bars show its channels.
         QTest::mouseClick(rig.colors->sample(cpReverse), Qt::LeftButton);
         QCOMPARE(rig.colors->attributeBox()->currentIndex(), int(cpReverse));
         QCOMPARE(rig.colors->bar(ccGreen)->value(),
-                 int(t[ColorOffset(cpReverse, cpBackground, ccGreen)]));
+                 int(t[colorOffset(cpReverse, cpBackground, ccGreen)]));
 
-        rig.pages->ApplyEdits();
+        rig.pages->applyEdits();
         QCOMPARE(rig.tree.data(rig.host).Colors, ColorSetText(rig.colors->table()));
     }
 
@@ -311,7 +311,7 @@ private slots:
         QVERIFY(!rig.colors->group()->isVisible());
         QCOMPARE(rig.colors->disabledLabel()->text(), QString("Color support is disabled"));
 
-        rig.pages->ShowPopup();
+        rig.pages->showPopup();
         QCOMPARE(box_test::last().text, QString("Hello there\rPress Ok to continue."));
         QCOMPARE(box_test::last().buttons, platform::BoxButtons::OkCancel);
     }

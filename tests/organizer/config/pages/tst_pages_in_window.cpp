@@ -48,14 +48,14 @@ private slots:
         buses_ = std::make_unique<config_test::Buses>();
         if (QByteArray(QTest::currentTestFunction()) == "pagesAreMadeForTheFirstNodeShown") {
             // Editor settings that the pages take when they are made.
-            platform::RegistryKey key(organizer::OrganizerKeyPath, true);
+            platform::RegistryKey key(organizer::kOrganizerKeyPath, true);
             key.writeInteger(QStringLiteral("SpacePerTAB"), 7);
             key.writeInteger(QStringLiteral("WordWrap"), 0);
             key.writeInteger(QStringLiteral("ShowSpecial"), 1);
         }
         MainFormServices services;
         services.launcherRunning = [] { return true; };
-        windows_ = CreateConfigWindows(buses_->utility, services);
+        windows_ = createConfigWindows(buses_->utility, services);
         form_ = windows_->MainForm.get();
     }
     void cleanup() {
@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(organizer::UrlDecodeText(tree.data(host).Macro), QByteArray("connect host now"));
         QCOMPARE(tree.data(host).Schedule, QByteArray("59 12 * * 1"));
         QCOMPARE(panel.schedulePage()->fields().value(0), QByteArray("59"));
-        QVERIFY(form_->FileModified());
+        QVERIFY(form_->fileModified());
         QVERIFY(!apply->isEnabled());
         QCOMPARE(box_test::records().size(), 1);
         QVERIFY(box_test::last().text.startsWith("Schedule: 2 invalid entries corrected."));
@@ -213,12 +213,12 @@ private slots:
         QTest::keyClick(form_, Qt::Key_F12);
         QTRY_COMPARE(box_test::records().size(), 1);
         QCOMPARE(box_test::last().kind, platform::BoxKind::Warning);
-        QCOMPARE(box_test::last().text, *organizer::CodePageRefusal(subject, typed));
+        QCOMPARE(box_test::last().text, *organizer::codePageRefusal(subject, typed));
         QCOMPARE(tree.data(host).Macro, data.Macro);
         QVERIFY(tree.data(host).PopupText.isEmpty());
         QCOMPARE(editor->text(), typed);
         QVERIFY(form_->NodeEditsPending());
-        QVERIFY(!form_->FileModified());
+        QVERIFY(!form_->fileModified());
 
         // New and Open ask the apply question first; Yes there is refused again, and the
         // tree, the node and the typed text stay.
@@ -227,7 +227,7 @@ private slots:
         QVERIFY(!form_->fileCommands().PromptAndClearTree());
         QCOMPARE(box_test::records().size(), 2);
         QVERIFY(box_test::records().at(0).text.startsWith("Do you want to apply the changes"));
-        QCOMPARE(box_test::last().text, *organizer::CodePageRefusal(subject, typed));
+        QCOMPARE(box_test::last().text, *organizer::codePageRefusal(subject, typed));
         QCOMPARE(tree.nodeCount(), 3);
         QCOMPARE(tree.focusedNode(), host);
         QCOMPARE(editor->text(), typed);

@@ -31,14 +31,14 @@ namespace box_test = platform::box_test;
 
 namespace {
 
-organizer::rVTNodeData Node(const QByteArray& name, const QByteArray& macro) {
+organizer::rVTNodeData node(const QByteArray& name, const QByteArray& macro) {
     organizer::rVTNodeData data;
     data.Name = name;
     data.Macro = organizer::UrlEncodeText(macro, true);
     return data;
 }
 
-QString LongText(int lines) {
+QString longText(int lines) {
     QStringList text;
     for (int i = 0; i < lines; ++i)
         text << QStringLiteral("sendln 'line %1'").arg(i);
@@ -55,8 +55,8 @@ class PrintCommandsTest : public QObject {
     // A window with "top" > "leaf", the leaf focused with `memo` in the macro editor.
     void prepare(TMainForm& form, const QString& memo) {
         organizer::ConnectionTree& tree = form.tree();
-        const organizer::NodeId top = tree.addChild(tree.root(), Node("top", "connect 'top'"));
-        const organizer::NodeId leaf = tree.addChild(top, Node("leaf", ""));
+        const organizer::NodeId top = tree.addChild(tree.root(), node("top", "connect 'top'"));
+        const organizer::NodeId leaf = tree.addChild(top, node("leaf", ""));
         tree.setSelected(leaf, true);
         tree.setFocusedNode(leaf);
         form.CurrentNode = leaf;
@@ -77,14 +77,14 @@ private slots:
         TMainForm form(nullptr);
         TPrintPreviewDlgForm preview(&form);
         PrintCommands commands(form, preview);
-        prepare(form, LongText(150));
+        prepare(form, longText(150));
         organizer::organizerSettings().PrintBranch = true;
 
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("macro.pdf"));
         commands.printer().setOutputFormat(QPrinter::PdfFormat);
         commands.printer().setOutputFileName(pdf);
-        commands.BtnPrintClick();
+        commands.btnPrintClick();
 
         QVERIFY(QFile(pdf).size() > 0);
         QVERIFY(commands.printSource() != form.macroEditor());
@@ -120,7 +120,7 @@ private slots:
         QVERIFY(!commands.printItem()->isEnabled());
         QCOMPARE(commands.printItem()->toolTip(), QStringLiteral("No default printer."));
         QVERIFY(!commands.PreparePrintJob());
-        commands.MnPrinterSetupClick();
+        commands.mnPrinterSetupClick();
         QCOMPARE(box_test::last().text,
                  QStringLiteral("ERROR: Default printer not set. Failed to open Printer setup "
                                 "window."));
@@ -141,7 +141,7 @@ private slots:
         TMainForm form(nullptr);
         TPrintPreviewDlgForm preview(&form);
         PrintCommands commands(form, preview);
-        prepare(form, LongText(150));
+        prepare(form, longText(150));
         organizer::organizerSettings().PrintPreviewScale = 4;
 
         bool checked = false;
@@ -172,7 +172,7 @@ private slots:
             QCOMPARE(preview.scaleBox()->currentIndex(), 3);
             checked = true;
         });
-        commands.MnPrintPreviewClick();
+        commands.mnPrintPreviewClick();
         QVERIFY(checked);
         // The zoom chosen is the one the next showing starts with.
         QCOMPARE(organizer::organizerSettings().PrintPreviewScale, 3);
@@ -194,7 +194,7 @@ private slots:
             QVERIFY(!preview.lastPageButton()->isEnabled());
             checked = true;
         });
-        commands.MnPrintPreviewClick();
+        commands.mnPrintPreviewClick();
         QVERIFY(checked);
     }
 };
@@ -208,7 +208,7 @@ class PdfPrinterCommandsTest : public QObject {
 
     void prepare(TMainForm& form, const QString& memo) {
         organizer::ConnectionTree& tree = form.tree();
-        const organizer::NodeId leaf = tree.addChild(tree.root(), Node("leaf", ""));
+        const organizer::NodeId leaf = tree.addChild(tree.root(), node("leaf", ""));
         tree.setSelected(leaf, true);
         tree.setFocusedNode(leaf);
         form.CurrentNode = leaf;
@@ -265,7 +265,7 @@ private slots:
             asked = true;
             return QString();
         };
-        commands.MnPrintClick();
+        commands.mnPrintClick();
         QCOMPARE(offered, QDir::home().filePath(QStringLiteral("Noname.pdf")));
         QVERIFY(!asked);
         QCOMPARE(head(typed), QByteArray("%PDF-"));
@@ -295,7 +295,7 @@ private slots:
             offered << suggested;
             return file;
         };
-        commands.BtnPrintClick();
+        commands.btnPrintClick();
         QCOMPARE(offered, QStringList{QDir::home().filePath(QStringLiteral("Noname.pdf"))});
         QCOMPARE(head(file) == "%PDF-", written);
         QCOMPARE(box_test::records().size(), boxes);
@@ -307,7 +307,7 @@ private slots:
         TMainForm form(nullptr);
         TPrintPreviewDlgForm preview(&form);
         PrintCommands commands(form, preview);
-        prepare(form, LongText(150));
+        prepare(form, longText(150));
         QTemporaryDir dir;
         QString file = dir.filePath(QStringLiteral("preview.pdf"));
         commands.pdfFileDialog = [&](const QString&) { return file; };
@@ -319,7 +319,7 @@ private slots:
             QCOMPARE(preview.printButton()->toolTip(), QStringLiteral("Print [Print to PDF file]"));
             preview.printButton()->trigger();
         });
-        commands.MnPrintPreviewClick();
+        commands.mnPrintPreviewClick();
         QVERIFY(pages > 1);
         QCOMPARE(head(file), QByteArray("%PDF-"));
         QCOMPARE(commands.printer().pageCount(), pages);

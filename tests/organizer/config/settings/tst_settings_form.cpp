@@ -54,7 +54,7 @@ namespace box_test = platform::box_test;
 namespace {
 
 QByteArray storedString(const QString& name) {
-    platform::RegistryKey key(organizer::OrganizerKeyPath, false);
+    platform::RegistryKey key(organizer::kOrganizerKeyPath, false);
     return key.readString(name).valueOr({});
 }
 
@@ -119,11 +119,11 @@ private slots:
         box_test::clear();
         config_test::prepareProgramFolder();
         config_test::clearSettingsKey();
-        QFile::remove(organizer::PasswordKeyPath());
+        QFile::remove(organizer::passwordKeyPath());
         buses_ = std::make_unique<config_test::Buses>();
         MainFormServices services;
         services.launcherRunning = [] { return true; };
-        windows_ = CreateConfigWindows(buses_->utility, services);
+        windows_ = createConfigWindows(buses_->utility, services);
         main_ = windows_->MainForm.get();
         form_ = &windows_->SettingsForm.get();
         box_test::clear();
@@ -144,7 +144,7 @@ private slots:
         QVERIFY(tree->topLevelItem(2)->isExpanded());
         tree->collapseItem(tree->topLevelItem(2));
         QVERIFY(tree->topLevelItem(2)->isExpanded());
-        QCOMPARE(c().cbHotKey->count(), organizer::HotKeyCount);
+        QCOMPARE(c().cbHotKey->count(), organizer::kHotKeyCount);
         QCOMPARE(c().cbHotKey->itemText(0), QStringLiteral("None"));
         QCOMPARE(c().cbDelay->count(), 31);
         QCOMPARE(c().cbSpacePerTAB->count(), 31);
@@ -173,13 +173,13 @@ private slots:
     void panelsAreMadeOnFirstUse() {
         QVERIFY(!form_->panelsBuilt());
         QVERIFY(form_->findChildren<QWidget*>().isEmpty());
-        QVERIFY(platform::RegistryKey(organizer::OrganizerKeyPath, false)
+        QVERIFY(platform::RegistryKey(organizer::kOrganizerKeyPath, false)
                     .readInteger(QStringLiteral("NT"))
                     .ok());
         QVERIFY(organizer::WriteSettingString(QString::fromLatin1(organizer::kUpdateSiteSetting),
                                               "https://later.example/"));
         const QString site = QString::fromLatin1(
-            organizer::UpdateSiteName(QUrl(QString::fromLatin1(organizer::kDefaultUpdateSite))));
+            organizer::updateSiteName(QUrl(QString::fromLatin1(organizer::kDefaultUpdateSite))));
         QCOMPARE(c().btnTest->text(), QStringLiteral("Test Connection to ") + site);
         QVERIFY(form_->panelsBuilt());
         QCOMPARE(c().cbDoubleClickAction->count(), 6);
@@ -234,7 +234,7 @@ private slots:
         s.MultiStartInterval = 7;
         s.SpacePerTAB = 8;
         s.StartupDelay = 3;
-        s.HotKeyValue = std::int32_t(organizer::HotKeyCodeAt(5));
+        s.HotKeyValue = std::int32_t(organizer::hotKeyCodeAt(5));
         s.AutoSave = true;
         s.SelectLast = false;
         s.Kill2ndInstance = false;
@@ -264,7 +264,7 @@ private slots:
         QVERIFY(c().edtProxyHostName->isEnabled());
         QVERIFY(c().rbUseColorInEditor->isChecked());
         QCOMPARE(c().cbDoubleClickAction->currentText(), QStringLiteral("show desktop"));
-        QCOMPARE(form_->highlighterPanel().sample()->text(), HighlighterSampleText());
+        QCOMPARE(form_->highlighterPanel().sample()->text(), highlighterSampleText());
         QCOMPARE(form_->highlighterPanel().sample()->selectedText(),
                  QStringLiteral("sendln 'yes'\r\n"));
         // Filling is not a change.
@@ -344,7 +344,7 @@ private slots:
         QVERIFY(organizer::ReadOrganizerSettings(stored).ok());
         QVERIFY(stored.AutoSave);
         QCOMPARE(stored.VarName, QByteArray("Bob"));
-        QCOMPARE(stored.HotKeyValue, std::int32_t(organizer::HotKeyCodeAt(1)));
+        QCOMPARE(stored.HotKeyValue, std::int32_t(organizer::hotKeyCodeAt(1)));
         // OK with nothing changed closes without another write.
         form_->btnOK()->click();
         QVERIFY(!form_->isVisible());
@@ -368,7 +368,7 @@ private slots:
         QVERIFY(!settings().HideIcons);
         QVERIFY(!nodeIcon().isNull());
         // A 5-point menu font: 12 pixels a row, 18 while icons are shown.
-        settings().menuFont.sizePercent = organizer::MenuFontPercentAt(0);
+        settings().menuFont.sizePercent = organizer::menuFontPercentAt(0);
         showForm();
         showPanel(0);
         click(c().cbHideIcons);
@@ -377,12 +377,12 @@ private slots:
         QVERIFY(settings().HideIcons);
         QVERIFY(nodeIcon().isNull());
         QCOMPARE(main_->treeView()->font().pointSize(), 5);
-        QTRY_COMPARE(rowHeight(), organizer::TreeRowHeight(5, false));
+        QTRY_COMPARE(rowHeight(), organizer::treeRowHeight(5, false));
         QCOMPARE(rowHeight(), 12);
         click(c().cbHideIcons);
         apply();
         QVERIFY(!nodeIcon().isNull());
-        QTRY_COMPARE(rowHeight(), organizer::MinIconRowHeight);
+        QTRY_COMPARE(rowHeight(), organizer::kMinIconRowHeight);
 
         click(c().cbHideIcons);
         apply();
@@ -391,7 +391,7 @@ private slots:
         form_ = nullptr;
         MainFormServices services;
         services.launcherRunning = [] { return true; };
-        windows_ = CreateConfigWindows(buses_->utility, services);
+        windows_ = createConfigWindows(buses_->utility, services);
         main_ = windows_->MainForm.get();
         form_ = &windows_->SettingsForm.get();
         QVERIFY(settings().HideIcons);
@@ -424,7 +424,7 @@ private slots:
 
         MainFormServices services;
         services.launcherRunning = [] { return true; };
-        windows_ = CreateConfigWindows(buses_->utility, services);
+        windows_ = createConfigWindows(buses_->utility, services);
         main_ = windows_->MainForm.get();
         form_ = &windows_->SettingsForm.get();
         QCOMPARE(box_test::records().size(), 1);
@@ -470,7 +470,7 @@ private slots:
         QVERIFY(wayfold_test::restoreStoreWrites());
         MainFormServices services;
         services.launcherRunning = [] { return true; };
-        windows_ = CreateConfigWindows(buses_->utility, services);
+        windows_ = createConfigWindows(buses_->utility, services);
         main_ = windows_->MainForm.get();
         form_ = &windows_->SettingsForm.get();
         box_test::clear();
@@ -775,7 +775,7 @@ private slots:
         showPanel(0, 1);
         click(c().cbRunOnStart);
         apply();
-        QVERIFY(organizer::FileAssociationPresent(extension, organizer::LauncherCommand()));
+        QVERIFY(organizer::FileAssociationPresent(extension, organizer::launcherCommand()));
         QVERIFY(organizer::AutorunEntryPresent());
         form_->btnCancel()->click();
 
@@ -787,7 +787,7 @@ private slots:
         showPanel(0, 1);
         click(c().cbRunOnStart);
         apply();
-        QVERIFY(!organizer::FileAssociationPresent(extension, organizer::LauncherCommand()));
+        QVERIFY(!organizer::FileAssociationPresent(extension, organizer::launcherCommand()));
         QVERIFY(!organizer::AutorunEntryPresent());
     }
 
@@ -898,7 +898,7 @@ private slots:
         else
             line->deselect();
         QApplication::clipboard()->setText(clipboard);
-        QMenu* menu = form_->EditPopupMenu(line);
+        QMenu* menu = form_->editPopupMenu(line);
         const QList<QAction*> items = menu->actions();
         QCOMPARE(items.size(), 4);
         QCOMPARE(items[0]->text(), QStringLiteral("Cut"));

@@ -69,7 +69,7 @@ void dumpKey(const QString& path, QList<QByteArray>& lines) {
 
 QByteArray dumpStore() {
     QList<QByteArray> lines;
-    dumpKey(organizer::OrganizerKeyPath, lines);
+    dumpKey(organizer::kOrganizerKeyPath, lines);
     std::sort(lines.begin(), lines.end());
     return lines.join('\n') + '\n';
 }
@@ -190,7 +190,7 @@ class SettingsStoreCompatTest : public QObject {
         buses_ = std::make_unique<config_test::Buses>();
         MainFormServices services;
         services.launcherRunning = [] { return true; };
-        windows_ = CreateConfigWindows(buses_->utility, services);
+        windows_ = createConfigWindows(buses_->utility, services);
         form_ = &windows_->SettingsForm.get();
     }
 

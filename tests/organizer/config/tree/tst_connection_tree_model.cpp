@@ -173,9 +173,9 @@ private slots:
         QVERIFY(iconOf(node).isNull());
         pane.setNodeIconsShown(true);
         const QList<QIcon>& images = TreeImages();
-        QCOMPARE(images.size(), 2 * organizer::FadedImageOffset + 1);
+        QCOMPARE(images.size(), 2 * organizer::kFadedImageOffset + 1);
         QCOMPARE(iconOf(node).cacheKey(), images.at(image).cacheKey());
-        QVERIFY(!iconOf(node).pixmap(TreeImageSize).isNull());
+        QVERIFY(!iconOf(node).pixmap(kTreeImageSize).isNull());
         // RootNode shows the computer and is never faded.
         QCOMPARE(iconOf(tree.root()).cacheKey(), images.at(0).cacheKey());
         pane.setNodeIconsShown(false);
@@ -297,29 +297,29 @@ private slots:
             {"move down",
              [&] {
                  select(b);
-                 organizer::MoveDown(tree, b);
+                 organizer::moveDown(tree, b);
              }},
             {"cut and paste",
              [&] {
                  select(a2);
-                 organizer::MarkSelectionForClipboard(tree);
-                 organizer::PasteNodes(tree, c, {}, true);
+                 organizer::markSelectionForClipboard(tree);
+                 organizer::pasteNodes(tree, c, {}, true);
                  select(c);
              }},
             {"drop",
              [&] {
                  select(b);
-                 organizer::DropNodes(tree, {b}, a, organizer::AttachMode::LastChild, false);
+                 organizer::dropNodes(tree, {b}, a, organizer::AttachMode::LastChild, false);
              }},
             {"collapse",
              [&] {
                  tree.setExpanded(a, false);
-                 organizer::AfterCollapse(tree, a);
+                 organizer::afterCollapse(tree, a);
              }},
             {"delete",
              [&] {
                  select(c);
-                 organizer::DeleteSelectedNodes(tree);
+                 organizer::deleteSelectedNodes(tree);
              }},
             {"open another file",
              [&] {

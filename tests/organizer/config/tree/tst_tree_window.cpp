@@ -36,7 +36,7 @@ class TreeWindowTest : public QObject {
     std::unique_ptr<config_test::Buses> buses_;
     std::unique_ptr<ConfigWindows> windows_;
     TMainForm* form_ = nullptr;
-    NodeId a_ = organizer::NoNode, b_ = organizer::NoNode, b1_ = organizer::NoNode;
+    NodeId a_ = organizer::kNoNode, b_ = organizer::kNoNode, b1_ = organizer::kNoNode;
 
     NodeId add(NodeId parent, const QByteArray& name, const QByteArray& macro = {}) {
         organizer::rVTNodeData data;
@@ -63,7 +63,7 @@ private slots:
         buses_ = std::make_unique<config_test::Buses>();
         MainFormServices services;
         services.launcherRunning = [] { return true; };
-        windows_ = CreateConfigWindows(buses_->utility, services);
+        windows_ = createConfigWindows(buses_->utility, services);
         form_ = windows_->MainForm.get();
         a_ = add(form_->tree().root(), "A", "connect");
         b_ = add(form_->tree().root(), "B");
@@ -85,17 +85,17 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("new name") << "Host" << QByteArray("Host") << QString();
         QTest::newRow("sibling's name refused")
-            << "B" << QByteArray("A") << QString::fromLatin1(organizer::NotUniqueMessage);
+            << "B" << QByteArray("A") << QString::fromLatin1(organizer::kNotUniqueMessage);
         QTest::newRow("blank refused")
-            << "  " << QByteArray("A") << QString::fromLatin1(organizer::EmptyNameMessage);
+            << "  " << QByteArray("A") << QString::fromLatin1(organizer::kEmptyNameMessage);
         // Characters the file's code page lacks are refused, never stored as "?".
         QTest::newRow("Cyrillic refused")
             << QString::fromUtf8("Сервер-1") << QByteArray("A")
-            << *organizer::CodePageRefusal(QStringLiteral("Connection name"),
+            << *organizer::codePageRefusal(QStringLiteral("Connection name"),
                                            QString::fromUtf8("Сервер-1"));
         QTest::newRow("emoji refused")
             << QString::fromUtf8("Host 😀") << QByteArray("A")
-            << *organizer::CodePageRefusal(QStringLiteral("Connection name"),
+            << *organizer::codePageRefusal(QStringLiteral("Connection name"),
                                            QString::fromUtf8("Host 😀"));
         QTest::newRow("Western accents taken")
             << QString::fromUtf8("Café") << QByteArray("Caf\xE9") << QString();
@@ -106,7 +106,7 @@ private slots:
         QFETCH(QString, message);
         focusNode(a_);
         form_->treeView()->setFocus();
-        form_->treeCommands().RenameSelected();
+        form_->treeCommands().renameSelected();
         QLineEdit* editor = nullptr;
         QTRY_VERIFY((editor = form_->treePane().findChild<QLineEdit*>()) != nullptr &&
                     editor->isVisible());
@@ -116,12 +116,12 @@ private slots:
         QCOMPARE(this->name(a_), name);
         if (message.isEmpty()) {
             QVERIFY(box_test::records().isEmpty());
-            QVERIFY(form_->FileModified());
+            QVERIFY(form_->fileModified());
             QVERIFY(form_->windowTitle().endsWith(QStringLiteral("*]")));
         } else {
             QCOMPARE(box_test::records().size(), 1);
             QCOMPARE(box_test::last().text, message);
-            QVERIFY(!form_->FileModified());
+            QVERIFY(!form_->fileModified());
         }
     }
 
@@ -171,7 +171,7 @@ private slots:
         focusNode(target);
         QTreeView* view = form_->treeView();
         view->setFocus();
-        form_->treeCommands().RenameSelected();
+        form_->treeCommands().renameSelected();
         QLineEdit* editor = nullptr;
         QTRY_VERIFY((editor = form_->treePane().findChild<QLineEdit*>()) != nullptr &&
                     editor->isVisible() && editor->hasFocus());
@@ -198,7 +198,7 @@ private slots:
         const NodeId c = add(tree.root(), "C");
         const NodeId c1 = add(c, "C1");
         const NodeId c11 = add(c1, "C11");
-        form_->treeCommands().ExpandAll();
+        form_->treeCommands().expandAll();
         QTreeView* view = form_->treeView();
         ConnectionTreeModel* model = form_->treePane().model();
         QTRY_VERIFY(view->isExpanded(model->indexOf(c1)));
@@ -207,7 +207,7 @@ private slots:
         form_->treePane().repaintView();
         QCOMPARE(view->selectionModel()->selectedIndexes().size(), 2);
 
-        form_->treeCommands().CollapseAll();
+        form_->treeCommands().collapseAll();
         QVERIFY(tree.isExpanded(tree.root()));
         QVERIFY(view->isExpanded(model->indexOf(tree.root())));
         for (const NodeId node : {b_, c, c1}) {
@@ -217,7 +217,7 @@ private slots:
         QCOMPARE(tree.selectedNodes().size(), 2);
         QVERIFY(view->selectionModel()->selectedIndexes().isEmpty());
 
-        form_->treeCommands().ExpandAll();
+        form_->treeCommands().expandAll();
         QTRY_COMPARE(view->selectionModel()->selectedIndexes().size(), 2);
         QCOMPARE(model->nodeOf(view->currentIndex()), c11);
     }
@@ -231,7 +231,7 @@ private slots:
         QCOMPARE(name(added), QByteArray("Unnamed connection #1"));
         QCOMPARE(form_->tree().focusedNode(), added);
         QTRY_VERIFY(form_->treePane().renameInProgress());
-        QVERIFY(form_->FileModified());
+        QVERIFY(form_->fileModified());
     }
 
     void dragAndDropMovesAndRefuses() {
@@ -243,7 +243,7 @@ private slots:
         QVERIFY(!model->dropMimeData(data, Qt::MoveAction, -1, 0, model->indexOf(b_)));
         QCOMPARE(form_->tree().children(b_), (QList<NodeId>{b1_, a_}));
         QCOMPARE(form_->tree().data(a_).Level, 2);
-        QVERIFY(form_->FileModified());
+        QVERIFY(form_->fileModified());
         delete data;
         // B into its own child: refused.
         focusNode(b_);
@@ -253,7 +253,7 @@ private slots:
         // A copy lands as "Copy of" beside its original.
         focusNode(b1_);
         data = model->mimeData({model->indexOf(b1_)});
-        form_->CurrentNode = organizer::NoNode;
+        form_->CurrentNode = organizer::kNoNode;
         model->dropMimeData(data, Qt::CopyAction, 2, 0, model->indexOf(b_));
         QCOMPARE(name(form_->tree().child(b_, 2)), QByteArray("Copy of B1"));
         delete data;
@@ -281,7 +281,7 @@ private slots:
         form_->SetNodeModified(pending);
         for (const int answer : answers)
             box_test::answer(BoxResult(answer));
-        form_->treeCommands().DeleteSelected();
+        form_->treeCommands().deleteSelected();
         QCOMPARE(box_test::records().size(), boxes);
         if (pending)
             QCOMPARE(box_test::records().first().text,
@@ -292,7 +292,7 @@ private slots:
         QCOMPARE(form_->tree().contains(b_), !deleted);
         if (deleted) {
             QCOMPARE(form_->tree().selectedNodes(), QList<NodeId>{form_->tree().root()});
-            QVERIFY(form_->FileModified());
+            QVERIFY(form_->fileModified());
         }
     }
 
@@ -302,7 +302,7 @@ private slots:
         form_->treeView()->setFocus();
         QTRY_VERIFY(form_->treeView()->hasFocus());
         QMenu* menu = form_->treeCommands().popupMenu();
-        form_->treeCommands().PreparePopupMenu();
+        form_->treeCommands().preparePopupMenu();
         const auto row = [menu](const QString& caption) -> QAction* {
             for (QAction* action : menu->actions())
                 if (action->text() == caption)
@@ -316,7 +316,7 @@ private slots:
         // In the macro editor the tree rows are hidden.
         form_->macroEditor()->setFocus();
         QTRY_VERIFY(form_->macroEditor()->hasFocus());
-        form_->treeCommands().PreparePopupMenu();
+        form_->treeCommands().preparePopupMenu();
         QVERIFY(!row(QStringLiteral("Add child"))->isVisible());
         QVERIFY(!row(QStringLiteral("Rename selected"))->isVisible());
         QVERIFY(row(QStringLiteral("Undo"))->isVisible());
@@ -351,18 +351,18 @@ private slots:
         focusNode(b_);
         form_->treeView()->setFocus();
         QTRY_VERIFY(form_->treeView()->hasFocus());
-        form_->treeCommands().EditCut();
+        form_->treeCommands().editCut();
         QVERIFY(form_->treeCommands().CutPending());
         QVERIFY(form_->tree().hasClipboardMark(b1_));
         // Not into its own subtree.
         focusNode(b1_);
-        form_->treeCommands().EditPaste();
+        form_->treeCommands().editPaste();
         QCOMPARE(form_->tree().parent(b_), form_->tree().root());
         focusNode(a_);
-        form_->treeCommands().EditPaste();
+        form_->treeCommands().editPaste();
         QCOMPARE(form_->tree().parent(b_), a_);
         QCOMPARE(form_->tree().data(b1_).Level, 3);
-        QVERIFY(form_->FileModified());
+        QVERIFY(form_->fileModified());
     }
 };
 

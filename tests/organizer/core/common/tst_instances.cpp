@@ -139,7 +139,7 @@ private slots:
         OrganizerMessages utility(busU, Program::ConfigUtility, "alice");
         OrganizerMessages launcher(busL, Program::Launcher, "alice");
         QSignalSpy l(&launcher, &OrganizerMessages::received);
-        InstallRereadBroadcast(utility);
+        installRereadBroadcast(utility);
         OrganizerSettings settings;
         SetOrganizerDefaults(settings);
         QVERIFY(SaveSettingsAndNotify(settings).ok());
@@ -248,7 +248,7 @@ private slots:
         QFETCH(bool, complete);
         QTemporaryDir dir;
         QVERIFY(makeFiles(dir, files));
-        QCOMPARE(InstallationComplete(InstallationVariant(variant), dir.filePath(self)), complete);
+        QCOMPARE(installationComplete(InstallationVariant(variant), dir.filePath(self)), complete);
         if (complete) {
             InstallationUser user;
             InstallationCheckServices services;
@@ -329,7 +329,7 @@ private slots:
         QCOMPARE(opened.size(), opensPage ? 1 : 0);
         QCOMPARE(bus.sent().size(), opensPage ? 1 : 0);
         if (opensPage) {
-            QCOMPARE(opened[0], DownloadPage());
+            QCOMPARE(opened[0], downloadPage());
             QCOMPARE(bus.sent()[0].name, QString("aliceWayfoldShutdownMessage"));
             QCOMPARE(bus.sent()[0].wParam, quint64(0));
             QCOMPARE(bus.sent()[0].lParam, qint64(0));
@@ -337,12 +337,12 @@ private slots:
     }
 
     void downloadPageSetting() {
-        QCOMPARE(DownloadPage(), QUrl(kDefaultDownloadPage));
+        QCOMPARE(downloadPage(), QUrl(kDefaultDownloadPage));
         QVERIFY(WriteSettingString(kDownloadPageSetting, "https://downloads.example.org/wf"));
-        QCOMPARE(DownloadPage(), QUrl("https://downloads.example.org/wf"));
+        QCOMPARE(downloadPage(), QUrl("https://downloads.example.org/wf"));
         // Nothing but a web page is opened from the setting.
         QVERIFY(WriteSettingString(kDownloadPageSetting, "file:///etc/passwd"));
-        QCOMPARE(DownloadPage(), QUrl(kDefaultDownloadPage));
+        QCOMPARE(downloadPage(), QUrl(kDefaultDownloadPage));
     }
 };
 

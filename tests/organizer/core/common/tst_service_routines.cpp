@@ -38,9 +38,9 @@ private slots:
     }
 
     void specialFolders() {
-        QCOMPARE(SpecialFolderPath(CSIDL_LOCAL_APPDATA),
+        QCOMPARE(SpecialFolderPath(kCsidlLocalAppdata),
                  organizerPath(platform::localAppDataFolder()));
-        QVERIFY(SpecialFolderPath(CSIDL_LOCAL_APPDATA)
+        QVERIFY(SpecialFolderPath(kCsidlLocalAppdata)
                     .startsWith(organizerPath(wayfold_test::sandboxFolder())));
         QVERIFY(SpecialFolderPath(0x7777).isEmpty());
     }

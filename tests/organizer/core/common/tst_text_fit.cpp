@@ -41,7 +41,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, width);
         QFETCH(QString, shown);
-        QCOMPARE(WholeWordsThatFit(text, width, tenEach), shown);
+        QCOMPARE(wholeWordsThatFit(text, width, tenEach), shown);
     }
 };
 

@@ -141,9 +141,9 @@ private slots:
 
     void editorLoadsTheFile() {
         KeywordTable table;
-        QVERIFY(table.LoadKeyFileFrom(wayfold_test::fixturePath("KeyFile.ini")));
+        QVERIFY(table.loadKeyFileFrom(wayfold_test::fixturePath("KeyFile.ini")));
         QCOMPARE(table.kindAt(table.indexOf("$[1]$")), KeywordKind::WayfoldVar);
-        QVERIFY(!table.LoadKeyFileFrom(wayfold_test::fixturePath("missing.ini")));
+        QVERIFY(!table.loadKeyFileFrom(wayfold_test::fixturePath("missing.ini")));
         QVERIFY(table.isEmpty());
     }
 };

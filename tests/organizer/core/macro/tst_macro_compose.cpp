@@ -42,7 +42,7 @@ class TestMacroCompose : public QObject {
 
     // Servers > Linux > web1, and a second top-level node.
     ConnectionTree tree;
-    NodeId servers = NoNode, linux_ = NoNode, web1 = NoNode, other = NoNode;
+    NodeId servers = kNoNode, linux_ = kNoNode, web1 = kNoNode, other = kNoNode;
 
 private slots:
     void init() {
@@ -142,7 +142,7 @@ private slots:
         QFETCH(QByteArray, markerIn);
         QFETCH(QByteArray, expected);
         QFETCH(QByteArray, base);
-        const NodeId chain[] = {NoNode, servers, linux_, web1};
+        const NodeId chain[] = {kNoNode, servers, linux_, web1};
         if (orphanAt)
             tree.modify(chain[orphanAt], [](rVTNodeData& d) { d.Flags |= nfOrphan; });
         for (NodeId n : {servers, linux_, web1})
@@ -187,7 +187,7 @@ private slots:
         context.editor.wholeText = [] { return QByteArray("E1\nE2\nE3 $connection$\nE4"); };
         context.editor.linesToCaret = [&] {
             ++caretCalls;
-            return LinesToCaret("E1\nE2\nE3 $connection$\nE4", 2);
+            return linesToCaret("E1\nE2\nE3 $connection$\nE4", 2);
         };
 
         // Run to cursor: the editor's lines 1 to 3, applied or not.
@@ -224,7 +224,7 @@ private slots:
         tree.modify(web1, [](rVTNodeData& d) {
             d.Macro = UrlEncodeText("connect $CONNECTION$ $LOGFILENAME$\n$LOGIT$", true);
         });
-        const MacroComposition run = ComposeRunMacro(tree, web1, true, true, context);
+        const MacroComposition run = composeRunMacro(tree, web1, true, true, context);
         QCOMPARE(run.logBase, QByteArray("Servers_Linux_web1_"));
         QCOMPARE(run.logName, QByteArray("Servers_Linux_web1_"));
         QCOMPARE(run.logFilePath, QByteArray("/logs/Servers_Linux_web1_20260304050607.log"));

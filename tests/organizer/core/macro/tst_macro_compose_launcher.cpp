@@ -113,7 +113,7 @@ private slots:
         context.editor.wholeText = [] { return QByteArray("EDITOR"); };
         context.editor.linesToCaret = [] { return QByteArray("CARET"); };
 
-        const MacroComposition run = ComposeLauncherMacro(nodes, slot, context);
+        const MacroComposition run = composeLauncherMacro(nodes, slot, context);
         QCOMPARE(run.text, text);
         QCOMPARE(run.logBase, logBase);
         QCOMPARE(run.logIt, logIt);
@@ -140,8 +140,8 @@ private slots:
         context.now = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5));
         context.prompt = [](const QByteArray&) { return std::optional<QByteArray>("$[1]$"); };
         for (int slot = 0; slot < nodes.size(); ++slot) {
-            const MacroComposition launcher = ComposeLauncherMacro(nodes, slot, context);
-            const MacroComposition utility = ComposeRunMacro(tree, ids[slot], true, true, context);
+            const MacroComposition launcher = composeLauncherMacro(nodes, slot, context);
+            const MacroComposition utility = composeRunMacro(tree, ids[slot], true, true, context);
             QCOMPARE(launcher.text, utility.text);
             QCOMPARE(launcher.logBase, utility.logBase);
             QCOMPARE(launcher.logIt, utility.logIt);

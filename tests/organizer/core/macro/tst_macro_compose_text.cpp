@@ -30,9 +30,9 @@ private slots:
     void normalizeLines() {
         QFETCH(QByteArray, text);
         QFETCH(QByteArray, expected);
-        QCOMPARE(NormalizeMacroLines(text), expected);
+        QCOMPARE(normalizeMacroLines(text), expected);
         QCOMPARE(MacroText(text).text(), expected);
-        QCOMPARE(NormalizeMacroLines(expected), expected);
+        QCOMPARE(normalizeMacroLines(expected), expected);
     }
 
     void linesToCaret_data() {
@@ -53,7 +53,7 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(int, caretLine);
         QFETCH(QByteArray, expected);
-        QCOMPARE(LinesToCaret(text, caretLine), expected);
+        QCOMPARE(organizer::linesToCaret(text, caretLine), expected);
     }
 
     void replaceVariable_data() {
@@ -88,15 +88,15 @@ private slots:
         QFETCH(QByteArray, value);
         QFETCH(bool, anyCase);
         QFETCH(QByteArray, expected);
-        QCOMPARE(ReplaceVariable(text, variable, value, anyCase), expected);
+        QCOMPARE(organizer::replaceVariable(text, variable, value, anyCase), expected);
     }
 
     void codePageCase() {
         QCOMPARE(platform::codePage(), QByteArray("WINDOWS-1252"));
-        QCOMPARE(UpperCodePage("abc\xE9\xFF\xDF"), QByteArray("ABC\xC9\x9F\xDF"));
-        QCOMPARE(LowerCodePage("ABC\xC9\x9F"), QByteArray("abc\xE9\xFF"));
+        QCOMPARE(upperCodePage("abc\xE9\xFF\xDF"), QByteArray("ABC\xC9\x9F\xDF"));
+        QCOMPARE(lowerCodePage("ABC\xC9\x9F"), QByteArray("abc\xE9\xFF"));
         // A letter whose other case the code page lacks keeps its byte (micro sign).
-        QCOMPARE(UpperCodePage("\xB5"), QByteArray("\xB5"));
+        QCOMPARE(upperCodePage("\xB5"), QByteArray("\xB5"));
     }
 
     void nameRule_data() {
@@ -170,13 +170,13 @@ private slots:
     void branchPrefix() {
         QFETCH(QByteArray, path);
         QFETCH(QByteArray, expected);
-        QCOMPARE(BranchPathPrefix(path), expected);
+        QCOMPARE(branchPathPrefix(path), expected);
     }
 
     void promptTexts() {
-        QCOMPARE(PromptVariableName(3), QByteArray("$[3]"));
-        QCOMPARE(PromptCaption("$[3]"), QByteArray("Value of $[3] required"));
-        QCOMPARE(PromptLabel("$[3]"), QByteArray("Enter the value of variable $[3]"));
+        QCOMPARE(promptVariableName(3), QByteArray("$[3]"));
+        QCOMPARE(promptCaption("$[3]"), QByteArray("Value of $[3] required"));
+        QCOMPARE(promptLabel("$[3]"), QByteArray("Enter the value of variable $[3]"));
     }
 };
 

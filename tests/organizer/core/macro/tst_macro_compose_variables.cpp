@@ -12,11 +12,11 @@ using namespace organizer;
 
 namespace {
 
-const QDateTime runTime(QDate(2026, 3, 4), QTime(5, 6, 7));
+const QDateTime kRunTime(QDate(2026, 3, 4), QTime(5, 6, 7));
 
 MacroContext fixedContext() {
     MacroContext c;
-    c.now = runTime;
+    c.now = kRunTime;
     c.userName = "Jane.Doe";
     c.computerName = "PC-1";
     c.varName = "Jane Doe";
@@ -39,7 +39,7 @@ QByteArray winePath(const QString& path) {
 QByteArray expand(const QByteArray& text, const MacroContext& context,
                   MacroVariant variant = MacroVariant::Utility, ExpandResult* result = nullptr) {
     MacroText macro(text);
-    const ExpandResult r = ExpandMacroVariables(macro, "n_", runTime, context, variant);
+    const ExpandResult r = ExpandMacroVariables(macro, "n_", kRunTime, context, variant);
     if (result)
         *result = r;
     return macro.text();
@@ -254,18 +254,18 @@ private slots:
         const NodeId node = tree.addChild(tree.root(), data);
         MacroContext c = fixedContext();
         c.now = QDateTime(); // "now"
-        const MacroComposition run = ComposeRunMacro(tree, node, true, false, c);
+        const MacroComposition run = composeRunMacro(tree, node, true, false, c);
         QVERIFY(run.runTime.isValid());
         QCOMPARE(run.logName, QByteArray("R%26D lab_"));
         QCOMPARE(run.logFilePath,
-                 "/data/Wayfold/Logs/R%26D lab_" + LogTimeStamp(run.runTime) + ".log");
+                 "/data/Wayfold/Logs/R%26D lab_" + logTimeStamp(run.runTime) + ".log");
         QCOMPARE(run.text, QuoteIfSpaced(run.logFilePath) + "\r\n");
     }
 
     void systemContext() {
         organizerSettings().VarName = "From Settings";
         organizerSettings().LastWFXFile = "/x/y.wfx";
-        const MacroContext c = SystemMacroContext();
+        const MacroContext c = systemMacroContext();
         QVERIFY(c.now.isValid());
         QCOMPARE(c.userName, organizerPath(CurrentUserName()));
         QVERIFY(!c.userName.isEmpty());

@@ -47,7 +47,7 @@ private slots:
     void completionList() {
         QFETCH(QByteArray, text);
         QFETCH(Entries, entries);
-        QCOMPARE(ParseCompletionList(text), entries);
+        QCOMPARE(parseCompletionList(text), entries);
     }
 
     void templateFile() {
@@ -60,7 +60,7 @@ private slots:
                                 "[MACRO_TEMPLATE Empty one]\r\n"
                                 "[Macro_Template No bracket\r\n"
                                 "last\r\n";
-        const TemplateFile file = ParseTemplateFile(text);
+        const TemplateFile file = parseTemplateFile(text);
         QCOMPARE(file.items, (Items{templateItem("Login", 1), separatorItem("separator", 4),
                                     templateItem("Empty one", 2), templateItem("No bracket", 3)}));
         QCOMPARE(file.bodies,
@@ -70,17 +70,17 @@ private slots:
 
     void templateFileEdges() {
         // A leading separator header, lower case: only the separator, numbered by line 0.
-        TemplateFile file = ParseTemplateFile("[macro_template separator]\nbody\n");
+        TemplateFile file = parseTemplateFile("[macro_template separator]\nbody\n");
         QCOMPARE(file.items, (Items{{true, "separator", "TemplateSep0", -1, {}}}));
         QVERIFY(file.bodies.isEmpty());
         QVERIFY(!file.hasTemplates());
         // Without the blank after the prefix the line is no header.
-        file = ParseTemplateFile("[MACRO_TEMPLATEX]\n[MACRO_TEMPLATE]\n");
+        file = parseTemplateFile("[MACRO_TEMPLATEX]\n[MACRO_TEMPLATE]\n");
         QVERIFY(file.items.isEmpty());
         // The name starts 16 characters after the line's first "[", case kept.
-        file = ParseTemplateFile(" [MACRO_TEMPLATE  Two  Blanks] tail\n");
+        file = parseTemplateFile(" [MACRO_TEMPLATE  Two  Blanks] tail\n");
         QCOMPARE(file.items.value(0).name, QByteArray(" Two  Blanks"));
-        QVERIFY(ParseTemplateFile(QByteArray()).items.isEmpty());
+        QVERIFY(parseTemplateFile(QByteArray()).items.isEmpty());
     }
 
     void templateInsertion_data() {
@@ -105,7 +105,7 @@ private slots:
         QFETCH(int, length);
         QFETCH(bool, lineStart);
         QFETCH(QByteArray, result);
-        QCOMPARE(InsertTemplate(text, start, length, lineStart, "B1\r\nB2\r\n"), result);
+        QCOMPARE(insertTemplate(text, start, length, lineStart, "B1\r\nB2\r\n"), result);
     }
 
     void helpTargets_data() {
@@ -120,7 +120,7 @@ private slots:
     void helpTargets() {
         QFETCH(int, id);
         QFETCH(int, target);
-        QCOMPARE(int(KeywordHelpTarget(id)), target);
+        QCOMPARE(int(keywordHelpTarget(id)), target);
     }
 
     void helpFilePaths() {
@@ -132,7 +132,7 @@ private slots:
                  QByteArray("/opt/wayfold/Wayfold.chm"));
         // No emulator configured: no place for its help file.
         QCOMPARE(HelpFilePath("zentyr.chm", "", "/opt/wayfold"), QByteArray());
-        QCOMPARE(HelpFileNotFoundText("Wayfold.chm"),
+        QCOMPARE(helpFileNotFoundText("Wayfold.chm"),
                  QByteArray("Help file 'Wayfold.chm' not found."));
     }
 
@@ -152,7 +152,7 @@ private slots:
     void forumPage() {
         QFETCH(QByteArray, setting);
         QFETCH(QString, page);
-        QCOMPARE(SupportForumPage(setting).toString(), page);
+        QCOMPARE(supportForumPage(setting).toString(), page);
     }
 };
 

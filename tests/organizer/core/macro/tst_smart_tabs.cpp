@@ -44,7 +44,7 @@ private slots:
         QFETCH(QStringList, above);
         QFETCH(int, column);
         QFETCH(int, expected);
-        QCOMPARE(SmartTabColumn(linesAbove(above), column, kTabWidth), expected);
+        QCOMPARE(smartTabColumn(linesAbove(above), column, kTabWidth), expected);
     }
 
     void fill_data() {
@@ -63,7 +63,7 @@ private slots:
         QFETCH(int, to);
         QFETCH(bool, spacesOnly);
         QFETCH(QString, expected);
-        QCOMPARE(IndentFill(from, to, kTabWidth, spacesOnly), expected);
+        QCOMPARE(indentFill(from, to, kTabWidth, spacesOnly), expected);
     }
 
     void backspaceColumn_data() {
@@ -98,7 +98,7 @@ private slots:
         QFETCH(QString, atCaret);
         QFETCH(QStringList, above);
         QFETCH(int, expected);
-        QCOMPARE(SmartBackspaceColumn(before, atCaret, linesAbove(above), kTabWidth), expected);
+        QCOMPARE(smartBackspaceColumn(before, atCaret, linesAbove(above), kTabWidth), expected);
     }
 
     void indentCut_data() {
@@ -117,7 +117,7 @@ private slots:
         QFETCH(int, column);
         QFETCH(bool, spacesOnly);
         QFETCH(QString, expected);
-        QCOMPARE(IndentCutTo(indent, column, kTabWidth, spacesOnly), expected);
+        QCOMPARE(indentCutTo(indent, column, kTabWidth, spacesOnly), expected);
     }
 };
 

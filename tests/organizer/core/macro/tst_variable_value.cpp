@@ -6,11 +6,11 @@ using namespace organizer;
 
 namespace {
 
-const QDateTime hintTime(QDate(2026, 3, 4), QTime(5, 6, 7));
+const QDateTime kHintTime(QDate(2026, 3, 4), QTime(5, 6, 7));
 
 MacroContext hintContext() {
     MacroContext c;
-    c.now = hintTime;
+    c.now = kHintTime;
     c.userName = "Jane.Doe";
     c.computerName = "PC-1";
     c.varName = "";
@@ -58,7 +58,7 @@ private slots:
         QTest::addColumn<QString>("node"); // top, web, db or none
         QTest::addColumn<QByteArray>("word");
         QTest::addColumn<QByteArray>("value");
-        const QByteArray notSet = VariableNotSet;
+        const QByteArray notSet = kVariableNotSet;
         QTest::newRow("connection first word")
             << "web" << QByteArray("$connection$") << QByteArray("web");
         QTest::newRow("CONNECTION whole name")
@@ -111,7 +111,7 @@ private slots:
         const NodeId id = node == "top"   ? t.top
                           : node == "web" ? t.web
                           : node == "db"  ? t.db
-                                          : NoNode;
+                                          : kNoNode;
         QCOMPARE(VariableValue(t.tree, id, word, hintContext()), value);
     }
 
@@ -123,7 +123,7 @@ private slots:
         for (const QByteArray word : {"$branch$", "$BRANCH$", "$logfilename$", "$LOGFILENAME$",
                                       "$WFXFILENAME$", "$wfxfilename$", "$PARENT$"}) {
             t.tree.modify(t.db, [&](rVTNodeData& d) { d.Macro = word; });
-            const MacroComposition run = ComposeRunMacro(t.tree, t.db, true, true, context);
+            const MacroComposition run = composeRunMacro(t.tree, t.db, true, true, context);
             QCOMPARE(VariableValue(t.tree, t.db, word, context) + "\r\n", runValue(run));
         }
         // The orphan ancestor ends the log base as it ends the run's.
@@ -133,7 +133,7 @@ private slots:
         context.connectionFile.clear();
         t.tree.modify(t.db, [](rVTNodeData& d) { d.Macro = "$WFXFILENAME$"; });
         QCOMPARE(VariableValue(t.tree, t.db, "$WFXFILENAME$", context) + "\r\n",
-                 runValue(ComposeRunMacro(t.tree, t.db, true, true, context)));
+                 runValue(composeRunMacro(t.tree, t.db, true, true, context)));
     }
 };
 

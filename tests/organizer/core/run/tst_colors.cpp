@@ -55,7 +55,7 @@ private slots:
         QTest::newRow("24 numbers convert to schema 0")
             << QByteArray("0:0:0:255:255:216:0:0:255:255:255:216:0:255:255:255:255:216:"
                           "255:0:255:255:255:216")
-            << true << QByteArray(organizer::BuiltInSchemas[0].colors);
+            << true << QByteArray(organizer::kBuiltInSchemas[0].colors);
         QTest::newRow("300 in third place")
             << withPart(thirty, "12", "300") << false << withPart(thirty, "12", "7");
         QTest::newRow("negative number")
@@ -79,14 +79,14 @@ private slots:
     }
 
     void builtInSchemasParse() {
-        QCOMPARE(organizer::BuiltInSchemas[0].name, "Black on Light color");
-        QCOMPARE(organizer::BuiltInSchemas[7].name, "White on Black");
-        for (const organizer::ColorSchema& schema : organizer::BuiltInSchemas) {
+        QCOMPARE(organizer::kBuiltInSchemas[0].name, "Black on Light color");
+        QCOMPARE(organizer::kBuiltInSchemas[7].name, "White on Black");
+        for (const organizer::ColorSchema& schema : organizer::kBuiltInSchemas) {
             ColorTable table{};
             QVERIFY2(organizer::ParseColorSet(schema.colors, table), schema.name);
             QCOMPARE(organizer::ColorSetText(table), QByteArray(schema.colors));
         }
-        QCOMPARE(organizer::DefaultColorSet(), QByteArray(organizer::BuiltInSchemas[0].colors));
+        QCOMPARE(organizer::defaultColorSet(), QByteArray(organizer::kBuiltInSchemas[0].colors));
     }
 
     void emulatorIniColors() {
@@ -97,19 +97,19 @@ private slots:
                             "0:0:128:255:255:255:255:0:255:0:0:128"));
         QCOMPARE(
             organizer::EmulatorIniColors(dir.filePath(QStringLiteral("none.ini")).toLocal8Bit()),
-            organizer::DefaultColorSet());
+            organizer::defaultColorSet());
         // A missing key leaves 24 separators: not a colour set.
         const QByteArray four = iniWith("VTColor=1,2,3,4,5,6\r\nVTBoldColor=1,2,3,4,5,6\r\n"
                                         "VTBlinkColor=1,2,3,4,5,6\r\nURLColor=1,2,3,4,5,6\r\n",
                                         dir);
-        QCOMPARE(organizer::EmulatorIniColors(four), organizer::DefaultColorSet());
+        QCOMPARE(organizer::EmulatorIniColors(four), organizer::defaultColorSet());
     }
 
     void nodeColorSetAndColours() {
         QTemporaryDir dir;
         const QByteArray ini = iniWith("", dir); // no colours: schema 0
         organizer::rVTNodeData node;
-        node.Colors = organizer::BuiltInSchemas[3].colors; // Cyan on Blue
+        node.Colors = organizer::kBuiltInSchemas[3].colors; // Cyan on Blue
         QCOMPARE(organizer::NodeColorSet(&node, ini), node.Colors);
         ColorTable table{};
         QCOMPARE(organizer::NodeTextColor(&node, ini, table), 0xD8D800u);
@@ -117,11 +117,11 @@ private slots:
         QCOMPARE(organizer::ColorSetText(table), node.Colors);
 
         node.Colors = "1:2:3"; // neither 24 nor 30 numbers
-        QCOMPARE(organizer::NodeColorSet(&node, ini), organizer::DefaultColorSet());
-        QCOMPARE(organizer::NodeColorSet(nullptr, ini), organizer::DefaultColorSet());
+        QCOMPARE(organizer::NodeColorSet(&node, ini), organizer::defaultColorSet());
+        QCOMPARE(organizer::NodeColorSet(nullptr, ini), organizer::defaultColorSet());
         QCOMPARE(organizer::NodeBackColor(&node, ini, table), 0xD8FFFFu);
         // 30 numbers that do not parse: the emulator's colours are taken instead.
-        node.Colors = withPart(QByteArray(organizer::BuiltInSchemas[7].colors), "255", "999");
+        node.Colors = withPart(QByteArray(organizer::kBuiltInSchemas[7].colors), "255", "999");
         QCOMPARE(organizer::NodeColorSet(&node, ini), node.Colors);
         QCOMPARE(organizer::NodeTextColor(&node, ini, table), 0u);
     }
@@ -136,8 +136,8 @@ private slots:
                                                                "URLColor=9\r\n"
                                                                "EnableURLColor=off\r\n");
         ColorTable table{};
-        QVERIFY(
-            organizer::ParseColorSet(organizer::BuiltInSchemas[5].colors, table)); // Green on Black
+        QVERIFY(organizer::ParseColorSet(organizer::kBuiltInSchemas[5].colors,
+                                         table)); // Green on Black
         organizer::ApplyColorsToIni(table, ini, "On");
         QCOMPARE(ini.toBytes(), QByteArray("[Zentyr]\r\n"
                                            "VTColorMode=1\r\n"

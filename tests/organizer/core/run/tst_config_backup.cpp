@@ -31,13 +31,13 @@ const QByteArray kIni = "top=before any section\r\n"
                         "[Other]\r\n"
                         "Keep=yes\r\n";
 
-void WriteFile(const QString& path, const QByteArray& bytes) {
+void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
 }
 
-QByteArray ReadFile(const QString& path) {
+QByteArray readFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
@@ -53,11 +53,11 @@ private slots:
     void init() {
         user_.asked.clear();
         user_.answers.clear();
-        platform::RegistryKey::deleteKey(OrganizerKeyPath);
+        platform::RegistryKey::deleteKey(kOrganizerKeyPath);
     }
 
     void backupTextKeepsSectionEntriesTrimmed() {
-        const QByteArray text = BuildConfigBackupText(IniText::fromBytes(kIni).lines(), "STAMP");
+        const QByteArray text = buildConfigBackupText(IniText::fromBytes(kIni).lines(), "STAMP");
         QCOMPARE(text, QByteArray("STAMP\r\n"
                                   "[Zentyr]VTColor = 1,2,3\r\n"
                                   "[Zentyr]Title=a;b\r\n"
@@ -88,7 +88,7 @@ private slots:
     void backupLinesParse() {
         QFETCH(QByteArray, line);
         QFETCH(bool, valid);
-        const auto entry = ParseBackupLine(line);
+        const auto entry = parseBackupLine(line);
         QCOMPARE(entry.has_value(), valid);
         if (!valid)
             return;
@@ -103,7 +103,7 @@ private slots:
     void mergeReplacesAddsAndKeeps() {
         IniText ini =
             IniText::fromBytes("[Zentyr]\r\nVTColor=9\r\nOnlyHere=1\r\n[Keep]\r\nx=1\r\n");
-        MergeBackupIntoIni(
+        mergeBackupIntoIni(
             ini, {"STAMP", "[Zentyr]VTColor = 1,2,3", "  ", "[Zentyr]New=n", "[Added]k=v"});
         QCOMPARE(ini.toBytes(), QByteArray("[Zentyr]\r\nVTColor= 1,2,3\r\nOnlyHere=1\r\nNew=n\r\n"
                                            "[Keep]\r\nx=1\r\n\r\n[Added]\r\nk=v\r\n"));
@@ -112,12 +112,12 @@ private slots:
     void datedCopyNames() {
         QTemporaryDir dir;
         const QString ini = dir.filePath(QStringLiteral("zentyr.ini"));
-        QCOMPARE(DatedCopyName(ini, QStringLiteral(".ini"), kNoon, kLocale),
+        QCOMPARE(datedCopyName(ini, QStringLiteral(".ini"), kNoon, kLocale),
                  dir.filePath(QStringLiteral("zentyr_09Mar2026_140507.ini")));
-        QCOMPARE(BackupTimeStamp(kNoon, kLocale), QByteArray("Monday, 09-Mar-2026 14:05:07"));
+        QCOMPARE(backupTimeStamp(kNoon, kLocale), QByteArray("Monday, 09-Mar-2026 14:05:07"));
         // A copy made in the same second is never overwritten.
-        WriteFile(DatedCopyName(ini, QStringLiteral(".ini"), kNoon, kLocale), "first");
-        QCOMPARE(UnusedDatedCopyName(ini, QStringLiteral(".ini"), kNoon, kLocale),
+        writeFile(datedCopyName(ini, QStringLiteral(".ini"), kNoon, kLocale), "first");
+        QCOMPARE(unusedDatedCopyName(ini, QStringLiteral(".ini"), kNoon, kLocale),
                  dir.filePath(QStringLiteral("zentyr_09Mar2026_140507_2.ini")));
     }
 
@@ -127,27 +127,27 @@ private slots:
         QTemporaryDir dir;
         ConfigBackupContext context{dir.filePath(QStringLiteral("zentyr.ini")),
                                     dir.filePath(QStringLiteral("shellport.cfg")), kNoon, kLocale};
-        WriteFile(context.iniPath, kIni);
-        WriteFile(context.shellPortPath, "shell one\r\n");
+        writeFile(context.iniPath, kIni);
+        writeFile(context.shellPortPath, "shell one\r\n");
 
-        QVERIFY(!EmulatorConfigBackupExists());
-        QVERIFY(BackupEmulatorConfig(context, user_));
-        QVERIFY(EmulatorConfigBackupExists());
+        QVERIFY(!emulatorConfigBackupExists());
+        QVERIFY(backupEmulatorConfig(context, user_));
+        QVERIFY(emulatorConfigBackupExists());
         QCOMPARE(user_.last().text,
                  QStringLiteral("Zentyr configuration was backed up successfully.\n"
                                 "Backup time - Monday, 09-Mar-2026 14:05:07"));
 
-        WriteFile(context.iniPath, "[Zentyr]\r\nVTColor=changed\r\nExtra=kept\r\n");
-        WriteFile(context.shellPortPath, "shell two\r\n");
+        writeFile(context.iniPath, "[Zentyr]\r\nVTColor=changed\r\nExtra=kept\r\n");
+        writeFile(context.shellPortPath, "shell two\r\n");
         user_.answers << BoxResult::Yes;
-        QVERIFY(RestoreEmulatorConfig(context, user_));
+        QVERIFY(restoreEmulatorConfig(context, user_));
         const QString copy = dir.filePath(QStringLiteral("zentyr_09Mar2026_140507.ini"));
-        QCOMPARE(ReadFile(copy), QByteArray("[Zentyr]\r\nVTColor=changed\r\nExtra=kept\r\n"));
-        QCOMPARE(ReadFile(context.iniPath),
+        QCOMPARE(readFile(copy), QByteArray("[Zentyr]\r\nVTColor=changed\r\nExtra=kept\r\n"));
+        QCOMPARE(readFile(context.iniPath),
                  QByteArray("[Zentyr]\r\nVTColor= 1,2,3\r\nExtra=kept\r\nTitle=a;b\r\n"
                             "Font Name=Courier New\r\n\r\n[Other]\r\nKeep=yes\r\n"));
-        QCOMPARE(ReadFile(context.shellPortPath), QByteArray("shell one\r\n"));
-        QCOMPARE(ReadFile(dir.filePath(QStringLiteral("shellport_09Mar2026_140507.cfg"))),
+        QCOMPARE(readFile(context.shellPortPath), QByteArray("shell one\r\n"));
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("shellport_09Mar2026_140507.cfg"))),
                  QByteArray("shell two\r\n"));
         const auto boxes = user_.asked;
         QCOMPARE(boxes.size(), 3);
@@ -160,8 +160,8 @@ private slots:
                                                    "09-Mar-2026 14:05:07 has been restored."));
 
         user_.answers << BoxResult::Yes;
-        QVERIFY(RestoreEmulatorConfig(context, user_));
-        QCOMPARE(ReadFile(copy), QByteArray("[Zentyr]\r\nVTColor=changed\r\nExtra=kept\r\n"));
+        QVERIFY(restoreEmulatorConfig(context, user_));
+        QCOMPARE(readFile(copy), QByteArray("[Zentyr]\r\nVTColor=changed\r\nExtra=kept\r\n"));
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("zentyr_09Mar2026_140507_2.ini"))));
     }
 
@@ -169,12 +169,12 @@ private slots:
         QTemporaryDir dir;
         ConfigBackupContext context{dir.filePath(QStringLiteral("zentyr.ini")),
                                     dir.filePath(QStringLiteral("shellport.cfg")), kNoon, kLocale};
-        WriteFile(context.iniPath, kIni);
-        QVERIFY(BackupEmulatorConfig(context, user_));
-        WriteFile(context.shellPortPath, "made later\r\n");
+        writeFile(context.iniPath, kIni);
+        QVERIFY(backupEmulatorConfig(context, user_));
+        writeFile(context.shellPortPath, "made later\r\n");
         user_.answers << BoxResult::Yes;
-        QVERIFY(RestoreEmulatorConfig(context, user_));
-        QCOMPARE(ReadFile(context.shellPortPath), QByteArray("made later\r\n"));
+        QVERIFY(restoreEmulatorConfig(context, user_));
+        QCOMPARE(readFile(context.shellPortPath), QByteArray("made later\r\n"));
     }
 
     void failuresAreReported() {
@@ -182,27 +182,27 @@ private slots:
         ConfigBackupContext context{dir.filePath(QStringLiteral("zentyr.ini")),
                                     dir.filePath(QStringLiteral("shellport.cfg")), kNoon, kLocale};
         // No backup stored.
-        QVERIFY(!RestoreEmulatorConfig(context, user_));
+        QVERIFY(!restoreEmulatorConfig(context, user_));
         QCOMPARE(
             user_.last().text,
             QStringLiteral("Failed to restore Zentyr configuration.\rError reading registry."));
         // No configuration file to back up: its error, nothing stored.
-        QVERIFY(!BackupEmulatorConfig(context, user_));
+        QVERIFY(!backupEmulatorConfig(context, user_));
         QVERIFY(user_.last().text.contains(context.iniPath));
-        QVERIFY(!EmulatorConfigBackupExists());
+        QVERIFY(!emulatorConfigBackupExists());
         // A restore whose file cannot be copied says so and changes nothing.
-        WriteFile(context.iniPath, kIni);
-        QVERIFY(BackupEmulatorConfig(context, user_));
+        writeFile(context.iniPath, kIni);
+        QVERIFY(backupEmulatorConfig(context, user_));
         QFile::remove(context.iniPath);
         user_.answers << BoxResult::Yes;
-        QVERIFY(!RestoreEmulatorConfig(context, user_));
+        QVERIFY(!restoreEmulatorConfig(context, user_));
         QCOMPARE(user_.last().kind, platform::BoxKind::Error);
         QVERIFY(!QFile::exists(context.iniPath));
         // Declining the question stops before any file is touched.
-        WriteFile(context.iniPath, "unchanged");
+        writeFile(context.iniPath, "unchanged");
         user_.answers << BoxResult::No;
-        QVERIFY(!RestoreEmulatorConfig(context, user_));
-        QCOMPARE(ReadFile(context.iniPath), QByteArray("unchanged"));
+        QVERIFY(!restoreEmulatorConfig(context, user_));
+        QCOMPARE(readFile(context.iniPath), QByteArray("unchanged"));
     }
 
     void restoreOntoAFullDiskKeepsTheConfiguration_data() {
@@ -228,7 +228,7 @@ private slots:
             backedUp +=
                 "Key" + QByteArray::number(i) + "=value number " + QByteArray::number(i) + "\r\n";
         QVERIFY(disk.put(QStringLiteral("zentyr.ini"), backedUp));
-        QVERIFY(BackupEmulatorConfig(context, user_));
+        QVERIFY(backupEmulatorConfig(context, user_));
         const QByteArray current = "[Zentyr]\r\nKey0=changed\r\n;" + QByteArray(5000, 'c') + "\r\n";
         QFile::remove(context.iniPath);
         QVERIFY(disk.put(QStringLiteral("zentyr.ini"), current));
@@ -236,8 +236,8 @@ private slots:
 
         user_.asked.clear();
         user_.answers << BoxResult::Yes;
-        QVERIFY(!RestoreEmulatorConfig(context, user_));
-        QCOMPARE(ReadFile(context.iniPath), current);
+        QVERIFY(!restoreEmulatorConfig(context, user_));
+        QCOMPARE(readFile(context.iniPath), current);
         QCOMPARE(user_.last().kind, platform::BoxKind::Error);
         QVERIFY2(user_.last().text.contains(platform::systemErrorText(ENOSPC)),
                  qPrintable(user_.last().text));

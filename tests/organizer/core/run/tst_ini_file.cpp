@@ -113,18 +113,18 @@ private slots:
         existing.close();
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther |
                                         QFile::ReadGroup);
-        QVERIFY(organizer::WriteTextFile(path, "secret\r\n", true));
+        QVERIFY(organizer::writeTextFile(path, "secret\r\n", true));
         QCOMPARE(QFile::permissions(path),
                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
         IniText read;
-        QVERIFY(organizer::ReadIniFile(path, read));
+        QVERIFY(organizer::readIniFile(path, read));
         QCOMPARE(read.lines(), QList<QByteArray>{"secret"});
 
         QString error;
-        QVERIFY(!organizer::WriteTextFile(dir.filePath(QStringLiteral("no/such/x.ini")), "x", true,
+        QVERIFY(!organizer::writeTextFile(dir.filePath(QStringLiteral("no/such/x.ini")), "x", true,
                                           &error));
         QVERIFY(error.startsWith(QStringLiteral("Cannot create file \"")));
-        QVERIFY(!organizer::ReadIniFile(dir.filePath(QStringLiteral("missing.ini")), read, &error));
+        QVERIFY(!organizer::readIniFile(dir.filePath(QStringLiteral("missing.ini")), read, &error));
         QVERIFY(error.startsWith(QStringLiteral("Cannot open file \"")));
     }
 
@@ -146,7 +146,7 @@ private slots:
         QVERIFY(disk.put(QStringLiteral("zentyr.ini"), old));
         QVERIFY(disk.fill(leave));
         QString error;
-        QVERIFY(!organizer::WriteTextFile(path, QByteArray(size, 'x'), privateFile, &error));
+        QVERIFY(!organizer::writeTextFile(path, QByteArray(size, 'x'), privateFile, &error));
         QCOMPARE(error, QStringLiteral("Cannot create file \"%1\". %2.")
                             .arg(path, platform::systemErrorText(ENOSPC)));
         QFile file(path);

@@ -75,7 +75,7 @@ QByteArray fixtureWith(const QList<QPair<QByteArray, QByteArray>>& replaced) {
     return lines.join("\r\n") + "\r\n";
 }
 
-const QByteArray cyanOnBlue = BuiltInSchemas[3].colors;
+const QByteArray kCyanOnBlue = kBuiltInSchemas[3].colors;
 
 // The copy of the fixture after a run with Cyan on Blue and no other setting.
 QByteArray cyanOnBlueCopy(const QByteArray& confirmDisconnect = "on") {
@@ -114,7 +114,7 @@ class LaunchTest : public QObject {
                '/';
     }
     NodeId addNode(const QByteArray& name, const QByteArray& macro, quint8 flags = 0,
-                   const QByteArray& colors = cyanOnBlue) {
+                   const QByteArray& colors = kCyanOnBlue) {
         rVTNodeData data;
         data.Name = name;
         data.Macro = UrlEncodeText(macro, true);
@@ -242,14 +242,14 @@ private slots:
         QTest::addColumn<QByteArray>("vtColorLine");
         const QByteArray schema0Line = "VTColor=0,0,0,255,255,216";
         QTest::newRow("stored set")
-            << cyanOnBlue << false << false << QByteArray("VTColor=0,216,216,0,0,216");
+            << kCyanOnBlue << false << false << QByteArray("VTColor=0,216,216,0,0,216");
         QTest::newRow("no set: the emulator's own")
             << QByteArray() << false << false << QByteArray("VTColor=255,255,255,0,0,128");
         QTest::newRow("pending edits, no set: schema 0")
             << QByteArray() << true << false << schema0Line;
         QTest::newRow("pending edits, stored set")
-            << cyanOnBlue << true << false << QByteArray("VTColor=0,216,216,0,0,216");
-        QTest::newRow("NoColors") << cyanOnBlue << false << true
+            << kCyanOnBlue << true << false << QByteArray("VTColor=0,216,216,0,0,216");
+        QTest::newRow("NoColors") << kCyanOnBlue << false << true
                                   << QByteArray("vtcolor = 255,255,255,0,0,128");
     }
     void colourChoiceAndPatchedKeys() {
@@ -280,8 +280,8 @@ private slots:
         const int h = qRound(10.0 * ScreenPixelsPerInch() / 72.0);
         QVERIFY(waitForRecords(1).value(0).file(0).contains("\r\nVTFont=Courier New,0,-" +
                                                             QByteArray::number(h) + ",204\r\n"));
-        QCOMPARE(VTFontValue({"Lucida Console", 9, 0}, 96), QByteArray("Lucida Console,0,-12,0"));
-        QCOMPARE(VTFontValue({"X", 10, 0}, 96), QByteArray("X,0,-13,0"));
+        QCOMPARE(vtFontValue({"Lucida Console", 9, 0}, 96), QByteArray("Lucida Console,0,-12,0"));
+        QCOMPARE(vtFontValue({"X", 10, 0}, 96), QByteArray("X,0,-13,0"));
 
         // An ini without VTFont does not get one.
         QFile ini(install_ + QStringLiteral("/zentyr.ini"));
@@ -366,7 +366,7 @@ private slots:
     }
 
     void cleanUpByOwnPrefixes() {
-        const QByteArray temp = DataFolder(TempFolderName);
+        const QByteArray temp = DataFolder(kTempFolderName);
         QVERIFY(!temp.isEmpty());
         const QStringList names{QStringLiteral("~macroC1.zys"), QStringLiteral("~ZYiniC12.INI"),
                                 QStringLiteral("~macro3.zys"),  QStringLiteral("~ZYini4.ini"),
@@ -379,7 +379,7 @@ private slots:
             return QDir(nativePath(temp)).entryList(QDir::Files, QDir::Name);
         };
         // The launcher's clean-up leaves the utility's files alone.
-        QCOMPARE(DeleteRunFiles(temp, LauncherRunFiles()), 2);
+        QCOMPARE(DeleteRunFiles(temp, launcherRunFiles()), 2);
         QCOMPARE(remaining(),
                  (QStringList{QStringLiteral("keep.zys"), QStringLiteral("~ZYiniC12.INI"),
                               QStringLiteral("~macroC1.zys"), QStringLiteral("~macroCx.zys")}));
@@ -393,7 +393,7 @@ private slots:
             organizerPath(wayfold_test::sandboxFolder()) + "/App Data/export/out.zys";
         QVERIFY(QDir().mkpath(nativePath(file.left(file.lastIndexOf('/')))));
         QSignalSpy started(launcher_.get(), &EmulatorLauncher::emulatorStarted);
-        QVERIFY(launcher_->ExportMacro(addNode("n", "send 'x'"), file));
+        QVERIFY(launcher_->exportMacro(addNode("n", "send 'x'"), file));
         QCOMPARE(readFile(file), QByteArray("send 'x'\r\n"));
         QCOMPARE(started.size(), 0);
         QCOMPARE(launcher_->runFileCounter().value(), 1);
@@ -404,9 +404,9 @@ private slots:
         RunSettings s = settings();
         s.path2Zentyr = "/nowhere/zyview.exe";
         launcher_->setSettings(s);
-        QVERIFY(!launcher_->ExportMacro(tree_->child(tree_->root(), 0), file));
+        QVERIFY(!launcher_->exportMacro(tree_->child(tree_->root(), 0), file));
         QVERIFY(!QFile::exists(nativePath(file)));
-        QCOMPARE(host_->last().text, QString::fromLatin1(EmulatorMissingMessage));
+        QCOMPARE(host_->last().text, QString::fromLatin1(kEmulatorMissingMessage));
     }
 
     void failuresAreReported() {
@@ -417,7 +417,7 @@ private slots:
         launcher_->setSettings(s);
         QVERIFY(!launcher_->RunConnectionMacro(true, true, node));
         QCOMPARE(host_->last().kind, platform::BoxKind::Error);
-        QCOMPARE(host_->last().text, QString::fromLatin1(EmulatorMissingMessage));
+        QCOMPARE(host_->last().text, QString::fromLatin1(kEmulatorMissingMessage));
 
         // An emulator that cannot be started.
         const QString broken = wayfold_test::sandboxFolder() + QStringLiteral("/broken");
@@ -482,7 +482,7 @@ private slots:
         for (NodeId node : nodes)
             tree_->setSelected(node, true);
         QSignalSpy finished(launcher_.get(), &EmulatorLauncher::runAllFinished);
-        QVERIFY(launcher_->RunAllSelected());
+        QVERIFY(launcher_->runAllSelected());
         QVERIFY(launcher_->runAllActive());
         QVERIFY(finished.wait(30000));
         QCOMPARE(finished.first().at(0).toBool(), true);
@@ -537,7 +537,7 @@ private slots:
             return windowStays ? QStringList{QStringLiteral("~macroC1.zys")} : QStringList();
         };
         QSignalSpy finished(launcher_.get(), &EmulatorLauncher::runAllFinished);
-        QVERIFY(launcher_->RunAllSelected({addNode("a", "1"), addNode("b", "2")}));
+        QVERIFY(launcher_->runAllSelected({addNode("a", "1"), addNode("b", "2")}));
         QVERIFY(finished.wait(30000));
         QCOMPARE(finished.first().at(0).toBool(), tiled);
         windowLog_.calls.removeAll(QStringLiteral("titles"));
@@ -555,7 +555,7 @@ private slots:
                 [&] { at.append(clock.elapsed()); });
         QSignalSpy finished(launcher_.get(), &EmulatorLauncher::runAllFinished);
         clock.start();
-        QVERIFY(launcher_->RunAllSelected({addNode("a", "1"), addNode("b", "2")}));
+        QVERIFY(launcher_->runAllSelected({addNode("a", "1"), addNode("b", "2")}));
         QVERIFY(finished.wait(30000));
         QCOMPARE(at.size(), 2);
         QVERIFY(at[1] - at[0] >= 1000);
@@ -566,8 +566,8 @@ private slots:
         // A node deleted during the pause: no further starts, no tiling.
         const QList<NodeId> nodes{addNode("a", "1"), addNode("b", "2"), addNode("c", "3")};
         QSignalSpy finished(launcher_.get(), &EmulatorLauncher::runAllFinished);
-        QVERIFY(launcher_->RunAllSelected(nodes));
-        QVERIFY(!launcher_->RunAllSelected(nodes)); // one at a time
+        QVERIFY(launcher_->runAllSelected(nodes));
+        QVERIFY(!launcher_->runAllSelected(nodes)); // one at a time
         tree_->removeNode(nodes[1]);
         QVERIFY(finished.wait(30000));
         QCOMPARE(finished.first().at(0).toBool(), false);
@@ -576,7 +576,7 @@ private slots:
 
         // The window closes during the pause: the launcher goes, nothing else starts.
         windowLog_.calls.clear();
-        QVERIFY(launcher_->RunAllSelected({nodes[0], nodes[2]}));
+        QVERIFY(launcher_->runAllSelected({nodes[0], nodes[2]}));
         launcher_.reset();
         QTest::qWait(20);
         QCOMPARE(windowLog_.calls,
@@ -587,7 +587,7 @@ private slots:
         QList<NodeId> nodes;
         for (int i = 0; i < 129; ++i)
             nodes.append(addNode("n" + QByteArray::number(i), "x"));
-        QVERIFY(!launcher_->RunAllSelected(nodes));
+        QVERIFY(!launcher_->runAllSelected(nodes));
         QCOMPARE(host_->last().kind, platform::BoxKind::Information);
         QCOMPARE(host_->last().text,
                  QStringLiteral("You can not run more than 128 macros at the same time."));
@@ -606,9 +606,9 @@ private slots:
         ini.write("[Zentyr]\r\nCygwinDirectory = " + organizerPath(cygwin) + "\r\n");
         ini.close();
         QVERIFY(CygwinBinExists(emulator_));
-        QCOMPARE(EmulatorParameters("/a b/i.ini", "/m.zys", "/l x.log"),
+        QCOMPARE(emulatorParameters("/a b/i.ini", "/m.zys", "/l x.log"),
                  QByteArray(" /F=\"/a b/i.ini\"  /M=\"/m.zys\" /L=\"/l x.log\""));
-        QCOMPARE(EmulatorParameters("/i.ini", "/m.zys", "/l.log"),
+        QCOMPARE(emulatorParameters("/i.ini", "/m.zys", "/l.log"),
                  QByteArray(" /F=\"/i.ini\"  /M=\"/m.zys\" /L=/l.log"));
     }
 };

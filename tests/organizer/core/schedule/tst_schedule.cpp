@@ -64,27 +64,27 @@ private slots:
     }
 
     void checkFields() {
-        const ScheduleCheck check = CheckScheduleFields({"", "12", "0,32", "13,12", "7,1"});
+        const ScheduleCheck check = checkScheduleFields({"", "12", "0,32", "13,12", "7,1"});
         QCOMPARE(check.after, (QList<QByteArray>{"59", "12", "1,31", "12,12", "1,7"}));
         QCOMPARE(check.corrections, (std::array<int, 5>{2, 0, 2, 1, 0}));
         QCOMPARE(check.total(), 5);
-        QCOMPARE(ScheduleCorrectionReport(check),
+        QCOMPARE(scheduleCorrectionReport(check),
                  QByteArray("Schedule: 5 invalid entries corrected.\r"
                             "Minute (0..59): \"\" became \"59\"\r"
                             "Day of the month (1..31): \"0,32\" became \"1,31\"\r"
                             "Month (1..12): \"13,12\" became \"12,12\""));
-        const ScheduleCheck clean = CheckScheduleFields({"0", "0", "1", "*", "*"});
+        const ScheduleCheck clean = checkScheduleFields({"0", "0", "1", "*", "*"});
         QCOMPARE(clean.total(), 0);
-        QVERIFY(ScheduleCorrectionReport(clean).isEmpty());
+        QVERIFY(scheduleCorrectionReport(clean).isEmpty());
         // Missing fields count as empty ones.
-        QCOMPARE(CheckScheduleFields({"1"}).after.size(), 5);
+        QCOMPARE(checkScheduleFields({"1"}).after.size(), 5);
     }
 
     void verifyTexts() {
-        QCOMPARE(ScheduleVerifyText(0), QByteArray("All fields are entered correctly."));
-        QCOMPARE(ScheduleVerifyText(1), QByteArray("1 invalid entry corrected."));
-        QCOMPARE(ScheduleVerifyText(2), QByteArray("2 invalid entries corrected."));
-        QCOMPARE(ScheduleVerifyText(12), QByteArray("12 invalid entries corrected."));
+        QCOMPARE(scheduleVerifyText(0), QByteArray("All fields are entered correctly."));
+        QCOMPARE(scheduleVerifyText(1), QByteArray("1 invalid entry corrected."));
+        QCOMPARE(scheduleVerifyText(2), QByteArray("2 invalid entries corrected."));
+        QCOMPARE(scheduleVerifyText(12), QByteArray("12 invalid entries corrected."));
     }
 
     void splitText_data() {
@@ -109,11 +109,11 @@ private slots:
     void splitText() {
         QFETCH(QByteArray, schedule);
         QFETCH(QList<QByteArray>, fields);
-        QCOMPARE(SplitScheduleText(schedule), fields);
+        QCOMPARE(splitScheduleText(schedule), fields);
     }
 
     void joinFields() {
-        QCOMPARE(JoinScheduleFields({" 0", "12 ", "*", "*", "1"}), QByteArray("0 12 * * 1"));
+        QCOMPARE(joinScheduleFields({" 0", "12 ", "*", "*", "1"}), QByteArray("0 12 * * 1"));
     }
 
     void keyFilterAndPaste_data() {
@@ -129,18 +129,18 @@ private slots:
     void keyFilterAndPaste() {
         QFETCH(QByteArray, input);
         QFETCH(QByteArray, field);
-        QCOMPARE(NormalizeScheduleInput(input), field);
+        QCOMPARE(normalizeScheduleInput(input), field);
     }
 
     void keys() {
         for (char c : QByteArray("0123456789*,\b"))
             if (c)
-                QVERIFY2(IsScheduleFieldKey(c), QByteArray(1, c).constData());
+                QVERIFY2(isScheduleFieldKey(c), QByteArray(1, c).constData());
         for (char c : QByteArray(" -+ax;."))
             if (c)
-                QVERIFY2(!IsScheduleFieldKey(c), QByteArray(1, c).constData());
-        QCOMPARE(CollapseScheduleStar("5,*"), QByteArray("*"));
-        QCOMPARE(CollapseScheduleStar("5,6"), QByteArray("5,6"));
+                QVERIFY2(!isScheduleFieldKey(c), QByteArray(1, c).constData());
+        QCOMPARE(collapseScheduleStar("5,*"), QByteArray("*"));
+        QCOMPARE(collapseScheduleStar("5,6"), QByteArray("5,6"));
     }
 };
 

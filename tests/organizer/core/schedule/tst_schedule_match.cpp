@@ -113,14 +113,14 @@ private slots:
         node.Flags = nfScheduled;
         const QDateTime when = at("2026-03-02 09:30:00.000");
         node.Macro = "  \r\n ";
-        QVERIFY(!IsScheduledRun(node, when)); // empty after trimming
+        QVERIFY(!isScheduledRun(node, when)); // empty after trimming
         node.Macro = "connect";
-        QVERIFY(IsScheduledRun(node, when));
+        QVERIFY(isScheduledRun(node, when));
         node.Flags |= nfSnippet;
-        QVERIFY(!IsScheduledRun(node, when));
+        QVERIFY(!isScheduledRun(node, when));
         node.Flags = nfScheduled;
         node.Macro = "say $snippet$";
-        QVERIFY(!IsScheduledRun(node, when));
+        QVERIFY(!isScheduledRun(node, when));
     }
 
     void alignmentWaitsForTheMinuteBoundary() {

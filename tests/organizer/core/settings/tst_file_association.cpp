@@ -12,12 +12,12 @@ using platform::RegistryKey;
 
 namespace {
 
-QByteArray DefaultValue(const QString& key) {
+QByteArray defaultValue(const QString& key) {
     RegistryKey k;
     return k.open(key, false) ? k.readString(QString()).valueOr("<none>") : QByteArray("<no key>");
 }
 
-QByteArray RunValue() {
+QByteArray runValue() {
     RegistryKey k;
     return k.open(QString::fromLatin1(kRunKeyPath), false)
                ? k.readString(QString::fromLatin1(kAutorunValueName)).valueOr("<none>")
@@ -25,7 +25,7 @@ QByteArray RunValue() {
 }
 
 // The entry's "Icon=" line; empty when it has none.
-QByteArray IconLine(const QString& path) {
+QByteArray iconLine(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -54,28 +54,28 @@ private slots:
     void cleanup() { qunsetenv("WAYFOLD_PROGRAM_DIR"); }
 
     void associationKeysAndDesktopEntry() {
-        const QByteArray launcher = LauncherCommand();
+        const QByteArray launcher = launcherCommand();
         const QByteArray path = organizerPath(programDir_) + "/Wayfold";
         QCOMPARE(launcher, '"' + path + '"');
         QVERIFY(!FileAssociationPresent("wfx", launcher));
 
         QVERIFY(WriteFileAssociation("wfx", launcher).ok());
-        QCOMPARE(DefaultValue(QStringLiteral("Software\\Classes\\.wfx")), QByteArray("wfxfile"));
+        QCOMPARE(defaultValue(QStringLiteral("Software\\Classes\\.wfx")), QByteArray("wfxfile"));
         QVERIFY(RegistryKey::keyExists(QStringLiteral("Software\\Classes\\wfxfile")));
-        QCOMPARE(DefaultValue(QStringLiteral("Software\\Classes\\wfxfile\\DefaultIcon")),
+        QCOMPARE(defaultValue(QStringLiteral("Software\\Classes\\wfxfile\\DefaultIcon")),
                  launcher + ",0");
-        QCOMPARE(DefaultValue(QStringLiteral("Software\\Classes\\wfxfile\\Shell\\Open\\Command")),
+        QCOMPARE(defaultValue(QStringLiteral("Software\\Classes\\wfxfile\\Shell\\Open\\Command")),
                  launcher + " -open \"%1\"");
-        QCOMPARE(DefaultValue(QStringLiteral("Software\\Classes\\wfxfile\\Shell\\Edit\\Command")),
+        QCOMPARE(defaultValue(QStringLiteral("Software\\Classes\\wfxfile\\Shell\\Edit\\Command")),
                  launcher + " -edit \"%1\"");
         const QString desktop =
             platform::desktopApplicationPath(QStringLiteral("wayfold-wfx.desktop"));
-        QCOMPARE(platform::DesktopEntryExec(desktop),
+        QCOMPARE(platform::desktopEntryExec(desktop),
                  QStringLiteral("\"") + programDir_ + QStringLiteral("/Wayfold\" -open %f"));
         // File managers show the launcher's installed icon, found by its theme name.
-        QCOMPARE(IconLine(desktop), QByteArray("Icon=wayfold"));
+        QCOMPARE(iconLine(desktop), QByteArray("Icon=wayfold"));
         QVERIFY(QFile::exists(platform::mimePackagePath(QStringLiteral("wayfold-wfx"))));
-        QCOMPARE(platform::DefaultApplicationFor(QStringLiteral("application/x-wayfold-wfx")),
+        QCOMPARE(platform::defaultApplicationFor(QStringLiteral("application/x-wayfold-wfx")),
                  QStringLiteral("wayfold-wfx.desktop"));
         QVERIFY(FileAssociationPresent("wfx", launcher));
 
@@ -97,7 +97,7 @@ private slots:
         QVERIFY(!RegistryKey::keyExists(QStringLiteral("Wayfoldc")));
         QVERIFY(!QFile::exists(platform::mimePackagePath(QStringLiteral("wayfold-wfx"))));
         QVERIFY(
-            platform::DefaultApplicationFor(QStringLiteral("application/x-wayfold-wfx")).isEmpty());
+            platform::defaultApplicationFor(QStringLiteral("application/x-wayfold-wfx")).isEmpty());
         // Removing it again is quiet.
         QVERIFY(RemoveFileAssociation("wfx").ok());
     }
@@ -105,26 +105,26 @@ private slots:
     void autorunEntryWrittenRepairedAndRemoved() {
         QVERIFY(!AutorunEntryPresent());
         QVERIFY(SetAutorunEntry(true).ok());
-        QCOMPARE(RunValue(), LauncherCommand() + " -startup");
+        QCOMPARE(runValue(), launcherCommand() + " -startup");
         const QString autostart = platform::autostartPath(QStringLiteral("wayfold.desktop"));
-        QCOMPARE(platform::DesktopEntryExec(autostart),
+        QCOMPARE(platform::desktopEntryExec(autostart),
                  QStringLiteral("\"") + programDir_ + QStringLiteral("/Wayfold\" -startup"));
-        QCOMPARE(IconLine(autostart), QByteArray("Icon=wayfold"));
+        QCOMPARE(iconLine(autostart), QByteArray("Icon=wayfold"));
         QVERIFY(AutorunEntryPresent());
 
         // More text after " -startup" is put back into the exact form.
         RegistryKey run(QString::fromLatin1(kRunKeyPath), true);
         QVERIFY(run.writeString(QString::fromLatin1(kAutorunValueName),
-                                LauncherCommand() + " -startup -extra"));
+                                launcherCommand() + " -startup -extra"));
         QVERIFY(AutorunEntryPresent());
-        QCOMPARE(RunValue(), LauncherCommand() + " -startup");
+        QCOMPARE(runValue(), launcherCommand() + " -startup");
 
         // Another launcher's path is not this entry.
         QVERIFY(run.writeString(QString::fromLatin1(kAutorunValueName), "/other/Wayfold -startup"));
         QVERIFY(!AutorunEntryPresent());
 
         QVERIFY(SetAutorunEntry(false).ok());
-        QCOMPARE(RunValue(), QByteArray("<none>"));
+        QCOMPARE(runValue(), QByteArray("<none>"));
         QVERIFY(!QFile::exists(autostart));
         QVERIFY(!AutorunEntryPresent());
     }

@@ -44,22 +44,22 @@ private slots:
         QFETCH(int, index);
         QFETCH(QString, name);
         QFETCH(uint, code);
-        QCOMPARE(int(HotKeyTable().size()), HotKeyCount);
-        QCOMPARE(HotKeyTable()[size_t(index)].name, name);
-        QCOMPARE(HotKeyTable()[size_t(index)].code, code);
+        QCOMPARE(int(organizer::hotKeyTable().size()), kHotKeyCount);
+        QCOMPARE(organizer::hotKeyTable()[size_t(index)].name, name);
+        QCOMPARE(organizer::hotKeyTable()[size_t(index)].code, code);
         QCOMPARE(HotKeyIndex(code), index);
-        QCOMPARE(HotKeyCodeAt(index), code);
+        QCOMPARE(hotKeyCodeAt(index), code);
     }
 
     void hotKeyCodesAreUniqueAndUnknownCodesAreNone() {
         std::set<std::uint32_t> codes;
-        for (const auto& entry : HotKeyTable())
+        for (const auto& entry : organizer::hotKeyTable())
             codes.insert(entry.code);
-        QCOMPARE(int(codes.size()), HotKeyCount);
+        QCOMPARE(int(codes.size()), kHotKeyCount);
         QCOMPARE(HotKeyIndex(0x407C), 0); // Ctrl+F13
         QCOMPARE(HotKeyIndex(0x7B), 0);   // F12 is not offered
-        QCOMPARE(HotKeyCodeAt(109), 0u);
-        QCOMPARE(HotKeyCodeAt(-1), 0u);
+        QCOMPARE(hotKeyCodeAt(109), 0u);
+        QCOMPARE(hotKeyCodeAt(-1), 0u);
     }
 
     void sizePositions_data() {
@@ -99,10 +99,10 @@ private slots:
         const int vista[] = {56,  67,  78,  89,  100, 111, 122, 133,
                              156, 178, 200, 222, 244, 267, 311, 400};
         const int points[] = {5, 6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 28, 36};
-        for (int position = 0; position < MenuFontSizeCount; ++position) {
-            QCOMPARE(MenuFontPointSizes[size_t(position)], points[position]);
-            QCOMPARE(MenuFontPercentAt(position, WindowsGeneration::BeforeVista), before[position]);
-            QCOMPARE(MenuFontPercentAt(position, WindowsGeneration::VistaAndLater),
+        for (int position = 0; position < kMenuFontSizeCount; ++position) {
+            QCOMPARE(kMenuFontPointSizes[size_t(position)], points[position]);
+            QCOMPARE(menuFontPercentAt(position, WindowsGeneration::BeforeVista), before[position]);
+            QCOMPARE(menuFontPercentAt(position, WindowsGeneration::VistaAndLater),
                      vista[position]);
             QCOMPARE(MenuFontSizePosition(before[position], WindowsGeneration::BeforeVista),
                      position);
@@ -123,8 +123,8 @@ private slots:
         settings = {"DejaVu Sans", 100, false, true, false, false};
         const QFont plain = FontFromMenuSettings(settings);
         QVERIFY(!plain.bold() && plain.italic() && !plain.underline() && !plain.strikeOut());
-        QCOMPARE(MenuFontPercentAt(4), 100);
-        QCOMPARE(MenuFontPercentAt(16), 100);
+        QCOMPARE(menuFontPercentAt(4), 100);
+        QCOMPARE(menuFontPercentAt(16), 100);
     }
 
     void invertColor_data() {

@@ -24,25 +24,25 @@ private slots:
         QFETCH(int, count);
         QFETCH(QByteArray, stored);
         QFETCH(int, index);
-        const QStringList actions = DoubleClickActions(cygwin, nt);
+        const QStringList actions = doubleClickActions(cygwin, nt);
         QCOMPARE(actions.size(), count);
         QCOMPARE(actions.first(), QStringLiteral("open Configuration window"));
-        QCOMPARE(DoubleClickActionIndex(actions, stored), index);
+        QCOMPARE(doubleClickActionIndex(actions, stored), index);
     }
 
     void fixedLists() {
-        QCOMPARE(StartupDelayItems().size(), 14);
-        QCOMPARE(StartupDelayItems().last(), QStringLiteral("5 min"));
-        QCOMPARE(RunAllDelayItems().size(), 31);
-        QCOMPARE(RunAllDelayItems().last(), QStringLiteral("30 sec"));
-        QCOMPARE(TabWidthItems().size(), 31);
-        QCOMPARE(TabWidthItems().value(TabWidthPosition(4)), QStringLiteral("4"));
-        QCOMPARE(SpacePerTabAt(TabWidthPosition(32)), 32);
-        QCOMPARE(SpacePerTabAt(-1), 0);
-        QCOMPARE(ProxyTypeItems().value(1),
+        QCOMPARE(startupDelayItems().size(), 14);
+        QCOMPARE(startupDelayItems().last(), QStringLiteral("5 min"));
+        QCOMPARE(runAllDelayItems().size(), 31);
+        QCOMPARE(runAllDelayItems().last(), QStringLiteral("30 sec"));
+        QCOMPARE(tabWidthItems().size(), 31);
+        QCOMPARE(tabWidthItems().value(tabWidthPosition(4)), QStringLiteral("4"));
+        QCOMPARE(spacePerTabAt(tabWidthPosition(32)), 32);
+        QCOMPARE(spacePerTabAt(-1), 0);
+        QCOMPARE(proxyTypeItems().value(1),
                  QStringLiteral("Default Proxy (use web browser settings) "));
-        QCOMPARE(HighlighterElementItems().size(), 13);
-        QCOMPARE(MenuFontSizeItems().size(), 16);
+        QCOMPARE(highlighterElementItems().size(), 13);
+        QCOMPARE(menuFontSizeItems().size(), 16);
     }
 
     void proxyPort_data() {
@@ -62,26 +62,26 @@ private slots:
     void proxyPort() {
         QFETCH(QString, text);
         QFETCH(int, port);
-        QCOMPARE(ParseProxyPort(text).value_or(0), port);
-        QCOMPARE(CanPasteIntoPort(text), port != 0);
+        QCOMPARE(parseProxyPort(text).value_or(0), port);
+        QCOMPARE(canPasteIntoPort(text), port != 0);
     }
 
     void portUpDown() {
-        QCOMPARE(SteppedProxyPort(QStringLiteral("8080"), 1).value_or(QString()),
+        QCOMPARE(steppedProxyPort(QStringLiteral("8080"), 1).value_or(QString()),
                  QStringLiteral("8081"));
-        QVERIFY(!SteppedProxyPort(QStringLiteral("65535"), 1));
-        QVERIFY(!SteppedProxyPort(QStringLiteral("1"), -1));
-        QCOMPARE(SteppedProxyPort(QStringLiteral("2"), -1).value_or(QString()),
+        QVERIFY(!steppedProxyPort(QStringLiteral("65535"), 1));
+        QVERIFY(!steppedProxyPort(QStringLiteral("1"), -1));
+        QCOMPARE(steppedProxyPort(QStringLiteral("2"), -1).value_or(QString()),
                  QStringLiteral("1"));
-        QVERIFY(!SteppedProxyPort(QStringLiteral("x"), 1));
-        QCOMPARE(InvalidPortText(QStringLiteral("0")),
+        QVERIFY(!steppedProxyPort(QStringLiteral("x"), 1));
+        QCOMPARE(invalidPortText(QStringLiteral("0")),
                  QStringLiteral("Port number '0' is invalid.\r\rEnter the number within the "
                                 "range 1-65535"));
     }
 
     void dependencies() {
         SettingsDependencyInput input;
-        SettingsDependencyState state = SettingsDependencies(input);
+        SettingsDependencyState state = settingsDependencies(input);
         QVERIFY(!state.tabOptions);
         QVERIFY(state.smartTile);
         QVERIFY(state.colourChoice);
@@ -89,7 +89,7 @@ private slots:
         QVERIFY(!state.startupDelay);
         QVERIFY(state.editorPath);
         input = {true, true, true, 2, true, true, false};
-        state = SettingsDependencies(input);
+        state = settingsDependencies(input);
         QVERIFY(state.tabOptions);
         QVERIFY(!state.smartTile);
         QVERIFY(!state.colourChoice);
@@ -101,29 +101,29 @@ private slots:
 
     void highlighterDefaults() {
         // Reserved words (element 0) are the key-word attribute, navy and bold.
-        QCOMPARE(AttributeOfElement(0), 2);
-        QCOMPARE(*HighlighterResetColour(2).foreground, 0x800000u);
-        QCOMPARE(HighlighterResetColour(2).style, 1);
+        QCOMPARE(attributeOfElement(0), 2);
+        QCOMPARE(*highlighterResetColour(2).foreground, 0x800000u);
+        QCOMPARE(highlighterResetColour(2).style, 1);
         // Comments green italic; white space has no colour of its own.
-        QCOMPARE(AttributeOfElement(6), 0);
-        QCOMPARE(*HighlighterResetColour(0).foreground, 0x008000u);
-        QCOMPARE(HighlighterResetColour(0).style, 2);
-        QCOMPARE(AttributeOfElement(3), 5);
-        QVERIFY(!HighlighterResetColour(5).foreground);
-        QCOMPARE(AttributeOfElement(8), 4);
-        QCOMPARE(*HighlighterResetColour(4).foreground, 0x0000FFu);
-        QCOMPARE(AttributeOfElement(9), -1);
+        QCOMPARE(attributeOfElement(6), 0);
+        QCOMPARE(*highlighterResetColour(0).foreground, 0x008000u);
+        QCOMPARE(highlighterResetColour(0).style, 2);
+        QCOMPARE(attributeOfElement(3), 5);
+        QVERIFY(!highlighterResetColour(5).foreground);
+        QCOMPARE(attributeOfElement(8), 4);
+        QCOMPARE(*highlighterResetColour(4).foreground, 0x0000FFu);
+        QCOMPARE(attributeOfElement(9), -1);
     }
 
     void proxyTestVerdict() {
-        QVERIFY(ProxyTestSucceeded(200, true, "<html>"));
-        QVERIFY(!ProxyTestSucceeded(407, true, "Proxy Authentication Required"));
-        QVERIFY(!ProxyTestSucceeded(502, true, "bad gateway page"));
-        QVERIFY(!ProxyTestSucceeded(200, true, ""));
-        QVERIFY(!ProxyTestSucceeded(0, false, ""));
-        QCOMPARE(ProxyTestText(true, QStringLiteral("example.org")),
+        QVERIFY(proxyTestSucceeded(200, true, "<html>"));
+        QVERIFY(!proxyTestSucceeded(407, true, "Proxy Authentication Required"));
+        QVERIFY(!proxyTestSucceeded(502, true, "bad gateway page"));
+        QVERIFY(!proxyTestSucceeded(200, true, ""));
+        QVERIFY(!proxyTestSucceeded(0, false, ""));
+        QCOMPARE(proxyTestText(true, QStringLiteral("example.org")),
                  QStringLiteral("Connection to example.org was established SUCCESSFULLY."));
-        QCOMPARE(ProxyTestText(false, QStringLiteral("example.org")),
+        QCOMPARE(proxyTestText(false, QStringLiteral("example.org")),
                  QStringLiteral("Connection to example.org FAILED."));
     }
 };

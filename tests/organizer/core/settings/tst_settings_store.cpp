@@ -51,7 +51,7 @@ void writeCompleteKey() {
 // Stored value as a variant: QByteArray for a string, int for an integer, invalid when
 // missing.
 QVariant stored(const QString& name) {
-    RegistryKey key(OrganizerKeyPath, false);
+    RegistryKey key(kOrganizerKeyPath, false);
     if (const auto text = key.readString(name))
         return *text;
     if (const auto number = key.readInteger(name))
@@ -60,7 +60,7 @@ QVariant stored(const QString& name) {
 }
 
 void store(const QString& name, const QVariant& value) {
-    RegistryKey key(OrganizerKeyPath, true);
+    RegistryKey key(kOrganizerKeyPath, true);
     if (!value.isValid())
         key.deleteValue(name);
     else if (value.typeId() == QMetaType::QByteArray)
@@ -105,77 +105,77 @@ QVariant member(const OrganizerSettings& s, const QString& name) {
     return QStringLiteral("unknown member %1").arg(name);
 }
 
-const QStringList WriteOrder = {"VarName",
-                                "VarEmail",
-                                "VarPhone",
-                                "VarMobile",
-                                "VarPager",
-                                "TemplateFile",
-                                "Path2Zentyr",
-                                "Path2ZYSEditor",
-                                "MultiStartInterval",
-                                "StartupDelay",
-                                "ProxyHostName",
-                                "ProxyPort",
-                                "ProxyUserName",
-                                "ProxyPwd",
-                                "ProxyType",
-                                "PrintPreviewScale",
-                                "SelectedNodeIndex",
-                                "SelectLast",
-                                "UseColorsInEditor",
-                                "UseSameBackGround",
-                                "AutoSave",
-                                "NoPopups",
-                                "HotKeyValue",
-                                "ShowNICs",
-                                "HideIcons",
-                                "EditorOnNodeChange",
-                                "ZYSEditNotInstalled",
-                                "PrintBranch",
-                                "LastWFXFile",
-                                "TreeWidth",
-                                "MRU",
-                                "DoNotTile",
-                                "SmartTile",
-                                "DoNotPrompt",
-                                "NoColors",
-                                "Kill2ndInstance",
-                                "SCPWidth",
-                                "DblClickActionStr",
-                                "AllowTAB",
-                                "TAB2Space",
-                                "SmartTabs",
-                                "UseAsZYFont",
-                                "FullPathMRU",
-                                "ShowLineNumbers",
-                                "SpacePerTAB",
-                                "Font1Name",
-                                "Font1CharSet",
-                                "Font1Size",
-                                "Font2Name",
-                                "Font2Size100",
-                                "Font2Bold",
-                                "Font2Italic",
-                                "CheckUpdates",
-                                "EditorBgColor",
-                                "EditorActLineColor",
-                                "EditorSelectionForeground",
-                                "EditorSelectionBackground",
-                                "TBFileVisible",
-                                "TBarFileDockRow",
-                                "TBarFileDockPos",
-                                "TBTreeVisible",
-                                "TBarTreeDockRow",
-                                "TBarTreeDockPos",
-                                "TBEditVisible",
-                                "TBarEditDockRow",
-                                "TBarEditDockPos",
-                                "TBActionVisible",
-                                "TBarActionDockRow",
-                                "TBarActionDockPos",
-                                "MainMenuDockRow",
-                                "MainMenuDockPos"};
+const QStringList kWriteOrder = {"VarName",
+                                 "VarEmail",
+                                 "VarPhone",
+                                 "VarMobile",
+                                 "VarPager",
+                                 "TemplateFile",
+                                 "Path2Zentyr",
+                                 "Path2ZYSEditor",
+                                 "MultiStartInterval",
+                                 "StartupDelay",
+                                 "ProxyHostName",
+                                 "ProxyPort",
+                                 "ProxyUserName",
+                                 "ProxyPwd",
+                                 "ProxyType",
+                                 "PrintPreviewScale",
+                                 "SelectedNodeIndex",
+                                 "SelectLast",
+                                 "UseColorsInEditor",
+                                 "UseSameBackGround",
+                                 "AutoSave",
+                                 "NoPopups",
+                                 "HotKeyValue",
+                                 "ShowNICs",
+                                 "HideIcons",
+                                 "EditorOnNodeChange",
+                                 "ZYSEditNotInstalled",
+                                 "PrintBranch",
+                                 "LastWFXFile",
+                                 "TreeWidth",
+                                 "MRU",
+                                 "DoNotTile",
+                                 "SmartTile",
+                                 "DoNotPrompt",
+                                 "NoColors",
+                                 "Kill2ndInstance",
+                                 "SCPWidth",
+                                 "DblClickActionStr",
+                                 "AllowTAB",
+                                 "TAB2Space",
+                                 "SmartTabs",
+                                 "UseAsZYFont",
+                                 "FullPathMRU",
+                                 "ShowLineNumbers",
+                                 "SpacePerTAB",
+                                 "Font1Name",
+                                 "Font1CharSet",
+                                 "Font1Size",
+                                 "Font2Name",
+                                 "Font2Size100",
+                                 "Font2Bold",
+                                 "Font2Italic",
+                                 "CheckUpdates",
+                                 "EditorBgColor",
+                                 "EditorActLineColor",
+                                 "EditorSelectionForeground",
+                                 "EditorSelectionBackground",
+                                 "TBFileVisible",
+                                 "TBarFileDockRow",
+                                 "TBarFileDockPos",
+                                 "TBTreeVisible",
+                                 "TBarTreeDockRow",
+                                 "TBarTreeDockPos",
+                                 "TBEditVisible",
+                                 "TBarEditDockRow",
+                                 "TBarEditDockPos",
+                                 "TBActionVisible",
+                                 "TBarActionDockRow",
+                                 "TBarActionDockPos",
+                                 "MainMenuDockRow",
+                                 "MainMenuDockPos"};
 
 } // namespace
 
@@ -185,7 +185,7 @@ private slots:
     void initTestCase() { qunsetenv("WINEPREFIX"); }
 
     void init() {
-        RegistryKey::deleteKey(OrganizerKeyPath);
+        RegistryKey::deleteKey(kOrganizerKeyPath);
         storeSql("DROP TRIGGER IF EXISTS fail_write; DROP TRIGGER IF EXISTS log_write;"
                  "DROP TABLE IF EXISTS write_log;");
         settingsHooks() = {};
@@ -193,13 +193,13 @@ private slots:
 
     void emptyKeyIsFilledInOrderThenReadWithoutWriteBack() {
         // Make sure the tables exist before the trigger is laid on them.
-        QVERIFY(RegistryKey(OrganizerKeyPath, true).isOpen());
-        QVERIFY(RegistryKey::deleteKey(OrganizerKeyPath));
+        QVERIFY(RegistryKey(kOrganizerKeyPath, true).isOpen());
+        QVERIFY(RegistryKey::deleteKey(kOrganizerKeyPath));
         QVERIFY(storeSql("CREATE TABLE write_log(seq INTEGER PRIMARY KEY, name TEXT);"
                          "CREATE TRIGGER log_write AFTER INSERT ON reg_value BEGIN"
                          " INSERT INTO write_log(name) VALUES(NEW.name); END;"));
         settingsHooks().saveHighlighter = [] {
-            RegistryKey(OrganizerKeyPath + "\\Comment", true).writeInteger("Style", 2);
+            RegistryKey(kOrganizerKeyPath + "\\Comment", true).writeInteger("Style", 2);
         };
 
         OrganizerSettings s = defaults();
@@ -207,9 +207,9 @@ private slots:
         QVERIFY(first->keyMissing);
         QVERIFY(first->writtenBack);
         QVERIFY(first->write.ok());
-        QCOMPARE(loggedWrites(), WriteOrder + QStringList({"Style", "ShowSpecial", "WordWrap"}));
+        QCOMPARE(loggedWrites(), kWriteOrder + QStringList({"Style", "ShowSpecial", "WordWrap"}));
 
-        RegistryKey key(OrganizerKeyPath, false);
+        RegistryKey key(kOrganizerKeyPath, false);
         QCOMPARE(key.valueType("MultiStartInterval"), platform::ValueType::String);
         QCOMPARE(*key.readString("MultiStartInterval"), QByteArray("3"));
         QCOMPARE(*key.readString("StartupDelay"), QByteArray("0"));
@@ -349,8 +349,8 @@ private slots:
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
-        QCOMPARE(IsValidProgramPath(QFile::encodeName(path), exe.toLatin1()), valid);
-        QVERIFY(!IsValidProgramPath(QFile::encodeName(dir.filePath("missing/zyview.exe")),
+        QCOMPARE(isValidProgramPath(QFile::encodeName(path), exe.toLatin1()), valid);
+        QVERIFY(!isValidProgramPath(QFile::encodeName(dir.filePath("missing/zyview.exe")),
                                     "zyview.exe"));
     }
 
@@ -358,10 +358,10 @@ private slots:
         QTemporaryDir program;
         QFile(program.filePath("ZYSEdit")).open(QIODevice::WriteOnly);
         qputenv("WAYFOLD_PROGRAM_DIR", QFile::encodeName(program.path()));
-        const QByteArray found = DefaultEditorPath();
+        const QByteArray found = defaultEditorPath();
         qunsetenv("WAYFOLD_PROGRAM_DIR");
         QCOMPARE(found, QFile::encodeName(program.filePath("ZYSEdit")));
-        QVERIFY(IsValidProgramPath(found, "zysedit.exe"));
+        QVERIFY(isValidProgramPath(found, "zysedit.exe"));
     }
 
     void defaultProgramPaths_data() {
@@ -395,8 +395,8 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
         qputenv("WINEPREFIX", QFile::encodeName(prefix.path()));
-        const QByteArray foundEmulator = DefaultEmulatorPath();
-        const QByteArray foundEditor = DefaultEditorPath();
+        const QByteArray foundEmulator = defaultEmulatorPath();
+        const QByteArray foundEditor = defaultEditorPath();
         qunsetenv("WINEPREFIX");
         const auto expected = [&](const QString& file) {
             return file.isEmpty() ? QByteArray()
@@ -415,7 +415,7 @@ private slots:
         f.close();
         qputenv("WINEPREFIX", QFile::encodeName(prefix.path()));
         const QByteArray expected = QFile::encodeName(exe);
-        QCOMPARE(DefaultEmulatorPath(), expected);
+        QCOMPARE(defaultEmulatorPath(), expected);
 
         writeCompleteKey();
         store("Path2Zentyr", QByteArray("/elsewhere/zyview.exe.bak"));
@@ -442,7 +442,7 @@ private slots:
 
     void failingWriteIsReportedAndNotAnnounced() {
         writeCompleteKey();
-        RegistryKey::deleteKey(OrganizerKeyPath);
+        RegistryKey::deleteKey(kOrganizerKeyPath);
         QVERIFY(storeSql("CREATE TRIGGER fail_write BEFORE INSERT ON reg_value"
                          " WHEN NEW.name_fold = 'proxyport' BEGIN"
                          " SELECT RAISE(ABORT, 'disk full'); END;"));
@@ -457,7 +457,7 @@ private slots:
         QVERIFY(!result.ok());
         QCOMPARE(result.subject(), QString("ProxyPort"));
         QVERIFY(result.error().contains("disk full"));
-        QVERIFY(SettingsWriteErrorText(result).contains("ProxyPort"));
+        QVERIFY(settingsWriteErrorText(result).contains("ProxyPort"));
         QCOMPARE(stored("ProxyHostName"), QVariant(QByteArray("proxy.example")));
         QVERIFY(!stored("ProxyUserName").isValid());
         QCOMPARE(highlighterSaves, 1);
@@ -482,17 +482,17 @@ private slots:
         qputenv("WAYFOLD_REGISTRY_FILE", saved);
         QVERIFY(!result.ok());
         QVERIFY(result.subject().isEmpty());
-        QVERIFY(!SettingsWriteErrorText(result).isEmpty());
+        QVERIFY(!settingsWriteErrorText(result).isEmpty());
         QCOMPARE(broadcasts, 0);
         QVERIFY(read->keyMissing);
         QVERIFY(!read->write.ok());
-        QVERIFY(SettingsReadErrorText(read).startsWith("The settings could not be saved"));
+        QVERIFY(settingsReadErrorText(read).startsWith("The settings could not be saved"));
         QCOMPARE(highlighterSaves, 2);
     }
 
     void singleValues() {
         QCOMPARE(ReadSettingString("LastWFXFile"), QByteArray());
-        QVERIFY(!RegistryKey::keyExists(OrganizerKeyPath)); // reading creates nothing
+        QVERIFY(!RegistryKey::keyExists(kOrganizerKeyPath)); // reading creates nothing
         QVERIFY(WriteSettingString("LastWFXFile", "/home/u/net.wfx"));
         QCOMPARE(ReadSettingString("lastwfxfile"), QByteArray("/home/u/net.wfx"));
         store("Counter", 5);
@@ -502,7 +502,7 @@ private slots:
         QVERIFY(StoreWordWrap(false));
         QCOMPARE(stored("ShowSpecial"), QVariant(1));
         QCOMPARE(stored("WordWrap"), QVariant(0));
-        QCOMPARE(RegistryKey(OrganizerKeyPath, false).valueNames().size(), 4);
+        QCOMPARE(RegistryKey(kOrganizerKeyPath, false).valueNames().size(), 4);
     }
 
     void ntPlatform() {
@@ -520,7 +520,7 @@ private slots:
         QProcess launcher;
         launcher.start(
             QStringLiteral(WAYFOLD_BINARY_DIR "/tests/fixtures/registry_writer/registry_writer"),
-            {"write", OrganizerKeyPath, "Counter", "200"});
+            {"write", kOrganizerKeyPath, "Counter", "200"});
         OrganizerSettings s = defaults();
         for (int i = 0; i < 5; ++i) {
             s.SelectedNodeIndex = i;
@@ -528,8 +528,8 @@ private slots:
         }
         QVERIFY(launcher.waitForFinished(30000));
         QCOMPARE(launcher.exitCode(), 0);
-        const QStringList names = RegistryKey(OrganizerKeyPath, false).valueNames();
-        QCOMPARE(names.size(), WriteOrder.size() + 2 + 200);
+        const QStringList names = RegistryKey(kOrganizerKeyPath, false).valueNames();
+        QCOMPARE(names.size(), kWriteOrder.size() + 2 + 200);
         QCOMPARE(stored("Counter199"), QVariant(199));
         QCOMPARE(stored("SelectedNodeIndex"), QVariant(4));
     }
@@ -537,7 +537,7 @@ private slots:
     void heldStoreIsNeitherWrittenBackNorWrittenOver() {
         // The user's settings, and the highlighter's colours.
         settingsHooks().saveHighlighter = [] {
-            RegistryKey(OrganizerKeyPath + "\\Comment", true).writeInteger("Style", 2);
+            RegistryKey(kOrganizerKeyPath + "\\Comment", true).writeInteger("Style", 2);
         };
         OrganizerSettings user = defaults();
         user.VarName = "Ann";
@@ -554,8 +554,8 @@ private slots:
         const SettingsReadResult read = ReadOrganizerSettings(s);
         QVERIFY2(read.error().contains("database is locked"), qPrintable(read.error()));
         QVERIFY(!read.ok()); // nothing written back
-        QVERIFY(SettingsReadErrorText(read).contains("could not be read"));
-        QVERIFY(SettingsReadErrorText(read).contains("database is locked"));
+        QVERIFY(settingsReadErrorText(read).contains("could not be read"));
+        QVERIFY(settingsReadErrorText(read).contains("database is locked"));
         QCOMPARE(s.VarName, QByteArray());
         QVERIFY(s.CheckUpdates);
 
@@ -569,7 +569,8 @@ private slots:
         QCOMPARE(stored("CheckUpdates"), QVariant(0));
         QCOMPARE(stored("ShowSpecial"), QVariant(1));
         QCOMPARE(
-            RegistryKey(OrganizerKeyPath + "\\Comment", false).readInteger("Style").valueOr(-1), 2);
+            RegistryKey(kOrganizerKeyPath + "\\Comment", false).readInteger("Style").valueOr(-1),
+            2);
 
         // The next start reads them all, and writes whole sets again.
         RegistryKey::closeStore();

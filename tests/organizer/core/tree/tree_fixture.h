@@ -12,8 +12,8 @@
 namespace tree_test {
 
 using organizer::ConnectionTree;
+using organizer::kNoNode;
 using organizer::NodeId;
-using organizer::NoNode;
 using organizer::rVTNodeData;
 
 // A tree built from "name" entries with levels: {1,"A"},{2,"A1"},... in pre-order.
@@ -34,9 +34,9 @@ struct Fixture {
         }
     }
     NodeId operator[](const char* name) const { return ids.value(name); }
-    QByteArray shape(NodeId from = NoNode) const {
+    QByteArray shape(NodeId from = kNoNode) const {
         // "A(A1,A2),B" for the children of `from`.
-        const NodeId start = from == NoNode ? tree.root() : from;
+        const NodeId start = from == kNoNode ? tree.root() : from;
         QList<QByteArray> parts;
         for (const NodeId child : tree.children(start)) {
             QByteArray part = tree.data(child).Name;

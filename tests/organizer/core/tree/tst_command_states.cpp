@@ -17,7 +17,7 @@ rVTNodeData nodeData(const QByteArray& name, const QByteArray& macro = {}) {
 
 struct Sample {
     ConnectionTree tree;
-    NodeId top = NoNode, mid = NoNode, leaf = NoNode, separator = NoNode;
+    NodeId top = kNoNode, mid = kNoNode, leaf = kNoNode, separator = kNoNode;
     Sample() {
         top = tree.addChild(tree.root(), nodeData("top", "timeout+5"));
         mid = tree.addChild(top, nodeData("mid"));
@@ -54,7 +54,7 @@ private slots:
         WindowSnapshot snapshot;
         snapshot.tree = &tree;
         snapshot.area = 0;
-        const CommandStates states = ComputeCommandStates(snapshot);
+        const CommandStates states = computeCommandStates(snapshot);
         QVERIFY(!stateOf(states, Command::New).enabled);
         QVERIFY(!stateOf(states, Command::SaveAs).enabled);
         QVERIFY(stateOf(states, Command::Open).enabled);
@@ -144,21 +144,21 @@ private slots:
             snapshot.clipboardHasTreeData = true;
         else if (change == "wholly")
             snapshot.controlTextWhollySelected = true;
-        QCOMPARE(stateOf(ComputeCommandStates(snapshot), Command(command)).enabled, enabled);
+        QCOMPARE(stateOf(computeCommandStates(snapshot), Command(command)).enabled, enabled);
     }
 
     void runAllSelected() {
         Sample s;
         WindowSnapshot snapshot = runnable(s.tree);
         s.select({s.top, s.leaf});
-        QVERIFY(stateOf(ComputeCommandStates(snapshot), Command::RunAllSelected).enabled);
+        QVERIFY(stateOf(computeCommandStates(snapshot), Command::RunAllSelected).enabled);
         snapshot.editsPending = true;
-        QVERIFY(!stateOf(ComputeCommandStates(snapshot), Command::RunAllSelected).enabled);
+        QVERIFY(!stateOf(computeCommandStates(snapshot), Command::RunAllSelected).enabled);
         snapshot.editsPending = false;
         s.select({s.top, s.mid}); // mid has no macro
-        QVERIFY(!stateOf(ComputeCommandStates(snapshot), Command::RunAllSelected).enabled);
+        QVERIFY(!stateOf(computeCommandStates(snapshot), Command::RunAllSelected).enabled);
         s.select({s.top, s.tree.root(), s.leaf});
-        QVERIFY(!stateOf(ComputeCommandStates(snapshot), Command::RunAllSelected).enabled);
+        QVERIFY(!stateOf(computeCommandStates(snapshot), Command::RunAllSelected).enabled);
     }
 
     void toggleHints() {
@@ -166,24 +166,24 @@ private slots:
         WindowSnapshot snapshot = runnable(s.tree);
         snapshot.area = 1;
         snapshot.wordWrapChecked = true;
-        const CommandStates states = ComputeCommandStates(snapshot);
+        const CommandStates states = computeCommandStates(snapshot);
         QCOMPARE(stateOf(states, Command::WordWrap).hint, QByteArray("Turn wordwrap off"));
         QCOMPARE(stateOf(states, Command::SpecialChars).hint,
                  QByteArray("Show special characters"));
         QVERIFY(stateOf(states, Command::WordWrap).enabled);
         snapshot.area = 0;
-        QVERIFY(!stateOf(ComputeCommandStates(snapshot), Command::WordWrap).enabled);
+        QVERIFY(!stateOf(computeCommandStates(snapshot), Command::WordWrap).enabled);
     }
 
     void contextMenuVisibility() {
         Sample s;
         WindowSnapshot snapshot = runnable(s.tree);
         s.select({s.top, s.leaf});
-        CommandStates states = ComputeContextMenuStates(snapshot);
+        CommandStates states = computeContextMenuStates(snapshot);
         QVERIFY(stateOf(states, Command::AddChild).visible);
         QVERIFY(!stateOf(states, Command::AddSeparator).visible); // two selected
         snapshot.area = 1;                                        // in the macro editor
-        states = ComputeContextMenuStates(snapshot);
+        states = computeContextMenuStates(snapshot);
         for (const Command command :
              {Command::AddChild, Command::AddSibling, Command::RenameSelected,
               Command::DuplicateSelected, Command::DeleteSelected, Command::MoveUp,
@@ -192,22 +192,22 @@ private slots:
     }
 
     void helpers() {
-        QVERIFY(EmulatorPathNamesEmulator("C:\\Zentyr\\ZYVIEW.EXE"));
-        QVERIFY(!EmulatorPathNamesEmulator("/opt/zyview.exe.bak"));
-        QVERIFY(!EmulatorPathNamesEmulator("/zyview.exe/zyview.exe"));
-        QCOMPARE(FocusedAreaOf(FocusControl::NameEditor), 11);
-        QCOMPARE(FocusedAreaOf(FocusControl::OptionBox), 12);
-        QCOMPARE(FocusedAreaOf(FocusControl::DayOfWeekEdit), 10);
-        QCOMPARE(FocusedAreaOf(FocusControl::Other), -1);
-        QCOMPARE(CaretPositionText(3, 7), QByteArray("Ln. 3, Col. 7"));
-        QCOMPARE(InsertModeText(false), QByteArray("OVR"));
-        const LockKeyTexts keys = LockKeyPanelTexts(true, false, true);
+        QVERIFY(emulatorPathNamesEmulator("C:\\Zentyr\\ZYVIEW.EXE"));
+        QVERIFY(!emulatorPathNamesEmulator("/opt/zyview.exe.bak"));
+        QVERIFY(!emulatorPathNamesEmulator("/zyview.exe/zyview.exe"));
+        QCOMPARE(focusedAreaOf(FocusControl::NameEditor), 11);
+        QCOMPARE(focusedAreaOf(FocusControl::OptionBox), 12);
+        QCOMPARE(focusedAreaOf(FocusControl::DayOfWeekEdit), 10);
+        QCOMPARE(focusedAreaOf(FocusControl::Other), -1);
+        QCOMPARE(caretPositionText(3, 7), QByteArray("Ln. 3, Col. 7"));
+        QCOMPARE(insertModeText(false), QByteArray("OVR"));
+        const LockKeyTexts keys = lockKeyPanelTexts(true, false, true);
         QCOMPARE(keys.num, QByteArray("NUM"));
         QVERIFY(keys.caps.isEmpty());
         QCOMPARE(keys.scroll, QByteArray("SCROLL"));
-        QCOMPARE(ClampTreePanelWidth(200, 900, 700, 3), 697);
-        QCOMPARE(ClampTreePanelWidth(200, -500, 700, 3), 0);
-        QCOMPARE(ClampTreePanelWidth(200, 50, 700, 3), 250);
+        QCOMPARE(clampTreePanelWidth(200, 900, 700, 3), 697);
+        QCOMPARE(clampTreePanelWidth(200, -500, 700, 3), 0);
+        QCOMPARE(clampTreePanelWidth(200, 50, 700, 3), 250);
     }
 };
 

@@ -46,7 +46,7 @@ rVTNodeData node(qint32 level, const QByteArray& name) {
 QByteArray levelsFile(const QList<qint32>& levels) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    buffer.write(ConnectionFileMagic);
+    buffer.write(kConnectionFileMagic);
     const qint32 count = qToLittleEndian(qint32(levels.size()));
     buffer.write(reinterpret_cast<const char*>(&count), 4);
     for (qint32 level : levels)
@@ -518,7 +518,7 @@ private slots:
         QCOMPARE(window.asked.size(), asked ? 1 : 0);
         if (asked) {
             QCOMPARE(window.last().text,
-                     QString::fromLatin1(ChangedOnDiskQuestion(organizerPath(path))));
+                     QString::fromLatin1(changedOnDiskQuestion(organizerPath(path))));
             QCOMPARE(window.last().kind, BoxKind::Warning);
             QCOMPARE(window.last().buttons, platform::BoxButtons::YesNo);
             QVERIFY(window.last().text.contains("shared.wfx"));
@@ -616,7 +616,7 @@ private slots:
     void deepFileRoundTrip() {
         // Each record one level deeper than the one before, as deep as the reader takes:
         // the tree is as deep as the file is long, and nothing may walk it by recursion.
-        const qint32 count = MaxNestingDepth;
+        const qint32 count = kMaxNestingDepth;
         QList<qint32> levels;
         for (qint32 level = 1; level <= count; ++level)
             levels << level;
@@ -639,17 +639,17 @@ private slots:
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<int>("depth"); // of the deepest node read
         QList<qint32> chain;
-        for (qint32 level = 1; level <= MaxNestingDepth + 1; ++level)
+        for (qint32 level = 1; level <= kMaxNestingDepth + 1; ++level)
             chain << level;
-        QTest::newRow("one level too deep") << chain << false << MaxNestingDepth;
+        QTest::newRow("one level too deep") << chain << false << kMaxNestingDepth;
         // Stored levels far apart are one step of nesting each.
         QTest::newRow("level jumps") << QList<qint32>{1, 1000000, 2000000000, 1} << true << 3;
         // Chains that climb back to the top before the bound is reached.
         QList<qint32> chains;
         for (int c = 0; c < 3; ++c)
-            for (qint32 level = 1; level <= MaxNestingDepth; ++level)
+            for (qint32 level = 1; level <= kMaxNestingDepth; ++level)
                 chains << level;
-        QTest::newRow("chains at the bound") << chains << true << MaxNestingDepth;
+        QTest::newRow("chains at the bound") << chains << true << kMaxNestingDepth;
     }
     void nestingBound() {
         QFETCH(QList<qint32>, levels);
@@ -669,7 +669,7 @@ private slots:
             QCOMPARE(window.asked.size(), 1);
             QCOMPARE(window.last().text,
                      QString("Error reading the file. It contains inconsistent data."));
-            QCOMPARE(tree.nodeCount(), MaxNestingDepth + 1);
+            QCOMPARE(tree.nodeCount(), kMaxNestingDepth + 1);
             QVERIFY(!window.busy);
             QCOMPARE(window.lockDepth, 0);
         } else {

@@ -54,14 +54,14 @@ private slots:
         QCOMPARE(preOrderNames(tree), (QList<QByteArray>{"root", "a", "a1", "a2", "b", "c"}));
         QCOMPARE(tree.absoluteIndex(a2), 3);
         QCOMPARE(tree.nodeAt(4), b);
-        QCOMPARE(tree.nodeAt(6), NoNode);
+        QCOMPARE(tree.nodeAt(6), kNoNode);
         QCOMPARE(tree.lastNode(), c);
         QCOMPARE(tree.parent(a1), a);
-        QCOMPARE(tree.parent(tree.root()), NoNode);
+        QCOMPARE(tree.parent(tree.root()), kNoNode);
         QCOMPARE(tree.row(b), 1);
         QCOMPARE(tree.row(tree.root()), -1);
         QCOMPARE(tree.nextSibling(a1), a2);
-        QCOMPARE(tree.previousSibling(a1), NoNode);
+        QCOMPARE(tree.previousSibling(a1), kNoNode);
         QVERIFY(tree.isAncestor(tree.root(), a2));
         QVERIFY(!tree.isAncestor(a2, a2));
         QCOMPARE(tree.depth(a2), 2);
@@ -85,7 +85,7 @@ private slots:
         const NodeId gone = tree.addChild(tree.root(), named("x"));
         tree.removeNode(gone);
         QCOMPARE(tree.data(gone).Name, QByteArray());
-        QCOMPARE(tree.addChild(gone), NoNode);
+        QCOMPARE(tree.addChild(gone), kNoNode);
         QCOMPARE(tree.absoluteIndex(gone), -1);
         QCOMPARE(tree.childCount(gone), 0);
         QVERIFY(!tree.moveNode(gone, tree.root(), 0));
@@ -130,7 +130,7 @@ private slots:
         QVERIFY(tree.anyClipboardMark());
         tree.removeNode(a);
         QCOMPARE(tree.selectedCount(), 1);
-        QCOMPARE(tree.focusedNode(), NoNode);
+        QCOMPARE(tree.focusedNode(), kNoNode);
         QVERIFY(!tree.anyClipboardMark());
         tree.setClipboardMark(c, true);
         tree.cancelClipboardMarks();

@@ -111,7 +111,7 @@ private slots:
         ScriptedHost host = hostFromRow();
         QFETCH(bool, result);
         QFETCH(QString, log);
-        QCOMPARE(PromptBeforeReplacingTree(host), result);
+        QCOMPARE(promptBeforeReplacingTree(host), result);
         QCOMPARE(host.log.join(QLatin1Char(' ')), log);
         // Whatever the path, a tree that may be replaced has nothing left unsaved.
         if (result)
@@ -181,13 +181,13 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QByteArray, save);
         QFETCH(QByteArray, info);
-        QCOMPARE(SaveQuestionText(file), "Do you want to save the changes made to " + save + "?");
-        QCOMPARE(InfoItemCaption(file), info);
-        QCOMPARE(ApplyQuestionText("Host"),
+        QCOMPARE(saveQuestionText(file), "Do you want to save the changes made to " + save + "?");
+        QCOMPARE(infoItemCaption(file), info);
+        QCOMPARE(applyQuestionText("Host"),
                  QByteArray("Do you want to apply the changes made to  'Host' ?"));
-        QCOMPARE(ConfigWindowTitle(QStringLiteral("a.wfx"), true),
+        QCOMPARE(configWindowTitle(QStringLiteral("a.wfx"), true),
                  QStringLiteral("Wayfold Configuration - [a.wfx*]"));
-        QCOMPARE(ConfigWindowTitle(QStringLiteral("Noname.WFX"), false),
+        QCOMPARE(configWindowTitle(QStringLiteral("Noname.WFX"), false),
                  QStringLiteral("Wayfold Configuration - [Noname.WFX]"));
     }
 
@@ -214,21 +214,21 @@ private slots:
         QFETCH(QByteArray, stored);
         QFETCH(QByteArray, added);
         QFETCH(QByteArray, after);
-        QCOMPARE(RecentFilesSetting(WithRecentFile(RecentFilesFromSetting(stored), added)), after);
+        QCOMPARE(recentFilesSetting(withRecentFile(recentFilesFromSetting(stored), added)), after);
     }
 
     void recentItems() {
         const QList<QByteArray> files{"/home/u/a.wfx", "/srv/b.WFX"};
-        const auto bare = RecentFileItems(files, false);
+        const auto bare = recentFileItems(files, false);
         QVERIFY(bare[0].visible && bare[1].visible && !bare[2].visible && !bare[3].visible);
         QCOMPARE(bare[0].caption, QByteArray("a.wfx"));
         QCOMPARE(bare[0].hint, QByteArray("/home/u/a.wfx"));
         QCOMPARE(bare[1].caption, QByteArray("b.WFX"));
-        const auto full = RecentFileItems(files, true);
+        const auto full = recentFileItems(files, true);
         QCOMPARE(full[1].caption, QByteArray("/srv/b.WFX"));
         // A removed entry lets the others move up; an index beyond the list changes nothing.
-        QCOMPARE(WithoutRecentFile(files, 0), QList<QByteArray>{"/srv/b.WFX"});
-        QCOMPARE(WithoutRecentFile(files, 4), files);
+        QCOMPARE(withoutRecentFile(files, 0), QList<QByteArray>{"/srv/b.WFX"});
+        QCOMPARE(withoutRecentFile(files, 4), files);
     }
 
     // Folders by name under one temporary folder: "cur" and "last" exist, "gone" does not.
@@ -262,7 +262,8 @@ private slots:
         const auto at = [&](const QString& name) {
             return name.isEmpty() ? QString() : dir.filePath(name);
         };
-        QCOMPARE(DialogStartFolder(at(currentFile), at(lastFolder), at(QStringLiteral("home"))),
+        QCOMPARE(organizer::dialogStartFolder(at(currentFile), at(lastFolder),
+                                              at(QStringLiteral("home"))),
                  at(expected));
     }
 };

@@ -30,7 +30,7 @@ QList<QByteArray> childNames(const ConnectionTree& tree, NodeId parent) {
     return names(tree, tree.children(parent));
 }
 
-const QString exportQuestion =
+const QString kExportQuestion =
     "Connection nodes have to be exported together with their parent nodes.\r"
     "Press Ok to automatically expand your selection.";
 
@@ -74,7 +74,7 @@ private slots:
         QFETCH(QString, subject);
         QFETCH(QString, typed);
         QFETCH(QString, message);
-        const std::optional<QString> refusal = CodePageRefusal(
+        const std::optional<QString> refusal = organizer::codePageRefusal(
             subject, typed,
             subject == "Password" ? CharacterListing::Hidden : CharacterListing::Shown);
         QCOMPARE(refusal.has_value(), !message.isEmpty());
@@ -201,7 +201,7 @@ private slots:
         QCOMPARE(names(tree, tree.selectedNodes()),
                  (QList<QByteArray>{"P", "X", "T2", "Q", "Y", "Z"}));
         QCOMPARE(window.asked.size(), 1); // asked once only
-        QCOMPARE(window.last().text, exportQuestion);
+        QCOMPARE(window.last().text, kExportQuestion);
         QCOMPARE(window.last().buttons, platform::BoxButtons::OkCancel);
         QCOMPARE(window.last().kind, platform::BoxKind::Warning);
     }
@@ -252,7 +252,7 @@ private slots:
     void stamps() {
         const QLocale saved;
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        const QByteArray stamp = FormatNodeStamp(QDateTime(QDate(2009, 1, 5), QTime(14, 3, 22)));
+        const QByteArray stamp = formatNodeStamp(QDateTime(QDate(2009, 1, 5), QTime(14, 3, 22)));
         QLocale::setDefault(saved);
         QCOMPARE(stamp, QByteArray("Monday, 05-Jan-2009 14:03:22"));
         QCOMPARE(StampStatusText(stamp), QByteArray("Monday, 05-Jan-2009 at 14:03:22"));
@@ -283,22 +283,22 @@ private slots:
         const NodeBoxes boxes{bool(flags & nfLogSession), bool(flags & nfSnippet),
                               bool(flags & nfOrphan), bool(flags & nfHidden),
                               bool(flags & nfScheduled)};
-        QCOMPARE(FlagsFromBoxes(boxes), flags);
-        QCOMPARE(ImageIndexFor(boxes, macro), image);
+        QCOMPARE(flagsFromBoxes(boxes), flags);
+        QCOMPARE(imageIndexFor(boxes, macro), image);
     }
 
     void editorMarkers() {
         QByteArray text = "a$snippet$b$LogIt$c$SNIPPET$";
         NodeBoxes boxes;
         boxes.logSession = true;
-        TakeEditorMarkers(text, boxes);
+        takeEditorMarkers(text, boxes);
         QCOMPARE(text, QByteArray("abc"));
         QVERIFY(boxes.snippet);
         QVERIFY(!boxes.logSession); // never for a snippet
 
         text = "x $LOGIT$";
         boxes = {};
-        TakeEditorMarkers(text, boxes);
+        takeEditorMarkers(text, boxes);
         QCOMPARE(text, QByteArray("x "));
         QVERIFY(boxes.logSession);
         QVERIFY(!boxes.snippet);

@@ -11,7 +11,7 @@ using namespace organizer;
 
 namespace {
 
-rVTNodeData Node(const QByteArray& name, const QByteArray& macro, quint8 flags = 0,
+rVTNodeData node(const QByteArray& name, const QByteArray& macro, quint8 flags = 0,
                  const QByteArray& popup = {}) {
     rVTNodeData data;
     data.Name = name;
@@ -28,11 +28,11 @@ class InfoStatisticsTest : public QObject {
 private slots:
     void countsOverTheTree() {
         ConnectionTree tree;
-        const NodeId a = tree.addChild(tree.root(), Node("A", "0123456789"));
-        tree.addChild(tree.root(), Node("-----", "ignored", 0, "a popup"));
-        tree.addChild(a, Node("snip", "", nfSnippet | nfScheduled));
-        tree.addChild(a, Node("orph", "xy", nfOrphan, "hi"));
-        const TreeStatistics s = ComputeTreeStatistics(tree);
+        const NodeId a = tree.addChild(tree.root(), node("A", "0123456789"));
+        tree.addChild(tree.root(), node("-----", "ignored", 0, "a popup"));
+        tree.addChild(a, node("snip", "", nfSnippet | nfScheduled));
+        tree.addChild(a, node("orph", "xy", nfOrphan, "hi"));
+        const TreeStatistics s = computeTreeStatistics(tree);
         QCOMPARE(s.nodes, 4);
         QCOMPARE(s.macroScripts, 2);
         QCOMPARE(s.separators, 1);
@@ -42,7 +42,7 @@ private slots:
         QCOMPARE(s.popups, 2);
         QCOMPARE(s.longestMacro, 10);
         QCOMPARE(s.shortestMacro, 2);
-        QCOMPARE(AverageMacroText(s), QStringLiteral("6 bytes"));
+        QCOMPARE(averageMacroText(s), QStringLiteral("6 bytes"));
     }
 
     void averageRoundsHalfToEven_data() {
@@ -59,12 +59,12 @@ private slots:
         QFETCH(QString, average);
         ConnectionTree tree;
         for (int length : lengths)
-            tree.addChild(tree.root(), Node("n", QByteArray(length, 'x')));
-        QCOMPARE(AverageMacroText(ComputeTreeStatistics(tree)), average);
+            tree.addChild(tree.root(), node("n", QByteArray(length, 'x')));
+        QCOMPARE(averageMacroText(computeTreeStatistics(tree)), average);
     }
 
     void fileTexts() {
-        const FileInfoTexts unsaved = FileInfoFor(QString(), QLocale::c());
+        const FileInfoTexts unsaved = fileInfoFor(QString(), QLocale::c());
         QCOMPARE(unsaved.name, QStringLiteral("Noname.WFX"));
         QCOMPARE(unsaved.location, QStringLiteral("Not saved yet"));
         QVERIFY(unsaved.locationHint.isEmpty());
@@ -77,14 +77,14 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(123, 'x'));
         file.close();
-        const FileInfoTexts saved = FileInfoFor(path, QLocale::c());
+        const FileInfoTexts saved = fileInfoFor(path, QLocale::c());
         QCOMPARE(saved.name, QStringLiteral("tree.WFX"));
         QCOMPARE(saved.location, dir.path());
         QCOMPARE(saved.size, QStringLiteral("123 bytes"));
         QVERIFY(saved.lastUpdated != QStringLiteral("Never"));
 
         QFile::remove(path);
-        const FileInfoTexts gone = FileInfoFor(path, QLocale::c());
+        const FileInfoTexts gone = fileInfoFor(path, QLocale::c());
         QCOMPARE(gone.name, QStringLiteral("tree.WFX"));
         QCOMPARE(gone.size, QStringLiteral("0 bytes"));
         QCOMPARE(gone.lastUpdated, QStringLiteral("Unknown"));
@@ -96,44 +96,44 @@ class PrintRulesTest : public QObject {
 private slots:
     void branchText() {
         ConnectionTree tree;
-        const NodeId top = tree.addChild(tree.root(), Node("top", "T"));
-        const NodeId orphan = tree.addChild(top, Node("mid", "M", nfOrphan));
-        const NodeId leaf = tree.addChild(orphan, Node("leaf", "L"));
-        const NodeId lone = tree.addChild(leaf, Node("lone", "O", nfOrphan));
-        const NodeId plain = tree.addChild(top, Node("plain", "P"));
-        QCOMPARE(BranchPrintText(tree, plain, "memo"), QByteArray("T\r\nmemo"));
+        const NodeId top = tree.addChild(tree.root(), node("top", "T"));
+        const NodeId orphan = tree.addChild(top, node("mid", "M", nfOrphan));
+        const NodeId leaf = tree.addChild(orphan, node("leaf", "L"));
+        const NodeId lone = tree.addChild(leaf, node("lone", "O", nfOrphan));
+        const NodeId plain = tree.addChild(top, node("plain", "P"));
+        QCOMPARE(branchPrintText(tree, plain, "memo"), QByteArray("T\r\nmemo"));
         // Below an orphan ancestor: that ancestor's macro, none above it.
-        QCOMPARE(BranchPrintText(tree, leaf, "memo"), QByteArray("M\r\nmemo"));
+        QCOMPARE(branchPrintText(tree, leaf, "memo"), QByteArray("M\r\nmemo"));
         // An orphan prints its own text only.
-        QCOMPARE(BranchPrintText(tree, lone, "memo"), QByteArray("memo"));
-        QCOMPARE(BranchPrintText(tree, top, "memo"), QByteArray("memo"));
+        QCOMPARE(branchPrintText(tree, lone, "memo"), QByteArray("memo"));
+        QCOMPARE(branchPrintText(tree, top, "memo"), QByteArray("memo"));
     }
 
     void headerAndPlaceholders() {
-        const PrintHeader header = PrintHeaderTexts("/x/a.WFX", "\\A\\b");
+        const PrintHeader header = printHeaderTexts("/x/a.WFX", "\\A\\b");
         QCOMPARE(header.line1Left, QByteArray("File: /x/a.WFX"));
         QCOMPARE(header.line1Right, QByteArray("Page $PAGENUM$ of $PAGECOUNT$"));
         QCOMPARE(header.line2Left, QByteArray("Macro: \\A\\b"));
-        QCOMPARE(FillHeaderPlaceholders(QString::fromLatin1(header.line1Right), 2, 5, {}, {}),
+        QCOMPARE(fillHeaderPlaceholders(QString::fromLatin1(header.line1Right), 2, 5, {}, {}),
                  QStringLiteral("Page 2 of 5"));
-        QCOMPARE(FillHeaderPlaceholders(QStringLiteral("$DATE$ $TIME$"), 1, 1, QStringLiteral("d"),
+        QCOMPARE(fillHeaderPlaceholders(QStringLiteral("$DATE$ $TIME$"), 1, 1, QStringLiteral("d"),
                                         QStringLiteral("t")),
                  QStringLiteral("d t"));
-        QCOMPARE(PrintHeaderTexts("", "").line1Left, QByteArray("File: "));
+        QCOMPARE(printHeaderTexts("", "").line1Left, QByteArray("File: "));
     }
 
     void zoomSteps() {
-        QCOMPARE(PreviewZoomItems().size(), 9);
-        QCOMPARE(ZoomForIndex(0).mode, ZoomMode::WholePage);
-        QCOMPARE(ZoomForIndex(1).mode, ZoomMode::PageWidth);
-        QCOMPARE(ZoomForIndex(2).percent, 25);
-        QCOMPARE(ZoomForIndex(4).percent, 100);
-        QCOMPARE(ZoomForIndex(8).percent, 400);
-        QCOMPARE(ZoomForIndex(42).percent, 100);
-        QCOMPARE(ClickedZoomIndex(4, true), 5);
-        QCOMPARE(ClickedZoomIndex(8, true), 8);
-        QCOMPARE(ClickedZoomIndex(4, false), 3);
-        QCOMPARE(ClickedZoomIndex(0, false), 0);
+        QCOMPARE(previewZoomItems().size(), 9);
+        QCOMPARE(zoomForIndex(0).mode, ZoomMode::WholePage);
+        QCOMPARE(zoomForIndex(1).mode, ZoomMode::PageWidth);
+        QCOMPARE(zoomForIndex(2).percent, 25);
+        QCOMPARE(zoomForIndex(4).percent, 100);
+        QCOMPARE(zoomForIndex(8).percent, 400);
+        QCOMPARE(zoomForIndex(42).percent, 100);
+        QCOMPARE(clickedZoomIndex(4, true), 5);
+        QCOMPARE(clickedZoomIndex(8, true), 8);
+        QCOMPARE(clickedZoomIndex(4, false), 3);
+        QCOMPARE(clickedZoomIndex(0, false), 0);
     }
 
     void pageButtons_data() {
@@ -154,12 +154,12 @@ private slots:
         QFETCH(int, count);
         QFETCH(bool, first);
         QFETCH(bool, last);
-        const PageButtons b = PreviewPageButtons(printer, page, count);
+        const PageButtons b = previewPageButtons(printer, page, count);
         QCOMPARE(b.first, first);
         QCOMPARE(b.previous, first);
         QCOMPARE(b.last, last);
         QCOMPARE(b.next, last);
-        QCOMPARE(PreviewPageText(2, 3), QStringLiteral(" Page 2 of 3"));
+        QCOMPARE(previewPageText(2, 3), QStringLiteral(" Page 2 of 3"));
     }
 
     void commandStates_data() {
@@ -204,7 +204,7 @@ private slots:
         QVERIFY(!platform::PrinterSupportsColor());
         platform::setPrinterBackend(&color);
         QVERIFY(platform::PrinterSupportsColor());
-        QCOMPARE(platform::SelectedPrinterName(), QStringLiteral("Ink"));
+        QCOMPARE(platform::selectedPrinterName(), QStringLiteral("Ink"));
         platform::setPrinterBackend(&unchosen);
         QVERIFY(!platform::PrinterAvailable());
         QVERIFY(!platform::PrinterSupportsColor());

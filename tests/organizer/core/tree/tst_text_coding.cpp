@@ -121,8 +121,8 @@ private slots:
     void noCaseSearch() {
         QFETCH(QByteArray, text);
         QFETCH(QByteArray, what);
-        QTEST(ContainsNoCase(text, what), "contains");
-        QTEST(RemoveNoCase(text, what), "removed");
+        QTEST(containsNoCase(text, what), "contains");
+        QTEST(removeNoCase(text, what), "removed");
     }
 
     void hexToInt_data() {
@@ -157,8 +157,8 @@ private slots:
         QCOMPARE(ExpandCRTags("a<CR>b<CR>"), QByteArray("a\r\nb\r\n"));
         QCOMPARE(ExpandCRTags("a<cr>b"), QByteArray("a<cr>b"));
 
-        QCOMPARE(RemoveNoCase("x%24snippet%24y%24SNIPPET%24", "%24SNIPPET%24"), QByteArray("xy"));
-        QCOMPARE(TrimText(QByteArray("\0\t a b \r\n", 9)), QByteArray("a b"));
+        QCOMPARE(removeNoCase("x%24snippet%24y%24SNIPPET%24", "%24SNIPPET%24"), QByteArray("xy"));
+        QCOMPARE(trimText(QByteArray("\0\t a b \r\n", 9)), QByteArray("a b"));
     }
 };
 

@@ -37,9 +37,9 @@ QString bookkeepingFault(const ConnectionTree& tree) {
                     .arg(row);
             if (tree.child(node, row) != kid)
                 return "child at the row of " + name;
-            if (tree.previousSibling(kid) != (row > 0 ? kids.at(row - 1) : NoNode))
+            if (tree.previousSibling(kid) != (row > 0 ? kids.at(row - 1) : kNoNode))
                 return "previous sibling of " + name;
-            if (tree.nextSibling(kid) != kids.value(row + 1, NoNode))
+            if (tree.nextSibling(kid) != kids.value(row + 1, kNoNode))
                 return "next sibling of " + name;
         }
         for (auto it = kids.rbegin(); it != kids.rend(); ++it)
@@ -101,7 +101,7 @@ void runStep(Fixture& f, const QByteArray& step) {
     const auto drop = [&](bool copy) {
         f.select(nodes);
         const QByteArray where = words.value(2);
-        DropNodes(tree, SelectedSubtreeTops(tree), target,
+        dropNodes(tree, selectedSubtreeTops(tree), target,
                   where == "onto"     ? AttachMode::LastChild
                   : where == "before" ? AttachMode::Before
                                       : AttachMode::After,
@@ -119,21 +119,21 @@ void runStep(Fixture& f, const QByteArray& step) {
         add(AddKind::Separator);
     } else if (command == "delete") {
         f.select(nodes);
-        DeleteSelectedNodes(tree);
+        deleteSelectedNodes(tree);
     } else if (command == "up") {
-        MoveUp(tree, node);
+        moveUp(tree, node);
     } else if (command == "down") {
-        MoveDown(tree, node);
+        moveDown(tree, node);
     } else if (command == "cut") {
         f.select(nodes);
-        MarkSelectionForClipboard(tree);
-        PasteNodes(tree, target, SaveSubtrees(tree, SelectedSubtreeTops(tree)), true);
+        markSelectionForClipboard(tree);
+        pasteNodes(tree, target, saveSubtrees(tree, selectedSubtreeTops(tree)), true);
     } else if (command == "copy") {
         f.select(nodes);
-        PasteNodes(tree, target, SaveSubtrees(tree, SelectedSubtreeTops(tree)), false);
+        pasteNodes(tree, target, saveSubtrees(tree, selectedSubtreeTops(tree)), false);
     } else if (command == "mark") {
         f.select(nodes);
-        MarkSelectionForClipboard(tree);
+        markSelectionForClipboard(tree);
     } else if (command == "drop") {
         drop(false);
     } else if (command == "dropcopy") {
@@ -143,7 +143,7 @@ void runStep(Fixture& f, const QByteArray& step) {
     } else if (command == "level") {
         tree.modify(node, [&](rVTNodeData& d) { d.Level = words.value(2).toInt(); });
     } else if (command == "recompute") {
-        RecomputeLevels(tree, tree.root());
+        recomputeLevels(tree, tree.root());
     } else if (command == "clear") {
         tree.clear();
     } else {
@@ -155,9 +155,9 @@ void runStep(Fixture& f, const QByteArray& step) {
             f.ids.insert(tree.data(id).Name, id);
 }
 
-const QList<std::pair<int, QByteArray>> sample{{1, "A"},    {2, "A1"},  {2, "A2"}, {3, "A2x"},
-                                               {1, "-sep"}, {1, "B"},   {1, "C"},  {2, "C1"},
-                                               {2, "C2"},   {3, "C2x"}, {1, "D"}};
+const QList<std::pair<int, QByteArray>> kSample{{1, "A"},    {2, "A1"},  {2, "A2"}, {3, "A2x"},
+                                                {1, "-sep"}, {1, "B"},   {1, "C"},  {2, "C1"},
+                                                {2, "C2"},   {3, "C2x"}, {1, "D"}};
 
 } // namespace
 
@@ -200,8 +200,8 @@ private slots:
             << QByteArray("A(A2(A2x)),-sep,B(A1,C1),C(C2(C2x)),D,A1,C1");
         QTest::newRow("duplicate and separator")
             << QByteArrayList{"duplicate C2", "separator A1", "duplicate -sep"}
-            << QByteArray("A(A1," + QByteArray(SeparatorLineName) + ",A2(A2x))," +
-                          SeparatorLineName + "," + SeparatorLineName +
+            << QByteArray("A(A1," + QByteArray(kSeparatorLineName) + ",A2(A2x))," +
+                          kSeparatorLineName + "," + kSeparatorLineName +
                           ",B,C(C1,C2(C2x),Copy of C2(C2x)),D");
         QTest::newRow("levels off their depths, then recomputed")
             << QByteArrayList{"level C2x 7", "level A 0", "cut C2 to D", "recompute"}
@@ -216,7 +216,7 @@ private slots:
     }
     void placesStayRightThroughCommands() {
         QFETCH(QByteArrayList, steps);
-        Fixture f(sample);
+        Fixture f(kSample);
         QCOMPARE(bookkeepingFault(f.tree), QString());
         for (const QByteArray& step : steps) {
             runStep(f, step);

@@ -18,8 +18,8 @@ rVTNodeData nodeData(const QByteArray& name, const QByteArray& macro = {}) {
     return data;
 }
 
-const QList<std::pair<int, QByteArray>> sample{{1, "A"},   {2, "A1"},   {2, "A2"},
-                                               {3, "A2x"}, {1, "-sep"}, {1, "B"}};
+const QList<std::pair<int, QByteArray>> kSample{{1, "A"},   {2, "A1"},   {2, "A2"},
+                                                {3, "A2x"}, {1, "-sep"}, {1, "B"}};
 
 } // namespace
 
@@ -60,7 +60,7 @@ private slots:
         QFETCH(QByteArray, focused);
         QFETCH(QByteArray, shape);
         QFETCH(bool, rename);
-        Fixture f(sample);
+        Fixture f(kSample);
         f.tree.modify(f["A"], [](rVTNodeData& d) {
             d.Colors = "1:2:3";
             d.Flags = nfLogSession;
@@ -69,7 +69,7 @@ private slots:
         const QString before = QString::fromLatin1(f.shape());
         const AddedNode added = AddTreeNode(f.tree, AddKind(kind), "", "9:9:9");
         if (shape.isEmpty()) {
-            QCOMPARE(added.node, NoNode);
+            QCOMPARE(added.node, kNoNode);
             QCOMPARE(QString::fromLatin1(f.shape()), before);
             return;
         }
@@ -93,19 +93,19 @@ private slots:
         QTest::addColumn<QByteArray>("result"); // message or final name
         using K = RenamePlan::Kind;
         QTest::newRow("blank") << QByteArray("A1") << QByteArray("   ") << int(K::Refused)
-                               << QByteArray(EmptyNameMessage);
+                               << QByteArray(kEmptyNameMessage);
         QTest::newRow("ampersand") << QByteArray("A1") << QByteArray("a&b") << int(K::Refused)
-                                   << QByteArray(AmpersandMessage);
+                                   << QByteArray(kAmpersandMessage);
         QTest::newRow("sibling's name") << QByteArray("A1") << QByteArray("A2") << int(K::Refused)
-                                        << QByteArray(NotUniqueMessage);
+                                        << QByteArray(kNotUniqueMessage);
         QTest::newRow("other case is fine")
             << QByteArray("A1") << QByteArray("a2") << int(K::Rename) << QByteArray("a2");
         // The check looks at the stored (trimmed, unescaped) name.
         QTest::newRow("trimmed equals sibling") << QByteArray("A1") << QByteArray("  A2 ")
-                                                << int(K::Refused) << QByteArray(NotUniqueMessage);
+                                                << int(K::Refused) << QByteArray(kNotUniqueMessage);
         QTest::newRow("unescaped equals sibling")
             << QByteArray("A") << QByteArray("B%27s") << int(K::Refused)
-            << QByteArray(NotUniqueMessage);
+            << QByteArray(kNotUniqueMessage);
         QTest::newRow("unescaped")
             << QByteArray("A1") << QByteArray("x%5Cy") << int(K::Rename) << QByteArray("x\\y");
         QTest::newRow("to separator asks")
@@ -122,28 +122,28 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(int, kind);
         QFETCH(QByteArray, result);
-        Fixture f(sample);
+        Fixture f(kSample);
         f.tree.modify(f["B"], [](rVTNodeData& d) { d.Name = "B's"; });
-        const RenamePlan plan = PlanRename(f.tree, f.ids.value(node), text, false);
+        const RenamePlan plan = planRename(f.tree, f.ids.value(node), text, false);
         QCOMPARE(int(plan.kind), kind);
         QCOMPARE(plan.kind == RenamePlan::Kind::Rename ? plan.name : plan.message, result);
     }
 
     void renameConvertsBothWays() {
-        Fixture f(sample);
+        Fixture f(kSample);
         const NodeId a1 = f["A1"];
         f.tree.modify(a1, [](rVTNodeData& d) {
             d.Macro = "x";
             d.Flags = nfLogSession | nfSnippet;
         });
-        ApplyRename(f.tree, a1, PlanRename(f.tree, a1, "-", true), "0:0:0");
-        QCOMPARE(f.tree.data(a1).Name, QByteArray(SeparatorLineName));
+        applyRename(f.tree, a1, planRename(f.tree, a1, "-", true), "0:0:0");
+        QCOMPARE(f.tree.data(a1).Name, QByteArray(kSeparatorLineName));
         QCOMPARE(f.tree.data(a1).Flags, quint8(0));
         QCOMPARE(f.tree.data(a1).ImageIndex, 3);
         QVERIFY(f.tree.data(a1).Macro.isEmpty());
         // Back into a connection: the parent's colours.
         f.tree.modify(f["A"], [](rVTNodeData& d) { d.Colors = "5:5:5"; });
-        ApplyRename(f.tree, a1, PlanRename(f.tree, a1, " Host ", false), "0:0:0");
+        applyRename(f.tree, a1, planRename(f.tree, a1, " Host ", false), "0:0:0");
         QCOMPARE(f.tree.data(a1).Name, QByteArray("Host"));
         QCOMPARE(f.tree.data(a1).Colors, QByteArray("5:5:5"));
     }
@@ -171,26 +171,26 @@ private slots:
         QFETCH(QList<QByteArray>, selected);
         QFETCH(bool, needed);
         QFETCH(QByteArray, text);
-        Fixture f(sample);
+        Fixture f(kSample);
         f.tree.modify(f["A1"], [](rVTNodeData& d) { d.Macro = "connect"; });
         QList<NodeId> nodes;
         for (const QByteArray& name : selected)
             nodes << f.ids.value(name);
         f.select(nodes);
-        const auto question = DeletionQuestionFor(f.tree);
+        const auto question = deletionQuestionFor(f.tree);
         QVERIFY(question);
         QCOMPARE(question->needed, needed);
         QCOMPARE(question->text, text);
         if (selected.size() == 3)
             QVERIFY(!question->warning);
         f.tree.clearSelection();
-        QVERIFY(!DeletionQuestionFor(f.tree));
+        QVERIFY(!deletionQuestionFor(f.tree));
     }
 
     void deleteFocusesTheParent() {
-        Fixture f(sample);
+        Fixture f(kSample);
         f.select({f["A2x"], f["A2"], f["B"]});
-        const NodeId parent = DeleteSelectedNodes(f.tree);
+        const NodeId parent = deleteSelectedNodes(f.tree);
         // A2x's parent A2 goes too: the focus climbs to A.
         QCOMPARE(parent, f["A"]);
         QCOMPARE(f.shape(), QByteArray("A(A1),-sep"));
@@ -198,14 +198,14 @@ private slots:
     }
 
     void moves() {
-        Fixture f(sample);
-        QVERIFY(!CanMoveUp(f.tree, f["A"]));
-        QVERIFY(MoveDown(f.tree, f["A"]));
+        Fixture f(kSample);
+        QVERIFY(!canMoveUp(f.tree, f["A"]));
+        QVERIFY(moveDown(f.tree, f["A"]));
         QCOMPARE(f.shape(), QByteArray("-sep,A(A1,A2(A2x)),B"));
-        QVERIFY(MoveUp(f.tree, f["B"]));
+        QVERIFY(moveUp(f.tree, f["B"]));
         QCOMPARE(f.shape(), QByteArray("-sep,B,A(A1,A2(A2x))"));
-        QVERIFY(!MoveDown(f.tree, f["A"]));
-        QVERIFY(!MoveUp(f.tree, f.tree.root()));
+        QVERIFY(!moveDown(f.tree, f["A"]));
+        QVERIFY(!moveUp(f.tree, f.tree.root()));
     }
 
     void dropRules_data() {
@@ -235,75 +235,75 @@ private slots:
         QFETCH(int, position);
         QFETCH(QList<QByteArray>, sources);
         QFETCH(bool, allowed);
-        Fixture f(sample);
+        Fixture f(kSample);
         QList<NodeId> nodes;
         for (const QByteArray& name : sources)
             nodes << f.ids.value(name);
         QCOMPARE(
-            DropAllowed(f.tree, f.ids.value(target), DropPosition(position), nodes.first(), nodes),
+            dropAllowed(f.tree, f.ids.value(target), DropPosition(position), nodes.first(), nodes),
             allowed);
     }
 
     void attachModes() {
         using P = DropPosition;
         using A = AttachMode;
-        QCOMPARE(DropAttachMode(P::Above, false, false), A::Before);
-        QCOMPARE(DropAttachMode(P::Onto, false, false), A::LastChild);
-        QCOMPARE(DropAttachMode(P::Onto, true, false), A::After);
-        QCOMPARE(DropAttachMode(P::Below, false, false), A::After);
-        QCOMPARE(DropAttachMode(P::Nowhere, false, true), A::Before);
-        QCOMPARE(DropAttachMode(P::Nowhere, false, false), A::None);
+        QCOMPARE(dropAttachMode(P::Above, false, false), A::Before);
+        QCOMPARE(dropAttachMode(P::Onto, false, false), A::LastChild);
+        QCOMPARE(dropAttachMode(P::Onto, true, false), A::After);
+        QCOMPARE(dropAttachMode(P::Below, false, false), A::After);
+        QCOMPARE(dropAttachMode(P::Nowhere, false, true), A::Before);
+        QCOMPARE(dropAttachMode(P::Nowhere, false, false), A::None);
     }
 
     void dropMovesAndCopies() {
-        Fixture f(sample);
+        Fixture f(kSample);
         // Dropping a node onto a separator puts it after the separator.
-        QCOMPARE(DropNodes(f.tree, {f["A1"]}, f["-sep"],
-                           DropAttachMode(DropPosition::Onto, true, false), false)
+        QCOMPARE(dropNodes(f.tree, {f["A1"]}, f["-sep"],
+                           dropAttachMode(DropPosition::Onto, true, false), false)
                      .size(),
                  1);
         QCOMPARE(f.shape(), QByteArray("A(A2(A2x)),-sep,A1,B"));
         QVERIFY(f.levelsConsistent());
         // A copy beside an equal name is renamed.
-        QCOMPARE(DropNodes(f.tree, {f["A1"]}, f["B"], AttachMode::After, true).size(), 1);
+        QCOMPARE(dropNodes(f.tree, {f["A1"]}, f["B"], AttachMode::After, true).size(), 1);
         QCOMPARE(f.shape(), QByteArray("A(A2(A2x)),-sep,A1,B,Copy of A1"));
         // Into the own subtree: refused, nothing changes.
-        QVERIFY(DropNodes(f.tree, {f["A"]}, f["A2x"], AttachMode::LastChild, false).isEmpty());
+        QVERIFY(dropNodes(f.tree, {f["A"]}, f["A2x"], AttachMode::LastChild, false).isEmpty());
         QCOMPARE(f.shape(), QByteArray("A(A2(A2x)),-sep,A1,B,Copy of A1"));
     }
 
     void cutCopyPaste() {
-        Fixture f(sample);
+        Fixture f(kSample);
         // Copy: the selected subtrees become the target's first children.
         f.select({f["A2"]});
-        const QByteArray stream = SaveSubtrees(f.tree, SelectedSubtreeTops(f.tree));
-        QCOMPARE(PasteNodes(f.tree, f["B"], stream, false).size(), 1);
+        const QByteArray stream = saveSubtrees(f.tree, selectedSubtreeTops(f.tree));
+        QCOMPARE(pasteNodes(f.tree, f["B"], stream, false).size(), 1);
         QCOMPARE(f.shape(), QByteArray("A(A1,A2(A2x)),-sep,B(A2(A2x))"));
         QVERIFY(f.levelsConsistent());
         // Pasting the same again beside it renames the later copy.
-        PasteNodes(f.tree, f["B"], stream, false);
+        pasteNodes(f.tree, f["B"], stream, false);
         QCOMPARE(f.shape(), QByteArray("A(A1,A2(A2x)),-sep,B(A2(A2x),Copy of A2(A2x))"));
 
         // Cut marks the subtree; a paste inside it is refused.
-        Fixture g(sample);
+        Fixture g(kSample);
         g.select({g["A"]});
-        MarkSelectionForClipboard(g.tree);
+        markSelectionForClipboard(g.tree);
         QVERIFY(g.tree.hasClipboardMark(g["A2x"]));
-        QVERIFY(PasteRefused(g.tree, g["A2x"], true));
-        QVERIFY(PasteNodes(g.tree, g["A2x"], {}, true).isEmpty());
+        QVERIFY(pasteRefused(g.tree, g["A2x"], true));
+        QVERIFY(pasteNodes(g.tree, g["A2x"], {}, true).isEmpty());
         QCOMPARE(g.shape(), QByteArray("A(A1,A2(A2x)),-sep,B"));
         // Elsewhere the cut nodes move.
-        QCOMPARE(PasteNodes(g.tree, g["B"], {}, true).size(), 1);
+        QCOMPARE(pasteNodes(g.tree, g["B"], {}, true).size(), 1);
         QCOMPARE(g.shape(), QByteArray("-sep,B(A(A1,A2(A2x)))"));
         QVERIFY(!g.tree.anyClipboardMark());
         QVERIFY(g.levelsConsistent());
     }
 
     void brokenStreamInsertsNothing() {
-        Fixture f(sample);
-        const QByteArray stream = SaveSubtrees(f.tree, {f["A"]});
+        Fixture f(kSample);
+        const QByteArray stream = saveSubtrees(f.tree, {f["A"]});
         for (const int cut : {0, 3, 10, int(stream.size()) - 1})
-            QVERIFY(LoadSubtrees(f.tree, stream.left(cut), f["B"], 0).isEmpty());
+            QVERIFY(loadSubtrees(f.tree, stream.left(cut), f["B"], 0).isEmpty());
         QCOMPARE(f.tree.childCount(f["B"]), 0);
     }
 
@@ -342,11 +342,11 @@ private slots:
         data.Flags = quint8(flags);
         data.Schedule = schedule;
         const NodeId node = tree.addChild(tree.root(), data);
-        QCOMPARE(NodeImageIndex(tree, node, false), image);
+        QCOMPARE(nodeImageIndex(tree, node, false), image);
         tree.setClipboardMark(node, true);
-        QCOMPARE(NodeImageIndex(tree, node, false), image);
-        QCOMPARE(NodeImageIndex(tree, node, true), image + FadedImageOffset);
-        QCOMPARE(NodeImageIndex(tree, tree.root(), true), 0);
+        QCOMPARE(nodeImageIndex(tree, node, false), image);
+        QCOMPARE(nodeImageIndex(tree, node, true), image + kFadedImageOffset);
+        QCOMPARE(nodeImageIndex(tree, tree.root(), true), 0);
     }
 
     void rowHeight_data() {
@@ -368,7 +368,7 @@ private slots:
         QFETCH(bool, icons);
         QFETCH(bool, vista);
         QFETCH(int, height);
-        QCOMPARE(TreeRowHeight(pointSize, icons,
+        QCOMPARE(treeRowHeight(pointSize, icons,
                                vista ? organizer::WindowsGeneration::VistaAndLater
                                      : organizer::WindowsGeneration::BeforeVista),
                  height);
@@ -376,11 +376,11 @@ private slots:
 
     void pathTexts() {
         Fixture f({{1, "My Servers"}, {2, "web's"}});
-        QCOMPARE(NodePathText(f.tree, f["web's"]), QByteArray("\"\\My Servers\\web's\""));
-        QCOMPARE(BranchPathText(f.tree, f["web's"]), QByteArray("\"\\My Servers\\web%27s\""));
+        QCOMPARE(nodePathText(f.tree, f["web's"]), QByteArray("\"\\My Servers\\web's\""));
+        QCOMPARE(branchPathText(f.tree, f["web's"]), QByteArray("\"\\My Servers\\web%27s\""));
         Fixture g({{1, "A"}, {2, "B"}});
-        QCOMPARE(NodePathText(g.tree, g["B"]), QByteArray("\\A\\B"));
-        QCOMPARE(NodePathText(g.tree, g.tree.root()), QByteArray());
+        QCOMPARE(nodePathText(g.tree, g["B"]), QByteArray("\\A\\B"));
+        QCOMPARE(nodePathText(g.tree, g.tree.root()), QByteArray());
     }
 
     void selectionState_data() {
@@ -404,30 +404,30 @@ private slots:
         QFETCH(QByteArray, panel);
         QFETCH(QByteArray, caption);
         QFETCH(bool, shows);
-        Fixture f(sample);
+        Fixture f(kSample);
         QList<NodeId> nodes;
         for (const QByteArray& name : selected)
             nodes << (name == "root" ? f.tree.root() : f.ids.value(name));
         f.select(nodes);
-        const SelectionState state = ComputeSelectionState(f.tree);
+        const SelectionState state = computeSelectionState(f.tree);
         QCOMPARE(state.panelText, panel);
         QCOMPARE(state.caption, caption);
-        QCOMPARE(state.shownNode, shows ? nodes.first() : NoNode);
+        QCOMPARE(state.shownNode, shows ? nodes.first() : kNoNode);
     }
 
     void collapseGuard() {
-        Fixture f(sample);
-        QVERIFY(!CollapseAllowedWithoutQuestion(f.tree, f.tree.root(), NoNode, false));
-        QVERIFY(CollapseAllowedWithoutQuestion(f.tree, f["A"], f["A2x"], false));
-        QVERIFY(!CollapseAllowedWithoutQuestion(f.tree, f["A"], f["A2x"], true));
-        QVERIFY(CollapseAllowedWithoutQuestion(f.tree, f["A"], f["B"], true));
+        Fixture f(kSample);
+        QVERIFY(!collapseAllowedWithoutQuestion(f.tree, f.tree.root(), kNoNode, false));
+        QVERIFY(collapseAllowedWithoutQuestion(f.tree, f["A"], f["A2x"], false));
+        QVERIFY(!collapseAllowedWithoutQuestion(f.tree, f["A"], f["A2x"], true));
+        QVERIFY(collapseAllowedWithoutQuestion(f.tree, f["A"], f["B"], true));
         f.select({f["A2x"], f["B"]});
-        AfterCollapse(f.tree, f["A"]);
+        afterCollapse(f.tree, f["A"]);
         QCOMPARE(f.tree.selectedNodes(), QList<NodeId>{f["B"]});
         QCOMPARE(f.tree.focusedNode(), f["A"]);
-        QCOMPARE(ApplyQuestion("Host"),
+        QCOMPARE(applyQuestion("Host"),
                  QByteArray("Do you want to apply the changes made to  'Host' ?"));
-        QCOMPARE(DiscardEditsQuestion("Host"),
+        QCOMPARE(discardEditsQuestion("Host"),
                  QByteArray("Do you want to discard all data assosiated with 'Host' ?"));
     }
 
@@ -440,13 +440,13 @@ private slots:
             deep = tree.addChild(deep, nodeData("same"));
         for (int i = 0; i < 3000; ++i)
             tree.addChild(tree.root(), nodeData("same"));
-        RecomputeLevels(tree, tree.root());
+        recomputeLevels(tree, tree.root());
         tree.setSelected(tree.child(tree.root(), 0), true);
-        const QByteArray stream = SaveSubtrees(tree, SelectedSubtreeTops(tree));
-        const QList<NodeId> pasted = PasteNodes(tree, tree.root(), stream, false);
+        const QByteArray stream = saveSubtrees(tree, selectedSubtreeTops(tree));
+        const QList<NodeId> pasted = pasteNodes(tree, tree.root(), stream, false);
         QCOMPARE(pasted.size(), 1);
         QCOMPARE(tree.nodeCount(), 1 + 3000 + 3000 + 3000);
-        QVERIFY(ComputeSelectionState(tree).shownNode != NoNode);
+        QVERIFY(computeSelectionState(tree).shownNode != kNoNode);
     }
 };
 

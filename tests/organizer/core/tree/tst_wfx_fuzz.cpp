@@ -17,7 +17,7 @@ using namespace organizer;
 namespace {
 
 // Smallest record: level, image, flags and six empty strings.
-constexpr qsizetype minimumRecordSize = 4 + 4 + 1 + 6 * 4;
+constexpr qsizetype kMinimumRecordSize = 4 + 4 + 1 + 6 * 4;
 
 QByteArray mutate(QByteArray data, QRandomGenerator& rng) {
     static const qint32 interesting[] = {
@@ -63,7 +63,7 @@ QByteArray mutate(QByteArray data, QRandomGenerator& rng) {
     return data;
 }
 
-const QStringList readerMessages{
+const QStringList kReaderMessages{
     "Error reading the file. It contains inconsistent data.",
 };
 
@@ -108,14 +108,14 @@ private slots:
                 QVERIFY2(boxes.isEmpty(), boxes.isEmpty() ? "" : qPrintable(boxes.first().text));
             } else {
                 QCOMPARE(boxes.size(), 1);
-                const bool badHeader = !input.startsWith(ConnectionFileMagic);
+                const bool badHeader = !input.startsWith(kConnectionFileMagic);
                 if (badHeader)
                     QVERIFY(boxes.first().text.endsWith("The file has invalid format."));
                 else
-                    QVERIFY2(readerMessages.contains(boxes.first().text),
+                    QVERIFY2(kReaderMessages.contains(boxes.first().text),
                              qPrintable(boxes.first().text));
             }
-            QVERIFY((tree.nodeCount() - 1) * minimumRecordSize <= input.size());
+            QVERIFY((tree.nodeCount() - 1) * kMinimumRecordSize <= input.size());
             QVERIFY(!window.busy);
             QCOMPARE(window.lockDepth, 0);
             QCOMPARE(window.hourglassDepth, 0);
@@ -128,7 +128,7 @@ private slots:
             int records = 0;
             while (VTLoadNode(buffer, record))
                 ++records;
-            QVERIFY(records * minimumRecordSize <= input.size());
+            QVERIFY(records * kMinimumRecordSize <= input.size());
         }
         QVERIFY(succeeded > 0);
     }

@@ -30,10 +30,10 @@ private slots:
         QCOMPARE(ShortenTo32(QByteArray(32, 'a')), QByteArray(32, 'a'));
         QCOMPARE(ShortenTo32(QByteArray(33, 'a')), QByteArray(32, 'a') + "...");
         // A self-assigned address can be renewed, not released.
-        QVERIFY(IsRenewable("169.254.3.4"));
-        QVERIFY(IsRenewable("0.0.0.0"));
-        QVERIFY(IsRenewable(""));
-        QVERIFY(!IsRenewable("10.1.2.3"));
+        QVERIFY(isRenewable("169.254.3.4"));
+        QVERIFY(isRenewable("0.0.0.0"));
+        QVERIFY(isRenewable(""));
+        QVERIFY(!isRenewable("10.1.2.3"));
     }
 
     void addressListText_data() {
@@ -62,7 +62,7 @@ private slots:
         for (const QByteArray& a : addresses)
             table << adapter(index++, a, "nic");
         QCOMPARE(AddressListText(table), text);
-        QCOMPARE(AddressLabelText(text), label);
+        QCOMPARE(addressLabelText(text), label);
     }
 
     void uptimeText_data() {
@@ -88,32 +88,32 @@ private slots:
 
     void resultTexts() {
         const TNetworkAdapterInfo nic = adapter(7, "0.0.0.0", QByteArray(40, 'N'));
-        QCOMPARE(ReleaseResultText(true, true, nic),
+        QCOMPARE(releaseResultText(true, true, nic),
                  "IP Release Result: Completed successfully.\r\r" + QByteArray(32, 'N') +
                      "... IP=0.0.0.0");
-        QCOMPARE(ReleaseResultText(false, false, adapter(7, "0.0.0.0", "eth")),
+        QCOMPARE(releaseResultText(false, false, adapter(7, "0.0.0.0", "eth")),
                  QByteArray("IP Renew Result: FAILED.\r\reth IP=0.0.0.0"));
-        QCOMPARE(ReleaseResultText(false, true, adapter(7, "10.0.0.9", "eth")),
+        QCOMPARE(releaseResultText(false, true, adapter(7, "10.0.0.9", "eth")),
                  QByteArray("IP Renew Result: Completed Successfully.\r\reth IP=10.0.0.9"));
 
         const AdapterTable released{adapter(1, "0.0.0.0", "a"), adapter(2, "0.0.0.0", "b")};
         const AdapterTable partly{adapter(1, "0.0.0.0", "a"), adapter(2, "10.0.0.2", "b"),
                                   adapter(3, "x", "")}; // not in use: skipped
         const AdapterTable none{adapter(1, "10.0.0.1", "a")};
-        QCOMPARE(ReleaseAllResultText(true, released),
+        QCOMPARE(releaseAllResultText(true, released),
                  QByteArray("Release All IP-s Result: Completed Successfully.\r\r"
                             "a IP=0.0.0.0\rb IP=0.0.0.0"));
-        QCOMPARE(ReleaseAllResultText(true, partly),
+        QCOMPARE(releaseAllResultText(true, partly),
                  QByteArray("Release All IP-s Result: Partially Successful.\r\r"
                             "a IP=0.0.0.0\rb IP=10.0.0.2"));
-        QCOMPARE(ReleaseAllResultText(true, none),
+        QCOMPARE(releaseAllResultText(true, none),
                  QByteArray("Release All IP-s Result: FAILED.\r\ra IP=10.0.0.1"));
-        QCOMPARE(ReleaseAllResultText(true, {}), QByteArray(NoAdaptersText));
-        QCOMPARE(ReleaseAllResultText(false, none),
+        QCOMPARE(releaseAllResultText(true, {}), QByteArray(kNoAdaptersText));
+        QCOMPARE(releaseAllResultText(false, none),
                  QByteArray("Renew All IP-s Result: Completed Successfully.\r\ra IP=10.0.0.1"));
-        QCOMPARE(ReleaseAllResultText(false, released).left(31),
+        QCOMPARE(releaseAllResultText(false, released).left(31),
                  QByteArray("Renew All IP-s Result: FAILED.\r"));
-        QCOMPARE(ReleaseAllResultText(false, {}), QByteArray("Renew All IP-s Result: FAILED.\r"));
+        QCOMPARE(releaseAllResultText(false, {}), QByteArray("Renew All IP-s Result: FAILED.\r"));
     }
 
     void placement_data() {
@@ -144,19 +144,19 @@ private slots:
         if (edge >= 0)
             taskbar = Taskbar{Taskbar::Edge(edge), bar};
         const QRect area = WorkAreaWithoutTaskbar(QRect(0, 0, 1000, 800), taskbar);
-        QCOMPARE(PopupPosition(cursor, QSize(200, 100), area), topLeft);
+        QCOMPARE(popupPosition(cursor, QSize(200, 100), area), topLeft);
     }
 
     void placementNearTheFarEdgeAndOnASecondScreen() {
         const QRect area(0, 0, 1000, 760);
         // The right edge lies one pixel beyond the work area.
-        const QPoint at = PopupPosition({950, 700}, {200, 100}, area);
+        const QPoint at = popupPosition({950, 700}, {200, 100}, area);
         QCOMPARE(at.x() + 200 - 1, 1000);
         // A work area that does not start at 0: the midpoint is its own. A cursor in
         // its left half is centred, not pushed against its right edge.
         const QRect second(1000, 0, 1000, 800);
-        QCOMPARE(PopupPosition({1300, 100}, {200, 100}, second), QPoint(1200, 50));
-        QCOMPARE(PopupPosition({1010, 10}, {200, 100}, second), QPoint(1000, 0));
+        QCOMPARE(popupPosition({1300, 100}, {200, 100}, second), QPoint(1200, 50));
+        QCOMPARE(popupPosition({1010, 10}, {200, 100}, second), QPoint(1000, 0));
     }
 
     // The pop-up lies beside the tray icon, never over it, wherever the tray sits.
@@ -176,7 +176,7 @@ private slots:
         QFETCH(QRect, icon);
         QFETCH(QPoint, topLeft);
         const QRect area(0, 0, 1280, 800);
-        const QPoint at = PopupBesideIcon(icon, QSize(274, 88), area);
+        const QPoint at = popupBesideIcon(icon, QSize(274, 88), area);
         QCOMPARE(at, topLeft);
         QVERIFY(!QRect(at, QSize(274, 88)).intersects(icon));
         QVERIFY(area.contains(QRect(at, QSize(274, 88))));
@@ -185,7 +185,7 @@ private slots:
         // No room above or below (a side panel as tall as the screen): beside it.
         const QRect area(0, 0, 1280, 800);
         const QRect panel(1256, 0, 24, 800);
-        const QPoint at = PopupBesideIcon(panel, QSize(274, 88), area);
+        const QPoint at = popupBesideIcon(panel, QSize(274, 88), area);
         QCOMPARE(at, QPoint(1256 - 4 - 274, 399 - 44));
     }
 };

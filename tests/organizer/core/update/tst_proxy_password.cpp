@@ -17,7 +17,7 @@ PasswordKey fixedKey(char seed) {
         key[i] = char(seed + i * 7);
     for (int i = 0; i < 16; ++i)
         vector[i] = char(seed * 3 + i);
-    return {ScrambleText(key), ScrambleText(vector)};
+    return {scrambleText(key), scrambleText(vector)};
 }
 
 } // namespace
@@ -25,7 +25,7 @@ PasswordKey fixedKey(char seed) {
 class TestProxyPassword : public QObject {
     Q_OBJECT
 private slots:
-    void init() { QFile::remove(PasswordKeyPath()); }
+    void init() { QFile::remove(passwordKeyPath()); }
 
     void padWithZeros_data() {
         QTest::addColumn<QByteArray>("text");
@@ -84,11 +84,11 @@ private slots:
         QByteArray all(256, '\0');
         for (int i = 0; i < 256; ++i)
             all[i] = char(i);
-        const QByteArray scrambled = ScrambleText(all);
+        const QByteArray scrambled = scrambleText(all);
         QVERIFY(scrambled != all);
         QCOMPARE(DescrambleText(scrambled), all);
         // The offset alternates: equal bytes side by side scramble differently.
-        const QByteArray pair = ScrambleText("aa");
+        const QByteArray pair = scrambleText("aa");
         QVERIFY(pair[0] != pair[1]);
     }
 
@@ -151,28 +151,28 @@ private slots:
     }
 
     void userKeyFileIsMadeOncePrivately() {
-        QVERIFY(!QFile::exists(PasswordKeyPath()));
+        QVERIFY(!QFile::exists(passwordKeyPath()));
         // Nothing to decipher with before a password was ever stored.
         QCOMPARE(DecryptStoredPassword(QByteArray(1024, 'A')), std::nullopt);
-        QVERIFY(!QFile::exists(PasswordKeyPath()));
+        QVERIFY(!QFile::exists(passwordKeyPath()));
 
         QString error;
         const auto stored = EncryptStoredPassword(QByteArray("proxy-pass"), &error);
         QVERIFY2(stored, qPrintable(error));
-        QVERIFY(platform::isPrivateFile(PasswordKeyPath()));
+        QVERIFY(platform::isPrivateFile(passwordKeyPath()));
         QCOMPARE(DecryptStoredPassword(*stored), std::optional<QByteArray>("proxy-pass"));
         // The file stays: the same key again.
         QCOMPARE(EncryptStoredPassword(QByteArray("proxy-pass")), stored);
 
         // A fresh user key: the old text is unreadable, not a wrong password.
-        QVERIFY(QFile::remove(PasswordKeyPath()));
+        QVERIFY(QFile::remove(passwordKeyPath()));
         QVERIFY(EncryptStoredPassword(QByteArray("other")));
         QCOMPARE(DecryptStoredPassword(*stored), std::nullopt);
     }
 
     void damagedKeyFileGivesNoKey() {
-        QFile file(PasswordKeyPath());
-        QVERIFY(platform::createPrivateFile(PasswordKeyPath(), "not a key\n") ==
+        QFile file(passwordKeyPath());
+        QVERIFY(platform::createPrivateFile(passwordKeyPath(), "not a key\n") ==
                 platform::CreateOutcome::Created);
         QString error;
         QCOMPARE(EncryptStoredPassword(QByteArray("x"), &error), std::nullopt);
@@ -199,7 +199,7 @@ private slots:
         QFETCH(bool, used);
         const auto stored = EncryptStoredPassword(QByteArray("proxy-pass"));
         QVERIFY(stored);
-        const QByteArray path = QFile::encodeName(PasswordKeyPath());
+        const QByteArray path = QFile::encodeName(passwordKeyPath());
         QCOMPARE(::chmod(path.constData(), mode_t(mode)), 0);
 
         QString error;

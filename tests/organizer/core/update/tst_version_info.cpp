@@ -25,11 +25,11 @@ QByteArray reply(const QByteArray& zentyr = "4.64", const QByteArray& wayfold = 
 
 ProductList installed(const QByteArray& zentyr, const QByteArray& wayfold,
                       const QByteArray& editor) {
-    ProductList products = NewProductList();
+    ProductList products = newProductList();
     const QByteArray texts[3] = {zentyr, wayfold, editor};
     for (int i = 0; i < 3; ++i) {
         products[i].InstalledVersion = texts[i];
-        products[i].InstalledNumber = texts[i];
+        products[i].installedNumber = texts[i];
     }
     return products;
 }
@@ -39,7 +39,7 @@ ProductList installed(const QByteArray& zentyr, const QByteArray& wayfold,
 class TestVersionInfo : public QObject {
     Q_OBJECT
 private slots:
-    void init() { platform::RegistryKey::deleteKey(OrganizerKeyPath); }
+    void init() { platform::RegistryKey::deleteKey(kOrganizerKeyPath); }
 
     void versionText_data() {
         QTest::addColumn<int>("major");
@@ -160,7 +160,7 @@ private slots:
     }
 
     void parseReply() {
-        ProductList products = NewProductList();
+        ProductList products = newProductList();
         const QByteArray text =
             section("ZYSEdit", "1.3", "13", "one\nTwo  \r\n\r\n  \r\n") +
             "[Zentyr]\nVersion=4.70\nReleased=May 1st\nDownloadId=11\n[/Zentyr]\n" +
@@ -200,7 +200,7 @@ private slots:
         QFETCH(QByteArray, zentyrVersion);
         QFETCH(QByteArray, zentyrId);
         QFETCH(QByteArray, zentyrLog);
-        ProductList products = NewProductList();
+        ProductList products = newProductList();
         products[ProductEmulator].ChangeLog = "old";
         ParseVersionReply(text, products);
         QCOMPARE(products[ProductEmulator].NewVersion, zentyrVersion);
@@ -247,25 +247,25 @@ private slots:
     }
 
     void addresses() {
-        QCOMPARE(UpdateSite(), QUrl(QStringLiteral("https://www.wayfold.example/")));
-        QCOMPARE(UpdateSiteName(UpdateSite()), QByteArray("www.wayfold.example"));
+        QCOMPARE(updateSite(), QUrl(QStringLiteral("https://www.wayfold.example/")));
+        QCOMPARE(updateSiteName(updateSite()), QByteArray("www.wayfold.example"));
         WriteSettingString(QString::fromLatin1(kUpdateSiteSetting), "http://127.0.0.1:8080/v");
-        const QUrl site = UpdateSite();
+        const QUrl site = updateSite();
         QCOMPARE(site, QUrl(QStringLiteral("http://127.0.0.1:8080/v/")));
         ProductList products = installed("4.64", "1.5", "0");
         const QUrl url = UpdateUrl(site, products);
         QCOMPARE(url.toString(),
                  QStringLiteral("http://127.0.0.1:8080/v/ver_info.php?t=4.64&l=1.5&e=0"));
-        QCOMPARE(UpdateRequestUrl(url, 42).toString(),
+        QCOMPARE(updateRequestUrl(url, 42).toString(),
                  QStringLiteral("http://127.0.0.1:8080/v/ver_info.php?t=4.64&l=1.5&e=0&u=42"));
-        QCOMPARE(DownloadUrl(site, "12").toString(),
+        QCOMPARE(downloadUrl(site, "12").toString(),
                  QStringLiteral("http://127.0.0.1:8080/v/downloadfile.php?pvid=12"));
-        QVERIFY(!DownloadUrl(site, "12&x=1").isValid());
-        QVERIFY(!DownloadUrl(site, "").isValid());
+        QVERIFY(!downloadUrl(site, "12&x=1").isValid());
+        QVERIFY(!downloadUrl(site, "").isValid());
         // Only web addresses are a site.
         for (const char* bad : {"file:///etc/", "javascript:alert(1)", "not a url", "ftp://h/"}) {
             WriteSettingString(QString::fromLatin1(kUpdateSiteSetting), bad);
-            QCOMPARE(UpdateSite(), QUrl(QStringLiteral("https://www.wayfold.example/")));
+            QCOMPARE(updateSite(), QUrl(QStringLiteral("https://www.wayfold.example/")));
         }
     }
 

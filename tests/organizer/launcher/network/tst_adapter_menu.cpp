@@ -137,7 +137,7 @@ private slots:
         emit f.form->menu()->aboutToShow();
         QAction* item = f.form->adapterMenu().item("pmnIP0");
         item->trigger();
-        QCOMPARE(platform::box_test::last().text, QString::fromLatin1(CompanionMissingText));
+        QCOMPARE(platform::box_test::last().text, QString::fromLatin1(kCompanionMissingText));
 
         QFile companion(f.programFolder + "/Wayfoldi");
         QVERIFY(companion.open(QIODevice::WriteOnly));

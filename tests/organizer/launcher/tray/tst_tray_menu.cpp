@@ -156,7 +156,7 @@ private slots:
         QTest::newRow("chains") << chains << false << true;
         // Levels too long for a menu: every entry kind among them, some with sub-menus.
         VTDataArray wide;
-        for (int i = 0; i < MaxMenuItems + 200; ++i) {
+        for (int i = 0; i < kMaxMenuItems + 200; ++i) {
             const QByteArray n = QByteArray::number(i);
             switch (i % 9) {
             case 0:
@@ -178,12 +178,12 @@ private slots:
         QTest::newRow("wide top level") << wide << false << true;
         QTest::newRow("wide, no icons, no emulator") << wide << true << false;
         VTDataArray wideBelow{node(1, "A"), node(2, "A1")};
-        for (int i = 0; i < MaxMenuItems + 1; ++i)
+        for (int i = 0; i < kMaxMenuItems + 1; ++i)
             wideBelow << node(3, "leaf " + QByteArray::number(i));
         wideBelow << node(1, "B");
         QTest::newRow("wide sub-menu") << wideBelow << false << true;
         VTDataArray justEnough;
-        for (int i = 0; i < MaxMenuItems; ++i)
+        for (int i = 0; i < kMaxMenuItems; ++i)
             justEnough << node(1, "n" + QByteArray::number(i));
         QTest::newRow("as many as a menu holds") << justEnough << false << true;
     }
@@ -196,16 +196,16 @@ private slots:
         options.emulatorExists = emulatorExists;
         TrayMenu menu;
         menu.rebuild(nodes, options, QApplication::font(), 0);
-        QCOMPARE(describe(menu.menu()), describe(BuildConnectionMenuModel(nodes, options)));
+        QCOMPARE(describe(menu.menu()), describe(buildConnectionMenuModel(nodes, options)));
     }
 
     void levelsUpToTheLimitStayMenus() {
         VTDataArray nodes;
-        for (int i = 0; i < MaxMenuItems; ++i)
+        for (int i = 0; i < kMaxMenuItems; ++i)
             nodes << node(1, "n");
         TrayMenu menu;
         menu.rebuild(nodes, {}, QApplication::font(), 0);
-        QCOMPARE(connectionItems(menu.menu()).size(), MaxMenuItems);
+        QCOMPARE(connectionItems(menu.menu()).size(), kMaxMenuItems);
         QVERIFY(!menu.menu()->findChild<MenuLevelView*>());
         nodes << node(1, "one more");
         menu.rebuild(nodes, {}, QApplication::font(), 0);
@@ -213,7 +213,7 @@ private slots:
         QCOMPARE(menu.menu()->actions().size(), 11); // the fixed items and the list
         auto* view = menu.menu()->findChild<MenuLevelView*>(QStringLiteral("connectionList"));
         QVERIFY(view);
-        QCOMPARE(view->model()->rowCount(), MaxMenuItems + 1);
+        QCOMPARE(view->model()->rowCount(), kMaxMenuItems + 1);
         // A rebuild with a short level brings the items back.
         menu.rebuild({node(1, "A")}, {}, QApplication::font(), 0);
         QVERIFY(!menu.menu()->findChild<MenuLevelView*>());
@@ -224,7 +224,7 @@ private slots:
         // Rows 0..n-1: "n<i>", every tenth a separator, row 5 with children, row 7 a snippet.
         VTDataArray nodes;
         QList<int> slotOfRow;
-        for (int i = 0; i < MaxMenuItems + 10; ++i) {
+        for (int i = 0; i < kMaxMenuItems + 10; ++i) {
             slotOfRow << int(nodes.size());
             if (i % 10 == 0 && i > 0)
                 nodes << node(1, "-");
@@ -252,14 +252,14 @@ private slots:
         // The keyboard: End, then up over a separator, Return runs the row and closes.
         open();
         QTest::keyClick(view, Qt::Key_End);
-        QCOMPARE(view->currentIndex().row(), MaxMenuItems + 9);
+        QCOMPARE(view->currentIndex().row(), kMaxMenuItems + 9);
         QTest::keyClick(view, Qt::Key_Up);
         QTest::keyClick(view, Qt::Key_Up);
         QTest::keyClick(view, Qt::Key_Up);
-        QCOMPARE(view->currentIndex().row(), MaxMenuItems + 6);
+        QCOMPARE(view->currentIndex().row(), kMaxMenuItems + 6);
         QTest::keyClick(view, Qt::Key_Return);
         QCOMPARE(runs.size(), 1);
-        QCOMPARE(runs.takeFirst().at(0).toString(), name(MaxMenuItems + 6));
+        QCOMPARE(runs.takeFirst().at(0).toString(), name(kMaxMenuItems + 6));
         QTRY_VERIFY(!top->isVisible());
 
         // Down from the top skips the separator at row 10; a snippet runs nothing.
@@ -315,17 +315,17 @@ private slots:
 
         // A click far down the list runs that row.
         open();
-        const QModelIndex far = view->model()->index(MaxMenuItems + 3, 0);
+        const QModelIndex far = view->model()->index(kMaxMenuItems + 3, 0);
         view->scrollTo(far);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(far).center());
         QCOMPARE(runs.size(), 1);
-        QCOMPARE(runs.takeFirst().at(0).toString(), name(MaxMenuItems + 3));
+        QCOMPARE(runs.takeFirst().at(0).toString(), name(kMaxMenuItems + 3));
         QTRY_VERIFY(!top->isVisible());
     }
 
     void listTakesTheMenusKeysAndHover() {
         VTDataArray nodes;
-        for (int i = 0; i <= MaxMenuItems; ++i) {
+        for (int i = 0; i <= kMaxMenuItems; ++i) {
             nodes << node(1, "n" + QByteArray::number(i));
             if (i == 3)
                 nodes << node(2, "child");
@@ -368,7 +368,7 @@ private slots:
 
     void listRowsOfAMissingEmulatorDoNotRun() {
         VTDataArray nodes;
-        for (int i = 0; i <= MaxMenuItems; ++i)
+        for (int i = 0; i <= kMaxMenuItems; ++i)
             nodes << node(1, "n");
         MenuOptions options;
         options.emulatorExists = false;

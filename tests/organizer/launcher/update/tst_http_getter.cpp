@@ -53,7 +53,7 @@ QByteArray validReply() {
 class HttpGetterTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { QFile::remove(organizer::PasswordKeyPath()); }
+    void init() { QFile::remove(organizer::passwordKeyPath()); }
 
     void directAnswers_data() {
         QTest::addColumn<int>("status");
@@ -94,7 +94,7 @@ private slots:
         const Result r = fetch(getter, QUrl(server.base()));
         QVERIFY(r.done);
         QCOMPARE(r.text.size(), organizer::kMaxVersionReplySize + 1);
-        QVERIFY(!organizer::IsVersionReplyValid(organizer::JoinLinesCrLf(r.text)));
+        QVERIFY(!organizer::IsVersionReplyValid(organizer::joinLinesCrLf(r.text)));
     }
 
     void silentServerTimesOut() {
@@ -164,7 +164,7 @@ private slots:
         QCOMPARE(server.requests.size(), 1);
         QVERIFY(server.requests[0].startsWith("GET /wf/ver_info.php?t=0&l=0&e=0&u=7 "));
         QCOMPARE(organizer::ReadSettingString("VersionInfo"),
-                 organizer::JoinLinesCrLf(validReply()));
+                 organizer::joinLinesCrLf(validReply()));
         QVERIFY(f.item("pmnUpgrade")->isVisible());
         QVERIFY(f.tray.balloons.last().body.startsWith("\rUpgrades available from 127.0.0.1"));
     }

@@ -204,7 +204,7 @@ private slots:
             r.launcher.form->timers.updateRetry.stop();
             r.manualCheck();
             QCOMPARE(r.launcher.tray.balloons.first().body,
-                     kBalloonPrefix + CheckingUpdatesBalloonText);
+                     kBalloonPrefix + kCheckingUpdatesBalloonText);
         } else {
             QTRY_COMPARE(r.getter->urls.size(), attempts);
             QTRY_VERIFY(!r.launcher.form->timers.updateRetry.isActive());
@@ -234,7 +234,7 @@ private slots:
         r.manualCheck();
         // No viewer beside the launcher: its error box.
         QCOMPARE(platform::box_test::records().size(), 1);
-        QCOMPARE(platform::box_test::records()[0].text, QString(ViewerMissingText));
+        QCOMPARE(platform::box_test::records()[0].text, QString(kViewerMissingText));
         QVERIFY(!r.launcher.tray.balloonShown); // the check's balloon is hidden
 
         writeFile(programFolder() + "/Wayfoldv.exe", "viewer");
