@@ -40,8 +40,8 @@ struct Window {
         form->runModal = [this](QDialog& dialog) {
             ++licenseShown;
             if (auto* license = qobject_cast<TLicenseForm*>(&dialog)) {
-                license->dontShowLaterBox()->setChecked(dontShowLater);
-                license->closeButton()->click();
+                find<QCheckBox>(license, "DontShowLaterCheckBox")->setChecked(dontShowLater);
+                find<QPushButton>(license, "CloseBitBtn")->click();
             }
             return 1;
         };
