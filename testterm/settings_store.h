@@ -59,9 +59,10 @@ using StrictRead = platform::Outcome<QVariant>;
 // A flag or number must exist with the integer type; a missing string reads as empty,
 // a string stored with another type is an error. Flags read as bool, indexes as int.
 StrictRead readStrict(const platform::RegistryKey& key, const QString& name, StoredKind kind);
-// Writes a value in its stored form.
-bool writeStored(platform::RegistryKey& key, const QString& name, StoredKind kind,
-                 const QVariant& value);
+// Writes a value in its stored form; a failure names the value and gives the store's
+// reason.
+platform::Outcome<> writeStored(platform::RegistryKey& key, const QString& name, StoredKind kind,
+                                const QVariant& value);
 
 // What the settings load and save act on: the main window.
 class SettingsHost {

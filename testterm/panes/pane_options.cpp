@@ -146,8 +146,10 @@ platform::Outcome<> SaveSettings(const TTerminal& pane, platform::RegistryKey& k
             continue;
         const QString suffix = QString::fromLatin1(value.suffix);
         const QString name = pane.Prefix + suffix;
-        if (!writeStored(key, name, value.kind, currentValue(pane, suffix)) && result.ok())
-            result = platform::fail(key.lastError(), name);
+        platform::Outcome<> written =
+            writeStored(key, name, value.kind, currentValue(pane, suffix));
+        if (!written.ok() && result.ok())
+            result = std::move(written);
     }
     return result;
 }
