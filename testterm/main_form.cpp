@@ -345,7 +345,15 @@ void TForm1::clearAllWindowsClick() {
 }
 
 void TForm1::setDefaultSettingsClick() {
-    if (!ClearStoredSettings(this))
+    const platform::Outcome<bool> cleared = ClearStoredSettings(this);
+    if (!cleared.ok()) {
+        // The records are still there: the window stays, so that nothing looks reset.
+        platform::messageBox(this,
+                             QStringLiteral("Settings could not be deleted: ") + cleared.error(),
+                             QStringLiteral("Kestrum"), platform::BoxKind::Error);
+        return;
+    }
+    if (!cleared.value())
         return;
     SaveSettingsOnClose = false;
     close();

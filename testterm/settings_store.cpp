@@ -374,11 +374,14 @@ platform::Outcome<> SaveMainSettings(SettingsHost& host, platform::RegistrySnaps
     return result;
 }
 
-bool ClearStoredSettings(QWidget* parent) {
+platform::Outcome<bool> ClearStoredSettings(QWidget* parent) {
     if (!confirmed(parent, QStringLiteral("Delete register records and exit program?")))
         return false;
-    if (RegistryKey::keyExists(QString::fromLatin1(kSettingsKeyPath)))
-        RegistryKey::deleteKey(QString::fromLatin1(kSettingsKeyPath));
+    const QString keyPath = QString::fromLatin1(kSettingsKeyPath);
+    QString error;
+    if (RegistryKey::keyExists(keyPath) && !RegistryKey::deleteKey(keyPath, &error))
+        return platform::fail(error, keyPath);
+    // An empty maker's key that stays behind holds no setting.
     deleteWhenEmpty(QString::fromLatin1(kMakerKeyPath));
     return true;
 }

@@ -119,7 +119,8 @@ platform::Outcome<> SaveMainSettings(SettingsHost& host,
                                      platform::RegistrySnapshot* startValues = nullptr);
 
 // Asks "Delete register records and exit program?"; on Yes deletes the store (and the
-// maker's key when it has nothing else left) and returns true, also when a deletion fails.
-bool ClearStoredSettings(QWidget* parent);
+// maker's key when it has nothing else left). Whether the records are gone (false when the
+// user said No); a failure when the store kept them, with the store's reason.
+platform::Outcome<bool> ClearStoredSettings(QWidget* parent);
 
 } // namespace kestrum
