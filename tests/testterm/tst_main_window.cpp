@@ -294,7 +294,8 @@ private slots:
             QCOMPARE(terminal->config().localEchoItem, rows[pane].echoItem);
             QCOMPARE(terminal->config().nvtEnableItem, rows[pane].nvtItem);
             QCOMPARE(terminal->ReceivedWindow() == terminal->SentWindow(), rows[pane].oneWindow);
-            QCOMPARE(terminal->config().LogPanel, form->paneWidgets(pane).logPanel);
+            QCOMPARE(dynamic_cast<QWidget*>(terminal->config().logIndicator),
+                     control_test::logPanel(form.get(), *terminal));
             QCOMPARE(bool(terminal->config().OnNVTCommand),
                      pane == PaneTcpClient || pane == PaneTest);
             QCOMPARE(bool(terminal->config().onTestFileGenerator), pane == PaneSerial);
@@ -502,8 +503,8 @@ private slots:
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         find<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(page);
-        const PaneWidgets panes = form->tab(page).paneWidgets();
-        QPlainTextEdit* window = sentWindow ? panes.sent : panes.received;
+        QPlainTextEdit* window =
+            control_test::paneWindow(form.get(), form->tab(page).paneIndex(), sentWindow);
         QVERIFY(window);
         window->setFocus(Qt::MouseFocusReason);
         QTRY_VERIFY(window->hasFocus());
@@ -581,19 +582,21 @@ private slots:
             bool flag = true;
             TLicenseForm license(flag, form.get());
             QCOMPARE(license.windowTitle(), QString("License information"));
-            QVERIFY(license.dontShowLaterBox()->isEnabled());
-            QVERIFY(license.document()->toPlainText().contains("Distribution"));
-            license.dontShowLaterBox()->setChecked(true);
+            QVERIFY(find<QCheckBox>(&license, "DontShowLaterCheckBox")->isEnabled());
+            QVERIFY(find<QTextBrowser>(&license, "LicenseText")
+                        ->toPlainText()
+                        .contains("Distribution"));
+            find<QCheckBox>(&license, "DontShowLaterCheckBox")->setChecked(true);
             license.reject(); // closed by the frame: nothing changes
             QVERIFY(flag);
-            license.closeButton()->click();
+            find<QPushButton>(&license, "CloseBitBtn")->click();
             QVERIFY(!flag);
         }
         {
             bool flag = false;
             TLicenseForm license(flag, form.get());
-            QVERIFY(!license.dontShowLaterBox()->isEnabled());
-            license.closeButton()->click();
+            QVERIFY(!find<QCheckBox>(&license, "DontShowLaterCheckBox")->isEnabled());
+            find<QPushButton>(&license, "CloseBitBtn")->click();
             QVERIFY(!flag); // stays off
         }
         int opened = 0;
@@ -804,9 +807,10 @@ private slots:
         tcp.LogBytes = 1234;
         tcp.LogChanged = true;
         form->panes[PaneSerial]->LogBytes = 99; // unchanged: its label stays
-        QTRY_COMPARE(form->paneWidgets(PaneTcpServer).logBytes->text(), QString("1234 bytes"));
+        QTRY_COMPARE(control_test::logBytesLabel(form.get(), tcp)->text(), QString("1234 bytes"));
         QVERIFY(!tcp.LogChanged);
-        QCOMPARE(form->paneWidgets(PaneSerial).logBytes->text(), QString("0 bytes"));
+        QCOMPARE(control_test::logBytesLabel(form.get(), *form->panes[PaneSerial])->text(),
+                 QString("0 bytes"));
         QEvent help(QEvent::WhatsThis);
         QCoreApplication::sendEvent(form.get(), &help);
         QCOMPARE(find<QTabWidget>(form.get(), "PageControl1")->currentIndex(), int(PageTestMode));

@@ -6,6 +6,7 @@
 #include "testterm/pictures.h"
 #include "testterm/tabs/tab.h"
 #include "testterm/widgets/error_boxes.h"
+#include "testterm/widgets/send_group.h"
 
 #include <QHostInfo>
 #include <QLineEdit>
@@ -60,9 +61,7 @@ void StreamLink::applyShared(LinkState state, const Enables& e) {
     m_controls.address->setEnabled(e.addressEdits);
     m_controls.port->setEnabled(e.addressEdits);
     if (m_controls.send)
-        for (QPushButton* button : m_controls.send->buttons)
-            if (button)
-                button->setEnabled(e.sendControls);
+        m_controls.send->setSendEnabled(e.sendControls);
     m_tea.start->setEnabled(e.sendControls);
     m_tea.code->setEnabled(e.sendControls);
     if (state == LinkState::Connecting)

@@ -26,7 +26,7 @@ namespace kestrum {
 
 class TabHost;
 class TTerminal;
-struct SendGroup;
+class SendGroup;
 
 // Starts a connection by the address box's text: a dotted IPv4 address at once, a host
 // name after a lookup in the background.
@@ -54,7 +54,7 @@ public:
         QLineEdit* address = nullptr;
         QLineEdit* port = nullptr;
         QPushButton* connectButton = nullptr;
-        const SendGroup* send = nullptr;
+        SendGroup* send = nullptr;
         QPlainTextEdit* window = nullptr;
     };
     // Makes the " TEA authorization " group with its code box and answer button as

@@ -34,7 +34,7 @@ namespace kestrum {
 
 class TabHost;
 class TTerminal;
-struct SendGroup;
+class SendGroup;
 
 class TcpClientLink : public StreamLink {
     Q_OBJECT

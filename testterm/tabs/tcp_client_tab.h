@@ -16,6 +16,8 @@ class QPushButton;
 
 namespace kestrum {
 
+class ProgressPanel;
+
 class TcpClientTab : public Tab {
 public:
     TcpClientTab(TabHost& host, QWidget* page);
@@ -46,7 +48,6 @@ public:
     bool sendFile(const QString& path);
 
     int paneIndex() const override { return PaneTcpClient; }
-    PaneWidgets paneWidgets() const override;
     void configurePane(TTerminalConfig& config) override;
     QWidget* focusTarget() const override { return TCPClientRichEdit; }
     QList<QPlainTextEdit*> clearableWindows() const override { return {TCPClientRichEdit}; }
@@ -65,9 +66,9 @@ private:
     QLineEdit* TCPClientPortEdit = nullptr;
     QPushButton* TCPClientConnectDisconnectBitBtn = nullptr;
     QCheckBox* RedirectC2UDPCheckBox = nullptr;
-    ProgressPanel tcpSendFilePanel;
+    ProgressPanel* tcpSendFilePanel = nullptr;
     QLabel* tcpSendFileNameLabel = nullptr; // the file being sent
-    LogPanel log;
+    LogPanel* log = nullptr;
 };
 
 } // namespace kestrum

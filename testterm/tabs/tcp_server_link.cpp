@@ -188,7 +188,7 @@ void TcpServerLink::tcpServerListenCloseBitBtnClick() {
         m_c.listenButton->setEnabled(true);
         m_c.listenButton->setText(QStringLiteral("Listen"));
         m_c.listenButton->setIcon(openPicture());
-        m_c.sendButton->setEnabled(false);
+        m_c.send->setSendEnabled(false);
         m_c.port->setEnabled(true);
         showCount();
         statusLine(QString(), ServerEvent::AllClosed);
@@ -213,7 +213,7 @@ void TcpServerLink::tcpServerListenCloseBitBtnClick() {
     m_c.listenButton->setEnabled(true);
     m_c.listenButton->setText(QStringLiteral("Close"));
     m_c.listenButton->setIcon(closePicture());
-    m_c.sendButton->setEnabled(true);
+    m_c.send->setSendEnabled(true);
     m_c.port->setEnabled(false);
 }
 

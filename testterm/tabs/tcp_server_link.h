@@ -32,6 +32,7 @@ class QWidget;
 
 namespace kestrum {
 
+class SendGroup;
 class TabHost;
 class TTerminal;
 
@@ -53,7 +54,7 @@ public:
     struct Controls {
         QLineEdit* port = nullptr;
         QPushButton* listenButton = nullptr;
-        QPushButton* sendButton = nullptr;
+        SendGroup* send = nullptr;
         QCheckBox* authorization = nullptr;
         QCheckBox* echo = nullptr;
         QCheckBox* redirectToUdp = nullptr;

@@ -1,6 +1,7 @@
 #include "testterm/tabs/tcp_server_tab.h"
 
 #include "testterm/pictures.h"
+#include "testterm/widgets/form_builders.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -64,10 +65,11 @@ TcpServerTab::TcpServerTab(TabHost& host, QWidget* page) : Tab(host, page) {
     // The send line shares its row with " Cursor decode ", which takes the right column.
     m_send = makeSendGroup(page, grid, 3, QStringLiteral("TCPServer"), 1, 1);
     log = makeLogPanel(page, grid, 4, QStringLiteral("TCPServer"));
+    setPaneWindows(TCPServerRecievedRichEdit, TCPServerSentRichEdit, log);
 
     link = std::make_unique<TcpServerLink>(
         host, PaneTcpServer, page,
-        TcpServerLink::Controls{TCPServerPortEdit, TCPServerListenCloseBitBtn, m_send.buttons[0],
+        TcpServerLink::Controls{TCPServerPortEdit, TCPServerListenCloseBitBtn, m_send,
                                 TCPServerAuthCheckBox, TCPServerEchoCheckBox, RedirectS2UDPCheckBox,
                                 TCPServerRecievedRichEdit, TCPServerSentRichEdit,
                                 TCPServerStatusRichEdit});
@@ -84,10 +86,6 @@ TcpServerTab::TcpServerTab(TabHost& host, QWidget* page) : Tab(host, page) {
     storeControl(QStringLiteral("TCPServer_Auth"), TCPServerAuthCheckBox);
     storeControl(QStringLiteral("TCPServer_Echo"), TCPServerEchoCheckBox);
     storeControl(QStringLiteral("TCPServer_RedirectToUDP"), RedirectS2UDPCheckBox);
-}
-
-PaneWidgets TcpServerTab::paneWidgets() const {
-    return {TCPServerRecievedRichEdit, TCPServerSentRichEdit, log.panel, log.bytes};
 }
 
 void TcpServerTab::close(CloseStep step) {

@@ -20,7 +20,6 @@ public:
     std::unique_ptr<TcpServerLink> link;
 
     int paneIndex() const override { return PaneTcpServer; }
-    PaneWidgets paneWidgets() const override;
     QWidget* focusTarget() const override { return TCPServerSentRichEdit; }
     QList<QPlainTextEdit*> clearableWindows() const override;
     void close(CloseStep step) override;
@@ -37,7 +36,7 @@ private:
     QCheckBox* TCPServerAuthCheckBox = nullptr;
     QCheckBox* TCPServerEchoCheckBox = nullptr;
     QCheckBox* RedirectS2UDPCheckBox = nullptr;
-    LogPanel log;
+    LogPanel* log = nullptr;
 };
 
 } // namespace kestrum

@@ -25,7 +25,7 @@ namespace kestrum {
 
 class TabHost;
 class TTerminal;
-struct SendGroup;
+class SendGroup;
 
 class TestModeLink : public StreamLink {
     Q_OBJECT

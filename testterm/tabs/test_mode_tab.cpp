@@ -1,4 +1,5 @@
 #include "testterm/tabs/test_mode_tab.h"
+#include "testterm/widgets/form_builders.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -49,11 +50,12 @@ TestModeTab::TestModeTab(TabHost& host, QWidget* page) : Tab(host, page) {
     grid->setRowStretch(1, 1);
     m_send = makeSendGroup(page, grid, 2, QStringLiteral("Test"), 3);
     log = makeLogPanel(page, grid, 3, QStringLiteral("Test"));
+    setPaneWindows(TestRecievedRichEdit, TestSentRichEdit, log);
 
     link = std::make_unique<TestModeLink>(
         host, PaneTest, page,
         TestModeLink::Controls{{TestIPAddressEdit, TestPortEdit, TestConnectDisconnectBitBtn,
-                                &m_send, TestSentRichEdit},
+                                m_send, TestSentRichEdit},
                                TestKeepConCheckBox,
                                &IOFrame});
     link->placeOn(*grid, 4, 5);
@@ -72,10 +74,6 @@ void TestModeTab::setDevice(const QString& ip, int port) {
     TestIPAddressEdit->setText(ip);
     if (port != 0)
         TestPortEdit->setText(QString::number(port));
-}
-
-PaneWidgets TestModeTab::paneWidgets() const {
-    return {TestRecievedRichEdit, TestSentRichEdit, log.panel, log.bytes};
 }
 
 void TestModeTab::configurePane(TTerminalConfig& config) {

@@ -31,7 +31,6 @@ public:
     void setDevice(const QString& ip, int port);
 
     int paneIndex() const override { return PaneTest; }
-    PaneWidgets paneWidgets() const override;
     void configurePane(TTerminalConfig& config) override;
     QWidget* focusTarget() const override { return TestSentRichEdit; }
     QList<QPlainTextEdit*> clearableWindows() const override {
@@ -50,7 +49,7 @@ private:
     QLineEdit* TestPortEdit = nullptr;
     QPushButton* TestConnectDisconnectBitBtn = nullptr;
     QCheckBox* TestKeepConCheckBox = nullptr;
-    LogPanel log;
+    LogPanel* log = nullptr;
 };
 
 } // namespace kestrum

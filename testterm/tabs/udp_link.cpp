@@ -109,9 +109,7 @@ void UdpLink::closeSocket() {
 void UdpLink::udpServerOpenCloseBitBtnClick() {
     const auto setSendButtons = [this](bool enabled) {
         if (m_c.send)
-            for (QPushButton* button : m_c.send->buttons)
-                if (button)
-                    button->setEnabled(enabled);
+            m_c.send->setSendEnabled(enabled);
     };
     if (UDPServerIdUDPServer) {
         delete UDPServerIdUDPServer;

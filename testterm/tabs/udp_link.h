@@ -23,7 +23,7 @@ namespace kestrum {
 
 class TabHost;
 class TTerminal;
-struct SendGroup;
+class SendGroup;
 
 class UdpLink : public QObject {
     Q_OBJECT
@@ -33,7 +33,7 @@ public:
         QLineEdit* address = nullptr;
         QLineEdit* port = nullptr;
         QPushButton* openButton = nullptr;
-        const SendGroup* send = nullptr;
+        SendGroup* send = nullptr;
         QCheckBox* echo = nullptr;
         QCheckBox* toTcpServer = nullptr;
         QCheckBox* toTcpClient = nullptr;

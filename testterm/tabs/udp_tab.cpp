@@ -1,4 +1,5 @@
 #include "testterm/tabs/udp_tab.h"
+#include "testterm/widgets/form_builders.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -58,11 +59,12 @@ UdpTab::UdpTab(TabHost& host, QWidget* page) : Tab(host, page) {
     settingsLayout->addWidget(TCPClientRedirectCheckBox);
     grid->addWidget(settings, 3, 0, 1, -1);
     log = makeLogPanel(page, grid, 4, QStringLiteral("UDPServer"));
+    setPaneWindows(udpServerRecievedRichEdit, udpServerSentRichEdit, log);
 
     link = std::make_unique<UdpLink>(
         host, PaneUdp, page,
         UdpLink::Controls{UDPServerLocalPortEdit, UDPServerIPAddressEdit, UDPServerModulePortEdit,
-                          UDPServerOpenCloseBitBtn, &m_send, UDPServerEchoCheckBox,
+                          UDPServerOpenCloseBitBtn, m_send, UDPServerEchoCheckBox,
                           TCPServerRedirectCheckBox, TCPClientRedirectCheckBox,
                           udpServerSentRichEdit, &broadcastFilePath});
     link->placeOn(*grid, 5);
@@ -86,10 +88,6 @@ void UdpTab::close(CloseStep step) {
 
 void UdpTab::setDevice(const QString& ip) {
     UDPServerIPAddressEdit->setText(ip);
-}
-
-PaneWidgets UdpTab::paneWidgets() const {
-    return {udpServerRecievedRichEdit, udpServerSentRichEdit, log.panel, log.bytes};
 }
 
 } // namespace kestrum

@@ -26,7 +26,6 @@ public:
     void setDevice(const QString& ip);
 
     int paneIndex() const override { return PaneUdp; }
-    PaneWidgets paneWidgets() const override;
     QWidget* focusTarget() const override { return udpServerSentRichEdit; }
     QList<QPlainTextEdit*> clearableWindows() const override {
         return {udpServerRecievedRichEdit, udpServerSentRichEdit};
@@ -43,7 +42,7 @@ private:
     QCheckBox* UDPServerEchoCheckBox = nullptr;
     QCheckBox* TCPServerRedirectCheckBox = nullptr;
     QCheckBox* TCPClientRedirectCheckBox = nullptr;
-    LogPanel log;
+    LogPanel* log = nullptr;
 };
 
 } // namespace kestrum

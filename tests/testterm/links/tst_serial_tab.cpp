@@ -343,7 +343,8 @@ private slots:
             if (auto* notice = qobject_cast<TTMessageForm*>(&dialog)) {
                 ++notices;
                 title = notice->windowTitle();
-                notice->dontShowAgainBox()->setChecked(notices == 2);
+                control_test::find<QCheckBox>(notice, "DontShowAgainCheckBox")
+                    ->setChecked(notices == 2);
             }
             return 1;
         };

@@ -124,7 +124,8 @@ private slots:
         QCOMPARE(layoutOf(control_test::paneMenu(*form->panes[pane])), layout);
         // Both windows of the pane open it.
         for (const bool sent : {false, true})
-            QCOMPARE(form->paneWindow(pane, sent)->contextMenuPolicy(), Qt::CustomContextMenu);
+            QCOMPARE(control_test::paneWindow(form.get(), pane, sent)->contextMenuPolicy(),
+                     Qt::CustomContextMenu);
     }
 
     // A fresh pane, then options changed behind the menu: each opening shows them.
@@ -242,7 +243,7 @@ private slots:
         auto form = network_test::startedWindow();
         PaneMenu& menu = *form->panes.menu(PaneTcpServer);
         TTerminal& pane = *form->panes[PaneTcpServer];
-        QPlainTextEdit* received = form->paneWindow(PaneTcpServer, false);
+        QPlainTextEdit* received = control_test::paneWindow(form.get(), PaneTcpServer, false);
         const QColor normal = received->palette().color(QPalette::Base);
         QString path = dir.filePath("a-rather-long-folder-name/and-a-long-file-name.log");
         QVERIFY(QDir().mkpath(QFileInfo(path).path()));
@@ -261,8 +262,8 @@ private slots:
         find<QAction>(&menu, "LogEnableItem")->trigger();
         QVERIFY(pane.LogEnable);
         QVERIFY(pane.HideReceived);
-        QVERIFY(!pane.config().LogPanel->isHidden());
-        QCOMPARE(pane.config().LogBytesLabel->text(), QString("1234 bytes"));
+        QVERIFY(!control_test::logPanel(form.get(), pane)->isHidden());
+        QCOMPARE(control_test::logBytesLabel(form.get(), pane)->text(), QString("1234 bytes"));
         QVERIFY(received->palette().color(QPalette::Base) != normal);
         menu.popupMenuPopup(received);
         QVERIFY(!find<QAction>(&menu, "OverwriteLogItem")->isEnabled());
@@ -277,7 +278,7 @@ private slots:
 
         find<QAction>(&menu, "LogEnableItem")->trigger();
         QVERIFY(!pane.LogEnable);
-        QVERIFY(pane.config().LogPanel->isHidden());
+        QVERIFY(control_test::logPanel(form.get(), pane)->isHidden());
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray(1234, 'o') + "hiddenshown");
 
@@ -297,8 +298,8 @@ private slots:
         find<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(PageTcpServer);
         TTerminal& pane = *form->panes[PaneTcpServer];
         PaneMenu& menu = *form->panes.menu(PaneTcpServer);
-        QPlainTextEdit* received = form->paneWindow(PaneTcpServer, false);
-        QPlainTextEdit* sentWindow = form->paneWindow(PaneTcpServer, true);
+        QPlainTextEdit* received = control_test::paneWindow(form.get(), PaneTcpServer, false);
+        QPlainTextEdit* sentWindow = control_test::paneWindow(form.get(), PaneTcpServer, true);
         pane.ShowReceived("received text");
         pane.ShowSent("sent text");
         flushTerminalWindow(received);

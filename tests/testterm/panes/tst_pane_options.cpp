@@ -143,7 +143,7 @@ private slots:
         QCOMPARE(pane.terminal->LogBytes, bytesAtStart);
         pane.terminal->ShowReceived("new");
         QCOMPARE(pane.terminal->LogBytes, bytesAtStart + 3);
-        stopLog(*pane.terminal);
+        QVERIFY(stopLog(*pane.terminal));
         QVERIFY(!pane.terminal->LogEnable);
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), content);
@@ -165,7 +165,7 @@ private slots:
         pane.ShowReceived(QByteArray(100, 'x'));
         QTRY_COMPARE_WITH_TIMEOUT(sizeOnDisk(), qint64(105), 20000);
         QVERIFY(pane.LogEnable);
-        stopLog(pane);
+        QVERIFY(stopLog(pane));
         QCOMPARE(sizeOnDisk(), qint64(105));
     }
 
@@ -218,7 +218,8 @@ private slots:
         log.LogFileName = disk.filePath(QStringLiteral("pane.log"));
         QVERIFY(startLog(log));
         log.ShowReceived(QByteArray(2048, 'r'));
-        stopLog(log);
+        // Whether the write or the close meets the full disk, the pane tells it.
+        (void)stopLog(log);
         QVERIFY(!log.LogEnable);
         QCOMPARE(log.LogBytes, QFileInfo(log.LogFileName).size());
         QVERIFY2(pane.received().contains(QStringLiteral("Log file write error (") +

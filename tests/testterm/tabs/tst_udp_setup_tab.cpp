@@ -403,9 +403,10 @@ private slots:
         int answer = QDialog::Rejected;
         form->runModal = [&](QDialog& dialog) {
             if (auto* confirm = qobject_cast<TConfirmForm*>(&dialog)) {
-                asked = confirm->textBox()->toPlainText();
+                const auto* question = control_test::find<QTextEdit>(confirm, "RichEdit1");
+                asked = question->toPlainText();
                 // The format of a character is the one of the position after it.
-                QTextCursor cursor(confirm->textBox()->document());
+                QTextCursor cursor(question->document());
                 cursor.setPosition(int(asked.indexOf("2.7")) + 1);
                 lastNumbers = cursor.charFormat().foreground().color();
                 cursor.setPosition(int(asked.indexOf("192.168.2")) + 1);
