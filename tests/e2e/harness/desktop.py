@@ -161,6 +161,40 @@ def _pids_named(executable):
     return sorted(pids)
 
 
+def active_x_window():
+    """The X window the window manager holds active (_NET_ACTIVE_WINDOW), or None."""
+    out = _output("xprop", "-root", "_NET_ACTIVE_WINDOW") or ""
+    found = re.search(r"window id # (0x[0-9a-f]+)", out)
+    return int(found.group(1), 16) if found else None
+
+
+def x_windows(pid):
+    """[(window id, title, map state)] of the titled X windows of a process (by the
+    _NET_WM_PID that Qt sets), mapped or not; the state as xwininfo says it: "IsViewable",
+    "IsUnMapped" or "IsUnviewable" (mapped inside an unmapped parent)."""
+    ids = (_output("xdotool", "search", "--pid", str(pid)) or "").split()
+    found = []
+    for window in ids:
+        info = _output("xwininfo", "-id", window) or ""
+        title = re.search(r'^xwininfo: Window id: \S+ "(.*)"$', info, re.M)
+        state = re.search(r"Map State: (\w+)", info)
+        if title and state:
+            found.append((int(window), title.group(1), state.group(1)))
+    return found
+
+
+def x_focus_report(pid):
+    """One line on what the window manager and the X server hold: the active window, the
+    window with the input focus, and each titled window of the process with its map
+    state."""
+    active = active_x_window()
+    focus = (_output("xdotool", "getwindowfocus") or "").strip()
+    windows = ", ".join(f"0x{w:x} {title!r} {state}" for w, title, state in x_windows(pid))
+    return (f"_NET_ACTIVE_WINDOW {hex(active) if active is not None else 'none'}, "
+            f"input focus {hex(int(focus)) if focus.isdigit() else focus or 'none'}, "
+            f"windows of pid {pid}: {windows or 'none'}")
+
+
 class Program:
     """A program started on the desktop; `app` is its accessible application."""
 
@@ -198,7 +232,18 @@ class Program:
         try:
             return self.proc.wait(timeout)
         except subprocess.TimeoutExpired:
-            raise ui.JourneyFailed(f"{self.name} did not end within {timeout:.0f} s") from None
+            # Whether the close could have reached the program: which window the window
+            # manager holds active (a key such as Alt+F4 closes that one) and whether the
+            # program's windows are mapped at all.
+            state = x_focus_report(self.pid)
+            path = os.path.join(self.desktop.artifacts, f"{self.name}-not-ended.txt")
+            try:
+                with open(path, "w") as f:
+                    f.write(state + "\n")
+            except OSError:
+                pass
+            raise ui.JourneyFailed(f"{self.name} did not end within {timeout:.0f} s; "
+                                   f"{state}") from None
 
     def output(self):
         """What the program wrote to stdout and stderr so far."""
