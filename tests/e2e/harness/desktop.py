@@ -55,6 +55,17 @@ def _give_letters_keys(display, letters):
     subprocess.run(["xkbcomp", "-", display], input=keymap, text=True, check=True,
                    capture_output=True)
 
+def _switch_to_input_keyboard():
+    """Sends one key press through XTEST, the keyboard every key of a journey comes from,
+    before any other client runs. The first key of that keyboard makes the server take
+    over its keymap, and every client is told the keyboard map changed: the window
+    manager then drops and makes again all its key grabs, and a key that arrives in
+    between (the Alt+F4 of a journey whose first key it is) goes to the window instead,
+    which does nothing with it. Taken over here, the keymap stays as it is for the
+    journey."""
+    subprocess.run(["xdotool", "key", "shift"], capture_output=True, check=True, timeout=60)
+
+
 def _wait(check, timeout, what):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
@@ -433,6 +444,7 @@ class Desktop:
             stdout=self._log("xvfb"), stderr=subprocess.STDOUT))
         os.environ["DISPLAY"] = self.display
         _wait(lambda: _quiet("xdpyinfo"), 60, "X server")
+        _switch_to_input_keyboard()
         _give_letters_keys(self.display, TYPED_LETTERS)
 
     def _start_window_manager(self):
