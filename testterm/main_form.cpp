@@ -179,26 +179,43 @@ void TForm1::FormCreate() {
 
 void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
+    // The start-up may show boxes and the licence window, each running an event loop of its
+    // own. Run from the show event, they would come before the window is mapped (Qt maps
+    // it once the event returns): the licence window would stand alone, and when it closed
+    // the window manager would have no window to give the focus back to, only one that
+    // appears later. Queued, the start-up runs with the window already on the screen.
+    if (!m_startQueued) {
+        m_startQueued = true;
+        QMetaObject::invokeMethod(this, &TForm1::FormShow, Qt::QueuedConnection);
     }
 }
 
 void TForm1::FormShow() {
+    if (m_closed)
+        return;
+    m_shown = true;
     m_pages.forEachBuilt([](Tab& tab) { tab.windowShown(); });
     pageControl->setCurrentIndex(PageUdpSetup);
     focusPageControl(PageUdpSetup);
     // Handled by the next event loop that runs: the licence window's, when it is shown.
     postWindowMessage(this, UM_COMMAND_LINE);
     m_load = LoadMainSettings(*this);
-    if (!m_load.values.ok())
-        return;
+    m_started = true;
     // The check may start a program: it waits for the first paint, not to slow the window.
-    m_proxyCheckDue = true;
+    if (m_load.values.ok())
+        m_proxyCheckDue = true;
+    if (m_firstPaintWaits)
+        afterFirstPaint();
 }
 
 void TForm1::afterFirstPaint() {
+    // A paint during the start-up's boxes or licence window: the pages made now would miss
+    // the values being read, so they wait for the load to end.
+    if (!m_started) {
+        m_firstPaintWaits = true;
+        return;
+    }
+    m_firstPaintWaits = false;
     buildRemainingPages();
     rememberPageSize();
     if (m_proxyCheckDue) {
@@ -298,7 +315,8 @@ bool TForm1::event(QEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (!m_pages.complete() && isUserInput(*event))
+    // Input to the start-up's boxes leads to no page; the pages wait for the load.
+    if (!m_pages.complete() && m_started && isUserInput(*event))
         buildRemainingPages();
     if (event->type() == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(event);

@@ -99,8 +99,11 @@ public:
     // Runs a modal dialog; tests replace it so that nothing blocks.
     std::function<int(QDialog&)> runModal;
 
-    // The settings load at the first showing and its outcome.
+    // The settings load, which follows the first showing, and its outcome.
     const SettingsLoad& settingsLoad() const { return m_load; }
+    // Whether the start-up after the first showing has ended: the settings are read and
+    // the licence window (when due) has been closed.
+    bool started() const { return m_started; }
     bool panesDestroyed() const { return m_closed; }
 
     // SettingsHost
@@ -173,6 +176,10 @@ private:
     MessageDispatcher m_messages;
     SettingsLoad m_load;
     bool m_shown = false;
+    bool m_startQueued = false;
+    bool m_started = false;
+    // The first paint came before the start-up had ended.
+    bool m_firstPaintWaits = false;
     ProxyServiceCheck m_proxyCheck;
     // The proxy-service check waits for the window's first paint.
     bool m_proxyCheckDue = false;

@@ -1,5 +1,6 @@
 #include "tests/support/wayfold_test.h"
 #include "tests/testterm/controls.h"
+#include "tests/testterm/started_window.h"
 
 #include "testterm/main_form.h"
 #include "testterm/settings_store.h"
@@ -46,7 +47,7 @@ struct Window {
             return 1;
         };
     }
-    void start() { form->show(); }
+    void start() { control_test::showStarted(*form); }
     void close() { form->close(); }
 };
 

@@ -2,6 +2,7 @@
 // whole, no group lies over another, and starting or stopping a log moves nothing.
 #include "tests/support/wayfold_test.h"
 #include "tests/testterm/controls.h"
+#include "tests/testterm/started_window.h"
 
 #include "testterm/core/panes/terminal.h"
 #include "testterm/main_form.h"
@@ -29,7 +30,7 @@ std::unique_ptr<TForm1> shownWindow(int page) {
     auto form = std::make_unique<TForm1>();
     form->runModal = [](QDialog&) { return 0; };
     form->SaveSettingsOnClose = false;
-    form->show();
+    control_test::showStarted(*form);
     find<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(page);
     QCoreApplication::processEvents();
     return form;

@@ -1,5 +1,6 @@
 #include "tests/support/wayfold_test.h"
 #include "tests/testterm/controls.h"
+#include "tests/testterm/started_window.h"
 #include "tests/testterm/tabs/network_fixture.h"
 
 #include "testterm/panes/pane_menu.h"
@@ -34,7 +35,7 @@ std::unique_ptr<TForm1> storingWindow() {
     auto form = std::make_unique<TForm1>();
     form->runModal = [](QDialog&) { return 0; };
     form->ShowLicense = false;
-    form->show();
+    control_test::showStarted(*form);
     return form;
 }
 

@@ -1,6 +1,7 @@
 #include "tests/support/small_disk.h"
 #include "tests/support/wayfold_test.h"
 #include "tests/testterm/panes/pane_fixture.h"
+#include "tests/testterm/started_window.h"
 
 #include "testterm/main_form.h"
 #include "testterm/panes/pane_options.h"
@@ -38,7 +39,7 @@ private slots:
     void optionsPersistAcrossARestart() {
         {
             auto form = window();
-            form->show();
+            control_test::showStarted(*form);
             TTerminal& serial = *form->panes[PaneSerial];
             serial.Mode = TTerminal::kHexadecimal;
             serial.HexEnable = true;
@@ -54,7 +55,7 @@ private slots:
             form->close();
         }
         auto form = window();
-        form->show();
+        control_test::showStarted(*form);
         QVERIFY2(form->settingsLoad().values.ok(), qPrintable(form->settingsLoad().values.error()));
         const TTerminal& serial = *form->panes[PaneSerial];
         QCOMPARE(int(serial.Mode), int(TTerminal::kHexadecimal));
@@ -155,7 +156,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("live.log");
         auto form = window();
-        form->show();
+        control_test::showStarted(*form);
         TTerminal& pane = *form->panes[PaneTcpServer];
         pane.LogFileName = path;
         QVERIFY(startLog(pane));

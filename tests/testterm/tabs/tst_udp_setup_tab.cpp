@@ -1,5 +1,6 @@
 #include "tests/support/wayfold_test.h"
 #include "tests/testterm/controls.h"
+#include "tests/testterm/started_window.h"
 
 #include "network_fixture.h"
 #include "tests/testterm/discovery/sim_device.h"
@@ -90,7 +91,7 @@ class UdpSetupTabTest : public QObject {
             opened << url;
             return true;
         };
-        form->show();
+        control_test::showStarted(*form);
     }
 
     // Waits until a search that followed the start has listed `count` devices.
