@@ -632,7 +632,7 @@ private slots:
             parentIsWindow = dialog.parentWidget() == form.get();
             // Closed by its button from its own event loop, as a user closes it.
             QTimer::singleShot(0, &dialog, [&dialog] {
-                qobject_cast<TLicenseForm*>(&dialog)->closeButton()->click();
+                control_test::find<QPushButton>(&dialog, QStringLiteral("CloseBitBtn"))->click();
             });
             return dialog.exec();
         };
