@@ -109,7 +109,7 @@ private slots:
     void init() {
         box_test::clear();
         editor_test::resetTriggers();
-        platform::RegistryKey::deleteKey(kEditorKeyPath);
+        (void)platform::RegistryKey::deleteKey(kEditorKeyPath);
         editor_test::useProgramFolder(dir_.path());
     }
     void cleanup() { editor_test::closeWindow(form_); }
@@ -154,7 +154,7 @@ private slots:
     }
     void startShowsTheWindowOnceWithItsFrame() {
         QFETCH(int, ribbonForm);
-        platform::RegistryKey(kEditorKeyPath, true).writeInteger("RibbonForm", ribbonForm);
+        QVERIFY(platform::RegistryKey(kEditorKeyPath, true).writeInteger("RibbonForm", ribbonForm));
         form_ = std::make_unique<TfrmMain>();
         ShowsAndHides seen;
         form_->installEventFilter(&seen);
@@ -595,7 +595,7 @@ private slots:
     }
 
     void defaultEncodingAppliesAtStart() {
-        platform::RegistryKey(kEditorKeyPath, true).writeInteger("DefaultEncoding", 3);
+        QVERIFY(platform::RegistryKey(kEditorKeyPath, true).writeInteger("DefaultEncoding", 3));
         start();
         QCOMPARE(form_->document().encoding(), Encoding::Ucs2BigEndian);
         QVERIFY(!form_->document().modified());
@@ -617,13 +617,13 @@ private slots:
         form_.reset();
         // "-UNINSTALL" is a file name here, and no such file exists: with LoadLast the most
         // recent file opens instead.
-        platform::RegistryKey(kEditorKeyPath, true).writeInteger("LoadLast", 1);
+        QVERIFY(platform::RegistryKey(kEditorKeyPath, true).writeInteger("LoadLast", 1));
         start({"-UNINSTALL"});
         QCOMPARE(form_->document().currentFile(), file);
         // Without LoadLast the editor starts empty.
         QVERIFY(form_->close());
         form_.reset();
-        platform::RegistryKey(kEditorKeyPath, true).writeInteger("LoadLast", 0);
+        QVERIFY(platform::RegistryKey(kEditorKeyPath, true).writeInteger("LoadLast", 0));
         start({"-UNINSTALL"});
         QVERIFY(form_->document().currentFile().isEmpty());
         QCOMPARE(form_->document().recent().count(), 1);
@@ -672,7 +672,8 @@ private slots:
     void recentPaneOpensAndPins() {
         const QString file = dir_.filePath("recent.zys");
         writeFile(file, "r");
-        platform::RegistryKey(kEditorKeyPath, true).writeString("MRU", file.toUtf8() + "\r\n");
+        QVERIFY(
+            platform::RegistryKey(kEditorKeyPath, true).writeString("MRU", file.toUtf8() + "\r\n"));
         start();
         QMenu* menu = form_->ribbonParts().applicationMenu;
         auto* pin = menu->findChild<QToolButton*>("recentPin0");
@@ -730,7 +731,7 @@ private slots:
             qputenv("WAYFOLD_PROGRAM_DIR", QFile::encodeName(program.path()));
         if (!keyFile.isEmpty() && keyFile != "shipped")
             writeFile(program.filePath("KeyFile.ini"), keyFile);
-        platform::RegistryKey(kEditorKeyPath, true).writeInteger("FontSize", 14);
+        QVERIFY(platform::RegistryKey(kEditorKeyPath, true).writeInteger("FontSize", 14));
         start();
         QsciScintilla* preview = form_->frmSettings().preview();
         if (highlights) {
@@ -766,7 +767,7 @@ private slots:
         QFETCH(bool, withFile);
         QTemporaryDir program;
         editor_test::useProgramFolder(program.path());
-        platform::RegistryKey(kEditorKeyPath, true).writeInteger("FontSize", 14);
+        QVERIFY(platform::RegistryKey(kEditorKeyPath, true).writeInteger("FontSize", 14));
         const QString file = dir_.filePath(QStringLiteral("shown.zym"));
         writeFile(file, "sendln 'one'\r\n; two\r\n");
         form_ = std::make_unique<TfrmMain>();

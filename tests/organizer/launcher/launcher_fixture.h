@@ -105,7 +105,7 @@ public:
         s.isRunning = [this](const QString& exe) { return running.contains(exe.toLower()); };
         s.startProgram = [this](const QString& program, const QStringList& args) {
             started.append({program, args});
-            return true;
+            return platform::StartResult(qint64(1));
         };
         s.programFolder = programFolder;
         s.programPath = programFolder + QStringLiteral("/Wayfold");
@@ -139,7 +139,7 @@ inline platform::RegistryKey organizerKey() {
 }
 
 inline void resetSettings() {
-    platform::RegistryKey::deleteKey(organizer::kOrganizerKeyPath);
+    (void)platform::RegistryKey::deleteKey(organizer::kOrganizerKeyPath);
     platform::box_test::clear();
 }
 

@@ -80,7 +80,7 @@ private slots:
     }
 
     void startupModeWaitsForTheDelay() {
-        organizerKey().writeString("StartupDelay", "1");
+        QVERIFY(organizerKey().writeString("StartupDelay", "1"));
         LauncherStartState start;
         start.startupMode = true;
         LauncherFixture f(start);
@@ -152,7 +152,7 @@ private slots:
         QVERIFY(f.tray.isVisible());
         QVERIFY(f.form->timers.schedule.isActive());
 
-        organizer::WriteSettingString("LastWFXFile", file);
+        QVERIFY(organizer::WriteSettingString("LastWFXFile", file));
         f.otherLauncher->broadcast(Message::Wayfold, 3);
         QTRY_COMPARE(f.form->reloadCount(), 1);
         QCOMPARE(f.form->vtData().size(), 2);
@@ -250,7 +250,7 @@ private slots:
         QDir().mkpath(wayfold_test::sandboxFolder() + "/programs");
         QVERIFY(utilityFile.open(QIODevice::WriteOnly));
         utilityFile.close();
-        organizer::WriteSettingString("LastWFXFile", listFile());
+        QVERIFY(organizer::WriteSettingString("LastWFXFile", listFile()));
         LauncherStartState start;
         start.editAfterStart = true;
         LauncherFixture f(start);
@@ -263,8 +263,8 @@ private slots:
     void failedLoadAfterStartWithArgumentsForgetsTheFile() {
         const QByteArray bad =
             wfx_test::writeFile("bad.wfx", wfx_test::fileBytes({{1, "A", "a"}}, 5));
-        organizer::WriteSettingString("LastWFXFile", bad);
-        organizer::WriteSettingString("ShowWelcomeBalloon", "no");
+        QVERIFY(organizer::WriteSettingString("LastWFXFile", bad));
+        QVERIFY(organizer::WriteSettingString("ShowWelcomeBalloon", "no"));
         LauncherStartState start;
         start.startupArgCount = 2;
         LauncherFixture f(start);
@@ -276,7 +276,7 @@ private slots:
     }
 
     void missingFileWarns() {
-        organizer::WriteSettingString("ShowWelcomeBalloon", "no");
+        QVERIFY(organizer::WriteSettingString("ShowWelcomeBalloon", "no"));
         LauncherFixture f;
         f.form->FormCreate();
         QVERIFY(f.form->LoadConnectionArray("/nowhere/gone.wfx") == false);
@@ -294,7 +294,7 @@ private slots:
     }
     void withoutNotificationAreaTellsOnceAndKeepsRunning() {
         QFETCH(bool, trayAppears);
-        organizerKey().writeInteger("HotKeyValue", 0x4000 + 'W');
+        QVERIFY(organizerKey().writeInteger("HotKeyValue", 0x4000 + 'W'));
         LauncherFixture f;
         f.tray.available = false;
         f.form->timers.trayWait.setInterval(5);
@@ -319,12 +319,12 @@ private slots:
     }
 
     void hotKeyFollowsTheSetting() {
-        organizerKey().writeInteger("HotKeyValue", 0x4000 + 'W');
+        QVERIFY(organizerKey().writeInteger("HotKeyValue", 0x4000 + 'W'));
         LauncherFixture f;
         f.form->FormCreate();
         f.form->timers.reloadDelay.setInterval(20);
         QCOMPARE(f.hotKey.hotKey(), 0x4000u + 'W');
-        organizerKey().writeInteger("HotKeyValue", 0x8000 + 0x24);
+        QVERIFY(organizerKey().writeInteger("HotKeyValue", 0x8000 + 0x24));
         f.utility->broadcast(Message::RereadConfig);
         QTRY_COMPARE(f.form->reloadCount(), 1);
         QCOMPARE(f.hotKey.hotKey(), 0x8000u + 0x24);
@@ -336,17 +336,17 @@ private slots:
     }
 
     void menuItemsAfterTheFixedOnes() {
-        organizer::WriteSettingString(
+        QVERIFY(organizer::WriteSettingString(
             "LastWFXFile",
             wfx_test::writeFile("menu.wfx",
                                 wfx_test::fileBytes({{1, "Servers", "connect"},
                                                      {2, "web", "login"},
                                                      {1, "-----"},
                                                      {1, "Snip", "s", organizer::nfSnippet},
-                                                     {2, "child", "c"}})));
-        organizerKey().writeInteger("HideIcons", 1);
-        organizerKey().writeInteger("Font2Bold", 1);
-        organizerKey().writeString("DblClickActionStr", "start Zentyr");
+                                                     {2, "child", "c"}}))));
+        QVERIFY(organizerKey().writeInteger("HideIcons", 1));
+        QVERIFY(organizerKey().writeInteger("Font2Bold", 1));
+        QVERIFY(organizerKey().writeString("DblClickActionStr", "start Zentyr"));
         LauncherFixture f;
         f.form->FormCreate();
         for (int round = 0; round < 2; ++round) { // a rebuild replaces the items
@@ -394,7 +394,7 @@ private slots:
     void desktopDoubleClickActions() {
         QFETCH(QByteArray, line);
         QFETCH(QString, call);
-        organizerKey().writeString("DblClickActionStr", line);
+        QVERIFY(organizerKey().writeString("DblClickActionStr", line));
         LauncherFixture f;
         f.form->FormCreate();
         emit f.tray.doubleClicked();

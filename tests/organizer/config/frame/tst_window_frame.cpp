@@ -43,7 +43,7 @@ namespace {
 
 void storeInteger(const QString& name, int value) {
     platform::RegistryKey key(organizer::kOrganizerKeyPath, true);
-    key.writeInteger(name, value);
+    QVERIFY(key.writeInteger(name, value));
 }
 int storedInteger(const QString& name) {
     platform::RegistryKey key(organizer::kOrganizerKeyPath, false);
