@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -691,6 +692,50 @@ private slots:
         menu->findChild<QToolButton*>("recentEntry0")->click();
         QTRY_COMPARE(form_->document().currentFile(), file);
         QVERIFY(form_->document().recent().at(0).pin);
+    }
+
+    // A setting the window stores as the user changes it: a write the store refuses is
+    // told at once, in the words of the close's report, and the change still applies.
+    void refusedWriteOfAChangeIsTold_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("special characters")
+            << "special" << QByteArray("ShowSpecial") << "settings (ShowSpecial): write: disk full";
+        QTest::newRow("a recent file pinned") << "pin" << QByteArray("MRU") << "recent files";
+        QTest::newRow("a file opened joins the recent files")
+            << "open" << QByteArray("MRU") << "recent files";
+    }
+    void refusedWriteOfAChangeIsTold() {
+        QFETCH(QString, change);
+        QFETCH(QByteArray, value);
+        QFETCH(QString, told);
+        const QString file = dir_.filePath("recent.zys");
+        writeFile(file, "r");
+        QVERIFY(
+            platform::RegistryKey(kEditorKeyPath, true).writeString("MRU", file.toUtf8() + "\r\n"));
+        start();
+        box_test::clear();
+        QVERIFY(editor_test::failWritesOf(value));
+        const auto restore = qScopeGuard([] { editor_test::resetTriggers(); });
+        if (change == QLatin1String("special")) {
+            const bool before = action("dxShowSpecialChars")->isChecked();
+            action("dxShowSpecialChars")->trigger();
+            QCOMPARE(form_->options().settings().ShowSpecial, !before);
+        } else if (change == QLatin1String("pin")) {
+            auto* pin = form_->ribbonParts().applicationMenu->findChild<QToolButton*>("recentPin0");
+            QVERIFY(pin);
+            pin->click();
+            QVERIFY(form_->document().recent().at(0).pin);
+        } else {
+            const QString other = dir_.filePath("other.zys");
+            writeFile(other, "o");
+            QVERIFY(form_->document().OpenMacroFile(other));
+            QCOMPARE(form_->document().recent().at(0).text, other);
+        }
+        QTRY_COMPARE(box_test::records().size(), 1);
+        QCOMPARE(box_test::last().kind, platform::BoxKind::Error);
+        QCOMPARE(box_test::last().text, QStringLiteral("Some settings could not be stored:\r") + told);
     }
 
     void dropOpensTheFirstFile() {

@@ -105,6 +105,8 @@ public:
         s.isRunning = [this](const QString& exe) { return running.contains(exe.toLower()); };
         s.startProgram = [this](const QString& program, const QStringList& args) {
             started.append({program, args});
+            if (!startFailure.isEmpty())
+                return platform::StartResult(platform::fail(startFailure));
             return platform::StartResult(qint64(1));
         };
         s.programFolder = programFolder;
@@ -127,6 +129,8 @@ public:
     FakeLeases leases{adapters};
     QSet<QString> running;
     QList<Started> started;
+    // The system's reason for every start to fail; empty: they all start.
+    QString startFailure;
     QString programFolder;
     std::unique_ptr<launcher::LauncherMainForm> form;
 

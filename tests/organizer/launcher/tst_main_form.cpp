@@ -7,6 +7,7 @@
 #include "platform/widgets/split_menu.h"
 
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 using namespace launcher;
@@ -52,6 +53,32 @@ private slots:
         LauncherFixture again;
         again.form->FormCreate();
         QVERIFY(again.tray.balloons.isEmpty());
+    }
+
+    // The launcher stores what it learns at creation (the welcome shown, where it is
+    // installed): a write the store refuses is told as every failed settings write is.
+    void refusedWriteAtCreationIsTold_data() {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("the welcome shown") << QStringLiteral("ShowWelcomeBalloon");
+        QTest::newRow("the install path") << QStringLiteral("InstallPath");
+    }
+    void refusedWriteAtCreationIsTold() {
+        QFETCH(QString, value);
+        QVERIFY(platform::RegistryKey("Software\\Probe", true).writeInteger("x", 1));
+        QVERIFY(wayfold_test::failStoreWritesOf(value.toLower().toLatin1(), "disk full"));
+        const auto restore = qScopeGuard([] { wayfold_test::restoreStoreWrites(); });
+        platform::box_test::clear();
+        LauncherFixture f;
+        f.form->FormCreate();
+        QVERIFY(f.tray.isVisible());
+        const auto boxes = platform::box_test::records();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].kind, platform::BoxKind::Error);
+        QVERIFY2(boxes[0].text.startsWith(
+                     QStringLiteral("The settings could not be saved (the write of \"%1\" failed).")
+                         .arg(value)),
+                 qPrintable(boxes[0].text));
+        QVERIFY2(boxes[0].text.contains(QStringLiteral("disk full")), qPrintable(boxes[0].text));
     }
 
     // The balloon, the pop-up and the viewer show one version text.
@@ -237,6 +264,19 @@ private slots:
         QCOMPARE(f.started.size(), 1);
         QCOMPARE(f.started[0].program, f.programFolder + "/Wayfoldc");
         QCOMPARE(f.started[0].arguments, (QStringList{"-open", "-new_file"}));
+
+        // A utility the system will not start is told with the system's reason.
+        f.startFailure = QStringLiteral("Permission denied");
+        platform::box_test::clear();
+        f.form->configure();
+        QCOMPARE(f.started.size(), 2);
+        QCOMPARE(platform::box_test::records().size(), 1);
+        QCOMPARE(platform::box_test::last().kind, platform::BoxKind::Error);
+        QCOMPARE(platform::box_test::last().text,
+                 QStringLiteral("Wayfold failed to start \"%1/Wayfoldc\".\r\rPermission denied")
+                     .arg(f.programFolder));
+        f.startFailure.clear();
+        f.started.removeLast();
 
         f.running.insert("wayfoldc.exe");
         f.form->configure();
