@@ -106,8 +106,10 @@ platform::Outcome<> StorePlacement(const QWidget* form, const QString& baseKey) 
     platform::RegistryKey key;
     if (!form)
         return platform::fail(QStringLiteral("no window"));
-    if (!key.open(placementKey(form, baseKey), true))
-        return platform::fail(key.lastError());
+    // A key that cannot be made is named by its own name, the form's ("TMainForm").
+    const QString path = placementKey(form, baseKey);
+    if (!key.open(path, true))
+        return platform::fail(key.lastError(), path.section(QLatin1Char('\\'), -1));
     int showCmd = kShowNormal;
     if (form->isMinimized())
         showCmd = kShowMinimized;

@@ -16,8 +16,8 @@ namespace organizer {
 // "Software\Wayfold" + "\T" + the form's object name.
 QString placementKey(const QWidget* form, const QString& baseKey);
 
-// Fails with the store's reason, naming the value, when the sub-key cannot be opened or
-// written.
+// Fails with the store's reason when the sub-key cannot be opened (naming the sub-key) or
+// a value written (naming the value).
 platform::Outcome<> StorePlacement(const QWidget* form, const QString& baseKey);
 // False when nothing is stored for the form.
 bool RestorePlacement(QWidget* form, const QString& baseKey);

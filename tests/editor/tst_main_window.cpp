@@ -735,7 +735,8 @@ private slots:
         }
         QTRY_COMPARE(box_test::records().size(), 1);
         QCOMPARE(box_test::last().kind, platform::BoxKind::Error);
-        QCOMPARE(box_test::last().text, QStringLiteral("Some settings could not be stored:\r") + told);
+        QCOMPARE(box_test::last().text,
+                 QStringLiteral("Some settings could not be stored:\r") + told);
     }
 
     void dropOpensTheFirstFile() {
