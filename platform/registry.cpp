@@ -776,7 +776,7 @@ Outcome<> RegistryKey::write(const QString& name, ValueType type, const QByteArr
     }
     const Use store = useStore(m_open, Access::Write, m_error);
     if (!store)
-        return fail(m_error);
+        return fail(m_error, name);
     sqlite3* db = store.db;
     // One statement, so one transaction: the value is stored only while its key exists.
     // A value stored already with this type and data is left as it is: the store holds
