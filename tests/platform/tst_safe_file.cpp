@@ -416,7 +416,7 @@ private slots:
 
         const Outcome<> outcome = writeFileSafely(link, "new");
         const bool written = outcome.ok();
-        const QString error = outcome.error();
+        const QString& error = outcome.error();
         QCOMPARE(written, followed);
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(readAll(disk.filePath(QStringLiteral("elsewhere.txt"))),

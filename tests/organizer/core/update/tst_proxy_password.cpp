@@ -202,7 +202,7 @@ private slots:
         QCOMPARE(::chmod(path.constData(), mode_t(mode)), 0);
 
         const auto again = EncryptStoredPassword(QByteArray("proxy-pass"));
-        const QString error = again.error();
+        const QString& error = again.error();
         QCOMPARE(bool(again), used);
         QCOMPARE(DecryptStoredPassword(*stored),
                  used ? std::optional<QByteArray>("proxy-pass") : std::nullopt);
