@@ -366,29 +366,32 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 void TfrmMain::FormClose() {
     QStringList failures;
     if (startValues_) {
-        QString error;
-        if (!startValues_->writeChanges([this] { storeSettings(); }, &error))
-            failures << QStringLiteral("settings: ") + error;
+        if (const platform::Outcome<> changed =
+                startValues_->writeChanges([this] { storeSettings(); });
+            !changed)
+            failures << QStringLiteral("settings: ") + changed.error();
     } else {
         failures = storeSettings();
     }
     runner_->DeleteRunFiles();
     closing_ = true;
     if (!failures.isEmpty())
-        platform::messageBox(this,
-                             QStringLiteral("Some settings could not be stored:\r") +
-                                 failures.join(QLatin1Char('\r')),
-                             windowTitle(), platform::BoxKind::Error);
+        platform::messageBox(this, settingsNotStoredText(failures), windowTitle(),
+                             platform::BoxKind::Error);
 }
 
 QStringList TfrmMain::storeSettings() {
     // Every step runs even when one fails; the failures are reported once.
     QStringList failures;
-    if (options_->ready())
-        parameters_->SaveRegistryParams(options_->settings().ParamFromFile);
+    if (options_->ready()) {
+        if (const SettingsWriteResult parameters =
+                parameters_->SaveRegistryParams(options_->settings().ParamFromFile);
+            !parameters)
+            failures << settingsFailureLine(parameters);
+    }
     const SettingsWriteResult settings = options_->SaveSettings();
     if (!settings)
-        failures << QStringLiteral("settings (%1): %2").arg(settings.subject(), settings.error());
+        failures << settingsFailureLine(settings);
     if (!document().SaveRecentFiles())
         failures << QStringLiteral("recent files");
     if (!organizer::StorePlacement(this, kEditorKeyPath))

@@ -16,8 +16,10 @@ int uninstall() {
     const AssociationResult association = WriteAssociation(ReadAssociation() & OpenWithInterpreter);
     if (!association.ok())
         std::fprintf(stderr, "ZYSEdit: %s\n", qPrintable(association.error()));
-    const bool deleted = DeleteSettingsKey();
-    return deleted && association.ok() ? 0 : 1;
+    const SettingsWriteResult deleted = DeleteSettingsKey();
+    if (!deleted)
+        std::fprintf(stderr, "ZYSEdit: %s\n", qPrintable(deleted.error()));
+    return deleted.ok() && association.ok() ? 0 : 1;
 }
 
 int runEditor(const QStringList& arguments) {

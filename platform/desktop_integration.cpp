@@ -63,9 +63,8 @@ QString escapeKeyFileValue(const QString& value) {
 DesktopResult writeWholeFile(const QString& path, const QByteArray& bytes) {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return fail(QStringLiteral("Cannot create the folder of %1.").arg(path));
-    QString error;
-    if (!writeFileSafely(path, bytes, SafeFileMode::KeepMode, &error))
-        return fail(QStringLiteral("Cannot write %1: %2").arg(path, error));
+    if (const Outcome<> written = writeFileSafely(path, bytes); !written)
+        return fail(QStringLiteral("Cannot write %1: %2").arg(path, written.error()));
     return {};
 }
 

@@ -32,29 +32,27 @@ bool writeAll(int fd, const QByteArray& bytes) {
 
 } // namespace
 
-CreateOutcome createPrivateFile(const QString& path, const QByteArray& bytes, QString* error) {
-    const auto fail = [&](const QString& why) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(path, why);
-        return CreateOutcome::Failed;
+Outcome<CreateOutcome> createPrivateFile(const QString& path, const QByteArray& bytes) {
+    const auto failed = [&](const QString& why) {
+        return platform::fail(QStringLiteral("%1: %2").arg(path, why), path);
     };
     const QFileInfo info(path);
     if (info.exists())
         return CreateOutcome::Existed;
     if (!QDir().mkpath(info.absolutePath()))
-        return fail(QStringLiteral("cannot create folder %1").arg(info.absolutePath()));
+        return failed(QStringLiteral("cannot create folder %1").arg(info.absolutePath()));
 
     QByteArray temp = QFile::encodeName(path + QStringLiteral(".XXXXXX"));
     // mkstemp creates the file with mode 0600.
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
-        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+        return failed(QString::fromLocal8Bit(std::strerror(errno)));
     const bool written = writeAll(fd, bytes);
     const int writeErrno = errno;
     ::close(fd);
     if (!written) {
         ::unlink(temp.constData());
-        return fail(QString::fromLocal8Bit(std::strerror(writeErrno)));
+        return failed(QString::fromLocal8Bit(std::strerror(writeErrno)));
     }
     // link() never replaces an existing name: whoever links first wins.
     const int linked = ::link(temp.constData(), QFile::encodeName(path).constData());
@@ -64,7 +62,7 @@ CreateOutcome createPrivateFile(const QString& path, const QByteArray& bytes, QS
         return CreateOutcome::Created;
     if (linkErrno == EEXIST)
         return CreateOutcome::Existed;
-    return fail(QString::fromLocal8Bit(std::strerror(linkErrno)));
+    return failed(QString::fromLocal8Bit(std::strerror(linkErrno)));
 }
 
 bool isPrivateFile(const QString& path) {
@@ -74,34 +72,30 @@ bool isPrivateFile(const QString& path) {
     return (st.st_mode & (S_IRWXG | S_IRWXO)) == 0;
 }
 
-ReadPrivateOutcome readPrivateFile(const QString& path, qint64 maxBytes, QByteArray& bytes,
-                                   QString* error) {
-    bytes.clear();
-    const auto fail = [&](ReadPrivateOutcome outcome, const QString& why) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(path, why);
-        return outcome;
+Outcome<QByteArray> readPrivateFile(const QString& path, qint64 maxBytes) {
+    const auto failed = [&](ReadPrivateOutcome outcome, const QString& why) {
+        return platform::fail(QStringLiteral("%1: %2").arg(path, why), path, int(outcome));
     };
     // Anything but a plain file in the key's place counts as no key, and is never waited on.
     const int fd = openRegularFile(path);
     if (fd < 0)
-        return fail(errno == ENOENT ? ReadPrivateOutcome::Missing : ReadPrivateOutcome::Failed,
-                    QString::fromLocal8Bit(std::strerror(errno)));
+        return failed(errno == ENOENT ? ReadPrivateOutcome::Missing : ReadPrivateOutcome::Failed,
+                      QString::fromLocal8Bit(std::strerror(errno)));
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int statErrno = errno;
         ::close(fd);
-        return fail(ReadPrivateOutcome::Failed, QString::fromLocal8Bit(std::strerror(statErrno)));
+        return failed(ReadPrivateOutcome::Failed, QString::fromLocal8Bit(std::strerror(statErrno)));
     }
     if (st.st_uid != ::geteuid() || (st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
         ::close(fd);
-        return fail(
+        return failed(
             ReadPrivateOutcome::NotPrivate,
             QStringLiteral("other users can read or change it (mode %1), so it is not used; "
                            "delete it and enter the password again")
                 .arg(st.st_mode & 07777, 4, 8, QLatin1Char('0')));
     }
-    bytes.resize(maxBytes);
+    QByteArray bytes(maxBytes, '\0');
     qsizetype done = 0;
     while (done < maxBytes) {
         const ssize_t n = ::read(fd, bytes.data() + done, size_t(maxBytes - done));
@@ -112,8 +106,8 @@ ReadPrivateOutcome readPrivateFile(const QString& path, qint64 maxBytes, QByteAr
             ::close(fd);
             bytes.fill('\0');
             bytes.clear();
-            return fail(ReadPrivateOutcome::Failed,
-                        QString::fromLocal8Bit(std::strerror(readErrno)));
+            return failed(ReadPrivateOutcome::Failed,
+                          QString::fromLocal8Bit(std::strerror(readErrno)));
         }
         if (n == 0)
             break;
@@ -121,7 +115,7 @@ ReadPrivateOutcome readPrivateFile(const QString& path, qint64 maxBytes, QByteAr
     }
     ::close(fd);
     bytes.truncate(done);
-    return ReadPrivateOutcome::Read;
+    return bytes;
 }
 
 } // namespace platform

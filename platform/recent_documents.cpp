@@ -139,20 +139,20 @@ QString recentDocumentsPath() {
     return desktopDataHome() + QStringLiteral("/recently-used.xbel");
 }
 
-bool addRecentDocument(const RecentDocument& document) {
+Outcome<> addRecentDocument(const RecentDocument& document) {
     const QString path = recentDocumentsPath();
     const RegularFileRead current = readRegularFile(path);
     if (!current.ok() && current.code() != ENOENT)
-        return false;
+        return current.failure();
     const QByteArray old = current.valueOr({});
     const QString uri =
         QString::fromLatin1(QUrl::fromLocalFile(document.path).toEncoded(QUrl::FullyEncoded));
     const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
     const QByteArray text = edited(old, document, uri, Stamp{now, now});
     if (text.isEmpty())
-        return false;
+        return fail(QStringLiteral("%1 is not a list of recent documents").arg(path), path);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
+        return fail(QStringLiteral("Cannot create the folder of %1.").arg(path), path);
     // A new list is the user's own; an existing one keeps its permissions.
     return writeFileSafely(path, text,
                            current.ok() ? SafeFileMode::KeepMode : SafeFileMode::Private);

@@ -2,6 +2,8 @@
 // The desktop's list of recently used documents: the bookmark file
 // "recently-used.xbel" under $XDG_DATA_HOME (else ~/.local/share) that file choosers
 // and desktop launchers read.
+#include "platform/outcome.h"
+
 #include <QString>
 
 namespace platform {
@@ -16,8 +18,8 @@ struct RecentDocument {
 QString recentDocumentsPath();
 
 // Adds the document to the list, or refreshes its entry (keeping the time it was first
-// added). Every other entry stays as it was. False, with the file left untouched, when
-// the list is not a bookmark file or cannot be written.
-bool addRecentDocument(const RecentDocument& document);
+// added). Every other entry stays as it was. Fails, with the file left untouched, when
+// the list is not a bookmark file or cannot be read or written.
+Outcome<> addRecentDocument(const RecentDocument& document);
 
 } // namespace platform

@@ -534,17 +534,12 @@ Use useStore(bool keyOpen, Access access, QString& error) {
     return {db, db ? ReadStatus::Ok : failed ? ReadStatus::Failed : ReadStatus::Missing};
 }
 
-bool deleteKeyAt(const QString& path, QString* error) {
+Outcome<> deleteKeyAt(const QString& path) {
     const QString normal = normalisePath(path);
-    const auto fail = [&](const QString& why) {
-        if (error)
-            *error = why;
-        return false;
-    };
     if (normal.isEmpty())
         return fail(QStringLiteral("the root of the settings store cannot be deleted"));
     if (capture())
-        return true;
+        return {};
     QString why;
     const Use store = useStore(true, Access::Write, why);
     if (!store)
@@ -558,7 +553,7 @@ bool deleteKeyAt(const QString& path, QString* error) {
         return fail(QStringLiteral("key %1 does not exist").arg(normal));
     if (!deleteTree(db, fold) || !tx.commit())
         return fail(sqliteError(db, "delete key"));
-    return true;
+    return {};
 }
 
 } // namespace
@@ -582,28 +577,30 @@ RegistryBatch::RegistryBatch() {
 }
 
 RegistryBatch::~RegistryBatch() {
-    commit();
+    // Each write of the batch told its own outcome; a caller that must know whether they
+    // all reached the store commits before the end.
+    (void)commit();
 }
 
-bool RegistryBatch::commit() {
+Outcome<> RegistryBatch::commit() {
     if (!m_db)
-        return m_error.isEmpty();
+        return m_error.isEmpty() ? Outcome<>() : fail(m_error);
     auto* db = static_cast<sqlite3*>(m_db);
     m_db = nullptr;
     --batchDepth();
     if (!m_outermost)
-        return true;
+        return {};
     // The store gives a transaction up by itself after some failures (a full disk); what
     // the batch wrote is then lost, and the commit says so.
     if (sqlite3_get_autocommit(db)) {
         m_error = QStringLiteral("the settings store gave up the batch of writes");
-        return false;
+        return fail(m_error);
     }
     if (exec(db, "COMMIT"))
-        return true;
+        return {};
     m_error = sqliteError(db, "commit");
     exec(db, "ROLLBACK");
-    return false;
+    return fail(m_error);
 }
 
 RegistryReads::RegistryReads() {
@@ -771,15 +768,15 @@ RegistryValue<QByteArray> RegistryKey::readBinary(const QString& name) const {
                                  [](const Statement& st) { return st.blob(1); });
 }
 
-bool RegistryKey::write(const QString& name, ValueType type, const QByteArray& bytes,
-                        std::int64_t number) {
+Outcome<> RegistryKey::write(const QString& name, ValueType type, const QByteArray& bytes,
+                             std::int64_t number) {
     if (m_open && capture()) {
         (*capture())[valueId(m_fold, name)] = {m_path, name, type, bytes, number};
-        return true;
+        return {};
     }
     const Use store = useStore(m_open, Access::Write, m_error);
     if (!store)
-        return false;
+        return fail(m_error, name);
     sqlite3* db = store.db;
     // One statement, so one transaction: the value is stored only while its key exists.
     // A value stored already with this type and data is left as it is: the store holds
@@ -798,56 +795,59 @@ bool RegistryKey::write(const QString& name, ValueType type, const QByteArray& b
         st.bindBlob(bytes);
     if (!st.run()) {
         m_error = sqliteError(db, "write");
-        return false;
+        return fail(m_error, name);
     }
     // No row changed: the value was stored already, or its key is gone.
     if (sqlite3_changes(db) == 0 && !keyExistsIn(db, m_fold)) {
         m_error = QStringLiteral("key %1 has been deleted").arg(m_path);
-        return false;
+        return fail(m_error, name);
     }
-    return true;
+    return {};
 }
 
-bool RegistryKey::writeString(const QString& name, const QByteArray& text) {
+Outcome<> RegistryKey::writeString(const QString& name, const QByteArray& text) {
     return write(name, ValueType::String, text, 0);
 }
 
-bool RegistryKey::writeInteger(const QString& name, std::int32_t number) {
+Outcome<> RegistryKey::writeInteger(const QString& name, std::int32_t number) {
     return write(name, ValueType::Integer, {}, number);
 }
 
-bool RegistryKey::writeBinary(const QString& name, const QByteArray& data) {
+Outcome<> RegistryKey::writeBinary(const QString& name, const QByteArray& data) {
     return write(name, ValueType::Binary, data, 0);
 }
 
-bool RegistryKey::deleteValue(const QString& name) {
+Outcome<> RegistryKey::deleteValue(const QString& name) {
     if (m_open && capture())
-        return true;
+        return {};
     const Use store = useStore(m_open, Access::Write, m_error);
     if (!store)
-        return false;
+        return fail(m_error, name);
     sqlite3* db = store.db;
     Statement st(db, "DELETE FROM reg_value WHERE key_fold = ? AND name_fold = ?");
     st.bind(m_fold).bind(foldName(name));
     if (!st.run()) {
         m_error = sqliteError(db, "delete value");
-        return false;
+        return fail(m_error, name);
     }
     if (sqlite3_changes(db) == 0) {
         m_error = QStringLiteral("value %1 does not exist").arg(name);
-        return false;
+        return fail(m_error, name);
     }
-    return true;
+    return {};
 }
 
-bool RegistryKey::deleteSubKey(const QString& relativePath) {
+Outcome<> RegistryKey::deleteSubKey(const QString& relativePath) {
     if (!keyIsOpen(m_open, m_error))
-        return false;
+        return fail(m_error);
     if (normalisePath(relativePath).isEmpty()) {
         m_error = QStringLiteral("no sub-key named");
-        return false;
+        return fail(m_error);
     }
-    return deleteKeyAt(joinPath(m_path, relativePath), &m_error);
+    Outcome<> deleted = deleteKeyAt(joinPath(m_path, relativePath));
+    if (!deleted)
+        m_error = deleted.error();
+    return deleted;
 }
 
 namespace {
@@ -904,8 +904,8 @@ bool RegistryKey::keyExists(const QString& path) {
     return store && keyExistsIn(store.db, foldName(normalisePath(path)));
 }
 
-bool RegistryKey::deleteKey(const QString& path, QString* error) {
-    return deleteKeyAt(path, error);
+Outcome<> RegistryKey::deleteKey(const QString& path) {
+    return deleteKeyAt(path);
 }
 
 RegistrySnapshot::RegistrySnapshot(const std::function<void()>& save) {
@@ -922,7 +922,7 @@ void RegistrySnapshot::takeNew(const std::function<void()>& save) {
         m_values.insert(entry);
 }
 
-bool RegistrySnapshot::writeChanges(const std::function<void()>& save, QString* error) {
+Outcome<> RegistrySnapshot::writeChanges(const std::function<void()>& save) {
     m_lastWritten = 0;
     const RegistrySnapshot now(save);
     std::vector<const std::pair<const QString, Value>*> changed;
@@ -932,7 +932,7 @@ bool RegistrySnapshot::writeChanges(const std::function<void()>& save, QString* 
             changed.push_back(&entry);
     }
     if (changed.empty())
-        return true;
+        return {};
     bool ok = true;
     QString why;
     {
@@ -940,26 +940,27 @@ bool RegistrySnapshot::writeChanges(const std::function<void()>& save, QString* 
         for (const auto* entry : changed) {
             const Value& value = entry->second;
             RegistryKey key;
-            if (!key.open(value.keyPath, true) ||
-                !key.write(value.name, value.type, value.bytes, value.number)) {
+            if (!key.open(value.keyPath, true)) {
                 ok = false;
                 why = key.lastError();
+            } else if (const Outcome<> written =
+                           key.write(value.name, value.type, value.bytes, value.number);
+                       !written) {
+                ok = false;
+                why = written.error();
             }
         }
-        if (!batch.commit() && ok) {
+        if (const Outcome<> committed = batch.commit(); !committed && ok) {
             ok = false;
-            why = batch.lastError();
+            why = committed.error();
         }
     }
-    if (!ok) {
-        if (error)
-            *error = why;
-        return false;
-    }
+    if (!ok)
+        return fail(why);
     for (const auto* entry : changed)
         m_values[entry->first] = entry->second;
     m_lastWritten = int(changed.size());
-    return true;
+    return {};
 }
 
 } // namespace platform

@@ -19,6 +19,8 @@
 // not the user's settings.
 //
 // A RegistryKey is used on one thread at a time; each thread has its own connection.
+#include "platform/outcome.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -75,16 +77,17 @@ public:
     RegistryValue<std::int32_t> readInteger(const QString& name) const;
     RegistryValue<QByteArray> readBinary(const QString& name) const;
 
-    // Each write replaces a value of any type under that name. False when the key is not
-    // open, has been deleted, or the store cannot be written; lastError() tells why.
-    bool writeString(const QString& name, const QByteArray& text);
-    bool writeInteger(const QString& name, std::int32_t number);
-    bool writeBinary(const QString& name, const QByteArray& data);
+    // Each write replaces a value of any type under that name. Fails when the key is not
+    // open, has been deleted, or the store cannot be written, with the store's reason
+    // (which lastError() then holds too).
+    Outcome<> writeString(const QString& name, const QByteArray& text);
+    Outcome<> writeInteger(const QString& name, std::int32_t number);
+    Outcome<> writeBinary(const QString& name, const QByteArray& data);
 
-    // True when the value was deleted; false when it did not exist or the store failed.
-    bool deleteValue(const QString& name);
+    // Succeeds when the value was deleted; fails when it did not exist or the store failed.
+    Outcome<> deleteValue(const QString& name);
     // Deletes the sub-key `relativePath` of this key with all its sub-keys and values.
-    bool deleteSubKey(const QString& relativePath);
+    Outcome<> deleteSubKey(const QString& relativePath);
 
     bool hasSubKeys() const;
     // Names in the spelling they were created with, sorted without regard to case.
@@ -96,9 +99,9 @@ public:
 
     // Whether the key at `path` exists.
     static bool keyExists(const QString& path);
-    // Deletes the key at `path` with all its sub-keys and values. True when it existed
+    // Deletes the key at `path` with all its sub-keys and values. Succeeds when it existed
     // and is gone.
-    static bool deleteKey(const QString& path, QString* error = nullptr);
+    static Outcome<> deleteKey(const QString& path);
     // The database file in use.
     static QString storeFile();
     // Why the store in use could not be read in this process; empty when it could, or
@@ -111,7 +114,8 @@ public:
 
 private:
     friend class RegistrySnapshot;
-    bool write(const QString& name, ValueType type, const QByteArray& bytes, std::int64_t number);
+    Outcome<> write(const QString& name, ValueType type, const QByteArray& bytes,
+                    std::int64_t number);
 
     QString m_path;
     QString m_fold; // m_path folded to lower case: the stored key identity
@@ -131,9 +135,9 @@ public:
     RegistryBatch(const RegistryBatch&) = delete;
     RegistryBatch& operator=(const RegistryBatch&) = delete;
 
-    // Commits now; false when what the batch wrote could not be committed (lastError()
-    // tells why). Later writes are written one by one again.
-    bool commit();
+    // Commits now; fails when what the batch wrote could not be committed (lastError()
+    // holds the reason too). Later writes are written one by one again.
+    Outcome<> commit();
     QString lastError() const { return m_error; }
 
 private:
@@ -170,8 +174,8 @@ public:
     // parts of the program made after it was taken, as they started.
     void takeNew(const std::function<void()>& save);
     // Runs `save` the same way and writes to the store what differs from this snapshot,
-    // which then holds it. False (with the reason in `error`) when a write failed.
-    bool writeChanges(const std::function<void()>& save, QString* error = nullptr);
+    // which then holds it. Fails with the store's reason when a write failed.
+    Outcome<> writeChanges(const std::function<void()>& save);
     // How many values the last writeChanges wrote.
     int lastWritten() const { return m_lastWritten; }
 

@@ -226,18 +226,18 @@ SafeFile::~SafeFile() {
     cancel();
 }
 
-bool SafeFile::fail(int error) {
-    return failWith(systemErrorText(error));
+Failure SafeFile::fail(int error) {
+    return failWith(systemErrorText(error), error);
 }
 
-bool SafeFile::failWith(const QString& reason) {
+Failure SafeFile::failWith(const QString& reason, int error) {
     error_ = reason;
     failed_ = true;
     cancel();
-    return false;
+    return Failure{reason, {}, error};
 }
 
-bool SafeFile::open() {
+Outcome<> SafeFile::open() {
     cancel();
     failed_ = false;
     noRoom_ = false;
@@ -266,7 +266,7 @@ bool SafeFile::open() {
                 continue;
             noRoom_ = error == EACCES || error == EPERM || error == EROFS;
             if (noRoom_ && openInPlace())
-                return true;
+                return {};
             return fail(error);
         }
         // The lock tells another save that this file is in use; a save that removed the
@@ -286,7 +286,7 @@ bool SafeFile::open() {
     if (fixed && ::fstat(fd_, &made) == 0 && (made.st_mode & 07777) != wanted &&
         ::fchmod(fd_, wanted) != 0)
         return fail(errno);
-    return true;
+    return {};
 }
 
 bool SafeFile::openInPlace() {
@@ -312,12 +312,12 @@ bool SafeFile::openInPlace() {
     return true;
 }
 
-bool SafeFile::write(QByteArrayView bytes) {
+Outcome<> SafeFile::write(QByteArrayView bytes) {
     if (failed_ || fd_ < 0)
-        return false;
+        return platform::fail(error_.isEmpty() ? systemErrorText(EBADF) : error_);
     if (inPlace_) {
         pending_.append(bytes.data(), bytes.size());
-        return true;
+        return {};
     }
     qsizetype done = 0;
     while (done < bytes.size()) {
@@ -330,12 +330,12 @@ bool SafeFile::write(QByteArrayView bytes) {
             return fail(ENOSPC);
         done += n;
     }
-    return true;
+    return {};
 }
 
-bool SafeFile::commit() {
+Outcome<> SafeFile::commit() {
     if (failed_ || fd_ < 0)
-        return false;
+        return platform::fail(error_.isEmpty() ? systemErrorText(EBADF) : error_);
     if (inPlace_)
         return commitInPlace();
     if (::fsync(fd_) != 0)
@@ -362,13 +362,13 @@ bool SafeFile::commit() {
         ::fsync(folder);
         ::close(folder);
     }
-    return true;
+    return {};
 }
 
 // The whole new content is at hand: the old one is read and kept in the cache folder,
 // the new one written over it and synced. A failure puts the old content back; only
 // when even that fails does the kept copy stay, and the reason names it.
-bool SafeFile::commitInPlace() {
+Outcome<> SafeFile::commitInPlace() {
     QByteArray old;
     int error = readAll(fd_, old);
     if (error != 0)
@@ -388,7 +388,9 @@ bool SafeFile::commitInPlace() {
         fd_ = -1;
         inPlace_ = false;
         pending_.clear();
-        return ::close(fd) == 0 || fail(errno);
+        if (::close(fd) != 0)
+            return fail(errno);
+        return {};
     }
     const bool restored =
         writeAllAt(fd_, old) == 0 && ::ftruncate(fd_, off_t(old.size())) == 0 && ::fsync(fd_) == 0;
@@ -412,12 +414,13 @@ void SafeFile::cancel() {
     inPlace_ = false;
     pending_.clear();
 }
-bool writeFileSafely(const QString& path, QByteArrayView bytes, SafeFileMode mode, QString* error) {
+Outcome<> writeFileSafely(const QString& path, QByteArrayView bytes, SafeFileMode mode) {
     SafeFile file(path, mode);
-    const bool written = file.open() && file.write(bytes) && file.commit();
-    if (!written && error)
-        *error = file.errorString();
-    return written;
+    if (Outcome<> opened = file.open(); !opened)
+        return opened;
+    if (Outcome<> written = file.write(bytes); !written)
+        return written;
+    return file.commit();
 }
 
 QString folderWriteProblem(const QString& folder, qint64 bytes) {

@@ -14,6 +14,8 @@
 // content is gathered first and then written over the old one in place; the old content
 // is kept in the user's cache folder until the new bytes are synced, and written back
 // when the write fails.
+#include "platform/outcome.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -37,15 +39,16 @@ public:
     SafeFile& operator=(const SafeFile&) = delete;
 
     // Makes the temporary file beside the target (or, where the folder takes no new file,
-    // prepares the in-place write). False when neither can be done; then
+    // prepares the in-place write). Fails when neither can be done; then
     // noRoomForTemporaryFile() tells a folder that takes no new file (permissions, a
     // read-only file system) from other failures.
-    bool open();
+    Outcome<> open();
     // Writes all of `bytes` (short writes and interrupted calls are resumed).
-    bool write(QByteArrayView bytes);
+    Outcome<> write(QByteArrayView bytes);
     // Syncs and closes the temporary file and renames it over the target (or writes the
-    // gathered content over the old one, see above).
-    bool commit();
+    // gathered content over the old one, see above). Each step fails with the system's
+    // reason (errorString()) and its errno value as the code.
+    Outcome<> commit();
     // Drops what was written; the target stays as it was.
     void cancel();
 
@@ -59,10 +62,10 @@ public:
     QString errorString() const { return error_; }
 
 private:
-    bool fail(int error);
-    bool failWith(const QString& reason);
+    Failure fail(int error);
+    Failure failWith(const QString& reason, int error = 0);
     bool openInPlace();
-    bool commitInPlace();
+    Outcome<> commitInPlace();
 
     QString path_;
     QByteArray target_; // the file that is replaced: the target, or what its links name
@@ -76,10 +79,10 @@ private:
     QString error_;
 };
 
-// Writes `bytes` as the whole content of `path` through a SafeFile. False with the
-// system's reason in `error` (without the file's name) when the file was not replaced.
-bool writeFileSafely(const QString& path, QByteArrayView bytes,
-                     SafeFileMode mode = SafeFileMode::KeepMode, QString* error = nullptr);
+// Writes `bytes` as the whole content of `path` through a SafeFile. Fails with the
+// system's reason (without the file's name) when the file was not replaced.
+Outcome<> writeFileSafely(const QString& path, QByteArrayView bytes,
+                          SafeFileMode mode = SafeFileMode::KeepMode);
 
 // Why `bytes` bytes cannot be written into `folder` now ("No space left on device"), found
 // by writing them to a temporary file there that is removed again; empty when they can.

@@ -81,7 +81,8 @@ void writeRememberedPageSize(const QString& conditions, const QSize& pages) {
     const QString path = rememberedPageSizeFile();
     if (!QDir().mkpath(QFileInfo(path).path()))
         return;
-    platform::writeFileSafely(path, formatRememberedPageSize(conditions, pages));
+    // A remembered size only spares a measurement at the next start.
+    (void)platform::writeFileSafely(path, formatRememberedPageSize(conditions, pages));
 }
 
 std::optional<QSize> PageSizeMemory::recall(const QWidget& window) {

@@ -74,14 +74,15 @@ struct MigrationStep {
     const char* to;
 };
 
+// A migration step is best effort: a value it cannot change is read as it stands.
 void writeEach(RegistryKey& key, std::initializer_list<const char*> names, int value) {
     for (const char* name : names)
-        key.writeInteger(QString::fromLatin1(name), value);
+        (void)key.writeInteger(QString::fromLatin1(name), value);
 }
 
 void deleteEach(RegistryKey& key, std::initializer_list<const char*> names) {
     for (const char* name : names)
-        key.deleteValue(QString::fromLatin1(name));
+        (void)key.deleteValue(QString::fromLatin1(name));
 }
 
 QStringList numbered(const QString& stem, int first, int last) {
@@ -105,8 +106,8 @@ const std::vector<MigrationStep>& migrationSteps() {
                        1);
              // The UDP tab had one send box; it became the first of three.
              const auto old = key.readString(QStringLiteral("UDPServer_Send"));
-             key.writeString(QStringLiteral("UDPServer_Send1"), old.valueOr(QByteArray()));
-             key.deleteValue(QStringLiteral("UDPServer_Send"));
+             (void)key.writeString(QStringLiteral("UDPServer_Send1"), old.valueOr(QByteArray()));
+             (void)key.deleteValue(QStringLiteral("UDPServer_Send"));
          },
          "2.6.3"},
         {{"2.6.3", "2.6.3a", "2.6.4", "2.6.5", "2.6.6"},
@@ -190,7 +191,7 @@ void deleteWhenEmpty(const QString& path) {
     const bool empty = !key.hasSubKeys();
     key.close();
     if (empty)
-        RegistryKey::deleteKey(path);
+        (void)RegistryKey::deleteKey(path); // an empty key left behind holds nothing
 }
 
 } // namespace
@@ -249,21 +250,15 @@ StrictRead readStrict(const RegistryKey& key, const QString& name, StoredKind ki
 
 platform::Outcome<> writeStored(RegistryKey& key, const QString& name, StoredKind kind,
                                 const QVariant& value) {
-    bool written = false;
     switch (kind) {
     case StoredKind::String:
-        written = key.writeString(name, platform::toCodePage(value.toString()));
-        break;
+        return key.writeString(name, platform::toCodePage(value.toString()));
     case StoredKind::Flag:
-        written = key.writeInteger(name, value.toBool() ? 1 : 0);
-        break;
+        return key.writeInteger(name, value.toBool() ? 1 : 0);
     case StoredKind::Index:
-        written = key.writeInteger(name, value.toInt());
-        break;
+        return key.writeInteger(name, value.toInt());
     }
-    if (!written)
-        return platform::fail(key.lastError(), name);
-    return {};
+    return platform::fail(QStringLiteral("unknown kind of value"), name);
 }
 
 SettingsLoad LoadMainSettings(SettingsHost& host) {
@@ -290,7 +285,7 @@ SettingsLoad LoadMainSettings(SettingsHost& host) {
             confirmed(host.boxParent(),
                       QStringLiteral("Register information of Kestrum SETUP 2.5.3 (or older) or "
                                      "Tarnel SETUP was found. Delete it? "))) {
-            RegistryKey::deleteKey(QString::fromLatin1(kOldSettingsKeyPath));
+            (void)RegistryKey::deleteKey(QString::fromLatin1(kOldSettingsKeyPath));
             deleteWhenEmpty(QString::fromLatin1(kOldMakerKeyPath));
         }
     } else {
@@ -352,10 +347,7 @@ platform::Outcome<> loadLaterPanes(QWidget* boxParent,
 platform::Outcome<> SaveMainSettings(SettingsHost& host, platform::RegistrySnapshot* startValues) {
     if (startValues) {
         // The snapshot takes the save's writes and reports writing what changed.
-        QString error;
-        if (!startValues->writeChanges([&host] { (void)SaveMainSettings(host); }, &error))
-            return platform::fail(error);
-        return {};
+        return startValues->writeChanges([&host] { (void)SaveMainSettings(host); });
     }
     RegistryKey key;
     if (!key.open(QString::fromLatin1(kSettingsKeyPath), true))
@@ -378,9 +370,9 @@ platform::Outcome<bool> ClearStoredSettings(QWidget* parent) {
     if (!confirmed(parent, QStringLiteral("Delete register records and exit program?")))
         return false;
     const QString keyPath = QString::fromLatin1(kSettingsKeyPath);
-    QString error;
-    if (RegistryKey::keyExists(keyPath) && !RegistryKey::deleteKey(keyPath, &error))
-        return platform::fail(error, keyPath);
+    if (RegistryKey::keyExists(keyPath))
+        if (const platform::Outcome<> deleted = RegistryKey::deleteKey(keyPath); !deleted.ok())
+            return platform::fail(deleted.error(), keyPath);
     // An empty maker's key that stays behind holds no setting.
     deleteWhenEmpty(QString::fromLatin1(kMakerKeyPath));
     return true;

@@ -33,27 +33,33 @@ QString interpreterOf(const AssociationPrograms& programs) {
     return QString::fromUtf8(key.readString(QStringLiteral("Path2Zentyr")).valueOr({}));
 }
 
-bool setDefault(const QString& path, const QString& text, AssociationResult& result) {
+AssociationResult setDefault(const QString& path, const QString& text) {
     platform::RegistryKey key;
-    if (key.open(path, true) && key.writeString(QString(), text.toUtf8()))
-        return true;
-    if (result.ok())
-        result = platform::fail(
-            QStringLiteral("Cannot write the registry key %1: %2").arg(path, key.lastError()));
-    return false;
-}
-
-void deleteKey(const QString& path, AssociationResult& result) {
     QString error;
-    if (platform::RegistryKey::keyExists(path) && !platform::RegistryKey::deleteKey(path, &error) &&
-        result.ok())
-        result = platform::fail(
-            QStringLiteral("Cannot delete the registry key %1: %2").arg(path, error));
+    if (!key.open(path, true))
+        error = key.lastError();
+    else if (const platform::Outcome<> written = key.writeString(QString(), text.toUtf8());
+             !written)
+        error = written.error();
+    else
+        return {};
+    return platform::fail(QStringLiteral("Cannot write the registry key %1: %2").arg(path, error));
 }
 
-void keep(const platform::DesktopResult& desktop, AssociationResult& result) {
-    if (result.ok() && !desktop.ok())
-        result = desktop;
+// A key that is not there is deleted already.
+AssociationResult deleteKey(const QString& path) {
+    if (!platform::RegistryKey::keyExists(path))
+        return {};
+    if (const platform::Outcome<> deleted = platform::RegistryKey::deleteKey(path); !deleted)
+        return platform::fail(
+            QStringLiteral("Cannot delete the registry key %1: %2").arg(path, deleted.error()));
+    return {};
+}
+
+// The first failure is the one told; the later steps still run.
+void keep(const AssociationResult& step, AssociationResult& result) {
+    if (result.ok() && !step.ok())
+        result = step;
 }
 
 // A program opening a macro file, "%f" naming it. A Windows interpreter ("zyrun.exe")
@@ -121,29 +127,30 @@ AssociationResult WriteAssociation(std::uint8_t choice, const AssociationProgram
     const QString editorPath = editorOf(programs);
     const QString interpreterPath = interpreterOf(programs);
     if (choice == 0) {
-        deleteKey(kExtensionKey, result);
-        deleteKey(kTypeKey, result);
+        keep(deleteKey(kExtensionKey), result);
+        keep(deleteKey(kTypeKey), result);
         mirrorIntoDesktop(choice, editorPath, interpreterPath, result);
         return result;
     }
     const QString editor = quoteIfSpaced(editorPath);
     const QString interpreter = quoteIfSpaced(interpreterPath);
-    setDefault(kExtensionKey, kTypeName, result);
-    platform::RegistryKey type(kTypeKey, true);
+    keep(setDefault(kExtensionKey, kTypeName), result);
     const bool byInterpreter = choice & OpenWithInterpreter;
     const bool byEditor = choice & OpenWithEditor;
-    setDefault(kTypeKey + QStringLiteral("\\DefaultIcon"),
-               (byInterpreter ? interpreter : editor) + QStringLiteral(",0"), result);
+    keep(setDefault(kTypeKey + QStringLiteral("\\DefaultIcon"),
+                    (byInterpreter ? interpreter : editor) + QStringLiteral(",0")),
+         result);
     const QString open = kTypeKey + QStringLiteral("\\shell\\open\\command");
     const QString edit = kTypeKey + QStringLiteral("\\shell\\edit\\command");
     if (byInterpreter || byEditor)
-        setDefault(open, associationCommand(byInterpreter ? interpreterPath : editorPath), result);
+        keep(setDefault(open, associationCommand(byInterpreter ? interpreterPath : editorPath)),
+             result);
     else
-        type.deleteSubKey(QStringLiteral("shell\\open"));
+        keep(deleteKey(kTypeKey + QStringLiteral("\\shell\\open")), result);
     if (choice & EditWithEditor)
-        setDefault(edit, associationCommand(editorPath), result);
+        keep(setDefault(edit, associationCommand(editorPath)), result);
     else
-        type.deleteSubKey(QStringLiteral("shell\\edit"));
+        keep(deleteKey(kTypeKey + QStringLiteral("\\shell\\edit")), result);
     mirrorIntoDesktop(choice, editorPath, interpreterPath, result);
     return result;
 }

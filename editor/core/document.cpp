@@ -168,10 +168,10 @@ bool Document::save() {
     if (!encoding)
         return false;
     // A failed write leaves the old file as it was, and the document its encoding.
-    QString error;
-    if (!platform::writeFileSafely(currentFile_, encodeText(text_.text(), *encoding),
-                                   platform::SafeFileMode::KeepMode, &error)) {
-        box(QStringLiteral("Cannot write file \"%1\". %2.").arg(currentFile_, error),
+    if (const platform::Outcome<> written =
+            platform::writeFileSafely(currentFile_, encodeText(text_.text(), *encoding));
+        !written) {
+        box(QStringLiteral("Cannot write file \"%1\". %2.").arg(currentFile_, written.error()),
             platform::BoxKind::Error);
         notify();
         return false;
@@ -272,12 +272,13 @@ void Document::addRecent(const QString& path) {
 
 void Document::TrimRecentFiles() {
     recent_.trim();
-    SaveRecentFiles();
+    if (!SaveRecentFiles())
+        box(settingsNotStoredText({QStringLiteral("recent files")}), platform::BoxKind::Error);
     if (services_.recentChanged)
         services_.recentChanged();
 }
 
-bool Document::SaveRecentFiles() {
+SettingsWriteResult Document::SaveRecentFiles() {
     return writeRecentFiles(recent_.toStored());
 }
 

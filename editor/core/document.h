@@ -3,6 +3,7 @@
 // commands of its life (New, Open, Save, Save As, the close question, the encoding
 // conversions, the recent files). The editor control and the file dialogs are handed
 // in, so that the flows run without windows; the questions use the message-box service.
+#include "editor/core/editor_settings.h"
 #include "editor/core/encodings.h"
 #include "editor/core/recent_files.h"
 
@@ -99,8 +100,8 @@ public:
     bool openRecent(int index);
     // The first dropped file.
     bool openDropped(const QStringList& paths);
-    // Writes the recent list as "MRU"; false when the write failed.
-    bool SaveRecentFiles();
+    // Writes the recent list as "MRU".
+    SettingsWriteResult SaveRecentFiles();
     void TrimRecentFiles();
 
 private:

@@ -236,11 +236,11 @@ SettingsWriteResult writeEditorSettings(const EditorSettings& s) {
         return platform::fail(key.lastError());
     QStringList failed;
     QString error;
-    const auto check = [&](const char* name, bool written) {
+    const auto check = [&](const char* name, const platform::Outcome<>& written) {
         if (written)
             return;
         if (failed.isEmpty())
-            error = key.lastError();
+            error = written.error();
         failed << QString::fromLatin1(name);
     };
     const auto number = [&](const char* name, std::int32_t value) {
@@ -278,23 +278,32 @@ SettingsWriteResult writeEditorSettings(const EditorSettings& s) {
     return {};
 }
 
-bool writeShowSpecial(bool on) {
+SettingsWriteResult writeShowSpecial(bool on) {
     platform::RegistryKey key;
-    return key.open(kEditorKeyPath, true) && key.writeInteger(QStringLiteral("ShowSpecial"), on);
+    if (!key.open(kEditorKeyPath, true))
+        return platform::fail(key.lastError());
+    return key.writeInteger(QStringLiteral("ShowSpecial"), on);
 }
 
-bool writeRecentFiles(const QByteArray& stored, QString* error) {
+SettingsWriteResult writeRecentFiles(const QByteArray& stored) {
     platform::RegistryKey key;
-    const bool ok =
-        key.open(kEditorKeyPath, true) && key.writeString(QStringLiteral("MRU"), stored);
-    if (!ok && error)
-        *error = key.lastError();
-    return ok;
+    if (!key.open(kEditorKeyPath, true))
+        return platform::fail(key.lastError());
+    return key.writeString(QStringLiteral("MRU"), stored);
 }
 
-bool DeleteSettingsKey() {
+QString settingsFailureLine(const SettingsWriteResult& result) {
+    return QStringLiteral("settings (%1): %2").arg(result.subject(), result.error());
+}
+
+QString settingsNotStoredText(const QStringList& failures) {
+    return QStringLiteral("Some settings could not be stored:\r") +
+           failures.join(QLatin1Char('\r'));
+}
+
+SettingsWriteResult DeleteSettingsKey() {
     if (!platform::RegistryKey::keyExists(kEditorKeyPath))
-        return true;
+        return {};
     return platform::RegistryKey::deleteKey(kEditorKeyPath);
 }
 

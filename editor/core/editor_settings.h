@@ -104,11 +104,17 @@ using SettingsWriteResult = platform::Outcome<>;
 QStringList settingsWriteOrder();
 // Writes every value in order; a failing value does not stop the later ones.
 SettingsWriteResult writeEditorSettings(const EditorSettings& settings);
-// Writes only "ShowSpecial".
-bool writeShowSpecial(bool on);
-// Writes the recent list as "MRU".
-bool writeRecentFiles(const QByteArray& stored, QString* error = nullptr);
+// Writes only "ShowSpecial"; a failure names the value.
+SettingsWriteResult writeShowSpecial(bool on);
+// Writes the recent list as "MRU"; a failure names the value.
+SettingsWriteResult writeRecentFiles(const QByteArray& stored);
 // Deletes the editor's key with all its sub-keys.
-bool DeleteSettingsKey();
+SettingsWriteResult DeleteSettingsKey();
+
+// The line of a failed settings write in settingsNotStoredText: "settings (<values>): why".
+QString settingsFailureLine(const SettingsWriteResult& result);
+// The error box's text for settings that could not be stored, one line for each part
+// that failed ("recent files", "window placement", a settingsFailureLine).
+QString settingsNotStoredText(const QStringList& failures);
 
 } // namespace zysedit

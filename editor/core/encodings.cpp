@@ -99,13 +99,10 @@ Encoding detectEncodingOf(const QByteArray& head) {
     return Encoding::Ansi;
 }
 
-std::optional<Encoding> DetectEncoding(const QString& path, QString* error) {
+platform::Outcome<Encoding> DetectEncoding(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
-        return std::nullopt;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return platform::fail(file.errorString(), path);
     return detectEncodingOf(file.read(4));
 }
 

@@ -2,6 +2,8 @@
 // The editor's five text encodings: detection from a file's first bytes, and reading and
 // writing with their signatures. "ANSI" is US-ASCII (code page 20127), not the system's
 // 8-bit code page.
+#include "platform/outcome.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -26,8 +28,8 @@ inline QString encodingName(Encoding encoding) {
 // The encoding the first bytes of a file announce: FF FE, FE FF, EF BB BF, 2B 2F 76 in
 // this order; ANSI for anything else (and for fewer than two bytes).
 Encoding detectEncodingOf(const QByteArray& head);
-// DetectEncodingOf the file's first four bytes; nothing when it cannot be read.
-std::optional<Encoding> DetectEncoding(const QString& path, QString* error = nullptr);
+// DetectEncodingOf the file's first four bytes; fails with the reason when it cannot be read.
+platform::Outcome<Encoding> DetectEncoding(const QString& path);
 
 // The signature written before the text: none for ANSI and UTF-7.
 QByteArray signature(Encoding encoding);

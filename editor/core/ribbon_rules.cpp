@@ -79,16 +79,18 @@ RibbonLayout loadRibbonLayout() {
     return layout;
 }
 
-bool saveRibbonLayout(const RibbonLayout& layout, QString* error) {
+platform::Outcome<> saveRibbonLayout(const RibbonLayout& layout) {
     platform::RegistryKey key;
-    const bool ok =
-        key.open(layoutKeyPath(), true) &&
-        key.writeInteger(kLayoutVersion, kCurrentLayoutVersion) &&
-        key.writeString(kQuickAccessItems, layout.quickAccessShown.join(',').toUtf8()) &&
-        key.writeInteger(kQuickAccessBelow, layout.quickAccessBelow);
-    if (!ok && error)
-        *error = key.lastError();
-    return ok;
+    if (!key.open(layoutKeyPath(), true))
+        return platform::fail(key.lastError());
+    if (platform::Outcome<> written = key.writeInteger(kLayoutVersion, kCurrentLayoutVersion);
+        !written)
+        return written;
+    if (platform::Outcome<> written =
+            key.writeString(kQuickAccessItems, layout.quickAccessShown.join(',').toUtf8());
+        !written)
+        return written;
+    return key.writeInteger(kQuickAccessBelow, layout.quickAccessBelow);
 }
 
 namespace {

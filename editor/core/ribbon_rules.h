@@ -3,6 +3,7 @@
 // quick-access items are shown and where the toolbar stands), kept in a format of our own
 // under "Software\ZYSEdit\Ribbon".
 #include "editor/core/editor_settings.h"
+#include "platform/outcome.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,7 +32,8 @@ struct RibbonLayout {
 // The layout under "Software\ZYSEdit\Ribbon"; the defaults when nothing usable is stored.
 // Unknown item names are dropped.
 RibbonLayout loadRibbonLayout();
-bool saveRibbonLayout(const RibbonLayout& layout, QString* error = nullptr);
+// Fails with the store's reason, naming the value, when the layout was not stored.
+platform::Outcome<> saveRibbonLayout(const RibbonLayout& layout);
 
 // Key tips for the commands of one ribbon tab, in the order given. `fixed` holds the tips
 // some commands have beforehand ("" for the others; it may be shorter than `captions`).

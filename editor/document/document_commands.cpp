@@ -200,7 +200,10 @@ void DocumentCommands::rebuildRecentPane() {
                 if (list.at(index).text == path)
                     list.setPin(index, on);
             }
-            document_->SaveRecentFiles();
+            if (!document_->SaveRecentFiles())
+                platform::messageBox(window_,
+                                     settingsNotStoredText({QStringLiteral("recent files")}),
+                                     window_->windowTitle(), platform::BoxKind::Error);
         });
     }
 }

@@ -53,7 +53,10 @@ EditorOptions::EditorOptions(QsciScintilla* memo, TSynZYMacroSyn* highlighter, R
     commands_.setHandler("dxShowSpecialChars", [this, check] {
         settings_.ShowSpecial = check("dxShowSpecialChars")->isChecked();
         applyEditorOptions();
-        writeShowSpecial(settings_.ShowSpecial);
+        if (const SettingsWriteResult written = writeShowSpecial(settings_.ShowSpecial); !written)
+            platform::messageBox(memo_->window(),
+                                 settingsNotStoredText({settingsFailureLine(written)}),
+                                 memo_->window()->windowTitle(), platform::BoxKind::Error);
         notify();
     });
     commands_.setHandler("dxWordWrap", [this, check] {
@@ -320,12 +323,11 @@ SettingsWriteResult EditorOptions::SaveSettings() {
     settings_.WordWrap = commands_.action("dxWordWrap")->isChecked();
     settings_.ShowSpecial = commands_.action("dxShowSpecialChars")->isChecked();
     SettingsWriteResult result = writeEditorSettings(settings_);
-    QString error;
-    if (!saveRibbonLayout(ribbon_->layout(), &error)) {
+    if (const platform::Outcome<> layout = saveRibbonLayout(ribbon_->layout()); !layout) {
         const QString failed = result.subject().isEmpty()
                                    ? kRibbonLayoutKeyName
                                    : result.subject() + QStringLiteral(", ") + kRibbonLayoutKeyName;
-        result = platform::fail(result.ok() ? error : result.error(), failed);
+        result = platform::fail(result.ok() ? layout.error() : result.error(), failed);
     }
     return result;
 }

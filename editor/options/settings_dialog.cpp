@@ -779,7 +779,12 @@ void TfrmSettings::btnApplyClick() {
     const auto identifier = highlighter_->attribute(Syn::IdentifierAttri);
     highlighter_->setAttributeStyle(Syn::WayfoldVarsAttri, identifier.style);
     highlighter_->setAttributeForeground(Syn::WayfoldVarsAttri, identifier.foreground);
-    highlighter_->saveToRegistry(kEditorKeyPath);
+    if (const platform::Outcome<> saved = highlighter_->saveToRegistry(kEditorKeyPath); !saved) {
+        QApplication::restoreOverrideCursor();
+        platform::messageBox(this, settingsNotStoredText({settingsFailureLine(saved)}),
+                             windowTitle(), platform::BoxKind::Error);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
     ApplyEditorSettings();
 
     if (templatePathEdited_) {

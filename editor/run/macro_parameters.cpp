@@ -105,15 +105,28 @@ void MacroParameters::LoadRegistryParams(int mode) {
     setValues(stored);
 }
 
-void MacroParameters::SaveRegistryParams(int mode) {
+SettingsWriteResult MacroParameters::SaveRegistryParams(int mode) {
     if (mode != ParamFromRegistry)
-        return;
+        return {};
     platform::RegistryKey key;
     if (!key.open(kEditorKeyPath, true))
-        return;
+        return platform::fail(key.lastError());
+    // Every parameter is tried; the failure names those that were not stored.
     const QStringList current = values();
-    for (int n = kFirstParameter; n <= kLastParameter; ++n)
-        key.writeString(registryName(n), current.value(n - kFirstParameter).toUtf8());
+    QStringList failed;
+    QString error;
+    for (int n = kFirstParameter; n <= kLastParameter; ++n) {
+        const platform::Outcome<> written =
+            key.writeString(registryName(n), current.value(n - kFirstParameter).toUtf8());
+        if (!written) {
+            if (failed.isEmpty())
+                error = written.error();
+            failed << registryName(n);
+        }
+    }
+    if (!failed.isEmpty())
+        return platform::fail(error, failed.join(QStringLiteral(", ")));
+    return {};
 }
 
 void MacroParameters::fileOpened(int mode) {

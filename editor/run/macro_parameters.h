@@ -3,6 +3,8 @@
 // commands: Clear All, Load from Macro, Save in Macro; Enter moves on to the next edit.
 // The values are the edits' texts. In registry mode they are read at start and written
 // at close ("Param2" ... "Param9"); in file mode they follow every opened file.
+#include "editor/core/editor_settings.h"
+
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -40,7 +42,8 @@ public:
 
     // The parameter mode decides what the start, the close and an opened file do.
     void LoadRegistryParams(int mode);
-    void SaveRegistryParams(int mode);
+    // Stores the parameters when they come from the store; a failure names those lost.
+    SettingsWriteResult SaveRegistryParams(int mode);
     void fileOpened(int mode);
 
 private:

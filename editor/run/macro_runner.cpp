@@ -78,11 +78,11 @@ bool MacroRunner::RunMacro(bool whole) {
         return false;
     }
     const QString runFile = QDir(runFolder).filePath(runFileName(processNumber_, counter_.take()));
-    QString error;
-    if (!platform::writeFileSafely(runFile, runFileContent(text), platform::SafeFileMode::KeepMode,
-                                   &error)) {
-        platform::messageBox(window_, organizer::cannotCreateFileText(runFile, error), caption,
-                             platform::BoxKind::Error);
+    if (const platform::Outcome<> written =
+            platform::writeFileSafely(runFile, runFileContent(text));
+        !written) {
+        platform::messageBox(window_, organizer::cannotCreateFileText(runFile, written.error()),
+                             caption, platform::BoxKind::Error);
         return false;
     }
 

@@ -49,7 +49,7 @@ void TMainForm::FormCreate() {
     macroHighlighter_ = new TSynZYMacroSyn(this);
     macroHighlighter_->setObjectName(QStringLiteral("ZYM1"));
     organizer::settingsHooks().saveHighlighter = [highlighter = macroHighlighter_] {
-        highlighter->saveToRegistry(organizer::kOrganizerKeyPath);
+        return highlighter->saveToRegistry(organizer::kOrganizerKeyPath);
     };
     // This build always runs as "Windows Vista and later" (organizer::RunningWindowsGeneration).
     organizer::SetOrganizerDefaults(organizer::organizerSettings());

@@ -1,6 +1,8 @@
 #pragma once
 // Everything the launcher needs from the system, handed to its main form and its
 // actions, so that tests can run them against fakes without a tray.
+#include "platform/process_starter.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -30,10 +32,16 @@ struct LauncherServices {
     platform::LeaseCommands* leases = nullptr;
     // Whether a program of that executable name runs for this user.
     std::function<bool(const QString& exeName)> isRunning;
-    // Starts a program with an argument list; false when it could not be started.
-    std::function<bool(const QString& program, const QStringList& arguments)> startProgram;
+    // Starts a program with an argument list; a failure gives the system's reason.
+    std::function<platform::StartResult(const QString& program, const QStringList& arguments)>
+        startProgram;
     QString programFolder; // where "Wayfoldc" lies
     QString programPath;   // the launcher's own executable
 };
+
+// Starts `program` through the services' starter and tells a start that failed in the
+// launcher's words for a program it could not start.
+void startAndTell(const LauncherServices& services, const QString& program,
+                  const QStringList& arguments);
 
 } // namespace launcher

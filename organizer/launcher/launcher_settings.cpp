@@ -153,8 +153,10 @@ bool ReadKill2ndInstance() {
 namespace {
 void writeInteger(const char* name, int value) {
     platform::RegistryKey key;
+    // The launcher's counters are its own bookkeeping: a write that fails costs a file
+    // name's number or a remembered selection, and is not worth a box on every run.
     if (key.open(kOrganizerKeyPath, true))
-        key.writeInteger(QLatin1String(name), value);
+        (void)key.writeInteger(QLatin1String(name), value);
 }
 
 // The count and the selected node follow values read at the start ("Counter",

@@ -5,6 +5,7 @@
 #include "organizer/core/settings/settings_store.h"
 #include "organizer/core/update/version_info.h"
 #include "organizer/launcher/tray/menu_images.h"
+#include "organizer/shared-ui/menu_font_widgets.h"
 #include "organizer/shared-ui/user_messages.h"
 #include "platform/global_hot_key.h"
 #include "platform/network_adapters.h"
@@ -172,13 +173,16 @@ void LauncherMainForm::FormCreate() {
     const bool read = platform::RegistryKey::readFailure().isEmpty();
     if (read && organizer::ReadSettingString(QStringLiteral("ShowWelcomeBalloon")) != "no") {
         ShowBalloon(kWelcomeBalloonText, false);
-        organizer::WriteSettingString(QStringLiteral("ShowWelcomeBalloon"), "no");
+        organizer::reportSettingsWriteError(
+            nullptr, organizer::WriteSettingString(QStringLiteral("ShowWelcomeBalloon"), "no"));
     }
     if (start_.editAfterStart)
         configure();
     if (read)
-        organizer::WriteSettingString(QStringLiteral("InstallPath"),
-                                      organizer::organizerPath(services_.programPath));
+        organizer::reportSettingsWriteError(
+            nullptr,
+            organizer::WriteSettingString(QStringLiteral("InstallPath"),
+                                          organizer::organizerPath(services_.programPath)));
 }
 
 void LauncherMainForm::StartupDelayTimerTimer() {
@@ -281,7 +285,8 @@ void LauncherMainForm::ClearConnectionArray() {
     settings_.CurrentWFXFile.clear();
     runner_.connectionFile.clear();
     if (start_.startupArgCount > 0) {
-        organizer::WriteSettingString(QStringLiteral("LastWFXFile"), QByteArray());
+        organizer::reportSettingsWriteError(
+            nullptr, organizer::WriteSettingString(QStringLiteral("LastWFXFile"), QByteArray()));
         start_.startupArgCount = 0;
     }
 }

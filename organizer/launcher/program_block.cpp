@@ -10,6 +10,7 @@
 #include "organizer/launcher/startup.h"
 #include "organizer/launcher/update/update_checker.h"
 #include "organizer/shared-ui/installation_questions.h"
+#include "organizer/shared-ui/menu_font_widgets.h"
 #include "platform/codec.h"
 #include "platform/desktop_actions.h"
 #include "platform/folders.h"
@@ -98,11 +99,13 @@ int runLauncher(const QStringList& args) {
     input.utilityRunning = utilityRunning;
     const StartupPlan plan = decideStartup(input);
     if (plan.lastWFXFile)
-        organizer::WriteSettingString(QStringLiteral("LastWFXFile"),
-                                      organizer::organizerPath(*plan.lastWFXFile));
+        organizer::reportSettingsWriteError(
+            nullptr, organizer::WriteSettingString(QStringLiteral("LastWFXFile"),
+                                                   organizer::organizerPath(*plan.lastWFXFile)));
     if (plan.wfxFile2Edit)
-        organizer::WriteSettingString(QStringLiteral("WFXFile2Edit"),
-                                      organizer::organizerPath(*plan.wfxFile2Edit));
+        organizer::reportSettingsWriteError(
+            nullptr, organizer::WriteSettingString(QStringLiteral("WFXFile2Edit"),
+                                                   organizer::organizerPath(*plan.wfxFile2Edit)));
     // The bus hands every broadcast to its sender too, and this launcher listens before
     // its form exists: the kill message carries its identity so that only the running
     // launcher closes.
@@ -128,7 +131,7 @@ int runLauncher(const QStringList& args) {
                                            organizer::OwnerTest::SameUser);
     };
     services.startProgram = [](const QString& program, const QStringList& arguments) {
-        return platform::startProgram(program, arguments).ok();
+        return platform::startProgram(program, arguments);
     };
     services.programFolder = platform::programFolder();
     services.programPath = platform::programPath();

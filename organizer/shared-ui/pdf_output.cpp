@@ -66,10 +66,7 @@ PdfOutcome printToPdfFile(QPrinter& printer, const QString& fileName,
         return platform::fail(problem.isEmpty() ? QStringLiteral("the page could not be printed")
                                                 : problem);
     }
-    QString error;
-    if (!platform::writeFileSafely(fileName, bytes, platform::SafeFileMode::KeepMode, &error))
-        return platform::fail(error);
-    return {};
+    return platform::writeFileSafely(fileName, bytes);
 }
 
 QString pdfFailureText(const QString& fileName, const QString& error) {

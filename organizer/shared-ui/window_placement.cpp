@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <utility>
+
 namespace organizer {
 
 namespace {
@@ -100,10 +102,14 @@ QRect keepOnScreen(const QRect& rect, const QList<QRect>& screens) {
     return moved;
 }
 
-bool StorePlacement(const QWidget* form, const QString& baseKey) {
+platform::Outcome<> StorePlacement(const QWidget* form, const QString& baseKey) {
     platform::RegistryKey key;
-    if (!form || !key.open(placementKey(form, baseKey), true))
-        return false;
+    if (!form)
+        return platform::fail(QStringLiteral("no window"));
+    // A key that cannot be made is named by its own name, the form's ("TMainForm").
+    const QString path = placementKey(form, baseKey);
+    if (!key.open(path, true))
+        return platform::fail(key.lastError(), path.section(QLatin1Char('\\'), -1));
     int showCmd = kShowNormal;
     if (form->isMinimized())
         showCmd = kShowMinimized;
@@ -125,13 +131,19 @@ bool StorePlacement(const QWidget* form, const QString& baseKey) {
                                QByteArray::number(normal.left() + normal.width()) + ',' +
                                QByteArray::number(normal.top() + normal.height());
     // Minimised and maximised positions are the window manager's here: none is set.
-    return key.writeString(QStringLiteral("Flags"), "0") &&
-           key.writeString(QStringLiteral("ShowCmd"), QByteArray::number(showCmd)) &&
-           key.writeString(QStringLiteral("PixelsPerInch"),
-                           QByteArray::number(DesktopPixelsPerInch())) &&
-           key.writeString(QStringLiteral("Visible"), form->isVisible() ? "1" : "0") &&
-           key.writeString(QStringLiteral("MinMaxPos"), "-1,-1,-1,-1") &&
-           key.writeString(QStringLiteral("NormPos"), normPos);
+    const std::pair<QString, QByteArray> values[] = {
+        {QStringLiteral("Flags"), "0"},
+        {QStringLiteral("ShowCmd"), QByteArray::number(showCmd)},
+        {QStringLiteral("PixelsPerInch"), QByteArray::number(DesktopPixelsPerInch())},
+        {QStringLiteral("Visible"), form->isVisible() ? "1" : "0"},
+        {QStringLiteral("MinMaxPos"), "-1,-1,-1,-1"},
+        {QStringLiteral("NormPos"), normPos},
+    };
+    for (const auto& [name, text] : values) {
+        if (platform::Outcome<> written = key.writeString(name, text); !written)
+            return written;
+    }
+    return {};
 }
 
 bool RestorePlacement(QWidget* form, const QString& baseKey) {

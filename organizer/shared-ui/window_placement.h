@@ -3,6 +3,8 @@
 // sub-key "T" + the window's object name of a base key ("Software\Wayfold\TMainForm").
 // A placement stored at another screen resolution is ignored; a restored window is kept
 // on a screen that exists.
+#include "platform/outcome.h"
+
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -14,8 +16,9 @@ namespace organizer {
 // "Software\Wayfold" + "\T" + the form's object name.
 QString placementKey(const QWidget* form, const QString& baseKey);
 
-// False when the sub-key cannot be opened or written.
-bool StorePlacement(const QWidget* form, const QString& baseKey);
+// Fails with the store's reason when the sub-key cannot be opened (naming the sub-key) or
+// a value written (naming the value).
+platform::Outcome<> StorePlacement(const QWidget* form, const QString& baseKey);
 // False when nothing is stored for the form.
 bool RestorePlacement(QWidget* form, const QString& baseKey);
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 namespace zymacro {
 
@@ -328,16 +329,20 @@ QColor TSynZYMacroSyn::colorFromStored(quint32 value) {
     return platform::colorFromRef(value);
 }
 
-bool TSynZYMacroSyn::saveAttributes(HighlighterAttributeStore& store) const {
+platform::Outcome<> TSynZYMacroSyn::saveAttributes(HighlighterAttributeStore& store) const {
     for (const Attribute& a : attributes_) {
-        if (!store.writeValue(a.storageName, QStringLiteral("Background"),
-                              colorToStored(a.background)) ||
-            !store.writeValue(a.storageName, QStringLiteral("Foreground"),
-                              colorToStored(a.foreground)) ||
-            !store.writeValue(a.storageName, QStringLiteral("Style"), quint32(a.style)))
-            return false;
+        const std::pair<QString, quint32> values[] = {
+            {QStringLiteral("Background"), colorToStored(a.background)},
+            {QStringLiteral("Foreground"), colorToStored(a.foreground)},
+            {QStringLiteral("Style"), quint32(a.style)},
+        };
+        for (const auto& [name, value] : values) {
+            if (platform::Outcome<> written = store.writeValue(a.storageName, name, value);
+                !written)
+                return written;
+        }
     }
-    return true;
+    return {};
 }
 
 void TSynZYMacroSyn::loadAttributes(HighlighterAttributeStore& store) {
@@ -362,13 +367,15 @@ std::optional<quint32> RegistryAttributeStore::readValue(const QString& subKey,
     return value ? std::optional<quint32>(static_cast<quint32>(*value)) : std::nullopt;
 }
 
-bool RegistryAttributeStore::writeValue(const QString& subKey, const QString& name, quint32 value) {
+platform::Outcome<> RegistryAttributeStore::writeValue(const QString& subKey, const QString& name,
+                                                       quint32 value) {
     platform::RegistryKey key;
-    return key.open(baseKey_ + QLatin1Char('\\') + subKey, true) &&
-           key.writeInteger(name, static_cast<std::int32_t>(value));
+    if (!key.open(baseKey_ + QLatin1Char('\\') + subKey, true))
+        return platform::fail(key.lastError(), name);
+    return key.writeInteger(name, static_cast<std::int32_t>(value));
 }
 
-bool TSynZYMacroSyn::saveToRegistry(const QString& baseKey) const {
+platform::Outcome<> TSynZYMacroSyn::saveToRegistry(const QString& baseKey) const {
     RegistryAttributeStore store(baseKey);
     return saveAttributes(store);
 }

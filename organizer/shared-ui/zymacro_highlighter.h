@@ -4,6 +4,7 @@
 // the editor's UTF-8 bytes and the code page's single bytes.
 #include "organizer/core/macro/keyword_file.h"
 #include "organizer/core/macro/macro_tokenizer.h"
+#include "platform/outcome.h"
 
 #include <Qsci/qscilexercustom.h>
 
@@ -24,7 +25,8 @@ class HighlighterAttributeStore {
 public:
     virtual ~HighlighterAttributeStore() = default;
     virtual std::optional<quint32> readValue(const QString& subKey, const QString& name) = 0;
-    virtual bool writeValue(const QString& subKey, const QString& name, quint32 value) = 0;
+    virtual platform::Outcome<> writeValue(const QString& subKey, const QString& name,
+                                           quint32 value) = 0;
 };
 
 // The attribute store in the per-user registry, below a key such as "Software\Wayfold".
@@ -32,7 +34,8 @@ class RegistryAttributeStore : public HighlighterAttributeStore {
 public:
     explicit RegistryAttributeStore(const QString& baseKey) : baseKey_(baseKey) {}
     std::optional<quint32> readValue(const QString& subKey, const QString& name) override;
-    bool writeValue(const QString& subKey, const QString& name, quint32 value) override;
+    platform::Outcome<> writeValue(const QString& subKey, const QString& name,
+                                   quint32 value) override;
 
 private:
     QString baseKey_;
@@ -108,10 +111,10 @@ public:
     QFont baseFont() const { return baseFont_; }
 
     // Saving and loading of the attributes. A missing or unreadable value keeps what the
-    // attribute has; saving stops at the first failing write.
-    bool saveAttributes(HighlighterAttributeStore& store) const;
+    // attribute has; saving stops at the first failing write, which it returns.
+    platform::Outcome<> saveAttributes(HighlighterAttributeStore& store) const;
     void loadAttributes(HighlighterAttributeStore& store);
-    bool saveToRegistry(const QString& baseKey) const;
+    platform::Outcome<> saveToRegistry(const QString& baseKey) const;
     void loadFromRegistry(const QString& baseKey);
     // Windows colour numbers (0x00BBGGRR) as stored; no colour is 0x1FFFFFFF.
     static quint32 colorToStored(const QColor& color);

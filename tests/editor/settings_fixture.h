@@ -28,7 +28,8 @@ inline void resetTriggers() {
 
 // Logs the names of the values written from now on (the store's tables must exist).
 inline bool logWrites() {
-    platform::RegistryKey("Software\\Probe", true).writeInteger("x", 1);
+    if (!platform::RegistryKey("Software\\Probe", true).writeInteger("x", 1))
+        return false;
     return storeSql("CREATE TABLE write_log(seq INTEGER PRIMARY KEY, name TEXT);"
                     "CREATE TRIGGER log_write AFTER INSERT ON reg_value BEGIN"
                     " INSERT INTO write_log(name) VALUES(NEW.name); END;");
@@ -49,7 +50,8 @@ inline QStringList loggedWrites() {
 
 // Every write of a value named `name` fails.
 inline bool failWritesOf(const QByteArray& name) {
-    platform::RegistryKey("Software\\Probe", true).writeInteger("x", 1);
+    if (!platform::RegistryKey("Software\\Probe", true).writeInteger("x", 1))
+        return false;
     return storeSql(
         "CREATE TRIGGER fail_write BEFORE INSERT ON reg_value WHEN NEW.name_fold = lower('" + name +
         "') BEGIN SELECT RAISE(ABORT, 'disk full'); END;");

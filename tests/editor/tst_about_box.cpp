@@ -71,7 +71,7 @@ class TestAboutBox : public QObject {
 private slots:
     void init() {
         platform::box_test::clear();
-        platform::RegistryKey::deleteKey(kEditorKeyPath);
+        (void)platform::RegistryKey::deleteKey(kEditorKeyPath);
         editor_test::useProgramFolder(dir_.path());
     }
 

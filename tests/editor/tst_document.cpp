@@ -73,7 +73,7 @@ private slots:
         openAnswers_.clear();
         saveAnswers_.clear();
         asked_.clear();
-        platform::RegistryKey::deleteKey(kEditorKeyPath);
+        (void)platform::RegistryKey::deleteKey(kEditorKeyPath);
         DocumentServices services;
         services.openFileName = [this](const QString& folder) {
             asked_ << "open:" + folder;

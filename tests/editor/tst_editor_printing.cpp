@@ -156,7 +156,7 @@ class TestEditorPrinting : public QObject {
 private slots:
     void init() {
         platform::box_test::clear();
-        platform::RegistryKey::deleteKey(kEditorKeyPath);
+        (void)platform::RegistryKey::deleteKey(kEditorKeyPath);
         editor_test::useProgramFolder(dir_.path());
         platform::setPrinterBackend(&colour_);
     }
@@ -447,7 +447,7 @@ class TestEditorPdfPrinter : public QObject {
 private slots:
     void init() {
         platform::box_test::clear();
-        platform::RegistryKey::deleteKey(kEditorKeyPath);
+        (void)platform::RegistryKey::deleteKey(kEditorKeyPath);
         editor_test::useProgramFolder(dir_.path());
         platform::setPrinterBackend(&noQueue_);
         suggested_.clear();

@@ -16,7 +16,7 @@ class TestEditorSettings : public QObject {
 private slots:
     void init() {
         editor_test::resetTriggers();
-        RegistryKey::deleteKey(kEditorKeyPath);
+        (void)RegistryKey::deleteKey(kEditorKeyPath);
     }
 
     // A store that another program holds is no missing key: the read fails with the
@@ -206,8 +206,8 @@ private slots:
         QVERIFY(saveRibbonLayout(layout));
         QCOMPARE(loadRibbonLayout(), layout);
         // Unknown names (from a later version) are dropped.
-        RegistryKey(kEditorKeyPath + "\\Ribbon", true)
-            .writeString("QuickAccessItems", "dxFind,dxNoSuch,dxFind");
+        QVERIFY(RegistryKey(kEditorKeyPath + "\\Ribbon", true)
+                    .writeString("QuickAccessItems", "dxFind,dxNoSuch,dxFind"));
         QCOMPARE(loadRibbonLayout().quickAccessShown, QStringList{"dxFind"});
     }
 };

@@ -36,13 +36,17 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(head);
         file.close();
-        QCOMPARE(DetectEncoding(path), std::optional<Encoding>(expected));
+        const platform::Outcome<Encoding> detected = DetectEncoding(path);
+        QVERIFY2(detected, qPrintable(detected.error()));
+        QCOMPARE(*detected, expected);
     }
 
     void unreadableFileHasNoEncoding() {
-        QString error;
-        QVERIFY(!DetectEncoding(QStringLiteral("/nonexistent/x.zys"), &error));
-        QVERIFY(!error.isEmpty());
+        const platform::Outcome<Encoding> detected =
+            DetectEncoding(QStringLiteral("/nonexistent/x.zys"));
+        QVERIFY(!detected);
+        QVERIFY(!detected.error().isEmpty());
+        QCOMPARE(detected.subject(), QStringLiteral("/nonexistent/x.zys"));
     }
 
     void roundTrips_data() {

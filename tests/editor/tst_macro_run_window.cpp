@@ -84,7 +84,7 @@ private slots:
     void init() {
         box_test::clear();
         standin::clearRecords(install_);
-        platform::RegistryKey::deleteKey(kEditorKeyPath);
+        (void)platform::RegistryKey::deleteKey(kEditorKeyPath);
         editor_test::useProgramFolder(dir_.path());
     }
     void cleanup() { editor_test::closeWindow(form_); }

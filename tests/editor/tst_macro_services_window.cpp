@@ -69,7 +69,7 @@ private slots:
     void init() {
         box_test::clear();
         help_test::clear();
-        platform::RegistryKey::deleteKey(kEditorKeyPath);
+        (void)platform::RegistryKey::deleteKey(kEditorKeyPath);
         editor_test::useProgramFolder(dir_.path());
         platform::RegistryKey key(kEditorKeyPath, true);
         QVERIFY(key.writeString("TemplateFile", templates_.toUtf8()));
@@ -159,7 +159,7 @@ private slots:
 
         writeFile(dir_.filePath("SynComp.pro"),
                   "; list\r\nconnect::connect \xE9\r\nwait::wait\r\n");
-        platform::RegistryKey(kEditorKeyPath, true).writeInteger("SCPWidth", 420);
+        QVERIFY(platform::RegistryKey(kEditorKeyPath, true).writeInteger("SCPWidth", 420));
         start();
         QCOMPARE(services().completion()->itemCount(), 2);
         memo()->setFocus();

@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -109,7 +110,7 @@ private slots:
     void init() {
         box_test::clear();
         editor_test::resetTriggers();
-        platform::RegistryKey::deleteKey(kEditorKeyPath);
+        (void)platform::RegistryKey::deleteKey(kEditorKeyPath);
         editor_test::useProgramFolder(dir_.path());
     }
     void cleanup() { editor_test::closeWindow(form_); }
@@ -154,7 +155,7 @@ private slots:
     }
     void startShowsTheWindowOnceWithItsFrame() {
         QFETCH(int, ribbonForm);
-        platform::RegistryKey(kEditorKeyPath, true).writeInteger("RibbonForm", ribbonForm);
+        QVERIFY(platform::RegistryKey(kEditorKeyPath, true).writeInteger("RibbonForm", ribbonForm));
         form_ = std::make_unique<TfrmMain>();
         ShowsAndHides seen;
         form_->installEventFilter(&seen);
@@ -595,7 +596,7 @@ private slots:
     }
 
     void defaultEncodingAppliesAtStart() {
-        platform::RegistryKey(kEditorKeyPath, true).writeInteger("DefaultEncoding", 3);
+        QVERIFY(platform::RegistryKey(kEditorKeyPath, true).writeInteger("DefaultEncoding", 3));
         start();
         QCOMPARE(form_->document().encoding(), Encoding::Ucs2BigEndian);
         QVERIFY(!form_->document().modified());
@@ -617,13 +618,13 @@ private slots:
         form_.reset();
         // "-UNINSTALL" is a file name here, and no such file exists: with LoadLast the most
         // recent file opens instead.
-        platform::RegistryKey(kEditorKeyPath, true).writeInteger("LoadLast", 1);
+        QVERIFY(platform::RegistryKey(kEditorKeyPath, true).writeInteger("LoadLast", 1));
         start({"-UNINSTALL"});
         QCOMPARE(form_->document().currentFile(), file);
         // Without LoadLast the editor starts empty.
         QVERIFY(form_->close());
         form_.reset();
-        platform::RegistryKey(kEditorKeyPath, true).writeInteger("LoadLast", 0);
+        QVERIFY(platform::RegistryKey(kEditorKeyPath, true).writeInteger("LoadLast", 0));
         start({"-UNINSTALL"});
         QVERIFY(form_->document().currentFile().isEmpty());
         QCOMPARE(form_->document().recent().count(), 1);
@@ -672,7 +673,8 @@ private slots:
     void recentPaneOpensAndPins() {
         const QString file = dir_.filePath("recent.zys");
         writeFile(file, "r");
-        platform::RegistryKey(kEditorKeyPath, true).writeString("MRU", file.toUtf8() + "\r\n");
+        QVERIFY(
+            platform::RegistryKey(kEditorKeyPath, true).writeString("MRU", file.toUtf8() + "\r\n"));
         start();
         QMenu* menu = form_->ribbonParts().applicationMenu;
         auto* pin = menu->findChild<QToolButton*>("recentPin0");
@@ -690,6 +692,51 @@ private slots:
         menu->findChild<QToolButton*>("recentEntry0")->click();
         QTRY_COMPARE(form_->document().currentFile(), file);
         QVERIFY(form_->document().recent().at(0).pin);
+    }
+
+    // A setting the window stores as the user changes it: a write the store refuses is
+    // told at once, in the words of the close's report, and the change still applies.
+    void refusedWriteOfAChangeIsTold_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("special characters")
+            << "special" << QByteArray("ShowSpecial") << "settings (ShowSpecial): write: disk full";
+        QTest::newRow("a recent file pinned") << "pin" << QByteArray("MRU") << "recent files";
+        QTest::newRow("a file opened joins the recent files")
+            << "open" << QByteArray("MRU") << "recent files";
+    }
+    void refusedWriteOfAChangeIsTold() {
+        QFETCH(QString, change);
+        QFETCH(QByteArray, value);
+        QFETCH(QString, told);
+        const QString file = dir_.filePath("recent.zys");
+        writeFile(file, "r");
+        QVERIFY(
+            platform::RegistryKey(kEditorKeyPath, true).writeString("MRU", file.toUtf8() + "\r\n"));
+        start();
+        box_test::clear();
+        QVERIFY(editor_test::failWritesOf(value));
+        const auto restore = qScopeGuard([] { editor_test::resetTriggers(); });
+        if (change == QLatin1String("special")) {
+            const bool before = action("dxShowSpecialChars")->isChecked();
+            action("dxShowSpecialChars")->trigger();
+            QCOMPARE(form_->options().settings().ShowSpecial, !before);
+        } else if (change == QLatin1String("pin")) {
+            auto* pin = form_->ribbonParts().applicationMenu->findChild<QToolButton*>("recentPin0");
+            QVERIFY(pin);
+            pin->click();
+            QVERIFY(form_->document().recent().at(0).pin);
+        } else {
+            const QString other = dir_.filePath("other.zys");
+            writeFile(other, "o");
+            QVERIFY(form_->document().OpenMacroFile(other));
+            QCOMPARE(form_->document().recent().at(0).text, other);
+        }
+        QTRY_COMPARE(box_test::records().size(), 1);
+        QCOMPARE(box_test::last().kind, platform::BoxKind::Error);
+        QCOMPARE(box_test::last().text,
+                 QStringLiteral("Some settings could not be stored:\r") + told);
     }
 
     void dropOpensTheFirstFile() {
@@ -744,7 +791,7 @@ private slots:
             qputenv("WAYFOLD_PROGRAM_DIR", QFile::encodeName(program.path()));
         if (!keyFile.isEmpty() && keyFile != "shipped")
             writeFile(program.filePath("KeyFile.ini"), keyFile);
-        platform::RegistryKey(kEditorKeyPath, true).writeInteger("FontSize", 14);
+        QVERIFY(platform::RegistryKey(kEditorKeyPath, true).writeInteger("FontSize", 14));
         start();
         QsciScintilla* preview = form_->frmSettings().preview();
         if (highlights) {
@@ -780,7 +827,7 @@ private slots:
         QFETCH(bool, withFile);
         QTemporaryDir program;
         editor_test::useProgramFolder(program.path());
-        platform::RegistryKey(kEditorKeyPath, true).writeInteger("FontSize", 14);
+        QVERIFY(platform::RegistryKey(kEditorKeyPath, true).writeInteger("FontSize", 14));
         const QString file = dir_.filePath(QStringLiteral("shown.zym"));
         writeFile(file, "sendln 'one'\r\n; two\r\n");
         form_ = std::make_unique<TfrmMain>();

@@ -37,14 +37,14 @@ class TestProgram : public QObject {
 
 private slots:
     void init() {
-        RegistryKey::deleteKey(kEditorKeyPath);
-        RegistryKey::deleteKey("Software\\Classes\\.zys");
-        RegistryKey::deleteKey("Software\\Classes\\Zentyr.MacroFile");
+        (void)RegistryKey::deleteKey(kEditorKeyPath);
+        (void)RegistryKey::deleteKey("Software\\Classes\\.zys");
+        (void)RegistryKey::deleteKey("Software\\Classes\\Zentyr.MacroFile");
     }
 
     void uninstallDeletesTheKeyWithoutAWindow() {
-        RegistryKey(kEditorKeyPath + "\\TfrmMain", true).writeString("Flags", "0");
-        RegistryKey(kEditorKeyPath, true).writeInteger("FontSize", 12);
+        QVERIFY(RegistryKey(kEditorKeyPath + "\\TfrmMain", true).writeString("Flags", "0"));
+        QVERIFY(RegistryKey(kEditorKeyPath, true).writeInteger("FontSize", 12));
         QVERIFY(
             WriteAssociation(OpenWithEditor | EditWithEditor, {"/opt/zys/ZYSEdit", "/none"}).ok());
         QCOMPARE(runEditor({"-uninstall"}), 0);
@@ -56,7 +56,7 @@ private slots:
     void uninstallKeepsTheInterpreterAsOpener() {
         const QString interpreter = dir_.filePath("zy run.exe");
         QFile(interpreter).open(QIODevice::WriteOnly);
-        RegistryKey(kEditorKeyPath, true).writeString("Path2Zentyr", interpreter.toUtf8());
+        QVERIFY(RegistryKey(kEditorKeyPath, true).writeString("Path2Zentyr", interpreter.toUtf8()));
         QVERIFY(
             WriteAssociation(OpenWithInterpreter | EditWithEditor, {"/opt/zys/ZYSEdit", {}}).ok());
         QCOMPARE(ReadAssociation({"/opt/zys/ZYSEdit", {}}),
@@ -147,7 +147,7 @@ private slots:
                 QByteArray("\"/opt/my editor/ZYSEdit\" \"%1\""));
         // Another program took the extension: nothing is associated, and reading leaves
         // the type key as it is.
-        RegistryKey("Software\\Classes\\.zys", true).writeString(QString(), "Other.File");
+        QVERIFY(RegistryKey("Software\\Classes\\.zys", true).writeString(QString(), "Other.File"));
         QCOMPARE(int(ReadAssociation(programs)), 0);
         QCOMPARE(RegistryKey::keyExists("Software\\Classes\\Zentyr.MacroFile"), choice != 0);
     }

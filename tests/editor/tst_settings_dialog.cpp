@@ -212,9 +212,9 @@ private slots:
     void init() {
         box_test::clear();
         editor_test::resetTriggers();
-        RegistryKey::deleteKey(kEditorKeyPath);
-        RegistryKey::deleteKey("Software\\Classes\\.zys");
-        RegistryKey::deleteKey("Software\\Classes\\Zentyr.MacroFile");
+        (void)RegistryKey::deleteKey(kEditorKeyPath);
+        (void)RegistryKey::deleteKey("Software\\Classes\\.zys");
+        (void)RegistryKey::deleteKey("Software\\Classes\\Zentyr.MacroFile");
         editor_test::useProgramFolder(dir_.path());
         QFile(interpreter()).open(QIODevice::WriteOnly);
     }
@@ -414,9 +414,9 @@ private slots:
     void associationSwitch() {
         start();
         form_->options().settings().Path2Zentyr = interpreter();
-        RegistryKey("Software\\Classes\\.zys", true).writeString(QString(), "Other.File");
-        RegistryKey("Software\\Classes\\Zentyr.MacroFile\\shell\\open\\command", true)
-            .writeString(QString(), "zyrun \"%1\"");
+        QVERIFY(RegistryKey("Software\\Classes\\.zys", true).writeString(QString(), "Other.File"));
+        QVERIFY(RegistryKey("Software\\Classes\\Zentyr.MacroFile\\shell\\open\\command", true)
+                    .writeString(QString(), "zyrun \"%1\""));
         open();
         dialog().showPanel(1);
         QVERIFY(control<QRadioButton>("rbDontOpen")->isChecked());

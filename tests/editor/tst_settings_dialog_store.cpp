@@ -76,7 +76,7 @@ EditorSettings otherThan(const EditorSettings& s) {
 
 // The rows a record writes to the store, in place of what the store had.
 QStringList writtenRows(const EditorSettings& s) {
-    RegistryKey::deleteKey(kEditorKeyPath);
+    (void)RegistryKey::deleteKey(kEditorKeyPath);
     if (!writeEditorSettings(s))
         return {};
     return editor_test::storeRows(kEditorKeyPath);
@@ -135,9 +135,9 @@ private slots:
     void init() {
         box_test::clear();
         editor_test::resetTriggers();
-        RegistryKey::deleteKey(kEditorKeyPath);
-        RegistryKey::deleteKey("Software\\Classes\\.zys");
-        RegistryKey::deleteKey("Software\\Classes\\Zentyr.MacroFile");
+        (void)RegistryKey::deleteKey(kEditorKeyPath);
+        (void)RegistryKey::deleteKey("Software\\Classes\\.zys");
+        (void)RegistryKey::deleteKey("Software\\Classes\\Zentyr.MacroFile");
         editor_test::useProgramFolder(dir_.path());
     }
     void cleanup() {
@@ -220,7 +220,7 @@ private slots:
     void storedSettingsComeBackUnchanged() {
         const QStringList stored = fixtureRows();
         QVERIFY(!stored.isEmpty());
-        RegistryKey("Software\\Probe", true).writeInteger("x", 1); // the store's tables
+        QVERIFY(RegistryKey("Software\\Probe", true).writeInteger("x", 1)); // the store's tables
         QVERIFY(editor_test::loadStoreRows(stored));
         QCOMPARE(settingsRows(), stored);
         start();

@@ -88,7 +88,7 @@ enum class NoWrites { FullDisk, ReadOnlyMount, UnwritableFolder };
 class TestRegistry : public QObject {
     Q_OBJECT
 private slots:
-    void init() { RegistryKey::deleteKey(QStringLiteral("Software")); }
+    void init() { (void)RegistryKey::deleteKey(QStringLiteral("Software")); }
 
     void openCreatesKeyAndParents() {
         RegistryKey missing;
@@ -201,11 +201,14 @@ private slots:
         QVERIFY(write(key, "Value", storedType, stored));
         QVERIFY(wayfold_test::storeSql("CREATE TRIGGER refuse_update BEFORE UPDATE ON reg_value "
                                        "BEGIN SELECT RAISE(ABORT, 'updated'); END;"));
-        const bool wrote = write(key, "VALUE", writtenType, written);
+        const Outcome<> wrote = write(key, "VALUE", writtenType, written);
         QVERIFY(wayfold_test::storeSql("DROP TRIGGER refuse_update"));
-        QCOMPARE(wrote, !updates);
-        if (updates)
-            QVERIFY(key.lastError().contains(QStringLiteral("updated")));
+        QCOMPARE(wrote.ok(), !updates);
+        if (updates) {
+            QVERIFY(wrote.error().contains(QStringLiteral("updated")));
+            QCOMPARE(wrote.error(), key.lastError());
+            QCOMPARE(wrote.subject(), QStringLiteral("VALUE"));
+        }
         QCOMPARE(int(key.valueType("Value")), storedType);
         QCOMPARE(key.valueNames(), QStringList{"Value"});
         // Without the trigger the changed value is stored.
@@ -533,12 +536,12 @@ private slots:
         const auto save = [&] {
             RegistryBatch batch;
             RegistryKey key("Software\\Norvik\\Kestrum", true);
-            key.writeInteger("Serial_ComPortBaud", baud);
-            key.writeInteger("ShowLicense", license);
-            key.writeString("TCPClient_IPAddress", address);
+            QVERIFY(key.writeInteger("Serial_ComPortBaud", baud));
+            QVERIFY(key.writeInteger("ShowLicense", license));
+            QVERIFY(key.writeString("TCPClient_IPAddress", address));
             RegistryKey pane("Software\\Norvik\\Kestrum\\Pane1", true);
-            pane.writeInteger("WordWrap", 1);
-            key.deleteValue("ShowLicense");
+            QVERIFY(pane.writeInteger("WordWrap", 1));
+            (void)key.deleteValue("ShowLicense");
         };
         RegistrySnapshot start(save);
         RegistryKey key("Software\\Norvik\\Kestrum", false);
@@ -554,8 +557,8 @@ private slots:
 
         // The user picks another address, and later goes back to the default.
         address = "127.0.0.5";
-        QString error;
-        QVERIFY2(start.writeChanges(save, &error), qPrintable(error));
+        const Outcome<> changed = start.writeChanges(save);
+        QVERIFY2(changed, qPrintable(changed.error()));
         QCOMPARE(start.lastWritten(), 1);
         QCOMPARE(key.readString("TCPClient_IPAddress").valueOr({}), QByteArray("127.0.0.5"));
         QCOMPARE(key.readInteger("Serial_ComPortBaud").valueOr(-1), 6);

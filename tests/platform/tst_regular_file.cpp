@@ -90,12 +90,12 @@ private slots:
         bool done = false;
         const auto read = [&] {
             if (key) {
-                QByteArray bytes;
-                done = readPrivateFile(path, 64, bytes) == ReadPrivateOutcome::Missing;
+                done = readPrivateFile(path, 64).code() == int(ReadPrivateOutcome::Missing);
             } else {
                 done = addRecentDocument({QStringLiteral("/srv/sites.wfx"),
                                           QStringLiteral("application/x-wayfold-wfx"),
-                                          QStringLiteral("Wayfold"), QStringLiteral("wayfold %f")});
+                                          QStringLiteral("Wayfold"), QStringLiteral("wayfold %f")})
+                           .ok();
             }
         };
         QVERIFY(wayfold_test::endsWithoutWaiting(read, path));

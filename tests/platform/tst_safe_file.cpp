@@ -151,9 +151,10 @@ private slots:
         const QString path = disk.filePath(QStringLiteral("target.txt"));
         QVERIFY(disk.put(QStringLiteral("target.txt"), kOld));
         QVERIFY(disk.fill(leave));
-        QString error;
-        QVERIFY(!writeFileSafely(path, QByteArray(newSize, 'n'), SafeFileMode::KeepMode, &error));
-        QCOMPARE(error, systemErrorText(ENOSPC));
+        const Outcome<> written = writeFileSafely(path, QByteArray(newSize, 'n'));
+        QVERIFY(!written);
+        QCOMPARE(written.error(), systemErrorText(ENOSPC));
+        QCOMPARE(written.code(), ENOSPC);
         QCOMPARE(readAll(path), kOld);
         QCOMPARE(disk.files(), QStringList{QStringLiteral("target.txt")});
     }
@@ -209,8 +210,10 @@ private slots:
             QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(oldMode)), 0);
         }
         const mode_t before = ::umask(0022);
-        const bool written = writeFileSafely(
-            path, "new", privateFile ? SafeFileMode::Private : SafeFileMode::KeepMode);
+        const bool written =
+            writeFileSafely(path, "new",
+                            privateFile ? SafeFileMode::Private : SafeFileMode::KeepMode)
+                .ok();
         ::umask(before);
         QVERIFY(written);
         QCOMPARE(readAll(path), QByteArray("new"));
@@ -251,10 +254,10 @@ private slots:
     void privateFileOnAFullDiskIsNotCreated() {
         WAYFOLD_SMALL_DISK(disk, 64);
         QVERIFY(disk.fill());
-        QString error;
-        QCOMPARE(createPrivateFile(disk.filePath(QStringLiteral("key")), "a key\n", &error),
-                 CreateOutcome::Failed);
-        QVERIFY2(error.endsWith(systemErrorText(ENOSPC)), qPrintable(error));
+        const Outcome<CreateOutcome> made =
+            createPrivateFile(disk.filePath(QStringLiteral("key")), "a key\n");
+        QVERIFY(!made);
+        QVERIFY2(made.error().endsWith(systemErrorText(ENOSPC)), qPrintable(made.error()));
         QCOMPARE(disk.files(), QStringList());
     }
 
@@ -343,7 +346,8 @@ private slots:
         bool written = false;
         std::thread saver([&] {
             written = writeFileSafely(path, "the new secret",
-                                      privateFile ? SafeFileMode::Private : SafeFileMode::KeepMode);
+                                      privateFile ? SafeFileMode::Private : SafeFileMode::KeepMode)
+                          .ok();
             done = true;
         });
         QList<int> modes; // of every plain file opened on the disk during the save
@@ -410,8 +414,9 @@ private slots:
                 ::lchown(path8(link).constData(), wayfold_test::kOtherUid, wayfold_test::kOtherUid),
                 0);
 
-        QString error;
-        const bool written = writeFileSafely(link, "new", SafeFileMode::KeepMode, &error);
+        const Outcome<> outcome = writeFileSafely(link, "new");
+        const bool written = outcome.ok();
+        const QString& error = outcome.error();
         QCOMPARE(written, followed);
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(readAll(disk.filePath(QStringLiteral("elsewhere.txt"))),
@@ -471,7 +476,7 @@ private slots:
         const int status = wayfold_test::runAsOtherUser([&] {
             qputenv("XDG_CACHE_HOME", path8(cache));
             SafeFile file(path);
-            const bool opened = file.open();
+            const bool opened = file.open().ok();
             const bool written = opened && file.write(content) && file.commit();
             reason.send((file.noRoomForTemporaryFile() ? QStringLiteral("no room: ") : QString()) +
                         file.errorString());
@@ -545,9 +550,11 @@ private slots:
         QString error;
         const DesktopCommand command{QStringLiteral("/usr/bin/wayfold"), {}, {}};
         if (writer == QLatin1String("recent")) {
-            written = addRecentDocument({QStringLiteral("/srv/sites.wfx"),
-                                         QStringLiteral("application/x-wayfold-wfx"),
-                                         QStringLiteral("Wayfold"), QStringLiteral("wayfold %f")});
+            const Outcome<> added = addRecentDocument(
+                {QStringLiteral("/srv/sites.wfx"), QStringLiteral("application/x-wayfold-wfx"),
+                 QStringLiteral("Wayfold"), QStringLiteral("wayfold %f")});
+            written = added.ok();
+            error = added.error();
         } else if (writer == QLatin1String("autostart")) {
             const DesktopResult result = writeAutostartEntry(QStringLiteral("wayfold.desktop"),
                                                              QStringLiteral("Wayfold"), command);
@@ -569,8 +576,7 @@ private slots:
             error = result.error();
         }
         QVERIFY(!written);
-        if (writer != QLatin1String("recent"))
-            QVERIFY2(error.endsWith(systemErrorText(ENOSPC)), qPrintable(error));
+        QVERIFY2(error.endsWith(systemErrorText(ENOSPC)), qPrintable(error));
         QCOMPARE(readAll(path), old);
         QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QFileInfo(path).fileName()});

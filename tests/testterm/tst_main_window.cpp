@@ -129,7 +129,7 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
     void init() {
-        platform::RegistryKey::deleteKey(QStringLiteral("Software"));
+        (void)platform::RegistryKey::deleteKey(QStringLiteral("Software"));
         box_test::clear();
     }
 

@@ -100,7 +100,7 @@ class TestSettingsStore : public QObject {
     Q_OBJECT
 private slots:
     void init() {
-        RegistryKey::deleteKey(QStringLiteral("Software"));
+        (void)RegistryKey::deleteKey(QStringLiteral("Software"));
         box_test::clear();
     }
 
@@ -195,19 +195,19 @@ private slots:
         QFETCH(QString, result);
         const QStringList panes = {"Serial", "TCPClient", "TCPServer", "UDPServer", "Test"};
         RegistryKey key(kKey, true);
-        key.writeInteger("Test_NVTEnable", 1);
-        key.writeString("UDPServer_Send", "old send");
-        key.writeInteger("Serial_ComPortDataSize", 0);
-        key.writeInteger("ShowLicense", 0);
-        key.writeInteger("Test_KeepCon", 0);
+        QVERIFY(key.writeInteger("Test_NVTEnable", 1));
+        QVERIFY(key.writeString("UDPServer_Send", "old send"));
+        QVERIFY(key.writeInteger("Serial_ComPortDataSize", 0));
+        QVERIFY(key.writeInteger("ShowLicense", 0));
+        QVERIFY(key.writeInteger("Test_KeepCon", 0));
         for (const QString& pane : panes) {
-            key.writeInteger(pane + "_WordWrapEnable", 0);
-            key.writeInteger(pane + "_WindowMaxLength", 9);
-            key.writeInteger(pane + "_RecieveDisable", 1);
+            QVERIFY(key.writeInteger(pane + "_WordWrapEnable", 0));
+            QVERIFY(key.writeInteger(pane + "_WindowMaxLength", 9));
+            QVERIFY(key.writeInteger(pane + "_RecieveDisable", 1));
         }
         for (const char* name : {"UDPServer_RedirectToTCPS", "UDPServer_RedirectToTCPC",
                                  "TCPClient_RedirectToUDP", "TCPServer_RedirectToUDP"})
-            key.writeInteger(name, 1);
+            QVERIFY(key.writeInteger(name, 1));
 
         QCOMPARE(migrateStoredValues(key, version), result);
 
@@ -254,10 +254,10 @@ private slots:
     void olderStoreIsMigratedThenRead() {
         writeFullStore();
         RegistryKey key(kKey, false);
-        key.writeString("Version", "2.7.5");
-        key.writeInteger("Serial_RecieveDisable", 1);
-        key.writeInteger("Test_KeepCon", 0);
-        key.writeString("TCPClient_IPAddress", "10.0.0.7");
+        QVERIFY(key.writeString("Version", "2.7.5"));
+        QVERIFY(key.writeInteger("Serial_RecieveDisable", 1));
+        QVERIFY(key.writeInteger("Test_KeepCon", 0));
+        QVERIFY(key.writeString("TCPClient_IPAddress", "10.0.0.7"));
         Window window;
         window.start();
         QVERIFY(window.form->settingsLoad().values.ok());
@@ -293,14 +293,14 @@ private slots:
         QFETCH(QString, error);
         writeFullStore();
         RegistryKey key(kKey, false);
-        key.writeInteger("Serial_ComPortBaud", 7);     // before every damaged value
-        key.writeString("Test_IPAddress", "10.1.1.1"); // after every damaged value
+        QVERIFY(key.writeInteger("Serial_ComPortBaud", 7));     // before every damaged value
+        QVERIFY(key.writeString("Test_IPAddress", "10.1.1.1")); // after every damaged value
         if (damage == 0)
-            key.deleteValue(name);
+            (void)key.deleteValue(name);
         else if (damage == 1)
-            key.writeString(name, "1");
+            QVERIFY(key.writeString(name, "1"));
         else
-            key.writeInteger(name, 1);
+            QVERIFY(key.writeInteger(name, 1));
 
         Window window;
         window.start();
@@ -322,8 +322,8 @@ private slots:
     void missingTextReadsAsEmpty() {
         writeFullStore();
         RegistryKey key(kKey, false);
-        key.deleteValue("TCPClient_IPAddress");
-        key.writeString("Test_Port", "2323");
+        (void)key.deleteValue("TCPClient_IPAddress");
+        QVERIFY(key.writeString("Test_Port", "2323"));
         Window window;
         window.start();
         QVERIFY(window.form->settingsLoad().values.ok());
@@ -343,9 +343,9 @@ private slots:
         QFETCH(QString, version);
         writeFullStore();
         RegistryKey key(kKey, false);
-        key.writeString("Version", version.toLatin1());
-        key.writeString("Test_Port", "2323");
-        key.writeInteger("ShowLicense", 0);
+        QVERIFY(key.writeString("Version", version.toLatin1()));
+        QVERIFY(key.writeString("Test_Port", "2323"));
+        QVERIFY(key.writeInteger("ShowLicense", 0));
         Window window;
         window.start();
         QVERIFY(window.form->settingsLoad().values.ok());
@@ -360,9 +360,9 @@ private slots:
     void laterStoreIsLeftAsItIs() {
         writeFullStore();
         RegistryKey key(kKey, false);
-        key.writeString("Version", "3.3.0");
-        key.writeString("Test_Port", "2323");
-        key.writeInteger("Future_Value", 42);
+        QVERIFY(key.writeString("Version", "3.3.0"));
+        QVERIFY(key.writeString("Test_Port", "2323"));
+        QVERIFY(key.writeInteger("Future_Value", 42));
         Window window;
         window.start();
         QVERIFY(window.form->settingsLoad().storeIsLater);
@@ -385,7 +385,7 @@ private slots:
     void oldToolStoreQuestion() {
         QFETCH(bool, yes);
         QFETCH(bool, otherKeyUnderNV);
-        RegistryKey(kOldSettingsKeyPath, true).writeString("Version", "2.5.3");
+        QVERIFY(RegistryKey(kOldSettingsKeyPath, true).writeString("Version", "2.5.3"));
         if (otherKeyUnderNV)
             RegistryKey("Software\\NV\\Other", true);
         box_test::answer(yes ? BoxResult::Yes : BoxResult::No);

@@ -59,7 +59,9 @@ void addToDesktopRecents(const QByteArray& fileName) {
                                                 QString::fromLatin1(organizer::kLauncherProgram));
     if (launcher.isEmpty())
         launcher = QString::fromLatin1(organizer::kLauncherProgram);
-    platform::addRecentDocument(
+    // The desktop's list is a convenience of the desktop's own: the file was opened or
+    // saved all the same, and the utility keeps its own recent files.
+    (void)platform::addRecentDocument(
         {QFileInfo(organizer::nativePath(fileName)).absoluteFilePath(),
          organizer::associationMimeType(organizer::kConnectionFileExtension),
          QString::fromLatin1(organizer::kLauncherProgram),
@@ -401,7 +403,8 @@ void FileCommands::openFile2Edit() {
     if (organizer::ReadConnectionFile(form_.tree(), name, false, form_))
         addRecentFile(name);
     form_.repaintTree();
-    organizer::WriteSettingString(QStringLiteral("LastWFXFile"), name);
+    organizer::reportSettingsWriteError(
+        &form_, organizer::WriteSettingString(QStringLiteral("LastWFXFile"), name));
     organizer::reportSettingsWriteError(&form_, form_.SaveSettings());
     form_.UpdateWindowTitle(false);
     form_.SetNodeModified(false);

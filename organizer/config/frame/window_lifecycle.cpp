@@ -7,6 +7,7 @@
 #include "organizer/core/common/service_routines.h"
 #include "organizer/core/run/run_files.h"
 #include "organizer/core/settings/settings_store.h"
+#include "organizer/shared-ui/menu_font_widgets.h"
 #include "organizer/shared-ui/window_placement.h"
 #include "platform/registry.h"
 
@@ -113,7 +114,8 @@ void TMainForm::FormClose() {
     // Where the store could not be read, the window opened at its default place: the
     // stored one stays.
     if (platform::RegistryKey::readFailure().isEmpty())
-        organizer::StorePlacement(this, organizer::kOrganizerKeyPath);
+        organizer::reportSettingsWriteError(
+            this, organizer::StorePlacement(this, organizer::kOrganizerKeyPath));
     hide();
     deleteUtilityRunFiles(*this);
     for (QStringList& list : workLists_)

@@ -276,7 +276,7 @@ void TSettingsForm::bindSettings() {
             }
             passwordEdited_ = false;
         },
-        [this](Settings&) { passwordStored_ = storeProxyPassword(); });
+        [this](Settings&) { passwordStored_ = storeProxyPassword().ok(); });
 }
 
 } // namespace config

@@ -322,23 +322,22 @@ void TSettingsForm::FormShow() {
     filling_ = false;
 }
 
-bool TSettingsForm::storeProxyPassword() {
+platform::Outcome<> TSettingsForm::storeProxyPassword() {
     organizer::OrganizerSettings& s = organizer::organizerSettings();
     // A password the user did not touch stays stored as it is, also one that this
     // window could not show.
     if (!passwordEdited_)
-        return true;
+        return {};
     QByteArray plain = bytes(c_.edtProxyPwd->text());
-    QString error;
-    std::optional<QByteArray> stored = organizer::EncryptStoredPassword(plain, &error);
+    const platform::Outcome<QByteArray> stored = organizer::EncryptStoredPassword(plain);
     organizer::wipeSecret(plain);
     if (!stored) {
         organizer::showMessage(this, platform::BoxKind::Error,
-                               "The proxy password could not be stored.\r" + bytes(error));
-        return false;
+                               "The proxy password could not be stored.\r" + bytes(stored.error()));
+        return stored.failure();
     }
     s.ProxyPwd = *stored;
-    return true;
+    return {};
 }
 
 void TSettingsForm::btnApplyClick() {

@@ -145,7 +145,8 @@ private:
     void fillEditorFontLists();
     void showEditorFont();
     void applyToMainWindow();
-    bool storeProxyPassword();
+    // Enciphers an edited password into the settings; a failure is told here.
+    platform::Outcome<> storeProxyPassword();
 
     TMainForm& main_;
     SettingsControls c_;

@@ -77,9 +77,12 @@ QByteArray ColorSetText(const ColorTable& table) {
 
 QByteArray EmulatorIniColors(const QByteArray& emulatorIniPath) {
     const QString path = nativePath(emulatorIniPath);
-    IniText ini;
-    if (emulatorIniPath.isEmpty() || !QFile::exists(path) || !readIniFile(path, ini))
+    if (emulatorIniPath.isEmpty() || !QFile::exists(path))
         return defaultColorSet();
+    const platform::Outcome<IniText> iniRead = readIniFile(path);
+    if (!iniRead)
+        return defaultColorSet();
+    const IniText& ini = *iniRead;
     QList<QByteArray> values;
     for (const char* key : kColorPairKeys)
         values.append(ini.value("Zentyr", key, QByteArray()));

@@ -29,15 +29,12 @@ QByteArray toText(const QString& text) {
     return organizerPath(text);
 }
 
-bool readWholeFile(const QString& path, QByteArray& bytes, QString* error) {
+platform::Outcome<QByteArray> readWholeFile(const QString& path) {
     platform::RegularFileRead read = platform::readRegularFile(path);
-    if (!read.ok()) {
-        if (error)
-            *error = QStringLiteral("Cannot open file \"%1\". %2").arg(path, read.error());
-        return false;
-    }
-    bytes = std::move(read).value();
-    return true;
+    if (!read.ok())
+        return platform::fail(QStringLiteral("Cannot open file \"%1\". %2").arg(path, read.error()),
+                              path, read.code());
+    return std::move(read).value();
 }
 
 void showFileError(UserQuestions& messages, const QString& error) {
@@ -146,11 +143,11 @@ bool emulatorConfigBackupExists() {
     return ReadEmulatorConfigBackup().has_value();
 }
 
-bool CopyFileContents(const QString& source, const QString& target, QString* error) {
-    QByteArray bytes;
-    if (!readWholeFile(source, bytes, error))
-        return false;
-    return writeTextFile(target, bytes, false, error);
+platform::Outcome<> CopyFileContents(const QString& source, const QString& target) {
+    const platform::Outcome<QByteArray> bytes = readWholeFile(source);
+    if (!bytes)
+        return bytes.failure();
+    return writeTextFile(target, *bytes, false);
 }
 
 ConfigBackupContext defaultConfigBackupContext(const QByteArray& path2Zentyr) {
@@ -159,29 +156,30 @@ ConfigBackupContext defaultConfigBackupContext(const QByteArray& path2Zentyr) {
 }
 
 bool backupEmulatorConfig(const ConfigBackupContext& context, UserQuestions& messages) {
-    QByteArray bytes;
-    QString error;
-    if (!readWholeFile(context.iniPath, bytes, &error)) {
-        showFileError(messages, error);
+    const platform::Outcome<QByteArray> bytes = readWholeFile(context.iniPath);
+    if (!bytes) {
+        showFileError(messages, bytes.error());
         return false;
     }
     const QByteArray stamp = backupTimeStamp(context.now, context.locale);
-    const QByteArray text = buildConfigBackupText(IniText::fromBytes(bytes).lines(), stamp);
+    const QByteArray text = buildConfigBackupText(IniText::fromBytes(*bytes).lines(), stamp);
 
     platform::RegistryKey key;
     if (!key.open(kOrganizerKeyPath, true)) {
         messages.tell(BoxKind::Error, kBackupFailed);
         return false;
     }
-    bool stored = key.writeString(QString::fromLatin1(kIniBackupValue), UrlEncodeText(text, true));
+    bool stored =
+        key.writeString(QString::fromLatin1(kIniBackupValue), UrlEncodeText(text, true)).ok();
     if (stored && QFileInfo(context.shellPortPath).isFile()) {
-        QByteArray shellPort;
-        if (!readWholeFile(context.shellPortPath, shellPort, &error)) {
-            showFileError(messages, error);
+        const platform::Outcome<QByteArray> shellPort = readWholeFile(context.shellPortPath);
+        if (!shellPort) {
+            showFileError(messages, shellPort.error());
             return false;
         }
         stored = key.writeString(QString::fromLatin1(kShellPortBackupValue),
-                                 UrlEncodeText(shellPort, true));
+                                 UrlEncodeText(*shellPort, true))
+                     .ok();
     }
     if (!stored) {
         messages.tell(BoxKind::Error, kBackupFailed);
@@ -207,21 +205,21 @@ bool restoreEmulatorConfig(const ConfigBackupContext& context, UserQuestions& me
         return false;
 
     BusyCursor busy;
-    QString error;
     const QString iniCopy =
         unusedDatedCopyName(context.iniPath, QStringLiteral(".ini"), context.now, context.locale);
-    if (!CopyFileContents(context.iniPath, iniCopy, &error)) {
-        showFileError(messages, error);
+    if (const platform::Outcome<> copied = CopyFileContents(context.iniPath, iniCopy); !copied) {
+        showFileError(messages, copied.error());
         return false;
     }
-    IniText ini;
-    if (!readIniFile(context.iniPath, ini, &error)) {
-        showFileError(messages, error);
+    platform::Outcome<IniText> ini = readIniFile(context.iniPath);
+    if (!ini) {
+        showFileError(messages, ini.error());
         return false;
     }
-    mergeBackupIntoIni(ini, backup->lines);
-    if (!writeTextFile(context.iniPath, ini.toBytes(), false, &error)) {
-        showFileError(messages, error);
+    mergeBackupIntoIni(ini.value(), backup->lines);
+    if (const platform::Outcome<> written = writeTextFile(context.iniPath, ini->toBytes(), false);
+        !written) {
+        showFileError(messages, written.error());
         return false;
     }
     // A backup made without the companion's file leaves the current one alone.
@@ -229,13 +227,16 @@ bool restoreEmulatorConfig(const ConfigBackupContext& context, UserQuestions& me
         if (QFileInfo(context.shellPortPath).isFile()) {
             const QString cfgCopy = unusedDatedCopyName(
                 context.shellPortPath, QStringLiteral(".cfg"), context.now, context.locale);
-            if (!CopyFileContents(context.shellPortPath, cfgCopy, &error)) {
-                showFileError(messages, error);
+            if (const platform::Outcome<> copied = CopyFileContents(context.shellPortPath, cfgCopy);
+                !copied) {
+                showFileError(messages, copied.error());
                 return false;
             }
         }
-        if (!writeTextFile(context.shellPortPath, *backup->shellPort, false, &error)) {
-            showFileError(messages, error);
+        if (const platform::Outcome<> written =
+                writeTextFile(context.shellPortPath, *backup->shellPort, false);
+            !written) {
+            showFileError(messages, written.error());
             return false;
         }
     }

@@ -65,8 +65,8 @@ std::optional<StoredConfigBackup> ReadEmulatorConfigBackup();
 bool emulatorConfigBackupExists();
 
 // Copies a whole file; the target is replaced only once the whole copy is on disk.
-// False with a message.
-bool CopyFileContents(const QString& source, const QString& target, QString* error);
+// A failure's reason is the message to show.
+platform::Outcome<> CopyFileContents(const QString& source, const QString& target);
 
 // Where the commands find their files and their clock.
 struct ConfigBackupContext {

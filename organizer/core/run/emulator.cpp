@@ -46,9 +46,12 @@ QByteArray emulatorWindowsDir(const QByteArray& path2Zentyr) {
 
 QByteArray cygwinBinFolder(const QByteArray& path2Zentyr) {
     const QString iniPath = nativePath(EmulatorIniPath(path2Zentyr));
-    IniText ini;
-    if (!QFileInfo::exists(iniPath) || !readIniFile(iniPath, ini))
+    if (!QFileInfo::exists(iniPath))
         return {};
+    const platform::Outcome<IniText> iniRead = readIniFile(iniPath);
+    if (!iniRead)
+        return {};
+    const IniText& ini = *iniRead;
     QByteArray folder = ini.value(kEmulatorIniSection, "CygwinDirectory", QByteArray());
     if (folder.isEmpty())
         return {};
@@ -74,12 +77,9 @@ QByteArray pathForEmulator(const QByteArray& program, const QByteArray& path) {
     return organizerPath(platform::pathForProgram(nativePath(program), nativePath(path)));
 }
 
-bool startWithParameters(const QByteArray& program, const QByteArray& parameters, QString* error) {
-    const platform::StartResult result = platform::startProgram(
-        nativePath(program), platform::splitWindowsParameters(nativePath(parameters)));
-    if (!result.ok() && error)
-        *error = result.error();
-    return result.ok();
+platform::StartResult startWithParameters(const QByteArray& program, const QByteArray& parameters) {
+    return platform::startProgram(nativePath(program),
+                                  platform::splitWindowsParameters(nativePath(parameters)));
 }
 
 } // namespace organizer

@@ -8,6 +8,8 @@
 //   " /F=" "<configuration copy>" "  /M=" "<macro file>" [" /L=" log path]
 // It reads that configuration copy, runs that macro and writes the session log to that
 // path; nobody waits for it or reads a result.
+#include "platform/process_starter.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -56,8 +58,7 @@ QByteArray emulatorParameters(const QByteArray& iniPath, const QByteArray& macro
 // executable).
 QByteArray pathForEmulator(const QByteArray& program, const QByteArray& path);
 
-// Starts `program` with a parameter text of the Windows form; false with the reason in
-// `error` when the start failed.
-bool startWithParameters(const QByteArray& program, const QByteArray& parameters, QString* error);
+// Starts `program` with a parameter text of the Windows form; a failure gives the reason.
+platform::StartResult startWithParameters(const QByteArray& program, const QByteArray& parameters);
 
 } // namespace organizer

@@ -149,29 +149,23 @@ bool IniText::replaceKeyLine(const QByteArray& key, const QByteArray& value) {
     return false;
 }
 
-bool readIniFile(const QString& path, IniText& ini, QString* error) {
+platform::Outcome<IniText> readIniFile(const QString& path) {
     const platform::RegularFileRead read = platform::readRegularFile(path);
-    if (!read.ok()) {
-        if (error)
-            *error = QStringLiteral("Cannot open file \"%1\". %2").arg(path, read.error());
-        return false;
-    }
-    ini = IniText::fromBytes(read.value());
-    return true;
+    if (!read.ok())
+        return platform::fail(QStringLiteral("Cannot open file \"%1\". %2").arg(path, read.error()),
+                              path, read.code());
+    return IniText::fromBytes(read.value());
 }
 
-bool writeTextFile(const QString& path, const QByteArray& bytes, bool privateFile, QString* error) {
+platform::Outcome<> writeTextFile(const QString& path, const QByteArray& bytes, bool privateFile) {
     // A private file is private from its first byte: the new text never lies in a file
     // that others may read, not even for a moment.
-    QString reason;
-    if (platform::writeFileSafely(path, bytes,
-                                  privateFile ? platform::SafeFileMode::Private
-                                              : platform::SafeFileMode::KeepMode,
-                                  &reason))
-        return true;
-    if (error)
-        *error = cannotCreateFileText(path, reason);
-    return false;
+    const platform::Outcome<> written = platform::writeFileSafely(
+        path, bytes,
+        privateFile ? platform::SafeFileMode::Private : platform::SafeFileMode::KeepMode);
+    if (written)
+        return {};
+    return platform::fail(cannotCreateFileText(path, written.error()), path, written.code());
 }
 
 QString cannotCreateFileText(const QString& path, const QString& reason) {

@@ -6,6 +6,8 @@
 // regard to case, names and values are trimmed, a value in matching single or double
 // quotes loses them, and the first matching section and key win. A line whose first
 // non-blank character is ";" is a comment.
+#include "platform/outcome.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -56,13 +58,13 @@ private:
     QList<QByteArray> lines_;
 };
 
-// Reads a file into `ini`. False with a message in `error` when it cannot be read.
-bool readIniFile(const QString& path, IniText& ini, QString* error = nullptr);
+// Reads a file. A failure's reason is the message to show ("Cannot open file ...").
+platform::Outcome<IniText> readIniFile(const QString& path);
 // Writes the bytes as the whole file, replacing it only when all of them are on disk
 // (a failure leaves the old file as it was). With `privateFile` the file is readable
-// and writable by its owner only. False with a message in `error`.
-bool writeTextFile(const QString& path, const QByteArray& bytes, bool privateFile,
-                   QString* error = nullptr);
+// and writable by its owner only. A failure's reason is the message to show
+// (cannotCreateFileText), its code the system's errno value.
+platform::Outcome<> writeTextFile(const QString& path, const QByteArray& bytes, bool privateFile);
 // "Cannot create file "<path>". <reason>.", the message of a file that was not written.
 QString cannotCreateFileText(const QString& path, const QString& reason);
 

@@ -100,8 +100,12 @@ PreparedRun prepareRun(const RunOptions& options, RunFileCounter& counter,
     };
     // Run files may hold prompted passwords: readable by their owner only. An exported
     // macro is the user's own file.
-    if (!writeTextFile(nativePath(run.macroPath), macro.text, !exporting, &error))
+    if (const platform::Outcome<> written =
+            writeTextFile(nativePath(run.macroPath), macro.text, !exporting);
+        !written) {
+        error = written.error();
         return fileError();
+    }
     if (exporting) {
         run.ready = true;
         return run;
@@ -109,13 +113,22 @@ PreparedRun prepareRun(const RunOptions& options, RunFileCounter& counter,
 
     IniText ini = request.emulatorIni;
     if (ini.isEmpty()) {
-        if (!readIniFile(nativePath(EmulatorIniPath(options.path2Zentyr)), ini, &error))
+        platform::Outcome<IniText> read =
+            readIniFile(nativePath(EmulatorIniPath(options.path2Zentyr)));
+        if (!read) {
+            error = read.error();
             return fileError();
+        }
+        ini = std::move(read).value();
         run.emulatorIni = ini;
     }
     patchRunIni(ini, options, request);
-    if (!writeTextFile(nativePath(run.iniPath), ini.toBytes(), true, &error))
+    if (const platform::Outcome<> written =
+            writeTextFile(nativePath(run.iniPath), ini.toBytes(), true);
+        !written) {
+        error = written.error();
         return fileError();
+    }
 
     const QByteArray& program = options.path2Zentyr;
     QByteArray logPath;
@@ -134,15 +147,13 @@ PreparedRun prepareRun(const RunOptions& options, RunFileCounter& counter,
     return run;
 }
 
-bool startPreparedRun(const RunOptions& options, const PreparedRun& run) {
-    QString error;
-    if (startWithParameters(options.path2Zentyr, run.parameters, &error))
-        return true;
-    if (options.messages)
+platform::StartResult startPreparedRun(const RunOptions& options, const PreparedRun& run) {
+    platform::StartResult started = startWithParameters(options.path2Zentyr, run.parameters);
+    if (!started && options.messages)
         options.messages->tell(platform::BoxKind::Error, "Wayfold failed to start \"" +
                                                              options.path2Zentyr + "\".\r\r" +
-                                                             organizerPath(error));
-    return false;
+                                                             organizerPath(started.error()));
+    return started;
 }
 
 } // namespace organizer

@@ -8,6 +8,7 @@
 // which RunOptions carries; the composition itself is the caller's.
 #include "organizer/core/run/ini_file.h"
 #include "organizer/core/run/run_files.h"
+#include "platform/process_starter.h"
 
 #include <QByteArray>
 
@@ -109,7 +110,8 @@ PreparedRun prepareRun(const RunOptions& options, RunFileCounter& counter,
 // Patches a configuration copy: colours, "BGEnable", "VTFont", "ConfirmDisconnect".
 void patchRunIni(IniText& ini, const RunOptions& options, const RunRequest& request);
 
-// Starts the emulator with the prepared parameters; false once the error is told.
-bool startPreparedRun(const RunOptions& options, const PreparedRun& run);
+// Starts the emulator with the prepared parameters; a failure is told (through the
+// options' messages) before it is returned.
+platform::StartResult startPreparedRun(const RunOptions& options, const PreparedRun& run);
 
 } // namespace organizer

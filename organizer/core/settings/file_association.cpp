@@ -88,11 +88,14 @@ AssociationResult WriteFileAssociation(const QByteArray& extension, const QByteA
     AssociationResult result;
     for (const AssociationLayout& entry : fileAssociationLayout(extension, launcher)) {
         platform::RegistryKey key;
-        const bool written = key.open(keyName(entry.key), true) &&
-                             (entry.value.isEmpty() || key.writeString(QString(), entry.value));
-        if (!written && result.ok())
+        QString error;
+        if (!key.open(keyName(entry.key), true))
+            error = key.lastError();
+        else if (!entry.value.isEmpty())
+            error = key.writeString(QString(), entry.value).error();
+        if (!error.isEmpty() && result.ok())
             result = failure(QStringLiteral("Cannot write the registry key %1: %2")
-                                 .arg(keyName(entry.key), key.lastError()));
+                                 .arg(keyName(entry.key), error));
     }
     const QString type = associationMimeType(extension);
     const platform::DesktopResult mime = platform::writeMimeType(
@@ -115,11 +118,12 @@ AssociationResult RemoveFileAssociation(const QByteArray& extension) {
                            kClasses + QString::fromLatin1(extension) + QStringLiteral("file"),
                            QStringLiteral("Wayfoldc")};
     for (const QString& path : keys) {
-        QString error;
-        if (platform::RegistryKey::keyExists(path) &&
-            !platform::RegistryKey::deleteKey(path, &error) && result.ok())
-            result =
-                failure(QStringLiteral("Cannot delete the registry key %1: %2").arg(path, error));
+        if (!platform::RegistryKey::keyExists(path))
+            continue;
+        if (const platform::Outcome<> deleted = platform::RegistryKey::deleteKey(path);
+            !deleted && result.ok())
+            result = failure(
+                QStringLiteral("Cannot delete the registry key %1: %2").arg(path, deleted.error()));
     }
     const platform::DesktopResult mime = platform::removeMimeType(
         QStringLiteral("wayfold-") + QString::fromLatin1(extension).toLower());
@@ -157,10 +161,13 @@ AssociationResult SetAutorunEntry(bool on) {
         result = failure(QStringLiteral("Cannot open the registry key %1: %2")
                              .arg(QString::fromLatin1(kRunKeyPath), key.lastError()));
     } else if (on) {
-        if (!key.writeString(name, launcherCommand() + " -startup"))
-            result = failure(QStringLiteral("Cannot write the autorun value: ") + key.lastError());
-    } else if (key.valueExists(name) && !key.deleteValue(name)) {
-        result = failure(QStringLiteral("Cannot delete the autorun value: ") + key.lastError());
+        if (const platform::Outcome<> written =
+                key.writeString(name, launcherCommand() + " -startup");
+            !written)
+            result = failure(QStringLiteral("Cannot write the autorun value: ") + written.error());
+    } else if (key.valueExists(name)) {
+        if (const platform::Outcome<> deleted = key.deleteValue(name); !deleted)
+            result = failure(QStringLiteral("Cannot delete the autorun value: ") + deleted.error());
     }
     const platform::DesktopResult desktop =
         on ? platform::writeAutostartEntry(autostartFileName(), QStringLiteral("Wayfold"),

@@ -377,10 +377,10 @@ private:
     void store(bool value) { check(m_key.writeInteger(name(), value ? 1 : 0)); }
     void store(std::uint32_t value) { check(m_key.writeInteger(name(), std::int32_t(value))); }
 
-    void check(bool written) {
+    void check(const platform::Outcome<>& written) {
         if (written)
             return;
-        m_result = platform::fail(m_key.lastError(), name());
+        m_result = platform::fail(written.error(), name());
     }
 
     platform::RegistryKey& m_key;
@@ -398,8 +398,10 @@ void writeValues(platform::RegistryKey& key, const Settings& settings,
 }
 SettingsWriteResult writeOneBoolean(const QString& name, bool value) {
     platform::RegistryKey key;
-    if (!key.open(kOrganizerKeyPath, true) || !key.writeInteger(name, value ? 1 : 0))
+    if (!key.open(kOrganizerKeyPath, true))
         return platform::fail(key.lastError(), name);
+    if (const platform::Outcome<> written = key.writeInteger(name, value ? 1 : 0); !written)
+        return platform::fail(written.error(), name);
     return {};
 }
 
@@ -421,10 +423,12 @@ SettingsWriteResult writeWholeSet(const OrganizerSettings& settings) {
     } else {
         result = platform::fail(key.lastError());
     }
-    if (settingsHooks().saveHighlighter)
-        settingsHooks().saveHighlighter();
-    if (!batch.commit() && result.ok())
-        result = platform::fail(batch.lastError());
+    if (settingsHooks().saveHighlighter) {
+        if (platform::Outcome<> saved = settingsHooks().saveHighlighter(); !saved && result.ok())
+            result = std::move(saved);
+    }
+    if (platform::Outcome<> committed = batch.commit(); !committed && result.ok())
+        result = std::move(committed);
     return result;
 }
 
@@ -514,10 +518,7 @@ SettingsWriteResult WriteOrganizerSettings(const OrganizerSettings& settings) {
     if (!unreadStart())
         return writeWholeSet(settings);
     // The snapshot takes the set's writes and reports the outcome of writing what changed.
-    QString error;
-    if (!unreadStart()->writeChanges([&settings] { (void)writeWholeSet(settings); }, &error))
-        return platform::fail(error);
-    return {};
+    return unreadStart()->writeChanges([&settings] { (void)writeWholeSet(settings); });
 }
 
 QString settingsReadErrorText(const SettingsReadResult& result) {
@@ -556,9 +557,13 @@ SettingsWriteResult StoreWordWrap(bool checked) {
     return writeOneBoolean(QStringLiteral("WordWrap"), checked);
 }
 
-bool WriteSettingString(const QString& name, const QByteArray& text) {
+SettingsWriteResult WriteSettingString(const QString& name, const QByteArray& text) {
     platform::RegistryKey key;
-    return key.open(kOrganizerKeyPath, true) && key.writeString(name, text);
+    if (!key.open(kOrganizerKeyPath, true))
+        return platform::fail(key.lastError(), name);
+    if (const platform::Outcome<> written = key.writeString(name, text); !written)
+        return platform::fail(written.error(), name);
+    return {};
 }
 
 QByteArray ReadSettingString(const QString& name) {
@@ -574,8 +579,9 @@ bool IsNTPlatform() {
         return true;
     if (const auto stored = key.readInteger(QStringLiteral("NT")))
         return *stored != 0;
-    // This system belongs with the NT family; remember it, ignoring a failing write.
-    key.writeInteger(QStringLiteral("NT"), 1);
+    // This system belongs with the NT family; remembering it only saves the question
+    // next time, so a failing write is of no consequence.
+    (void)key.writeInteger(QStringLiteral("NT"), 1);
     return true;
 }
 

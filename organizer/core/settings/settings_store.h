@@ -120,8 +120,8 @@ void SetOrganizerDefaults(OrganizerSettings& settings);
 // Seams filled by other parts of the utility.
 struct SettingsHooks {
     // The macro editor's highlighter saves its attributes under the key; called last by
-    // every full write, also when the key cannot be opened.
-    std::function<void()> saveHighlighter;
+    // every full write, also when the key cannot be opened. Its failure is the write's.
+    std::function<platform::Outcome<>()> saveHighlighter;
     // Broadcasts the per-user "WayfoldRereadConfigMessage" (wParam 0, lParam 0).
     std::function<void()> broadcastReread;
     // Whether a font family is installed (the settings window's font list). Defaults to
@@ -167,8 +167,8 @@ QString settingsReadErrorText(const SettingsReadResult& result);
 SettingsWriteResult StoreShowSpecial(bool checked);
 SettingsWriteResult StoreWordWrap(bool checked);
 
-// One string value, the key created when missing. Callers may ignore the result.
-bool WriteSettingString(const QString& name, const QByteArray& text);
+// One string value, the key created when missing. A failure names the value.
+SettingsWriteResult WriteSettingString(const QString& name, const QByteArray& text);
 // One string value; empty when the key or the value is missing or not a string.
 QByteArray ReadSettingString(const QString& name);
 

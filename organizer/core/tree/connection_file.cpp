@@ -221,7 +221,8 @@ bool WriteConnectionFile(ConnectionTree& tree, const QByteArray& fileName, bool 
     // only when that cannot be done either is the user asked for another name.
     platform::SafeFile file(nativePath(fileName));
     ConnectionFileSaveSteps& steps = connectionFileSaveSteps();
-    const bool opened = steps.open ? steps.open(file) : file.open();
+    // The writer keeps the reason of a failed step (errorString()) for the message.
+    const bool opened = steps.open ? steps.open(file) : file.open().ok();
     if (!opened) {
         window.restoreCursor();
         const QFileInfo target(nativePath(fileName));
@@ -240,7 +241,7 @@ bool WriteConnectionFile(ConnectionTree& tree, const QByteArray& fileName, bool 
         return false;
     }
     const auto write = [&](const QByteArray& bytes) {
-        return steps.write ? steps.write(file, bytes) : file.write(bytes);
+        return steps.write ? steps.write(file, bytes) : file.write(bytes).ok();
     };
     QByteArray buffer(kConnectionFileMagic);
     appendInt32(buffer, static_cast<qint32>(nodes.size()));
@@ -253,7 +254,7 @@ bool WriteConnectionFile(ConnectionTree& tree, const QByteArray& fileName, bool 
             buffer.clear();
         }
     }
-    ok = ok && write(buffer) && file.commit();
+    ok = ok && write(buffer) && file.commit().ok();
     if (!ok) {
         file.cancel();
         window.restoreCursor();

@@ -197,44 +197,39 @@ QString passwordKeyPath() {
     return platform::configFolder() + QStringLiteral("/wayfold/proxy-password.key");
 }
 
-std::optional<PasswordKey> loadPasswordKey(bool create, QString* error) {
+platform::Outcome<PasswordKey> loadPasswordKey(bool create) {
     const QString path = passwordKeyPath();
     if (create && !QFile::exists(path)) {
         const CipherLibrary& crypto = cipherLibrary();
-        if (!crypto.complete()) {
-            if (error)
-                *error = QStringLiteral("the cipher library (libcrypto.so.%1) cannot be loaded")
-                             .arg(OPENSSL_VERSION_MAJOR);
-            return std::nullopt;
-        }
+        if (!crypto.complete())
+            return platform::fail(
+                QStringLiteral("the cipher library (libcrypto.so.%1) cannot be loaded")
+                    .arg(OPENSSL_VERSION_MAJOR));
         QByteArray fresh(kKeyBytes + kVectorBytes, '\0');
         if (crypto.randomBytes(reinterpret_cast<unsigned char*>(fresh.data()), int(fresh.size())) !=
-            1) {
-            if (error)
-                *error = QStringLiteral("no random numbers for the proxy password key");
-            return std::nullopt;
-        }
+            1)
+            return platform::fail(QStringLiteral("no random numbers for the proxy password key"));
         QByteArray scrambled = scrambleText(fresh);
         wipeSecret(fresh);
         QByteArray text = scrambled.toHex().toUpper() + '\n';
         wipeSecret(scrambled);
-        const platform::CreateOutcome made = platform::createPrivateFile(path, text, error);
+        const platform::Outcome<platform::CreateOutcome> made =
+            platform::createPrivateFile(path, text);
         wipeSecret(text);
-        if (made == platform::CreateOutcome::Failed)
-            return std::nullopt;
+        if (!made)
+            return made.failure();
         // Existed: another program made it first; use that one.
     }
     // A key that others can read keeps no secret, and one that others can change can be
     // swapped for theirs: such a file is refused, never used as it is.
-    QByteArray text;
-    if (platform::readPrivateFile(path, kKeyFileBytes + 2, text, error) !=
-        platform::ReadPrivateOutcome::Read)
-        return std::nullopt;
-    std::optional<PasswordKey> key = parseKeyFile(text);
-    wipeSecret(text);
-    if (!key && error)
-        *error = QStringLiteral("%1 does not hold a proxy password key").arg(path);
-    return key;
+    platform::Outcome<QByteArray> read = platform::readPrivateFile(path, kKeyFileBytes + 2);
+    if (!read)
+        return read.failure();
+    std::optional<PasswordKey> key = parseKeyFile(read.value());
+    wipeSecret(read.value());
+    if (!key)
+        return platform::fail(QStringLiteral("%1 does not hold a proxy password key").arg(path));
+    return *key;
 }
 
 std::optional<QByteArray> EncryptStoredPassword(const QByteArray& password,
@@ -272,25 +267,25 @@ std::optional<QByteArray> DecryptStoredPassword(const QByteArray& stored, const 
     return password;
 }
 
-std::optional<QByteArray> EncryptStoredPassword(const QByteArray& password, QString* error) {
-    std::optional<PasswordKey> key = loadPasswordKey(true, error);
+platform::Outcome<QByteArray> EncryptStoredPassword(const QByteArray& password) {
+    platform::Outcome<PasswordKey> key = loadPasswordKey(true);
     if (!key)
-        return std::nullopt;
-    auto stored = EncryptStoredPassword(password, *key);
-    wipeSecret(key->scrambledKey);
-    wipeSecret(key->scrambledVector);
-    if (!stored && error)
-        *error = QStringLiteral("the proxy password could not be enciphered");
-    return stored;
+        return key.failure();
+    auto stored = EncryptStoredPassword(password, key.value());
+    wipeSecret(key.value().scrambledKey);
+    wipeSecret(key.value().scrambledVector);
+    if (!stored)
+        return platform::fail(QStringLiteral("the proxy password could not be enciphered"));
+    return *stored;
 }
 
 std::optional<QByteArray> DecryptStoredPassword(const QByteArray& stored) {
-    std::optional<PasswordKey> key = loadPasswordKey(false);
+    platform::Outcome<PasswordKey> key = loadPasswordKey(false);
     if (!key)
         return std::nullopt;
-    auto password = DecryptStoredPassword(stored, *key);
-    wipeSecret(key->scrambledKey);
-    wipeSecret(key->scrambledVector);
+    auto password = DecryptStoredPassword(stored, key.value());
+    wipeSecret(key.value().scrambledKey);
+    wipeSecret(key.value().scrambledVector);
     return password;
 }
 

@@ -8,6 +8,8 @@
 // their own (mode 0600) in the user's configuration folder; every organizer program
 // reads the same file. The file holds them in scrambled form (DescrambleText), so that
 // the raw key bytes never lie on disk as they are used.
+#include "platform/outcome.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -47,8 +49,8 @@ struct PasswordKey {
 QString passwordKeyPath();
 
 // The user's key. With `create`, a missing key file is made first with a fresh random
-// key and vector. Empty when the file cannot be made or read, or does not hold a key.
-std::optional<PasswordKey> loadPasswordKey(bool create, QString* error = nullptr);
+// key and vector. Fails when the file cannot be made or read, or does not hold a key.
+platform::Outcome<PasswordKey> loadPasswordKey(bool create);
 
 // The stored text of `password`; empty on a failure of the cipher. A password whose
 // length is a multiple of 512 gets one more block of NULs, so that every stored password
@@ -62,8 +64,7 @@ std::optional<QByteArray> EncryptStoredPassword(const QByteArray& password, cons
 std::optional<QByteArray> DecryptStoredPassword(const QByteArray& stored, const PasswordKey& key);
 
 // The same with the user's key file; encrypting makes the file when it is missing.
-std::optional<QByteArray> EncryptStoredPassword(const QByteArray& password,
-                                                QString* error = nullptr);
+platform::Outcome<QByteArray> EncryptStoredPassword(const QByteArray& password);
 std::optional<QByteArray> DecryptStoredPassword(const QByteArray& stored);
 
 // Overwrites the bytes of a buffer that held a secret.

@@ -37,8 +37,8 @@ void LauncherActions::configure() {
                               organizer::nativePath(settings_.CurrentWFXFile)};
         const QString utility =
             platform::findExecutable(services_.programFolder, QStringLiteral("Wayfoldc.exe"));
-        if (!utility.isEmpty() && services_.startProgram)
-            services_.startProgram(utility, args);
+        if (!utility.isEmpty())
+            startAndTell(services_, utility, args);
         else if (utility.isEmpty())
             organizer::showMessage(nullptr, platform::BoxKind::Error, kConfigUtilityMissingText);
     }
@@ -46,8 +46,8 @@ void LauncherActions::configure() {
 }
 
 void LauncherActions::zentyrClick() {
-    if (organizer::isExistingFile(settings_.Path2Zentyr) && services_.startProgram)
-        services_.startProgram(organizer::nativePath(settings_.Path2Zentyr), {});
+    if (organizer::isExistingFile(settings_.Path2Zentyr))
+        startAndTell(services_, organizer::nativePath(settings_.Path2Zentyr), {});
     platform::trimWorkingSet();
 }
 
@@ -66,8 +66,8 @@ void LauncherActions::cygWinClick() {
     const QString shell = platform::findFileNoCase(
         organizer::nativePath(organizer::EmulatorDir(settings_.Path2Zentyr)),
         QString::fromLatin1(organizer::kShellCompanionExeName));
-    if (QFileInfo(shell).isFile() && services_.startProgram)
-        services_.startProgram(shell, {});
+    if (QFileInfo(shell).isFile())
+        startAndTell(services_, shell, {});
     platform::trimWorkingSet();
 }
 

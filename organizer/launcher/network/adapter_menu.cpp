@@ -106,8 +106,8 @@ void AdapterMenu::pmnIP0Click(quint32 index) {
     } else {
         const QString companion =
             platform::findExecutable(services_.programFolder, QStringLiteral("Wayfoldi.exe"));
-        if (!companion.isEmpty() && services_.startProgram)
-            services_.startProgram(companion, {QStringLiteral("-show"), QString::number(index)});
+        if (!companion.isEmpty())
+            startAndTell(services_, companion, {QStringLiteral("-show"), QString::number(index)});
         else if (companion.isEmpty())
             organizer::showMessage(nullptr, platform::BoxKind::Error, kCompanionMissingText);
     }

@@ -4,6 +4,7 @@
 #include "organizer/core/common/messages.h"
 #include "organizer/core/common/service_routines.h"
 #include "organizer/core/settings/settings_store.h"
+#include "organizer/shared-ui/menu_font_widgets.h"
 #include "organizer/shared-ui/user_messages.h"
 #include "platform/exe_names.h"
 #include "platform/process_environment.h"
@@ -141,7 +142,8 @@ void UpdateChecker::handleReply(const QByteArray& received) {
         }
     } else {
         if (manual || reply != organizer::ReadSettingString(QString::fromLatin1(kVersionInfo))) {
-            organizer::WriteSettingString(QString::fromLatin1(kVersionInfo), reply);
+            organizer::reportSettingsWriteError(
+                nullptr, organizer::WriteSettingString(QString::fromLatin1(kVersionInfo), reply));
             organizer::ParseVersionReply(reply, products_);
             const QByteArray text = upgradeText();
             showUpgradeMenuItem(text);
@@ -196,8 +198,8 @@ void UpdateChecker::pmnUpgradeClick() {
             platform::findExecutable(services_.programFolder, QStringLiteral("Wayfoldv.exe"));
         if (viewer.isEmpty())
             organizer::showMessage(nullptr, platform::BoxKind::Error, kViewerMissingText);
-        else if (services_.startProgram)
-            services_.startProgram(viewer, {QStringLiteral("-show")});
+        else
+            startAndTell(services_, viewer, {QStringLiteral("-show")});
     }
     platform::trimWorkingSet();
 }

@@ -40,7 +40,7 @@ inline void prepareProgramFolder(bool keyFile = true, bool helpFile = true) {
 }
 
 inline void clearSettingsKey() {
-    platform::RegistryKey::deleteKey(organizer::kOrganizerKeyPath);
+    (void)platform::RegistryKey::deleteKey(organizer::kOrganizerKeyPath);
 }
 
 inline QString user() {

@@ -31,11 +31,11 @@ inline QString copyFixture(const QString& name) {
 
 inline void storeString(const QString& name, const QByteArray& value) {
     platform::RegistryKey key(organizer::kOrganizerKeyPath, true);
-    key.writeString(name, value);
+    QVERIFY(key.writeString(name, value));
 }
 inline void storeInteger(const QString& name, int value) {
     platform::RegistryKey key(organizer::kOrganizerKeyPath, true);
-    key.writeInteger(name, value);
+    QVERIFY(key.writeInteger(name, value));
 }
 inline QByteArray storedString(const QString& name) {
     platform::RegistryKey key(organizer::kOrganizerKeyPath, false);

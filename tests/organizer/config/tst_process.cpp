@@ -49,7 +49,7 @@ private slots:
         for (const char* name : {"KeyFile.ini", "Wayfold.chm", "SynComp.pro", "zymacro.tpl"})
             QVERIFY(QFile::copy(QStringLiteral(WAYFOLD_BINARY_DIR "/bin/") + QLatin1String(name),
                                 folder + QLatin1Char('/') + QLatin1String(name)));
-        platform::RegistryKey::deleteKey(organizer::kOrganizerKeyPath);
+        (void)platform::RegistryKey::deleteKey(organizer::kOrganizerKeyPath);
 
         const QString user = organizer::CurrentUserName();
         const QString reread = user + QStringLiteral("WayfoldRereadConfigMessage");

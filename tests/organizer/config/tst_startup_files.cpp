@@ -18,7 +18,7 @@ namespace box_test = platform::box_test;
 namespace {
 void storeString(const QString& name, const QByteArray& value) {
     platform::RegistryKey key(organizer::kOrganizerKeyPath, true);
-    key.writeString(name, value);
+    QVERIFY(key.writeString(name, value));
 }
 } // namespace
 

@@ -105,7 +105,9 @@ public:
         s.isRunning = [this](const QString& exe) { return running.contains(exe.toLower()); };
         s.startProgram = [this](const QString& program, const QStringList& args) {
             started.append({program, args});
-            return true;
+            if (!startFailure.isEmpty())
+                return platform::StartResult(platform::fail(startFailure));
+            return platform::StartResult(qint64(1));
         };
         s.programFolder = programFolder;
         s.programPath = programFolder + QStringLiteral("/Wayfold");
@@ -127,6 +129,8 @@ public:
     FakeLeases leases{adapters};
     QSet<QString> running;
     QList<Started> started;
+    // The system's reason for every start to fail; empty: they all start.
+    QString startFailure;
     QString programFolder;
     std::unique_ptr<launcher::LauncherMainForm> form;
 
@@ -139,7 +143,7 @@ inline platform::RegistryKey organizerKey() {
 }
 
 inline void resetSettings() {
-    platform::RegistryKey::deleteKey(organizer::kOrganizerKeyPath);
+    (void)platform::RegistryKey::deleteKey(organizer::kOrganizerKeyPath);
     platform::box_test::clear();
 }
 

@@ -26,9 +26,10 @@ class LauncherClickRunTest : public QObject {
         QVERIFY(!emulator_.isEmpty());
         standin::clearRecords(install_);
         auto key = organizerKey();
-        key.writeString("Path2Zentyr", emulator_);
-        key.writeString("ShowWelcomeBalloon", "no");
-        key.writeString("LastWFXFile", wfx_test::writeFile("run.wfx", wfx_test::fileBytes(recs)));
+        QVERIFY(key.writeString("Path2Zentyr", emulator_));
+        QVERIFY(key.writeString("ShowWelcomeBalloon", "no"));
+        QVERIFY(key.writeString("LastWFXFile",
+                                wfx_test::writeFile("run.wfx", wfx_test::fileBytes(recs))));
     }
 
     QList<standin::Record> waitForRecords(int count) {
@@ -90,7 +91,7 @@ private slots:
         QCOMPARE(key.readInteger("RunWFXfn").valueOr(-1), 1);
 
         // The double-click repeat runs it again without counting.
-        key.writeString("DblClickActionStr", "start last executed macro");
+        QVERIFY(key.writeString("DblClickActionStr", "start last executed macro"));
         f.utility->broadcast(organizer::Message::RereadConfig);
         QTRY_COMPARE(f.form->reloadCount(), 1);
         emit f.tray.doubleClicked(); // emptied by the reload: nothing runs
@@ -113,7 +114,7 @@ private slots:
         for (int i = 0; i < kMaxMenuItems + 100; ++i)
             recs.append({1, "host " + QByteArray::number(i), "login " + QByteArray::number(i)});
         prepare(recs);
-        organizerKey().writeInteger("NoPopups", 1);
+        QVERIFY(organizerKey().writeInteger("NoPopups", 1));
         LauncherFixture f;
         f.form->FormCreate();
         auto* view = f.form->menu()->findChild<MenuLevelView*>(QStringLiteral("connectionList"));
@@ -155,8 +156,8 @@ private slots:
 
     void counterStopsAtItsLimit() {
         prepare({{1, "A", "go"}});
-        organizerKey().writeInteger("Counter", std::numeric_limits<int>::max());
-        organizerKey().writeInteger("NoPopups", 1);
+        QVERIFY(organizerKey().writeInteger("Counter", std::numeric_limits<int>::max()));
+        QVERIFY(organizerKey().writeInteger("NoPopups", 1));
         LauncherFixture f;
         f.form->FormCreate();
         f.item("M_0")->trigger();
@@ -166,7 +167,7 @@ private slots:
 
     void missingEmulator() {
         prepare({{1, "A", "go"}, {1, "B", "go"}, {2, "B1", "go"}});
-        organizerKey().writeString("Path2Zentyr", "/nowhere/zyview.exe");
+        QVERIFY(organizerKey().writeString("Path2Zentyr", "/nowhere/zyview.exe"));
         LauncherFixture f;
         f.form->FormCreate();
         QVERIFY(!f.item("M_0")->isEnabled());

@@ -29,7 +29,7 @@ QByteArray makeFile(const QString& relative) {
 class LauncherSettingsTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { platform::RegistryKey::deleteKey(organizer::kOrganizerKeyPath); }
+    void init() { (void)platform::RegistryKey::deleteKey(organizer::kOrganizerKeyPath); }
 
     void defaultsWithoutKey() {
         LauncherSettings s;
@@ -52,14 +52,14 @@ private slots:
 
     void numbersAndTexts() {
         auto key = organizerKey();
-        key.writeInteger("Counter", 41);
-        key.writeInteger("NoPopups", 1);
-        key.writeString("HideIcons", "1"); // mistyped: the default stays
-        key.writeInteger("SelectLast", 0);
-        key.writeString("VarName", "John Smith");
-        key.writeInteger("HotKeyValue", 0x4000 + 'W');
-        key.writeString("DblClickActionStr", "start last executed macro");
-        key.writeInteger("Kill2ndInstance", 0);
+        QVERIFY(key.writeInteger("Counter", 41));
+        QVERIFY(key.writeInteger("NoPopups", 1));
+        QVERIFY(key.writeString("HideIcons", "1")); // mistyped: the default stays
+        QVERIFY(key.writeInteger("SelectLast", 0));
+        QVERIFY(key.writeString("VarName", "John Smith"));
+        QVERIFY(key.writeInteger("HotKeyValue", 0x4000 + 'W'));
+        QVERIFY(key.writeString("DblClickActionStr", "start last executed macro"));
+        QVERIFY(key.writeInteger("Kill2ndInstance", 0));
         LauncherSettings s;
         ReadLauncherSettings(s);
         QCOMPARE(s.RunCounter, 41);
@@ -100,7 +100,7 @@ private slots:
     }
     void startupDelay() {
         QFETCH(QByteArray, stored);
-        organizerKey().writeString("StartupDelay", stored);
+        QVERIFY(organizerKey().writeString("StartupDelay", stored));
         QTEST(ReadStartupDelay(), "ms");
     }
 
@@ -118,8 +118,8 @@ private slots:
         QFETCH(int, port);
         QFETCH(int, type);
         auto key = organizerKey();
-        key.writeInteger("ProxyPort", port);
-        key.writeInteger("ProxyType", type);
+        QVERIFY(key.writeInteger("ProxyPort", port));
+        QVERIFY(key.writeInteger("ProxyType", type));
         LauncherSettings s;
         ReadLauncherSettings(s);
         QTEST(s.ProxyPort, "expectedPort");
@@ -131,16 +131,16 @@ private slots:
         const QByteArray backup = makeFile("zen/zyview.exe.bak");
         const QByteArray editor = makeFile("ed/zysedit.exe");
         auto key = organizerKey();
-        key.writeString("Path2Zentyr", emulator);
-        key.writeString("Path2ZYSEditor", editor);
+        QVERIFY(key.writeString("Path2Zentyr", emulator));
+        QVERIFY(key.writeString("Path2ZYSEditor", editor));
         LauncherSettings s;
         ReadLauncherSettings(s);
         QCOMPARE(s.Path2Zentyr, emulator);
         QCOMPARE(s.Path2ZYSEditor, editor);
 
         // A backup copy with a further extension is no emulator: the fall-back stands.
-        key.writeString("Path2Zentyr", backup);
-        key.writeInteger("ZYSEditNotInstalled", 1);
+        QVERIFY(key.writeString("Path2Zentyr", backup));
+        QVERIFY(key.writeInteger("ZYSEditNotInstalled", 1));
         ReadLauncherSettings(s);
         QCOMPARE(s.Path2Zentyr, organizer::defaultEmulatorPath());
         QVERIFY(s.Path2ZYSEditor.isEmpty());
@@ -149,30 +149,30 @@ private slots:
     void lastFileMustExist() {
         const QByteArray file = makeFile("list.wfx");
         auto key = organizerKey();
-        key.writeString("LastWFXFile", file);
+        QVERIFY(key.writeString("LastWFXFile", file));
         LauncherSettings s;
         ReadLauncherSettings(s);
         QCOMPARE(s.CurrentWFXFile, file);
-        key.writeString("LastWFXFile", file + ".gone");
+        QVERIFY(key.writeString("LastWFXFile", file + ".gone"));
         ReadLauncherSettings(s);
         QVERIFY(s.CurrentWFXFile.isEmpty());
     }
 
     void fontsKeepEarlierValues() {
         auto key = organizerKey();
-        key.writeString("Font2Name", "Serif");
-        key.writeInteger("Font2Size100", 150);
-        key.writeString("Font1Name", "Mono");
-        key.writeInteger("Font1Size", 12);
+        QVERIFY(key.writeString("Font2Name", "Serif"));
+        QVERIFY(key.writeInteger("Font2Size100", 150));
+        QVERIFY(key.writeString("Font1Name", "Mono"));
+        QVERIFY(key.writeInteger("Font1Size", 12));
         LauncherSettings s;
         ReadLauncherSettings(s);
         QCOMPARE(s.menuFont.name, QStringLiteral("Serif"));
         QCOMPARE(s.menuFont.sizePercent, 150);
         QCOMPARE(s.emulatorFont.name, QByteArray("Mono"));
         QCOMPARE(s.emulatorFont.pointSize, 12);
-        key.deleteValue("Font2Name");
-        key.deleteValue("Font2Size100");
-        key.writeInteger("Font1Size", 0); // not applied
+        (void)key.deleteValue("Font2Name");
+        (void)key.deleteValue("Font2Size100");
+        QVERIFY(key.writeInteger("Font1Size", 0)); // not applied
         ReadLauncherSettings(s);
         QCOMPARE(s.menuFont.name, QStringLiteral("Serif"));
         QCOMPARE(s.menuFont.sizePercent, 150);

@@ -7,6 +7,7 @@
 #include "platform/widgets/split_menu.h"
 
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 using namespace launcher;
@@ -54,6 +55,32 @@ private slots:
         QVERIFY(again.tray.balloons.isEmpty());
     }
 
+    // The launcher stores what it learns at creation (the welcome shown, where it is
+    // installed): a write the store refuses is told as every failed settings write is.
+    void refusedWriteAtCreationIsTold_data() {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("the welcome shown") << QStringLiteral("ShowWelcomeBalloon");
+        QTest::newRow("the install path") << QStringLiteral("InstallPath");
+    }
+    void refusedWriteAtCreationIsTold() {
+        QFETCH(QString, value);
+        QVERIFY(platform::RegistryKey("Software\\Probe", true).writeInteger("x", 1));
+        QVERIFY(wayfold_test::failStoreWritesOf(value.toLower().toLatin1(), "disk full"));
+        const auto restore = qScopeGuard([] { wayfold_test::restoreStoreWrites(); });
+        platform::box_test::clear();
+        LauncherFixture f;
+        f.form->FormCreate();
+        QVERIFY(f.tray.isVisible());
+        const auto boxes = platform::box_test::records();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].kind, platform::BoxKind::Error);
+        QVERIFY2(boxes[0].text.startsWith(
+                     QStringLiteral("The settings could not be saved (the write of \"%1\" failed).")
+                         .arg(value)),
+                 qPrintable(boxes[0].text));
+        QVERIFY2(boxes[0].text.contains(QStringLiteral("disk full")), qPrintable(boxes[0].text));
+    }
+
     // The balloon, the pop-up and the viewer show one version text.
     void versionShownAsTheViewerShowsIt_data() {
         QTest::addColumn<QByteArray>("stamp");
@@ -80,7 +107,7 @@ private slots:
     }
 
     void startupModeWaitsForTheDelay() {
-        organizerKey().writeString("StartupDelay", "1");
+        QVERIFY(organizerKey().writeString("StartupDelay", "1"));
         LauncherStartState start;
         start.startupMode = true;
         LauncherFixture f(start);
@@ -152,7 +179,7 @@ private slots:
         QVERIFY(f.tray.isVisible());
         QVERIFY(f.form->timers.schedule.isActive());
 
-        organizer::WriteSettingString("LastWFXFile", file);
+        QVERIFY(organizer::WriteSettingString("LastWFXFile", file));
         f.otherLauncher->broadcast(Message::Wayfold, 3);
         QTRY_COMPARE(f.form->reloadCount(), 1);
         QCOMPARE(f.form->vtData().size(), 2);
@@ -238,6 +265,19 @@ private slots:
         QCOMPARE(f.started[0].program, f.programFolder + "/Wayfoldc");
         QCOMPARE(f.started[0].arguments, (QStringList{"-open", "-new_file"}));
 
+        // A utility the system will not start is told with the system's reason.
+        f.startFailure = QStringLiteral("Permission denied");
+        platform::box_test::clear();
+        f.form->configure();
+        QCOMPARE(f.started.size(), 2);
+        QCOMPARE(platform::box_test::records().size(), 1);
+        QCOMPARE(platform::box_test::last().kind, platform::BoxKind::Error);
+        QCOMPARE(platform::box_test::last().text,
+                 QStringLiteral("Wayfold failed to start \"%1/Wayfoldc\".\r\rPermission denied")
+                     .arg(f.programFolder));
+        f.startFailure.clear();
+        f.started.removeLast();
+
         f.running.insert("wayfoldc.exe");
         f.form->configure();
         QCOMPARE(f.started.size(), 1);
@@ -250,7 +290,7 @@ private slots:
         QDir().mkpath(wayfold_test::sandboxFolder() + "/programs");
         QVERIFY(utilityFile.open(QIODevice::WriteOnly));
         utilityFile.close();
-        organizer::WriteSettingString("LastWFXFile", listFile());
+        QVERIFY(organizer::WriteSettingString("LastWFXFile", listFile()));
         LauncherStartState start;
         start.editAfterStart = true;
         LauncherFixture f(start);
@@ -263,8 +303,8 @@ private slots:
     void failedLoadAfterStartWithArgumentsForgetsTheFile() {
         const QByteArray bad =
             wfx_test::writeFile("bad.wfx", wfx_test::fileBytes({{1, "A", "a"}}, 5));
-        organizer::WriteSettingString("LastWFXFile", bad);
-        organizer::WriteSettingString("ShowWelcomeBalloon", "no");
+        QVERIFY(organizer::WriteSettingString("LastWFXFile", bad));
+        QVERIFY(organizer::WriteSettingString("ShowWelcomeBalloon", "no"));
         LauncherStartState start;
         start.startupArgCount = 2;
         LauncherFixture f(start);
@@ -276,7 +316,7 @@ private slots:
     }
 
     void missingFileWarns() {
-        organizer::WriteSettingString("ShowWelcomeBalloon", "no");
+        QVERIFY(organizer::WriteSettingString("ShowWelcomeBalloon", "no"));
         LauncherFixture f;
         f.form->FormCreate();
         QVERIFY(f.form->LoadConnectionArray("/nowhere/gone.wfx") == false);
@@ -294,7 +334,7 @@ private slots:
     }
     void withoutNotificationAreaTellsOnceAndKeepsRunning() {
         QFETCH(bool, trayAppears);
-        organizerKey().writeInteger("HotKeyValue", 0x4000 + 'W');
+        QVERIFY(organizerKey().writeInteger("HotKeyValue", 0x4000 + 'W'));
         LauncherFixture f;
         f.tray.available = false;
         f.form->timers.trayWait.setInterval(5);
@@ -319,12 +359,12 @@ private slots:
     }
 
     void hotKeyFollowsTheSetting() {
-        organizerKey().writeInteger("HotKeyValue", 0x4000 + 'W');
+        QVERIFY(organizerKey().writeInteger("HotKeyValue", 0x4000 + 'W'));
         LauncherFixture f;
         f.form->FormCreate();
         f.form->timers.reloadDelay.setInterval(20);
         QCOMPARE(f.hotKey.hotKey(), 0x4000u + 'W');
-        organizerKey().writeInteger("HotKeyValue", 0x8000 + 0x24);
+        QVERIFY(organizerKey().writeInteger("HotKeyValue", 0x8000 + 0x24));
         f.utility->broadcast(Message::RereadConfig);
         QTRY_COMPARE(f.form->reloadCount(), 1);
         QCOMPARE(f.hotKey.hotKey(), 0x8000u + 0x24);
@@ -336,17 +376,17 @@ private slots:
     }
 
     void menuItemsAfterTheFixedOnes() {
-        organizer::WriteSettingString(
+        QVERIFY(organizer::WriteSettingString(
             "LastWFXFile",
             wfx_test::writeFile("menu.wfx",
                                 wfx_test::fileBytes({{1, "Servers", "connect"},
                                                      {2, "web", "login"},
                                                      {1, "-----"},
                                                      {1, "Snip", "s", organizer::nfSnippet},
-                                                     {2, "child", "c"}})));
-        organizerKey().writeInteger("HideIcons", 1);
-        organizerKey().writeInteger("Font2Bold", 1);
-        organizerKey().writeString("DblClickActionStr", "start Zentyr");
+                                                     {2, "child", "c"}}))));
+        QVERIFY(organizerKey().writeInteger("HideIcons", 1));
+        QVERIFY(organizerKey().writeInteger("Font2Bold", 1));
+        QVERIFY(organizerKey().writeString("DblClickActionStr", "start Zentyr"));
         LauncherFixture f;
         f.form->FormCreate();
         for (int round = 0; round < 2; ++round) { // a rebuild replaces the items
@@ -394,7 +434,7 @@ private slots:
     void desktopDoubleClickActions() {
         QFETCH(QByteArray, line);
         QFETCH(QString, call);
-        organizerKey().writeString("DblClickActionStr", line);
+        QVERIFY(organizerKey().writeString("DblClickActionStr", line));
         LauncherFixture f;
         f.form->FormCreate();
         emit f.tray.doubleClicked();

@@ -38,8 +38,8 @@ private slots:
             f.close();
             f.setPermissions(f.permissions() | QFile::ExeOwner);
         }
-        platform::RegistryKey::deleteKey(organizer::kOrganizerKeyPath);
-        organizer::WriteSettingString(QStringLiteral("ShowWelcomeBalloon"), "no");
+        (void)platform::RegistryKey::deleteKey(organizer::kOrganizerKeyPath);
+        QVERIFY(organizer::WriteSettingString(QStringLiteral("ShowWelcomeBalloon"), "no"));
     }
 
     void replacingLauncherClosesTheRunningOne() {
@@ -56,7 +56,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(
             !organizer::ReadSettingString(QStringLiteral("InstallPath")).isEmpty(), 10000);
 
-        organizer::WriteSettingString(QStringLiteral("InstallPath"), QByteArray());
+        QVERIFY(organizer::WriteSettingString(QStringLiteral("InstallPath"), QByteArray()));
         QProcess second; // Kill2ndInstance is on by default
         second.start(installed(), {});
         QVERIFY(second.waitForStarted(5000));

@@ -25,10 +25,10 @@ struct Form {
 };
 
 void storeValues(const Values& values) {
-    platform::RegistryKey::deleteKey(kBase + "\\TMainForm");
+    (void)platform::RegistryKey::deleteKey(kBase + "\\TMainForm");
     platform::RegistryKey key(kBase + "\\TMainForm", true);
     for (const auto& [name, text] : values)
-        key.writeString(name, text);
+        QVERIFY(key.writeString(name, text));
 }
 
 QByteArray ppi(int delta = 0) {
@@ -40,7 +40,7 @@ QByteArray ppi(int delta = 0) {
 class TestWindowPlacement : public QObject {
     Q_OBJECT
 private slots:
-    void init() { platform::RegistryKey::deleteKey(kBase + "\\TMainForm"); }
+    void init() { (void)platform::RegistryKey::deleteKey(kBase + "\\TMainForm"); }
 
     void roundTrip() {
         Form stored(QRect(100, 120, 400, 300));

@@ -26,13 +26,14 @@ public:
         const auto it = values.find(subKey + '\\' + name);
         return it == values.end() ? std::nullopt : std::optional<quint32>(*it);
     }
-    bool writeValue(const QString& subKey, const QString& name, quint32 value) override {
+    platform::Outcome<> writeValue(const QString& subKey, const QString& name,
+                                   quint32 value) override {
         if (writesLeft == 0)
-            return false;
+            return platform::fail(QStringLiteral("No space left on device"), name);
         if (writesLeft > 0)
             --writesLeft;
         values[subKey + '\\' + name] = value;
-        return true;
+        return {};
     }
 };
 

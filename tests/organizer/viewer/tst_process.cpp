@@ -126,7 +126,7 @@ private slots:
         QVERIFY(copyExecutable(kViewer, folder + QStringLiteral("/Wayfoldv")));
         QVERIFY(copyExecutable(kBusPeer, folder + QStringLiteral("/Wayfold")));
         QVERIFY(copyExecutable(kBusPeer, folder + QStringLiteral("/Wayfoldc")));
-        platform::RegistryKey::deleteKey(organizer::kOrganizerKeyPath);
+        (void)platform::RegistryKey::deleteKey(organizer::kOrganizerKeyPath);
 
         const QString user = organizer::CurrentUserName();
         const QString ver = user + QStringLiteral("WayfoldVerMessage");
@@ -183,12 +183,12 @@ void ViewerProcessTest::launcherStartsTheViewer() {
     QVERIFY(copyExecutable(kViewer, folder + QStringLiteral("/Wayfoldv")));
     QVERIFY(copyExecutable(kLauncher, folder + QStringLiteral("/Wayfold")));
     QVERIFY(copyExecutable(kBusPeer, folder + QStringLiteral("/Wayfoldc")));
-    platform::RegistryKey::deleteKey(organizer::kOrganizerKeyPath);
+    (void)platform::RegistryKey::deleteKey(organizer::kOrganizerKeyPath);
     launcher_test::LoopbackHttpServer site;
     site.body = versionReply();
     platform::RegistryKey key(organizer::kOrganizerKeyPath, true);
-    key.writeString(QStringLiteral("UpdateSite"), site.base().toLatin1());
-    key.writeString(QStringLiteral("ShowWelcomeBalloon"), "no");
+    QVERIFY(key.writeString(QStringLiteral("UpdateSite"), site.base().toLatin1()));
+    QVERIFY(key.writeString(QStringLiteral("ShowWelcomeBalloon"), "no"));
 
     const QString user = organizer::CurrentUserName();
     platform::SocketMessageBus bus;

@@ -79,7 +79,7 @@ class VersionDetailsTest : public QObject {
     Q_OBJECT
 private slots:
     void init() {
-        platform::RegistryKey::deleteKey(organizer::kOrganizerKeyPath);
+        (void)platform::RegistryKey::deleteKey(organizer::kOrganizerKeyPath);
         QDir(WindowRig::folder()).removeRecursively();
         QDir().mkpath(WindowRig::folder());
         const auto write = [](const QString& name, const QByteArray& bytes) {
@@ -90,12 +90,13 @@ private slots:
         write("zyview.exe", "\x01WAYFOLD-FILE-VERSION=4.64.0.0\x01");
         write("Wayfold", "\x01WAYFOLD-FILE-VERSION=2.0.0.7\x01");
         platform::RegistryKey key(organizer::kOrganizerKeyPath, true);
-        key.writeString("Path2Zentyr", QFile::encodeName(WindowRig::folder() + "/zyview.exe"));
-        key.writeString("UpdateSite", "https://versions.example/");
+        QVERIFY(
+            key.writeString("Path2Zentyr", QFile::encodeName(WindowRig::folder() + "/zyview.exe")));
+        QVERIFY(key.writeString("UpdateSite", "https://versions.example/"));
     }
 
     void windowShowsTheStoredReply() {
-        organizer::WriteSettingString("VersionInfo", reply());
+        QVERIFY(organizer::WriteSettingString("VersionInfo", reply()));
         WindowRig r;
         r.window->FormCreate();
         r.window->show();
@@ -130,7 +131,7 @@ private slots:
         r.launcher->broadcast(Message::Ver, organizer::VerReread);
         QTest::qWait(20);
         QCOMPARE(r.memo(), QStringLiteral("- first\n"));
-        organizer::WriteSettingString("VersionInfo", reply("4.70", "2.0.0.7"));
+        QVERIFY(organizer::WriteSettingString("VersionInfo", reply("4.70", "2.0.0.7")));
         r.launcher->broadcast(Message::Ver, organizer::VerReread);
         QTRY_COMPARE(r.memo(), kHint);
         QCOMPARE(r.window->latestLabel(0)->text(), QStringLiteral("4.70"));
@@ -147,7 +148,7 @@ private slots:
     }
     void brokenStoredRepliesShowWithoutHarm() {
         QFETCH(QByteArray, stored);
-        organizer::WriteSettingString("VersionInfo", stored);
+        QVERIFY(organizer::WriteSettingString("VersionInfo", stored));
         WindowRig r;
         r.window->FormCreate();
         for (int i = 0; i < 3; ++i) {
@@ -158,7 +159,7 @@ private slots:
     }
 
     void refreshCloseAndMenus() {
-        organizer::WriteSettingString("VersionInfo", reply());
+        QVERIFY(organizer::WriteSettingString("VersionInfo", reply()));
         WindowRig r;
         r.window->FormCreate();
         r.window->show();
@@ -176,7 +177,7 @@ private slots:
             QCOMPARE(r.memo(), QStringLiteral("- faster\n"));
         }
         // Another reply empties it.
-        organizer::WriteSettingString("VersionInfo", reply("4.8"));
+        QVERIFY(organizer::WriteSettingString("VersionInfo", reply("4.8")));
         r.launcher->broadcast(Message::Ver, organizer::VerReread);
         QTRY_COMPARE(r.memo(), kHint);
         QCOMPARE(r.window->findChild<QLabel*>("lbZYPNewVersion")->text(), QStringLiteral("4.8"));
@@ -206,7 +207,7 @@ private slots:
     }
 
     void messagesCloseAndInstallOpensThePage() {
-        organizer::WriteSettingString("VersionInfo", reply());
+        QVERIFY(organizer::WriteSettingString("VersionInfo", reply()));
         {
             WindowRig r;
             r.window->FormCreate();

@@ -151,7 +151,7 @@ private slots:
     }
 
     void settingsAndInstalledVersions() {
-        platform::RegistryKey::deleteKey(organizer::kOrganizerKeyPath);
+        (void)platform::RegistryKey::deleteKey(organizer::kOrganizerKeyPath);
         const QString folder = wayfold_test::sandboxFolder() + "/viewer-rules";
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
@@ -169,10 +169,10 @@ private slots:
         QVERIFY(s.VersionInfo.isEmpty());
 
         platform::RegistryKey key(organizer::kOrganizerKeyPath, true);
-        key.writeString("Path2Zentyr", QFile::encodeName(folder + "/zyview.exe"));
+        QVERIFY(key.writeString("Path2Zentyr", QFile::encodeName(folder + "/zyview.exe")));
         // Not ending in "zysedit.exe": not taken, and no fall-back.
-        key.writeString("Path2ZYSEditor", QFile::encodeName(folder + "/zysedit.exe.bak"));
-        key.writeString("VersionInfo", "stored");
+        QVERIFY(key.writeString("Path2ZYSEditor", QFile::encodeName(folder + "/zysedit.exe.bak")));
+        QVERIFY(key.writeString("VersionInfo", "stored"));
         s = ReadViewerSettings();
         QCOMPARE(s.Path2Zentyr, QFile::encodeName(folder + "/zyview.exe"));
         QVERIFY(s.Path2ZYSEditor.isEmpty());

@@ -112,7 +112,7 @@ private slots:
     // mapped to a value that is no text, and with no mapping stored at all.
     void storedMappingReadOnce() {
         const QString ports = QString::fromLatin1(kSettingsKeyPath) + QStringLiteral("\\Ports");
-        platform::RegistryKey::deleteKey(ports);
+        (void)platform::RegistryKey::deleteKey(ports);
         const QStringList names = {"COM1", "COM3", "COM12", "TTYUSB0"};
         const auto sameAsOneByOne = [&] {
             const auto mappings = storedPortMappings();
@@ -130,7 +130,7 @@ private slots:
         sameAsOneByOne();
         QCOMPARE(storedPortMappings()(QStringLiteral("COM3")), QString("/dev/ttyUSB9"));
         QCOMPARE(storedPortMappings()(QStringLiteral("COM12")), QString("/dev/ttyACM0"));
-        platform::RegistryKey::deleteKey(ports);
+        (void)platform::RegistryKey::deleteKey(ports);
     }
 
     void modePresets_data() {

@@ -96,7 +96,7 @@ class PaneMenuTest : public QObject {
 private slots:
     void init() {
         box_test::clear();
-        platform::RegistryKey::deleteKey(QString::fromLatin1(kSettingsKeyPath));
+        (void)platform::RegistryKey::deleteKey(QString::fromLatin1(kSettingsKeyPath));
     }
 
     void menuLayout_data() {

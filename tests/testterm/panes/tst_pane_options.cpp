@@ -33,7 +33,7 @@ std::unique_ptr<TForm1> window() {
 class PaneOptionsTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { platform::RegistryKey::deleteKey(QString::fromLatin1(kSettingsKeyPath)); }
+    void init() { (void)platform::RegistryKey::deleteKey(QString::fromLatin1(kSettingsKeyPath)); }
 
     // What the panes hold is there again after a restart.
     void optionsPersistAcrossARestart() {

@@ -129,7 +129,7 @@ class UdpSetupTabTest : public QObject {
 
 private slots:
     void init() {
-        platform::RegistryKey::deleteKey(QStringLiteral("Software"));
+        (void)platform::RegistryKey::deleteKey(QStringLiteral("Software"));
         box_test::clear();
         opened.clear();
         device = std::make_unique<SimDevice>();

@@ -14,6 +14,8 @@
 #include "organizer/core/settings/settings_store.h"
 #include "platform/registry.h"
 #include "platform/widgets/icons.h"
+#include "platform/widgets/message_box.h"
+#include "tests/support/store_faults.h"
 #include "tests/support/wayfold_test.h"
 
 #include "tests/organizer/config/config_fixture.h"
@@ -26,6 +28,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTreeView>
 
@@ -43,7 +46,7 @@ namespace {
 
 void storeInteger(const QString& name, int value) {
     platform::RegistryKey key(organizer::kOrganizerKeyPath, true);
-    key.writeInteger(name, value);
+    QVERIFY(key.writeInteger(name, value));
 }
 int storedInteger(const QString& name) {
     platform::RegistryKey key(organizer::kOrganizerKeyPath, false);
@@ -414,6 +417,38 @@ private slots:
         QCOMPARE(storedInteger(QStringLiteral("TBarEditDockRow")), 2);
         QCOMPARE(storedInteger(QStringLiteral("TBarFileDockRow")), 1);
         QCOMPARE(storedInteger(QStringLiteral("TBarFileDockPos")), 0);
+        QVERIFY(storedInteger(QStringLiteral("TreeWidth")) > 0);
+    }
+
+    // The window's place is stored as it closes: a write the store refuses is told as
+    // every failed settings write is, naming the value, and the window still closes.
+    void refusedPlacementWriteAtCloseIsTold_data() {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("the position") << QStringLiteral("NormPos");
+        QTest::newRow("the window state") << QStringLiteral("ShowCmd");
+    }
+    void refusedPlacementWriteAtCloseIsTold() {
+        QFETCH(QString, value);
+        auto windows = start();
+        TMainForm& form = *windows->MainForm;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(wayfold_test::failStoreWritesOf(value.toLower().toLatin1(), "disk full"));
+        const auto restore = qScopeGuard([] { wayfold_test::restoreStoreWrites(); });
+        platform::box_test::clear();
+        QVERIFY(form.close());
+        QVERIFY(form.isHidden());
+        const auto boxes = platform::box_test::records();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.last().kind, platform::BoxKind::Error);
+        QVERIFY2(boxes.last().text.startsWith(
+                     QStringLiteral("The settings could not be saved (the write of \"%1\" failed).")
+                         .arg(value)),
+                 qPrintable(boxes.last().text));
+        QVERIFY2(boxes.last().text.contains(QStringLiteral("disk full")),
+                 qPrintable(boxes.last().text));
+        windows.reset();
+        // The other settings of the close were stored.
         QVERIFY(storedInteger(QStringLiteral("TreeWidth")) > 0);
     }
 

@@ -49,9 +49,9 @@ private slots:
         if (QByteArray(QTest::currentTestFunction()) == "pagesAreMadeForTheFirstNodeShown") {
             // Editor settings that the pages take when they are made.
             platform::RegistryKey key(organizer::kOrganizerKeyPath, true);
-            key.writeInteger(QStringLiteral("SpacePerTAB"), 7);
-            key.writeInteger(QStringLiteral("WordWrap"), 0);
-            key.writeInteger(QStringLiteral("ShowSpecial"), 1);
+            QVERIFY(key.writeInteger(QStringLiteral("SpacePerTAB"), 7));
+            QVERIFY(key.writeInteger(QStringLiteral("WordWrap"), 0));
+            QVERIFY(key.writeInteger(QStringLiteral("ShowSpecial"), 1));
         }
         MainFormServices services;
         services.launcherRunning = [] { return true; };

@@ -815,7 +815,7 @@ private slots:
             closedPort
                 ? QStringLiteral("http://127.0.0.1:%1/").arg(wayfold_test::freeLoopbackPort())
                 : server.base();
-        organizer::WriteSettingString(QStringLiteral("UpdateSite"), site.toLatin1());
+        QVERIFY(organizer::WriteSettingString(QStringLiteral("UpdateSite"), site.toLatin1()));
         showForm();
         showPanel(2);
         click(c().btnTest);
@@ -838,7 +838,8 @@ private slots:
             QSKIP("tinyproxy is not installed or did not start");
         launcher_test::LoopbackHttpServer server;
         server.body = "<html>home</html>";
-        organizer::WriteSettingString(QStringLiteral("UpdateSite"), server.base().toLatin1());
+        QVERIFY(
+            organizer::WriteSettingString(QStringLiteral("UpdateSite"), server.base().toLatin1()));
         showForm();
         showPanel(2);
         c().cbProxyType->setCurrentIndex(2);

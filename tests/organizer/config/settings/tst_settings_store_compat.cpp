@@ -89,11 +89,11 @@ bool loadStore(const QByteArray& dump) {
             data.replace(kProgramFolder, QFile::encodeName(config_test::programDir()));
         bool written = false;
         if (parts[2] == "string")
-            written = key.writeString(name, data);
+            written = key.writeString(name, data).ok();
         else if (parts[2] == "binary")
-            written = key.writeBinary(name, data);
+            written = key.writeBinary(name, data).ok();
         else if (parts[2] == "integer")
-            written = key.writeInteger(name, parts[3].toInt());
+            written = key.writeInteger(name, parts[3].toInt()).ok();
         if (!written)
             return false;
     }

@@ -53,7 +53,7 @@ private slots:
     void init() {
         user_.asked.clear();
         user_.answers.clear();
-        platform::RegistryKey::deleteKey(kOrganizerKeyPath);
+        (void)platform::RegistryKey::deleteKey(kOrganizerKeyPath);
     }
 
     void backupTextKeepsSectionEntriesTrimmed() {

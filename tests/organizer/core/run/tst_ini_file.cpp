@@ -116,16 +116,19 @@ private slots:
         QVERIFY(organizer::writeTextFile(path, "secret\r\n", true));
         QCOMPARE(QFile::permissions(path),
                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
-        IniText read;
-        QVERIFY(organizer::readIniFile(path, read));
-        QCOMPARE(read.lines(), QList<QByteArray>{"secret"});
+        const platform::Outcome<IniText> read = organizer::readIniFile(path);
+        QVERIFY(read);
+        QCOMPARE(read->lines(), QList<QByteArray>{"secret"});
 
-        QString error;
-        QVERIFY(!organizer::writeTextFile(dir.filePath(QStringLiteral("no/such/x.ini")), "x", true,
-                                          &error));
-        QVERIFY(error.startsWith(QStringLiteral("Cannot create file \"")));
-        QVERIFY(!organizer::readIniFile(dir.filePath(QStringLiteral("missing.ini")), read, &error));
-        QVERIFY(error.startsWith(QStringLiteral("Cannot open file \"")));
+        const platform::Outcome<> written =
+            organizer::writeTextFile(dir.filePath(QStringLiteral("no/such/x.ini")), "x", true);
+        QVERIFY(!written);
+        QVERIFY(written.error().startsWith(QStringLiteral("Cannot create file \"")));
+        QCOMPARE(written.code(), ENOENT);
+        const platform::Outcome<IniText> missing =
+            organizer::readIniFile(dir.filePath(QStringLiteral("missing.ini")));
+        QVERIFY(!missing);
+        QVERIFY(missing.error().startsWith(QStringLiteral("Cannot open file \"")));
     }
 
     void writeOntoAFullDiskKeepsTheOldFile_data() {
@@ -145,10 +148,12 @@ private slots:
         const QString path = disk.filePath(QStringLiteral("zentyr.ini"));
         QVERIFY(disk.put(QStringLiteral("zentyr.ini"), old));
         QVERIFY(disk.fill(leave));
-        QString error;
-        QVERIFY(!organizer::writeTextFile(path, QByteArray(size, 'x'), privateFile, &error));
-        QCOMPARE(error, QStringLiteral("Cannot create file \"%1\". %2.")
-                            .arg(path, platform::systemErrorText(ENOSPC)));
+        const platform::Outcome<> written =
+            organizer::writeTextFile(path, QByteArray(size, 'x'), privateFile);
+        QVERIFY(!written);
+        QCOMPARE(written.error(), QStringLiteral("Cannot create file \"%1\". %2.")
+                                      .arg(path, platform::systemErrorText(ENOSPC)));
+        QCOMPARE(written.code(), ENOSPC);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), old);

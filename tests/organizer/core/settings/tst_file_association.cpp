@@ -47,7 +47,7 @@ private slots:
         programDir_ = wayfold_test::sandboxFolder() + QStringLiteral("/Program Files/Wayfold");
         QDir().mkpath(programDir_);
         qputenv("WAYFOLD_PROGRAM_DIR", QFile::encodeName(programDir_));
-        RegistryKey::deleteKey(QStringLiteral("Software"));
+        (void)RegistryKey::deleteKey(QStringLiteral("Software"));
         QVERIFY(RemoveFileAssociation(kConnectionFileExtension).ok());
         QVERIFY(SetAutorunEntry(false).ok());
     }

@@ -62,7 +62,7 @@ QVariant stored(const QString& name) {
 void store(const QString& name, const QVariant& value) {
     RegistryKey key(kOrganizerKeyPath, true);
     if (!value.isValid())
-        key.deleteValue(name);
+        (void)key.deleteValue(name);
     else if (value.typeId() == QMetaType::QByteArray)
         QVERIFY(key.writeString(name, value.toByteArray()));
     else
@@ -185,7 +185,7 @@ private slots:
     void initTestCase() { qunsetenv("WINEPREFIX"); }
 
     void init() {
-        RegistryKey::deleteKey(kOrganizerKeyPath);
+        (void)RegistryKey::deleteKey(kOrganizerKeyPath);
         storeSql("DROP TRIGGER IF EXISTS fail_write; DROP TRIGGER IF EXISTS log_write;"
                  "DROP TABLE IF EXISTS write_log;");
         settingsHooks() = {};
@@ -199,7 +199,7 @@ private slots:
                          "CREATE TRIGGER log_write AFTER INSERT ON reg_value BEGIN"
                          " INSERT INTO write_log(name) VALUES(NEW.name); END;"));
         settingsHooks().saveHighlighter = [] {
-            RegistryKey(kOrganizerKeyPath + "\\Comment", true).writeInteger("Style", 2);
+            return RegistryKey(kOrganizerKeyPath + "\\Comment", true).writeInteger("Style", 2);
         };
 
         OrganizerSettings s = defaults();
@@ -442,13 +442,16 @@ private slots:
 
     void failingWriteIsReportedAndNotAnnounced() {
         writeCompleteKey();
-        RegistryKey::deleteKey(kOrganizerKeyPath);
+        (void)RegistryKey::deleteKey(kOrganizerKeyPath);
         QVERIFY(storeSql("CREATE TRIGGER fail_write BEFORE INSERT ON reg_value"
                          " WHEN NEW.name_fold = 'proxyport' BEGIN"
                          " SELECT RAISE(ABORT, 'disk full'); END;"));
         int highlighterSaves = 0;
         int broadcasts = 0;
-        settingsHooks().saveHighlighter = [&] { ++highlighterSaves; };
+        settingsHooks().saveHighlighter = [&] {
+            ++highlighterSaves;
+            return platform::Outcome<>();
+        };
         settingsHooks().broadcastReread = [&] { ++broadcasts; };
 
         OrganizerSettings s = defaults();
@@ -474,7 +477,10 @@ private slots:
         qputenv("WAYFOLD_REGISTRY_FILE", "/proc/no-such-folder/store.db");
         int highlighterSaves = 0;
         int broadcasts = 0;
-        settingsHooks().saveHighlighter = [&] { ++highlighterSaves; };
+        settingsHooks().saveHighlighter = [&] {
+            ++highlighterSaves;
+            return platform::Outcome<>();
+        };
         settingsHooks().broadcastReread = [&] { ++broadcasts; };
         const SettingsWriteResult result = SaveSettingsAndNotify(defaults());
         OrganizerSettings s = defaults();
@@ -537,7 +543,7 @@ private slots:
     void heldStoreIsNeitherWrittenBackNorWrittenOver() {
         // The user's settings, and the highlighter's colours.
         settingsHooks().saveHighlighter = [] {
-            RegistryKey(kOrganizerKeyPath + "\\Comment", true).writeInteger("Style", 2);
+            return RegistryKey(kOrganizerKeyPath + "\\Comment", true).writeInteger("Style", 2);
         };
         OrganizerSettings user = defaults();
         user.VarName = "Ann";

@@ -453,8 +453,8 @@ private slots:
         const QString path = own.filePath("keep.wfx");
         QVERIFY(QFile::copy(wayfold_test::fixturePath("wfx/levels.wfx"), path));
         connectionFileSaveSteps().write = [](platform::SafeFile& file, const QByteArray& bytes) {
-            // Half of the block reaches the disk, then it is full.
-            file.write(bytes.left(bytes.size() / 2));
+            // Half of the block reaches the disk, then it is full: the step fails either way.
+            (void)file.write(bytes.left(bytes.size() / 2));
             return false;
         };
         ConnectionTree tree;

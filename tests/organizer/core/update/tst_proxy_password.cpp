@@ -156,13 +156,12 @@ private slots:
         QCOMPARE(DecryptStoredPassword(QByteArray(1024, 'A')), std::nullopt);
         QVERIFY(!QFile::exists(passwordKeyPath()));
 
-        QString error;
-        const auto stored = EncryptStoredPassword(QByteArray("proxy-pass"), &error);
-        QVERIFY2(stored, qPrintable(error));
+        const auto stored = EncryptStoredPassword(QByteArray("proxy-pass"));
+        QVERIFY2(stored, qPrintable(stored.error()));
         QVERIFY(platform::isPrivateFile(passwordKeyPath()));
         QCOMPARE(DecryptStoredPassword(*stored), std::optional<QByteArray>("proxy-pass"));
         // The file stays: the same key again.
-        QCOMPARE(EncryptStoredPassword(QByteArray("proxy-pass")), stored);
+        QCOMPARE(EncryptStoredPassword(QByteArray("proxy-pass")).value(), stored.value());
 
         // A fresh user key: the old text is unreadable, not a wrong password.
         QVERIFY(QFile::remove(passwordKeyPath()));
@@ -172,11 +171,11 @@ private slots:
 
     void damagedKeyFileGivesNoKey() {
         QFile file(passwordKeyPath());
-        QVERIFY(platform::createPrivateFile(passwordKeyPath(), "not a key\n") ==
-                platform::CreateOutcome::Created);
-        QString error;
-        QCOMPARE(EncryptStoredPassword(QByteArray("x"), &error), std::nullopt);
-        QVERIFY(error.contains(QStringLiteral("proxy-password.key")));
+        QCOMPARE(platform::createPrivateFile(passwordKeyPath(), "not a key\n").value(),
+                 platform::CreateOutcome::Created);
+        const auto stored = EncryptStoredPassword(QByteArray("x"));
+        QVERIFY(!stored);
+        QVERIFY(stored.error().contains(QStringLiteral("proxy-password.key")));
         // Never overwritten: a stored password might still match a repaired file.
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("not a key\n"));
@@ -202,8 +201,8 @@ private slots:
         const QByteArray path = QFile::encodeName(passwordKeyPath());
         QCOMPARE(::chmod(path.constData(), mode_t(mode)), 0);
 
-        QString error;
-        const auto again = EncryptStoredPassword(QByteArray("proxy-pass"), &error);
+        const auto again = EncryptStoredPassword(QByteArray("proxy-pass"));
+        const QString& error = again.error();
         QCOMPARE(bool(again), used);
         QCOMPARE(DecryptStoredPassword(*stored),
                  used ? std::optional<QByteArray>("proxy-pass") : std::nullopt);
@@ -219,8 +218,10 @@ private slots:
 
     void privateFileIsNotReplaced() {
         const QString path = wayfold_test::sandboxFolder() + QStringLiteral("/once/file");
-        QCOMPARE(platform::createPrivateFile(path, "first"), platform::CreateOutcome::Created);
-        QCOMPARE(platform::createPrivateFile(path, "second"), platform::CreateOutcome::Existed);
+        QCOMPARE(platform::createPrivateFile(path, "first").value(),
+                 platform::CreateOutcome::Created);
+        QCOMPARE(platform::createPrivateFile(path, "second").value(),
+                 platform::CreateOutcome::Existed);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("first"));

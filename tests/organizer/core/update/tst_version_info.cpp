@@ -39,7 +39,7 @@ ProductList installed(const QByteArray& zentyr, const QByteArray& wayfold,
 class TestVersionInfo : public QObject {
     Q_OBJECT
 private slots:
-    void init() { platform::RegistryKey::deleteKey(kOrganizerKeyPath); }
+    void init() { (void)platform::RegistryKey::deleteKey(kOrganizerKeyPath); }
 
     void versionText_data() {
         QTest::addColumn<int>("major");
@@ -249,7 +249,8 @@ private slots:
     void addresses() {
         QCOMPARE(updateSite(), QUrl(QStringLiteral("https://www.wayfold.example/")));
         QCOMPARE(updateSiteName(updateSite()), QByteArray("www.wayfold.example"));
-        WriteSettingString(QString::fromLatin1(kUpdateSiteSetting), "http://127.0.0.1:8080/v");
+        QVERIFY(
+            WriteSettingString(QString::fromLatin1(kUpdateSiteSetting), "http://127.0.0.1:8080/v"));
         const QUrl site = updateSite();
         QCOMPARE(site, QUrl(QStringLiteral("http://127.0.0.1:8080/v/")));
         ProductList products = installed("4.64", "1.5", "0");
@@ -264,7 +265,7 @@ private slots:
         QVERIFY(!downloadUrl(site, "").isValid());
         // Only web addresses are a site.
         for (const char* bad : {"file:///etc/", "javascript:alert(1)", "not a url", "ftp://h/"}) {
-            WriteSettingString(QString::fromLatin1(kUpdateSiteSetting), bad);
+            QVERIFY(WriteSettingString(QString::fromLatin1(kUpdateSiteSetting), bad));
             QCOMPARE(updateSite(), QUrl(QStringLiteral("https://www.wayfold.example/")));
         }
     }

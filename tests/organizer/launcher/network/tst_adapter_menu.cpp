@@ -16,7 +16,7 @@ class AdapterMenuTest : public QObject {
 private slots:
     void init() {
         resetSettings();
-        organizerKey().writeString("ShowWelcomeBalloon", "no");
+        QVERIFY(organizerKey().writeString("ShowWelcomeBalloon", "no"));
     }
 
     void everyAdapterIsListed() {
@@ -56,7 +56,7 @@ private slots:
     }
 
     void showNICsOffHidesTheSubmenu() {
-        organizerKey().writeInteger("ShowNICs", 0);
+        QVERIFY(organizerKey().writeInteger("ShowNICs", 0));
         LauncherFixture f;
         f.adapters.add(1, "eth0", {"10.0.0.1"});
         f.form->FormCreate();

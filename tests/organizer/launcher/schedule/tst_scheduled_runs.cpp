@@ -32,10 +32,10 @@ private slots:
         standin::clearRecords(install_);
         const quint8 on = organizer::nfScheduled;
         auto key = organizerKey();
-        key.writeString("Path2Zentyr", emulator);
-        key.writeString("ShowWelcomeBalloon", "no");
-        key.writeInteger("Counter", 7);
-        key.writeString(
+        QVERIFY(key.writeString("Path2Zentyr", emulator));
+        QVERIFY(key.writeString("ShowWelcomeBalloon", "no"));
+        QVERIFY(key.writeInteger("Counter", 7));
+        QVERIFY(key.writeString(
             "LastWFXFile",
             wfx_test::writeFile(
                 "scheduled.wfx",
@@ -45,7 +45,7 @@ private slots:
                     {1, "Snippet", "say hello", quint8(on | organizer::nfSnippet), {}, "* * * * *"},
                     {1, "Empty", "", on, {}, "* * * * *"},
                     {1, "Old style", "connect old", 0, {}, "=15 * * * *"},
-                })));
+                }))));
 
         LauncherFixture f;
         QDateTime now = QDateTime(QDate(2026, 3, 2), QTime(10, 13, 40));

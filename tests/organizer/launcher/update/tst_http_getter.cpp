@@ -151,9 +151,9 @@ private slots:
         LoopbackHttpServer server;
         server.body = validReply();
         auto key = organizerKey();
-        key.writeString("ShowWelcomeBalloon", "no");
-        key.writeString("UpdateSite", server.base().toLatin1() + "wf");
-        key.writeInteger("Counter", 7);
+        QVERIFY(key.writeString("ShowWelcomeBalloon", "no"));
+        QVERIFY(key.writeString("UpdateSite", server.base().toLatin1() + "wf"));
+        QVERIFY(key.writeInteger("Counter", 7));
         LauncherFixture f;
         UpdateChecker checker(*f.form, f.services(), std::make_unique<NetworkHttpGetter>());
         f.form->FormCreate();

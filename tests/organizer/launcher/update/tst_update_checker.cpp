@@ -110,14 +110,14 @@ private slots:
         QDir(programFolder()).removeRecursively();
         QDir().mkpath(programFolder());
         auto key = organizerKey();
-        key.writeString("ShowWelcomeBalloon", "no");
+        QVERIFY(key.writeString("ShowWelcomeBalloon", "no"));
         QByteArray pe = "MZ" + QByteArray(64, '\0') +
                         QByteArray("\xBD\x04\xEF\xFE\x00\x00\x01\x00\x07\x00\x04\x00\0\0\0\0", 16);
         writeFile(programFolder() + "/zyview.exe", pe);
-        key.writeString("Path2Zentyr", QFile::encodeName(programFolder() + "/zyview.exe"));
+        QVERIFY(key.writeString("Path2Zentyr", QFile::encodeName(programFolder() + "/zyview.exe")));
         writeFile(programFolder() + "/Wayfold", "\x01WAYFOLD-FILE-VERSION=2.1.0.0\x01");
-        key.writeInteger("Counter", 41);
-        key.writeString("UpdateSite", "http://127.0.0.1:9/site/");
+        QVERIFY(key.writeInteger("Counter", 41));
+        QVERIFY(key.writeString("UpdateSite", "http://127.0.0.1:9/site/"));
     }
 
     void startSetsVersionsAndAddress() {
@@ -194,7 +194,7 @@ private slots:
         QFETCH(bool, manual);
         QFETCH(int, attempts);
         QFETCH(bool, errorBalloon);
-        organizerKey().writeString("VersionInfo", "old");
+        QVERIFY(organizerKey().writeString("VersionInfo", "old"));
         CheckerRig r;
         r.create();
         for (int i = 0; i < 5; ++i)
@@ -227,7 +227,7 @@ private slots:
     }
 
     void manualCheckOpensTheViewerEvenForTheSameReply() {
-        organizerKey().writeString("VersionInfo", replyWith("4.7"));
+        QVERIFY(organizerKey().writeString("VersionInfo", replyWith("4.7")));
         CheckerRig r;
         r.create();
         r.getter->replies << replyWith("4.7");
@@ -256,7 +256,7 @@ private slots:
     }
 
     void checksOffAskNothingUnlessAsked() {
-        organizerKey().writeInteger("CheckUpdates", 0);
+        QVERIFY(organizerKey().writeInteger("CheckUpdates", 0));
         CheckerRig r;
         r.create();
         r.checker->HTTPGet10MinRetryTimerTimer();
@@ -286,7 +286,7 @@ private slots:
     }
 
     void storedReplyGivesTheNoticeAfterStart() {
-        organizerKey().writeString("VersionInfo", replyWith("4.64"));
+        QVERIFY(organizerKey().writeString("VersionInfo", replyWith("4.64")));
         CheckerRig r;
         r.create();
         QVERIFY(r.upgradeItemVisible());
@@ -309,7 +309,7 @@ private slots:
     }
 
     void invalidStoredReplyIsIgnored() {
-        organizerKey().writeString("VersionInfo", "[Zentyr]\r\nVersion=9\r\n");
+        QVERIFY(organizerKey().writeString("VersionInfo", "[Zentyr]\r\nVersion=9\r\n"));
         CheckerRig r;
         r.create();
         QVERIFY(!r.upgradeItemVisible());
@@ -319,11 +319,11 @@ private slots:
 
     void namedProxyIsHandedOver() {
         auto key = organizerKey();
-        key.writeInteger("ProxyType", 2);
-        key.writeString("ProxyHostName", "127.0.0.1");
-        key.writeInteger("ProxyPort", 3128);
-        key.writeString("ProxyUserName", "user");
-        key.writeString("ProxyPwd", "ABCD");
+        QVERIFY(key.writeInteger("ProxyType", 2));
+        QVERIFY(key.writeString("ProxyHostName", "127.0.0.1"));
+        QVERIFY(key.writeInteger("ProxyPort", 3128));
+        QVERIFY(key.writeString("ProxyUserName", "user"));
+        QVERIFY(key.writeString("ProxyPwd", "ABCD"));
         CheckerRig r;
         r.create();
         r.checker->HTTPGet10MinRetryTimerTimer();
