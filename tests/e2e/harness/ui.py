@@ -263,7 +263,16 @@ def _matches(node, want_role, want_name):
 
 def find_all(root, role=None, name=None, only_showing=True, limit=5000, pred=None):
     """Every descendant of `root` with the role and name (a string matches exactly, a
-    compiled pattern searches, a callable decides), breadth first."""
+    compiled pattern searches, a callable decides), breadth first. A Program's
+    descendants are those of its application and of its open pop-ups."""
+    from .desktop import Program
+    if isinstance(root, Program):
+        found = []
+        for popup in open_popups(root):
+            if _matches(popup, role, name) and (pred is None or pred(popup)):
+                found.append(popup)
+            found += find_all(popup, role, name, only_showing, limit, pred)
+        return find_all(root.app, role, name, only_showing, limit, pred) + found
     found = []
     queue = [root]
     visited = 0
