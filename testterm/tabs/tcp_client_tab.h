@@ -9,10 +9,7 @@
 #include <functional>
 #include <memory>
 
-class QCheckBox;
 class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace kestrum {
 
@@ -48,9 +45,11 @@ public:
     int paneIndex() const override { return PaneTcpClient; }
     PaneWidgets paneWidgets() const override;
     void configurePane(TTerminalConfig& config) override;
+    void close(CloseStep step) override;
+
+protected:
     QWidget* focusTarget() const override { return TCPClientRichEdit; }
     QList<QPlainTextEdit*> clearableWindows() const override { return {TCPClientRichEdit}; }
-    void close(CloseStep step) override;
 
 private:
     void SendFileBtnClick();
@@ -61,10 +60,6 @@ private:
     void tcpSendProgress(std::uintptr_t sent);
 
     QPlainTextEdit* TCPClientRichEdit = nullptr;
-    QLineEdit* TCPClientIPAddressEdit = nullptr;
-    QLineEdit* TCPClientPortEdit = nullptr;
-    QPushButton* TCPClientConnectDisconnectBitBtn = nullptr;
-    QCheckBox* RedirectC2UDPCheckBox = nullptr;
     ProgressPanel tcpSendFilePanel;
     QLabel* tcpSendFileNameLabel = nullptr; // the file being sent
     LogPanel log;

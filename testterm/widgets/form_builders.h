@@ -1,7 +1,6 @@
 #pragma once
 // The building blocks the tabs make their pages from: named controls with the window's
-// defaults, the Send group, the log and progress panels, and the address/port/button row
-// of the tabs that connect to a module.
+// defaults, the Send group and the log and progress panels.
 #include <QIcon>
 #include <QString>
 #include <QStringList>
@@ -12,7 +11,6 @@
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
-class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -71,24 +69,5 @@ ProgressPanel makeProgressPanel(QWidget* parent, QGridLayout* grid, int row, con
 // Shows `sent` of `size` bytes on a progress panel; the bar's range follows the size, so
 // that the value always fits in it. `sent` arrives as a message's word parameter.
 void showProgress(const ProgressPanel& progress, std::uintptr_t sent, qint64 size);
-
-// The " TCP " or " UDP " group of a connecting tab: "Module IP", its address box,
-// "Port", its port box and the connect button, with the address-box keys installed.
-struct AddressRow {
-    QWidget* group = nullptr;
-    QHBoxLayout* layout = nullptr; // for controls before or after the row's own
-    QLineEdit* address = nullptr;
-    QLineEdit* port = nullptr;
-    QPushButton* button = nullptr;
-};
-struct AddressRowNames {
-    QString caption; // of the group box
-    QString address; // object names
-    QString port;
-    QString button;
-    QString buttonCaption;
-    QString buttonHint;
-};
-AddressRow makeAddressRow(QWidget* parent, const AddressRowNames& names);
 
 } // namespace kestrum

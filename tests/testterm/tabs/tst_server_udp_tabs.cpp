@@ -463,7 +463,7 @@ private slots:
         find<QPushButton>(*tab, "UDPBroadcastLoadFileButton")->click();
         QVERIFY(filter.startsWith("Broadcast file (*.brf)"));
         QVERIFY(find<QPushButton>(*tab, "UDPBroadcastSendButton")->isEnabled());
-        QCOMPARE(tab->broadcastFilePath, path);
+        QCOMPARE(link->broadcastFile(), path);
         find<QPushButton>(*tab, "UDPBroadcastSendButton")->click();
         QTRY_VERIFY_WITH_TIMEOUT(module->hasPendingDatagrams(), kWaitMs);
         const QNetworkDatagram d = module->receiveDatagram();
