@@ -280,26 +280,18 @@ void UdpLink::udpBroadcastSendButtonClick() {
     const auto port = portNumberWithBox(m_host.hostWindow(), QString::fromLatin1(parsed->port));
     if (!port)
         return;
-    const platform::BroadcastResult result = platform::sendBroadcastDatagram(
+    const platform::Outcome<> sent = platform::sendBroadcastDatagram(
         *localPort, *destination, *port, broadcastDatagram(parsed->data));
-    switch (result.step) {
-    case platform::BroadcastResult::Sent:
-        break;
-    case platform::BroadcastResult::CreateFailed:
+    if (sent.ok())
+        return;
+    if (sent.subject() == platform::kBroadcastCreateStep)
         broadcastBox(QStringLiteral("Can't create socket"));
-        break;
-    case platform::BroadcastResult::BindFailed:
+    else if (sent.subject() == platform::kBroadcastBindStep)
         broadcastBox(QStringLiteral("Error bind socket"));
-        break;
-    case platform::BroadcastResult::OptionFailed:
+    else if (sent.subject() == platform::kBroadcastOptionStep)
         broadcastBox(QStringLiteral("Socket option setup error"));
-        break;
-    case platform::BroadcastResult::SendFailed:
-        if (TTerminal* p = pane())
-            p->AddErrorLine(
-                QStringLiteral("UDP broadcast send error :%1").arg(result.winsockError));
-        break;
-    }
+    else if (TTerminal* p = pane())
+        p->AddErrorLine(QStringLiteral("UDP broadcast send error :%1").arg(sent.code()));
 }
 
 } // namespace kestrum
