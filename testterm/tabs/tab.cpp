@@ -134,7 +134,7 @@ void StoredControls::add(const QString& name, QWidget* control) {
         binding.get = [] { return QVariant(); };
         binding.set = [](const QVariant&) {};
     }
-    m_values.insert(name, std::move(binding));
+    m_values.insert(name, binding);
 }
 
 void StoredControls::addText(const QString& name, std::function<QString()> get,
