@@ -74,9 +74,8 @@ public:
     // (1 MB) waiting to go out: a forwarder then holds back, as the echo does.
     bool sendQueueFull() const;
 
-    void ClientConnect(qintptr descriptor);
-    void ClientRead(platform::StreamSocket* socket);
-    void ClientDisconnect(platform::StreamSocket* socket);
+    // A client's socket failed with `winsockError`: its status line, and the client is
+    // counted off and forgotten.
     void ClientError(platform::StreamSocket* socket, int winsockError);
 
     // Places " Server status " and " Server settings " side by side across the top of the
@@ -109,6 +108,9 @@ private:
             return !challenge || challenge->verdict() == ChallengeAnswer::Verdict::Authorized;
         }
     };
+    void ClientConnect(qintptr descriptor);
+    void ClientRead(platform::StreamSocket* socket);
+    void ClientDisconnect(platform::StreamSocket* socket);
     TTerminal* pane() const;
     Client* find(platform::StreamSocket* socket);
     void forget(platform::StreamSocket* socket);

@@ -115,6 +115,10 @@ UdpLink::~UdpLink() {
     delete UDPServerIdUDPServer;
 }
 
+bool UdpLink::hasWaitingDatagrams() const {
+    return UDPServerIdUDPServer && UDPServerIdUDPServer->hasPendingDatagrams();
+}
+
 TTerminal* UdpLink::pane() const {
     return m_host.pane(m_paneIndex);
 }

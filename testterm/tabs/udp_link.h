@@ -34,15 +34,16 @@ public:
     UdpLink(const LinkSite& site, QPlainTextEdit& sentWindow);
     ~UdpLink() override;
 
-    // Open between "Listen" and "Close"; absent while closed.
-    QUdpSocket* UDPServerIdUDPServer = nullptr;
-
     bool isOpen() const { return UDPServerIdUDPServer != nullptr; }
+    // Whether datagrams wait in the open socket to be taken.
+    bool hasWaitingDatagrams() const;
     // The UDP send operation: one datagram to "Module IP" and "Port" while the socket is
     // open, nothing otherwise; not shown in the pane. A send that fails is reported in the
     // pane.
     void send(QByteArrayView bytes);
 
+    // Takes the waiting datagrams in their order of arrival, as far as this loop turn's
+    // reading time and the TCP server's queue allow; the socket's readyRead runs it.
     void UDPServerIdUDPServerUDPRead();
 
     // Places the address row across the top of the tab's grid, " Server settings " on
@@ -75,6 +76,9 @@ private slots:
 private:
     TTerminal* pane() const;
     void broadcastBox(const QString& text);
+
+    // Open between "Listen" and "Close"; absent while closed.
+    QUdpSocket* UDPServerIdUDPServer = nullptr;
 
     AddressRow* m_row = nullptr;
     QLineEdit* UDPServerLocalPortEdit = nullptr; // in the address row
