@@ -292,15 +292,17 @@ void TfrmMain::finishStartup(const QStringList& arguments) {
     if (!unread.isEmpty()) {
         // What the editor holds now are its defaults: the close writes only what differs.
         startValues_ = std::make_unique<platform::RegistrySnapshot>([this] { storeSettings(); });
-        platform::messageBox(this,
-                             QStringLiteral("ZYSEdit could not read its settings and starts with "
-                                            "its defaults. When it closes, it saves only the "
-                                            "settings you change.\n\n") +
-                                 unread,
-                             windowTitle(), platform::BoxKind::Error);
+        startupNotices_.push_back([this, unread] {
+            platform::messageBox(this,
+                                 QStringLiteral("ZYSEdit could not read its settings and starts "
+                                                "with its defaults. When it closes, it saves "
+                                                "only the settings you change.\n\n") +
+                                     unread,
+                                 windowTitle(), platform::BoxKind::Error);
+        });
     }
     if (!keyWords)
-        services_->keyFileWarning();
+        startupNotices_.push_back([this] { services_->keyFileWarning(); });
     services_->LoadTemplateMenu();
     document().UpdateTitle(false);
     // Hints stay long enough to be read.
@@ -325,6 +327,21 @@ void TfrmMain::start(const QStringList& arguments) {
     // an empty document does not show: without a file to open it waits for the first paint.
     finishStartup(arguments);
     show();
+    // The start-up's boxes each run an event loop of their own. Shown before the window,
+    // they would stand alone, and when they closed the window manager would have no
+    // window to give the focus back to, only one mapped a moment later. They follow the
+    // show instead, over the window on the screen.
+    if (!startupNotices_.empty())
+        QMetaObject::invokeMethod(this, &TfrmMain::showStartupNotices, Qt::QueuedConnection);
+}
+
+void TfrmMain::showStartupNotices() {
+    const std::vector<std::function<void()>> notices = std::move(startupNotices_);
+    startupNotices_.clear();
+    if (closing_)
+        return;
+    for (const auto& notice : notices)
+        notice();
 }
 
 void TfrmMain::attachHighlighter() {

@@ -9,7 +9,9 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QsciScintilla;
 namespace zymacro {
@@ -59,7 +61,9 @@ public:
     // FinishStartup, then the window is shown: the stored frame, style and placement are in
     // place before the window system first sees the window, so it is mapped once as it
     // stays (a frame changed on a shown window makes a new native window, which a window
-    // manager may still be placing when the old one goes).
+    // manager may still be placing when the old one goes). What the start-up has to tell
+    // (a store it could not read, a missing key word file) comes in boxes once the window
+    // is shown, from the event loop.
     void start(const QStringList& arguments);
     // What the first window does not show, run once it has been painted (or at once when
     // called before): the print system's printers, which loading the print system makes
@@ -109,6 +113,7 @@ private:
     QStringList storeSettings();
     void wireMacroRun();
     void wireMacroServices();
+    void showStartupNotices();
 
     QsciScintilla* memo1_;
     MemoChanges* memoChanges_;
@@ -130,6 +135,8 @@ private:
     std::unique_ptr<platform::SemaphoreHandle> mutex_;
     // The settings at the start when the store could not be read (else null).
     std::unique_ptr<platform::RegistrySnapshot> startValues_;
+    // The boxes of the start-up, shown once the window is.
+    std::vector<std::function<void()>> startupNotices_;
     PrinterState printers_;
     bool closing_ = false;
     bool completionQueued_ = false;

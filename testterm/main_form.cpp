@@ -22,15 +22,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDebug>
-#include <QDesktopServices>
-#include <QLabel>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -69,11 +65,8 @@ TForm1::TForm1(QWidget* parent, PageBuild build)
         serialTab().ReadCommandLine([this] { pageControl->setCurrentIndex(PageSerial); });
     };
 
-    const VersionCorner corner = makeVersionCorner(this);
-    versionLabel = corner.version;
-    logoImage = corner.logo;
-    logoImage->installEventFilter(this);
-    layout->addWidget(corner.corner);
+    versionCorner = new VersionCorner(this, kHintDisplayMs);
+    layout->addWidget(versionCorner);
     buildMenuAndActions();
     m_messages.setHandler(UM_COMMAND_LINE, [this](std::uintptr_t) {
         if (ReadCommandLine)
@@ -124,17 +117,13 @@ QSize TForm1::defaultSize(const QSize& pages) const {
 }
 
 void TForm1::buildMenuAndActions() {
-    const WindowCommands commands = makeWindowCommands(this);
-    GlobalPopupMenu = commands.menu;
-    clearAllWindowsItem = commands.clearAllWindows;
-    setDefaultSettingsItem = commands.setDefaultSettings;
-    propertiesItem = commands.properties;
-    actions = commands.keys;
-    connect(clearAllWindowsItem, &QAction::triggered, this, &TForm1::clearAllWindowsClick);
-    connect(setDefaultSettingsItem, &QAction::triggered, this, &TForm1::setDefaultSettingsClick);
-    connect(propertiesItem, &QAction::triggered, this, &TForm1::propertiesClick);
-    for (QAction* action : actions)
-        connect(action, &QAction::triggered, this, [this, action] { actionListExecute(action); });
+    WindowCommandHandlers handlers;
+    handlers.clearAllWindows = [this] { clearAllWindowsClick(); };
+    handlers.setDefaultSettings = [this] { setDefaultSettingsClick(); };
+    handlers.properties = [this] { propertiesClick(); };
+    handlers.choosePage = [this](int page) { pageControl->setCurrentIndex(page); };
+    handlers.sendKey = [this](int key) { sendKeyPressed(key); };
+    m_commands = std::make_unique<WindowCommands>(this, std::move(handlers));
 }
 
 Tab& TForm1::tab(int page) const {
@@ -185,34 +174,48 @@ void TForm1::FormCreate() {
     nvudps_init();
     SaveSettingsOnClose = true;
     ShowLicense = true;
-    logoImage->setPixmap(logoPicture());
-    logoImage->setToolTip(QStringLiteral("Open web site ") + makerWebAddress());
-    logoImage->setToolTipDuration(kHintDisplayMs);
     propertiesOperation = [this] { runPropertiesDialog(this, panes, runModal); };
 }
 
 void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
+    // The start-up may show boxes and the licence window, each running an event loop of its
+    // own. Run from the show event, they would come before the window is mapped (Qt maps
+    // it once the event returns): the licence window would stand alone, and when it closed
+    // the window manager would have no window to give the focus back to, only one that
+    // appears later. Queued, the start-up runs with the window already on the screen.
+    if (!m_startQueued) {
+        m_startQueued = true;
+        QMetaObject::invokeMethod(this, &TForm1::FormShow, Qt::QueuedConnection);
     }
 }
 
 void TForm1::FormShow() {
+    if (m_closed)
+        return;
+    m_shown = true;
     m_pages.forEachBuilt([](Tab& tab) { tab.windowShown(); });
     pageControl->setCurrentIndex(PageUdpSetup);
     focusPageControl(PageUdpSetup);
     // Handled by the next event loop that runs: the licence window's, when it is shown.
     postWindowMessage(this, UM_COMMAND_LINE);
     m_load = LoadMainSettings(*this);
-    if (!m_load.values.ok())
-        return;
+    m_started = true;
     // The check may start a program: it waits for the first paint, not to slow the window.
-    m_proxyCheckDue = true;
+    if (m_load.values.ok())
+        m_proxyCheckDue = true;
+    if (m_firstPaintWaits)
+        afterFirstPaint();
 }
 
 void TForm1::afterFirstPaint() {
+    // A paint during the start-up's boxes or licence window: the pages made now would miss
+    // the values being read, so they wait for the load to end.
+    if (!m_started) {
+        m_firstPaintWaits = true;
+        return;
+    }
+    m_firstPaintWaits = false;
     buildRemainingPages();
     rememberPageSize();
     if (m_proxyCheckDue) {
@@ -312,18 +315,14 @@ bool TForm1::event(QEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (!m_pages.complete() && isUserInput(*event))
+    // Input to the start-up's boxes leads to no page; the pages wait for the load.
+    if (!m_pages.complete() && m_started && isUserInput(*event))
         buildRemainingPages();
     if (event->type() == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (watched == pageControl && mouse->button() == Qt::RightButton) {
-            if (pageControlRightPress(mouse->position().toPoint(),
-                                      mouse->globalPosition().toPoint()))
-                return true;
-        } else if (watched == logoImage && mouse->button() == Qt::LeftButton) {
-            QDesktopServices::openUrl(QUrl(makerWebAddress()));
+        if (watched == pageControl && mouse->button() == Qt::RightButton &&
+            pageControlRightPress(mouse->position().toPoint(), mouse->globalPosition().toPoint()))
             return true;
-        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -337,7 +336,7 @@ bool TForm1::inTabStrip(const QPoint& pos) const {
 bool TForm1::pageControlRightPress(const QPoint& pos, const QPoint& globalPos) {
     if (!inTabStrip(pos))
         return false;
-    GlobalPopupMenu->popup(globalPos);
+    m_commands->popup(globalPos);
     return true;
 }
 
@@ -348,16 +347,11 @@ void TForm1::focusPageControl(int page) {
     tab(page).takeFocus();
 }
 
-void TForm1::actionListExecute(QAction* action) {
-    const KeyCommand command = keyCommand(action->shortcut());
-    if (command.page >= 0) {
-        pageControl->setCurrentIndex(command.page);
-    } else if (command.sendKey > 0) {
-        const int page = pageControl->currentIndex();
-        const int button = sendButtonForKey(page, command.sendKey);
-        if (button >= 0)
-            pressSend(page, button);
-    }
+void TForm1::sendKeyPressed(int key) {
+    const int page = pageControl->currentIndex();
+    const int button = sendButtonForKey(page, key);
+    if (button >= 0)
+        pressSend(page, button);
 }
 
 void TForm1::clearAllWindowsClick() {
@@ -365,7 +359,15 @@ void TForm1::clearAllWindowsClick() {
 }
 
 void TForm1::setDefaultSettingsClick() {
-    if (!ClearStoredSettings(this))
+    const platform::Outcome<bool> cleared = ClearStoredSettings(this);
+    if (!cleared.ok()) {
+        // The records are still there: the window stays, so that nothing looks reset.
+        platform::messageBox(this,
+                             QStringLiteral("Settings could not be deleted: ") + cleared.error(),
+                             QStringLiteral("Kestrum"), platform::BoxKind::Error);
+        return;
+    }
+    if (!cleared.value())
         return;
     SaveSettingsOnClose = false;
     close();
@@ -399,7 +401,7 @@ void TForm1::formHelp() {
 }
 
 QString TForm1::versionText() const {
-    return versionLabel->text();
+    return versionCorner->version();
 }
 
 QVariant TForm1::storedValue(const QString& name) const {
@@ -421,20 +423,6 @@ platform::Outcome<> TForm1::savePanes(platform::RegistryKey& key) {
 
 QString TForm1::loadPanes(platform::RegistryKey& key) {
     return panes.loadMade(key);
-}
-
-PaneWidgets TForm1::paneWidgets(int pane) const {
-    PaneWidgets widgets;
-    m_pages.forEachBuilt([&](Tab& tab) {
-        if (tab.paneIndex() == pane && pane >= 0)
-            widgets = tab.paneWidgets();
-    });
-    return widgets;
-}
-
-QPlainTextEdit* TForm1::paneWindow(int pane, bool sent) const {
-    const PaneWidgets widgets = paneWidgets(pane);
-    return sent ? widgets.sent : widgets.received;
 }
 
 } // namespace kestrum

@@ -26,13 +26,13 @@
 #include <functional>
 #include <memory>
 
-class QAction;
-class QLabel;
-class QMenu;
 class QTabWidget;
 class QTimer;
 
 namespace kestrum {
+
+class VersionCorner;
+class WindowCommands;
 
 // How the window builds its pages: all of them before it shows, or the shown page alone,
 // the others right after the window's first paint. The second needs the size the pages
@@ -69,10 +69,6 @@ public:
 
     // The five panes, in pane order; they live until the window closes.
     PaneSet panes;
-    // The widgets of a pane, from its tab.
-    PaneWidgets paneWidgets(int pane) const;
-    // The window(s) of each pane: received, then sent (the same on one-window panes).
-    QPlainTextEdit* paneWindow(int pane, bool sent) const;
 
     // --- operations ---
     // The window's message handling: the table from message numbers to handlers. Tabs
@@ -86,13 +82,9 @@ public:
         m_pages.setSendOperation(page, index, std::move(operation));
     }
 
-    // The shortcut handler of the ten actions.
-    void actionListExecute(QAction* action);
-    // Opens the global menu at `globalPos` when `pos` (in the page control) lies in the
-    // tab strip; returns whether it did.
-    bool pageControlRightPress(const QPoint& pos, const QPoint& globalPos);
+    // Whether `pos` (in the page control) lies in the tab strip, where a right click opens
+    // the global menu.
     bool inTabStrip(const QPoint& pos) const;
-    void formHelp();
 
     // What the Properties command and the command line do; set by the units that own
     // them.
@@ -107,8 +99,11 @@ public:
     // Runs a modal dialog; tests replace it so that nothing blocks.
     std::function<int(QDialog&)> runModal;
 
-    // The settings load at the first showing and its outcome.
+    // The settings load, which follows the first showing, and its outcome.
     const SettingsLoad& settingsLoad() const { return m_load; }
+    // Whether the start-up after the first showing has ended: the settings are read and
+    // the licence window (when due) has been closed.
+    bool started() const { return m_started; }
     bool panesDestroyed() const { return m_closed; }
 
     // SettingsHost
@@ -138,6 +133,12 @@ private:
     void setDefaultSettingsClick();
     void propertiesClick();
     void showLicenseClick();
+    // F1..F3: Send button `key` of the current page.
+    void sendKeyPressed(int key);
+    // Opens the global menu at `globalPos` when `pos` (in the page control) lies in the
+    // tab strip; returns whether it did.
+    bool pageControlRightPress(const QPoint& pos, const QPoint& globalPos);
+    void formHelp();
     // Every second: each pane's logged byte count, when it changed, in its label.
     void countersTimerTimer();
     // The size the window opens with when the pages need `pages`: every page whole,
@@ -164,14 +165,9 @@ private:
     QTabWidget* pageControl = nullptr; // "PageControl1"
     // The pages, each inside a scroll area of its own (the tab's widget).
     std::array<QWidget*, PageCount> tabSheets{};
-    QLabel* logoImage = nullptr; // "Image1"
-    QLabel* versionLabel = nullptr;
-    QMenu* GlobalPopupMenu = nullptr;
-    QAction* clearAllWindowsItem = nullptr;
-    QAction* setDefaultSettingsItem = nullptr;
-    QAction* propertiesItem = nullptr;
-    // Ctrl+F1..Ctrl+F7 choose a page, F1..F3 press a Send button.
-    std::array<QAction*, 10> actions{};
+    VersionCorner* versionCorner = nullptr;
+    // The global pop-up menu; Ctrl+F1..Ctrl+F7 choose a page, F1..F3 press a Send button.
+    std::unique_ptr<WindowCommands> m_commands;
     QTimer* CountersTimer = nullptr;
 
     PageSet m_pages;
@@ -180,6 +176,10 @@ private:
     MessageDispatcher m_messages;
     SettingsLoad m_load;
     bool m_shown = false;
+    bool m_startQueued = false;
+    bool m_started = false;
+    // The first paint came before the start-up had ended.
+    bool m_firstPaintWaits = false;
     ProxyServiceCheck m_proxyCheck;
     // The proxy-service check waits for the window's first paint.
     bool m_proxyCheckDue = false;

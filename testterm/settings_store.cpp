@@ -247,16 +247,23 @@ StrictRead readStrict(const RegistryKey& key, const QString& name, StoredKind ki
     return QVariant(static_cast<int>(*number));
 }
 
-bool writeStored(RegistryKey& key, const QString& name, StoredKind kind, const QVariant& value) {
+platform::Outcome<> writeStored(RegistryKey& key, const QString& name, StoredKind kind,
+                                const QVariant& value) {
+    bool written = false;
     switch (kind) {
     case StoredKind::String:
-        return key.writeString(name, platform::toCodePage(value.toString()));
+        written = key.writeString(name, platform::toCodePage(value.toString()));
+        break;
     case StoredKind::Flag:
-        return key.writeInteger(name, value.toBool() ? 1 : 0);
+        written = key.writeInteger(name, value.toBool() ? 1 : 0);
+        break;
     case StoredKind::Index:
-        return key.writeInteger(name, value.toInt());
+        written = key.writeInteger(name, value.toInt());
+        break;
     }
-    return false;
+    if (!written)
+        return platform::fail(key.lastError(), name);
+    return {};
 }
 
 SettingsLoad LoadMainSettings(SettingsHost& host) {
@@ -354,26 +361,27 @@ platform::Outcome<> SaveMainSettings(SettingsHost& host, platform::RegistrySnaps
     if (!key.open(QString::fromLatin1(kSettingsKeyPath), true))
         return platform::fail(key.lastError());
     platform::Outcome<> result = host.savePanes(key);
-    const auto keep = [&](bool written, const QString& name) {
-        if (!written && result.ok())
-            result = platform::fail(key.lastError(), name);
+    const auto keep = [&](platform::Outcome<> written) {
+        if (!written.ok() && result.ok())
+            result = std::move(written);
     };
-    keep(key.writeString(QStringLiteral("Version"), platform::toCodePage(host.versionText())),
-         QStringLiteral("Version"));
+    keep(writeStored(key, QStringLiteral("Version"), StoredKind::String, host.versionText()));
     for (const StoredValue& value : mainStoredValues()) {
         const QVariant current = host.storedValue(value.name);
         keep(writeStored(key, value.name, value.kind,
-                         current.isValid() ? current : value.defaultValue),
-             value.name);
+                         current.isValid() ? current : value.defaultValue));
     }
     return result;
 }
 
-bool ClearStoredSettings(QWidget* parent) {
+platform::Outcome<bool> ClearStoredSettings(QWidget* parent) {
     if (!confirmed(parent, QStringLiteral("Delete register records and exit program?")))
         return false;
-    if (RegistryKey::keyExists(QString::fromLatin1(kSettingsKeyPath)))
-        RegistryKey::deleteKey(QString::fromLatin1(kSettingsKeyPath));
+    const QString keyPath = QString::fromLatin1(kSettingsKeyPath);
+    QString error;
+    if (RegistryKey::keyExists(keyPath) && !RegistryKey::deleteKey(keyPath, &error))
+        return platform::fail(error, keyPath);
+    // An empty maker's key that stays behind holds no setting.
     deleteWhenEmpty(QString::fromLatin1(kMakerKeyPath));
     return true;
 }

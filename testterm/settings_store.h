@@ -59,9 +59,10 @@ using StrictRead = platform::Outcome<QVariant>;
 // A flag or number must exist with the integer type; a missing string reads as empty,
 // a string stored with another type is an error. Flags read as bool, indexes as int.
 StrictRead readStrict(const platform::RegistryKey& key, const QString& name, StoredKind kind);
-// Writes a value in its stored form.
-bool writeStored(platform::RegistryKey& key, const QString& name, StoredKind kind,
-                 const QVariant& value);
+// Writes a value in its stored form; a failure names the value and gives the store's
+// reason.
+platform::Outcome<> writeStored(platform::RegistryKey& key, const QString& name, StoredKind kind,
+                                const QVariant& value);
 
 // What the settings load and save act on: the main window.
 class SettingsHost {
@@ -118,7 +119,8 @@ platform::Outcome<> SaveMainSettings(SettingsHost& host,
                                      platform::RegistrySnapshot* startValues = nullptr);
 
 // Asks "Delete register records and exit program?"; on Yes deletes the store (and the
-// maker's key when it has nothing else left) and returns true, also when a deletion fails.
-bool ClearStoredSettings(QWidget* parent);
+// maker's key when it has nothing else left). Whether the records are gone (false when the
+// user said No); a failure when the store kept them, with the store's reason.
+platform::Outcome<bool> ClearStoredSettings(QWidget* parent);
 
 } // namespace kestrum

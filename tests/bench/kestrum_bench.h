@@ -8,9 +8,11 @@
 #include "testterm/main_form.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -37,6 +39,8 @@ inline std::unique_ptr<kestrum::TForm1> startWindow() {
     form->runModal = [](QDialog&) { return 0; };
     form->SaveSettingsOnClose = false;
     form->show();
+    // The start-up its first showing queues, as the event loop runs it first.
+    QCoreApplication::sendPostedEvents(form.get(), QEvent::MetaCall);
     return form;
 }
 

@@ -709,6 +709,20 @@ private slots:
         QCOMPARE(memo()->text(), QStringLiteral("one"));
     }
 
+    // What the start-up has to tell comes in a box once the window is shown, over it:
+    // before it, the box would stand alone, with no window for the window manager to give
+    // the focus back to when it closes.
+    void startupBoxFollowsTheShownWindow() {
+        QTemporaryDir program; // no key word file there
+        qputenv("WAYFOLD_PROGRAM_DIR", QFile::encodeName(program.path()));
+        form_ = std::make_unique<TfrmMain>();
+        form_->start({});
+        QVERIFY(form_->isVisible());
+        QVERIFY(box_test::records().isEmpty());
+        QTRY_COMPARE(box_test::records().size(), 1);
+        QVERIFY(box_test::last().text.startsWith(QStringLiteral("Error loading 'KeyFile.ini'")));
+    }
+
     // With the shipped key words both editors highlight and no box appears; without the
     // file, or with one of four lines, both lose their highlighter, the warning says so,
     // keyword help knows no word, and the text still takes the settings' font.

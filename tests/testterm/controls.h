@@ -7,9 +7,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QList>
 #include <QMenu>
 #include <QObject>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QString>
 #include <QTabWidget>
@@ -24,6 +29,14 @@ template <class T = QWidget> T* find(const QObject* root, const QString& name) {
     if (found.size() != 1)
         qFatal("%d controls named %s", int(found.size()), qPrintable(name));
     return found.first();
+}
+
+// The one control of type T named `name` below `root`, null when there is none.
+template <class T> T* findIfThere(const QObject* root, const QString& name) {
+    const QList<T*> found = root ? root->findChildren<T*>(name) : QList<T*>();
+    if (found.size() > 1)
+        qFatal("%d controls named %s", int(found.size()), qPrintable(name));
+    return found.isEmpty() ? nullptr : found.first();
 }
 
 // A control of a tab's page.
@@ -47,6 +60,46 @@ inline QAction* windowCommand(const QWidget* window, int index) {
                                           "UDPServer", "TestMode", "About",     "KeyF1",
                                           "KeyF2",     "KeyF3"};
     return find<QAction>(window, names[index]);
+}
+
+// The received (`sent` false) or sent window of a main window's pane; one-window panes
+// give the same window for both.
+inline QPlainTextEdit* paneWindow(const QObject* window, int pane, bool sent) {
+    static const char* const received[kestrum::PaneCount] = {
+        "SerialRichEdit", "TCPClientRichEdit", "TCPServerRecievedRichEdit",
+        "UDPServerRecievedRichEdit", "TestRecievedRichEdit"};
+    static const char* const sentWindows[kestrum::PaneCount] = {
+        "SerialRichEdit", "TCPClientRichEdit", "TCPServerSentRichEdit", "UDPServerSentRichEdit",
+        "TestSentRichEdit"};
+    if (pane < 0 || pane >= kestrum::PaneCount)
+        qFatal("no pane %d", pane);
+    return find<QPlainTextEdit>(window, (sent ? sentWindows : received)[pane]);
+}
+
+// A pane's log panel and its byte count, named after the pane's stored values.
+inline QWidget* logPanel(const QObject* window, const kestrum::TTerminal& pane) {
+    return find<QWidget>(window, pane.Prefix + QStringLiteral("LogPanel"));
+}
+inline QLabel* logBytesLabel(const QObject* window, const kestrum::TTerminal& pane) {
+    return find<QLabel>(window, pane.Prefix + QStringLiteral("LogBytesLabel"));
+}
+
+// The parts of send line `line` (0-2) of a page's Send group, named after the stored values
+// of the page's pane; null where the page has fewer lines.
+struct SendLine {
+    QLineEdit* edit = nullptr;
+    QCheckBox* hex = nullptr;
+    QPushButton* button = nullptr;
+};
+inline SendLine sendLine(const QObject* window, int page, int line) {
+    const int pane = kestrum::sendLinePane(page);
+    if (pane < 0)
+        qFatal("page %d has no send lines", page);
+    const QString stem = QString::fromLatin1(kestrum::paneRow(pane).prefix);
+    const QString n = QString::number(line + 1);
+    return {findIfThere<QLineEdit>(window, stem + QStringLiteral("SendEdit") + n),
+            findIfThere<QCheckBox>(window, stem + QStringLiteral("SendCheckBox") + n),
+            findIfThere<QPushButton>(window, stem + QStringLiteral("SendButton") + n)};
 }
 
 // A pane's pop-up menu: a window of its own, named after the pane's stored values.

@@ -1,5 +1,6 @@
 #include "tests/support/wayfold_test.h"
 #include "tests/testterm/controls.h"
+#include "tests/testterm/started_window.h"
 
 #include "testterm/core/links/serial_receive_ring.h"
 #include "testterm/core/window_messages.h"
@@ -30,6 +31,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTimer>
+#include <QWindow>
 
 #include <atomic>
 #include <memory>
@@ -54,7 +57,7 @@ std::unique_ptr<TForm1> startedWindow(int* licenseShown = nullptr) {
         return 0;
     };
     form->SaveSettingsOnClose = false;
-    form->show();
+    control_test::showStarted(*form);
     return form;
 }
 
@@ -133,9 +136,11 @@ private slots:
     void startShowAndClose() {
         int licenseShown = 0;
         bool commandLineRead = false;
+        bool readBeforeLicense = false;
         auto form = std::make_unique<TForm1>();
         form->runModal = [&](QDialog&) {
             ++licenseShown;
+            readBeforeLicense = commandLineRead;
             return 0;
         };
         form->ReadCommandLine = [&] { commandLineRead = true; };
@@ -168,10 +173,11 @@ private slots:
                     ->toolTip()
                     .startsWith("Add sending string."));
 
-        form->show();
+        control_test::showStarted(*form);
         QCOMPARE(find<QTabWidget>(form.get(), "PageControl1")->currentIndex(), int(PageUdpSetup));
         QCOMPARE(form->testModeTab().IOFrame, QByteArray::fromHex("FFFA2C3200FFF0"));
         QCOMPARE(licenseShown, 1);
+        QVERIFY(!readBeforeLicense);
         QVERIFY(!commandLineRead); // posted, handled by the next event loop
         QTRY_VERIFY(commandLineRead);
         QTRY_VERIFY(find<QTimer>(form->udpSetupTab(), "InitSearchTimer")
@@ -199,7 +205,7 @@ private slots:
             for (int page = 0; page < PageCount; ++page)
                 QVERIFY(first->pageBuilt(page));
             wholeSize = first->size();
-            first->show();
+            control_test::showStarted(*first);
             find<QLineEdit>(first->tcpClientTab(), "TCPClientIPAddressEdit")->setText("10.1.2.3");
             first->panes[PaneTcpClient]->LocalEchoEnable = true;
             first->close();
@@ -209,7 +215,7 @@ private slots:
         auto form = shownPageFirstWindow();
         QVERIFY(onlyTheShownPageBuilt(*form));
         QCOMPARE(form->size(), wholeSize);
-        form->show();
+        control_test::showStarted(*form);
         QVERIFY(onlyTheShownPageBuilt(*form));
         QTRY_VERIFY(form->pageBuilt(PageTestMode));
         for (int page = 0; page < PageCount; ++page)
@@ -234,7 +240,7 @@ private slots:
         QVERIFY(onlyTheShownPageBuilt(*small));
         QVERIFY(small->height() < wholeSize.height());
         small->SaveSettingsOnClose = false;
-        small->show();
+        control_test::showStarted(*small);
         QTRY_COMPARE(small->size(), wholeSize);
         const std::optional<QSize> mended = readRememberedPageSize(pageSizeConditions(*small));
         QVERIFY(mended && mended->height() > 100 && mended->width() > 100);
@@ -244,13 +250,13 @@ private slots:
     // whose stored values cannot be read, whose error then comes after the paint.
     void shownPageFirstBeforeTheBuild() {
         auto first = shownPageFirstWindow();
-        first->show();
+        control_test::showStarted(*first);
         first->close();
         first.reset();
         {
             auto form = shownPageFirstWindow();
             form->SaveSettingsOnClose = false;
-            form->show();
+            control_test::showStarted(*form);
             QVERIFY(onlyTheShownPageBuilt(*form));
             QTabBar* tabs = find<QTabWidget>(form.get(), "PageControl1")->tabBar();
             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(PageSerial).center());
@@ -266,7 +272,7 @@ private slots:
             box_test::clear();
             auto form = shownPageFirstWindow();
             form->SaveSettingsOnClose = false;
-            form->show();
+            control_test::showStarted(*form);
             QVERIFY(form->settingsLoad().values.ok());
             QVERIFY(box_test::records().isEmpty());
             QTRY_VERIFY(form->pageBuilt(PageUdp));
@@ -294,7 +300,8 @@ private slots:
             QCOMPARE(terminal->config().localEchoItem, rows[pane].echoItem);
             QCOMPARE(terminal->config().nvtEnableItem, rows[pane].nvtItem);
             QCOMPARE(terminal->ReceivedWindow() == terminal->SentWindow(), rows[pane].oneWindow);
-            QCOMPARE(terminal->config().LogPanel, form->paneWidgets(pane).logPanel);
+            QCOMPARE(dynamic_cast<QWidget*>(terminal->config().logIndicator),
+                     control_test::logPanel(form.get(), *terminal));
             QCOMPARE(bool(terminal->config().OnNVTCommand),
                      pane == PaneTcpClient || pane == PaneTest);
             QCOMPARE(bool(terminal->config().onTestFileGenerator), pane == PaneSerial);
@@ -330,7 +337,7 @@ private slots:
         int searches = 0;
         form->proxyServiceRunning = [] { return true; };
         form->udpSetupTab().findDevicesOperation = [&] { ++searches; };
-        form->show();
+        control_test::showStarted(*form);
         QTRY_COMPARE(find<QTabWidget>(form.get(), "PageControl1")->tabText(0),
                      QString("UDP Setup (proxy mode)"));
         QTRY_COMPARE(searches, 1);
@@ -502,8 +509,8 @@ private slots:
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         find<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(page);
-        const PaneWidgets panes = form->tab(page).paneWidgets();
-        QPlainTextEdit* window = sentWindow ? panes.sent : panes.received;
+        QPlainTextEdit* window =
+            control_test::paneWindow(form.get(), form->tab(page).paneIndex(), sentWindow);
         QVERIFY(window);
         window->setFocus(Qt::MouseFocusReason);
         QTRY_VERIFY(window->hasFocus());
@@ -581,19 +588,21 @@ private slots:
             bool flag = true;
             TLicenseForm license(flag, form.get());
             QCOMPARE(license.windowTitle(), QString("License information"));
-            QVERIFY(license.dontShowLaterBox()->isEnabled());
-            QVERIFY(license.document()->toPlainText().contains("Distribution"));
-            license.dontShowLaterBox()->setChecked(true);
+            QVERIFY(find<QCheckBox>(&license, "DontShowLaterCheckBox")->isEnabled());
+            QVERIFY(find<QTextBrowser>(&license, "LicenseText")
+                        ->toPlainText()
+                        .contains("Distribution"));
+            find<QCheckBox>(&license, "DontShowLaterCheckBox")->setChecked(true);
             license.reject(); // closed by the frame: nothing changes
             QVERIFY(flag);
-            license.closeButton()->click();
+            find<QPushButton>(&license, "CloseBitBtn")->click();
             QVERIFY(!flag);
         }
         {
             bool flag = false;
             TLicenseForm license(flag, form.get());
-            QVERIFY(!license.dontShowLaterBox()->isEnabled());
-            license.closeButton()->click();
+            QVERIFY(!find<QCheckBox>(&license, "DontShowLaterCheckBox")->isEnabled());
+            find<QPushButton>(&license, "CloseBitBtn")->click();
             QVERIFY(!flag); // stays off
         }
         int opened = 0;
@@ -603,6 +612,37 @@ private slots:
         };
         find<QPushButton>(form->aboutTab(), "ShowLicenseButton")->click();
         QCOMPARE(opened, 1);
+    }
+
+    // The licence window of a first start comes once the show has ended, over the window
+    // already on the screen: never from inside the show, before the window is mapped,
+    // where its event loop would leave the window manager nothing to give the focus back
+    // to (that the window then takes the keyboard is the journey license_gives_focus_back).
+    void licenseFollowsTheShownWindow() {
+        auto form = std::make_unique<TForm1>();
+        form->SaveSettingsOnClose = false;
+        int shown = 0;
+        bool windowOnScreen = false;
+        bool parentIsWindow = false;
+        form->runModal = [&](QDialog& dialog) {
+            if (!qobject_cast<TLicenseForm*>(&dialog))
+                return 0;
+            ++shown;
+            windowOnScreen = form->windowHandle() && form->windowHandle()->isVisible();
+            parentIsWindow = dialog.parentWidget() == form.get();
+            // Closed by its button from its own event loop, as a user closes it.
+            QTimer::singleShot(0, &dialog, [&dialog] {
+                control_test::find<QPushButton>(&dialog, QStringLiteral("CloseBitBtn"))->click();
+            });
+            return dialog.exec();
+        };
+        form->show();
+        QCOMPARE(shown, 0);
+        QVERIFY(!form->started());
+        QTRY_VERIFY(form->started());
+        QCOMPARE(shown, 1);
+        QVERIFY(windowOnScreen);
+        QVERIFY(parentIsWindow);
     }
 
     void postedMessagesRunOnTheWindowThreadInOrder() {
@@ -804,9 +844,10 @@ private slots:
         tcp.LogBytes = 1234;
         tcp.LogChanged = true;
         form->panes[PaneSerial]->LogBytes = 99; // unchanged: its label stays
-        QTRY_COMPARE(form->paneWidgets(PaneTcpServer).logBytes->text(), QString("1234 bytes"));
+        QTRY_COMPARE(control_test::logBytesLabel(form.get(), tcp)->text(), QString("1234 bytes"));
         QVERIFY(!tcp.LogChanged);
-        QCOMPARE(form->paneWidgets(PaneSerial).logBytes->text(), QString("0 bytes"));
+        QCOMPARE(control_test::logBytesLabel(form.get(), *form->panes[PaneSerial])->text(),
+                 QString("0 bytes"));
         QEvent help(QEvent::WhatsThis);
         QCoreApplication::sendEvent(form.get(), &help);
         QCOMPARE(find<QTabWidget>(form.get(), "PageControl1")->currentIndex(), int(PageTestMode));

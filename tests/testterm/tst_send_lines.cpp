@@ -1,5 +1,6 @@
 #include "tests/support/wayfold_test.h"
 #include "tests/testterm/controls.h"
+#include "tests/testterm/started_window.h"
 
 #include "testterm/main_form.h"
 #include "testterm/panes/qt_terminal_view.h"
@@ -29,12 +30,8 @@ std::unique_ptr<TForm1> startedWindow() {
     auto form = std::make_unique<TForm1>();
     form->runModal = [](QDialog&) { return 0; };
     form->SaveSettingsOnClose = false;
-    form->show();
+    control_test::showStarted(*form);
     return form;
-}
-
-const SendGroup& groupOf(TForm1& form, int page) {
-    return *form.tab(page).sendGroup();
 }
 
 // Connects `page`'s send lines to a recorder of what they transmit.
@@ -46,13 +43,15 @@ void record(TForm1& form, int page, QList<QByteArray>& wire) {
 }
 
 void typeLine(TForm1& form, int page, int index, const QString& text, bool hex) {
-    const SendGroup& group = groupOf(form, page);
-    group.edits[index]->setText(text);
-    group.hexBoxes[index]->setChecked(hex);
+    form.tab(page); // the page is built
+    const control_test::SendLine line = control_test::sendLine(&form, page, index);
+    QVERIFY(line.edit && line.hex);
+    line.edit->setText(text);
+    line.hex->setChecked(hex);
 }
 
 QString sentText(TForm1& form, int page) {
-    QPlainTextEdit* window = form.paneWindow(sendLinePane(page), true);
+    QPlainTextEdit* window = control_test::paneWindow(&form, sendLinePane(page), true);
     flushTerminalWindow(window);
     return window->toPlainText();
 }
@@ -70,7 +69,9 @@ private slots:
         for (int page = 0; page < PageCount; ++page) {
             if (sendLinePane(page) < 0)
                 continue;
-            for (QLineEdit* edit : groupOf(*form, page).edits) {
+            form->tab(page); // the page is built
+            for (int line = 0; line < 3; ++line) {
+                QLineEdit* edit = control_test::sendLine(form.get(), page, line).edit;
                 if (!edit)
                     continue;
                 ++edits;

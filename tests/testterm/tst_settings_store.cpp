@@ -1,5 +1,6 @@
 #include "tests/support/wayfold_test.h"
 #include "tests/testterm/controls.h"
+#include "tests/testterm/started_window.h"
 
 #include "testterm/main_form.h"
 #include "testterm/settings_store.h"
@@ -40,13 +41,13 @@ struct Window {
         form->runModal = [this](QDialog& dialog) {
             ++licenseShown;
             if (auto* license = qobject_cast<TLicenseForm*>(&dialog)) {
-                license->dontShowLaterBox()->setChecked(dontShowLater);
-                license->closeButton()->click();
+                find<QCheckBox>(license, "DontShowLaterCheckBox")->setChecked(dontShowLater);
+                find<QPushButton>(license, "CloseBitBtn")->click();
             }
             return 1;
         };
     }
-    void start() { form->show(); }
+    void start() { control_test::showStarted(*form); }
     void close() { form->close(); }
 };
 
@@ -522,12 +523,16 @@ private slots:
             RegistryKey("Software\\Norvik\\Other", true);
 
         box_test::answer(BoxResult::No);
-        QVERIFY(!ClearStoredSettings(nullptr));
+        const platform::Outcome<bool> kept = ClearStoredSettings(nullptr);
+        QVERIFY(kept.ok());
+        QVERIFY(!kept.value());
         QCOMPARE(box_test::last().text, QString("Delete register records and exit program?"));
         QCOMPARE(RegistryKey::keyExists(kKey), storeExists);
 
         box_test::answer(BoxResult::Yes);
-        QVERIFY(ClearStoredSettings(nullptr));
+        const platform::Outcome<bool> cleared = ClearStoredSettings(nullptr);
+        QVERIFY(cleared.ok());
+        QVERIFY(cleared.value());
         QVERIFY(!RegistryKey::keyExists(kKey));
         QCOMPARE(RegistryKey::keyExists(kMakerKeyPath), otherKeyUnderNorvik);
     }
@@ -552,6 +557,36 @@ private slots:
         QVERIFY(!window.form->panesDestroyed());
         QVERIFY(RegistryKey::keyExists(kKey));
         window.form->SaveSettingsOnClose = false;
+    }
+
+    // A store that cannot delete its records (its disk is full) says so; the window stays
+    // open and the records are all there.
+    void setDefaultSettingsThatFailIsTold() {
+        WAYFOLD_SMALL_DISK(disk, 4096);
+        StoreAt store(disk.filePath("registry.db"));
+        storeUserSettings();
+        RegistryKey::closeStore();
+        QVERIFY(disk.fill());
+        {
+            Window window;
+            window.start();
+            box_test::clear();
+            box_test::answer(BoxResult::Yes);
+            find<QAction>(window.form.get(), "SetDefaultSettingsItem")->trigger();
+            const auto said = box_test::records();
+            QCOMPARE(said.size(), 2);
+            QCOMPARE(said[0].text, QString("Delete register records and exit program?"));
+            QCOMPARE(said[1].kind, platform::BoxKind::Error);
+            QVERIFY2(said[1].text.startsWith("Settings could not be deleted: "),
+                     qPrintable(said[1].text));
+            QVERIFY(window.form->SaveSettingsOnClose);
+            QVERIFY(!window.form->panesDestroyed());
+            window.form->SaveSettingsOnClose = false;
+        }
+        RegistryKey::closeStore();
+        disk.unfill();
+        QVERIFY(RegistryKey::keyExists(kKey));
+        QCOMPARE(storedInteger("Serial_ComPortBaud"), 6);
     }
 
     void storeHeldAtStartKeepsTheUserSettings() {

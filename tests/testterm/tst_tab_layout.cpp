@@ -2,6 +2,7 @@
 // whole, no group lies over another, and starting or stopping a log moves nothing.
 #include "tests/support/wayfold_test.h"
 #include "tests/testterm/controls.h"
+#include "tests/testterm/started_window.h"
 
 #include "testterm/core/panes/terminal.h"
 #include "testterm/main_form.h"
@@ -29,7 +30,7 @@ std::unique_ptr<TForm1> shownWindow(int page) {
     auto form = std::make_unique<TForm1>();
     form->runModal = [](QDialog&) { return 0; };
     form->SaveSettingsOnClose = false;
-    form->show();
+    control_test::showStarted(*form);
     find<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(page);
     QCoreApplication::processEvents();
     return form;
@@ -111,13 +112,13 @@ private slots:
         QFETCH(int, page);
         auto form = shownWindow(page);
         QWidget* sheet = pageSheet(form.get(), page);
-        const SendGroup* send = form->tab(page).sendGroup();
-        QVERIFY(send);
+        QVERIFY(control_test::sendLine(form.get(), page, 0).edit);
         const QList<QWidget*> widgets = laidOut(sheet);
-        for (int i = 0; i < 3 && send->edits[i]; ++i) {
+        for (int i = 0; i < 3 && control_test::sendLine(form.get(), page, i).edit; ++i) {
+            const control_test::SendLine send = control_test::sendLine(form.get(), page, i);
             for (QWidget* control :
-                 {static_cast<QWidget*>(send->edits[i]), static_cast<QWidget*>(send->hexBoxes[i]),
-                  static_cast<QWidget*>(send->buttons[i])}) {
+                 {static_cast<QWidget*>(send.edit), static_cast<QWidget*>(send.hex),
+                  static_cast<QWidget*>(send.button)}) {
                 QVERIFY(control->isVisible());
                 const QRect r(control->mapTo(sheet, QPoint(0, 0)), control->size());
                 QVERIFY2(sheet->rect().contains(r), qPrintable(control->objectName()));
@@ -155,7 +156,7 @@ private slots:
         const int paneIndex = form->tab(page).paneIndex();
         TTerminal& pane = *form->panes[paneIndex];
         pane.LogFileName = wayfold_test::sandboxFolder() + "/still.log";
-        QWidget* logPanel = pane.config().LogPanel;
+        QWidget* logPanel = control_test::logPanel(form.get(), pane);
         QVERIFY(logPanel && !logPanel->isVisible());
         QList<QWidget*> widgets = laidOut(sheet);
         widgets.removeAll(logPanel);

@@ -339,24 +339,25 @@ void PaneMenu::wordWrapClick() {
 
 void PaneMenu::logEnableClick() {
     TTerminal& p = m_pane;
-    QWidget* panel = p.config().LogPanel;
+    LogIndicator* log = p.config().logIndicator;
     if (p.LogEnable) {
-        stopLog(p);
-        if (panel)
-            panel->hide();
+        // A failed close has told its reason in the pane already, as a failed write does.
+        (void)stopLog(p);
+        if (log)
+            log->showLogging(false);
         p.HideReceived = false;
     } else {
-        if (!startLog(p)) {
+        if (!startLog(p).ok()) {
             platform::messageBox(m_received ? m_received->window() : nullptr,
                                  QStringLiteral("Log file can not open"), QStringLiteral("Kestrum"),
                                  platform::BoxKind::Error);
             refresh();
             return;
         }
-        if (panel)
-            panel->show();
-        if (QLabel* label = p.config().LogBytesLabel)
-            label->setText(logBytesText(p));
+        if (log) {
+            log->showLogging(true);
+            log->showBytes(p.LogBytes);
+        }
         p.HideReceived = true;
     }
     updateHideReceivedColor();

@@ -146,8 +146,10 @@ platform::Outcome<> SaveSettings(const TTerminal& pane, platform::RegistryKey& k
             continue;
         const QString suffix = QString::fromLatin1(value.suffix);
         const QString name = pane.Prefix + suffix;
-        if (!writeStored(key, name, value.kind, currentValue(pane, suffix)) && result.ok())
-            result = platform::fail(key.lastError(), name);
+        platform::Outcome<> written =
+            writeStored(key, name, value.kind, currentValue(pane, suffix));
+        if (!written.ok() && result.ok())
+            result = std::move(written);
     }
     return result;
 }
@@ -171,34 +173,33 @@ QString LoadSettings(TTerminal& pane, const platform::RegistryKey& key) {
     return {};
 }
 
-bool startLog(TTerminal& pane) {
+platform::Outcome<> startLog(TTerminal& pane) {
     if (pane.LogFileName.isEmpty())
-        return false;
+        return platform::fail(QStringLiteral("No log file"));
     // Every write goes straight to the file, so the count is what the file took.
     auto file = std::make_unique<platform::LogFile>(pane.LogFileName);
     if (!file->openFile(pane.OverwriteLog))
-        return false;
+        return platform::fail(file->errorString(), pane.LogFileName);
     pane.LogBytes = pane.OverwriteLog ? 0 : file->size();
     pane.LogHandle = std::move(file);
     pane.LogEnable = true;
     pane.LogChanged = false;
-    return true;
+    return {};
 }
 
-bool stopLog(TTerminal& pane) {
-    return pane.closeLog().isEmpty();
-}
-
-QString logBytesText(const TTerminal& pane) {
-    return QString::number(pane.LogBytes) + QStringLiteral(" bytes");
+platform::Outcome<> stopLog(TTerminal& pane) {
+    const QString reason = pane.closeLog();
+    if (!reason.isEmpty())
+        return platform::fail(reason, pane.LogFileName);
+    return {};
 }
 
 void UpdateLogCounter(TTerminal& pane) {
-    QLabel* label = pane.config().LogBytesLabel;
-    if (!label || !pane.LogChanged)
+    LogIndicator* log = pane.config().logIndicator;
+    if (!log || !pane.LogChanged)
         return;
     pane.LogChanged = false;
-    label->setText(logBytesText(pane));
+    log->showBytes(pane.LogBytes);
 }
 
 } // namespace kestrum

@@ -36,14 +36,13 @@ platform::Outcome<> SaveSettings(const TTerminal& pane, platform::RegistryKey& k
 QString LoadSettings(TTerminal& pane, const platform::RegistryKey& key);
 
 // Starts logging to LogFileName: emptied first with OverwriteLog, else appended to, with
-// LogBytes at the file's size. False (nothing changed) when the file cannot be opened.
-bool startLog(TTerminal& pane);
+// LogBytes at the file's size. Fails (nothing changed) when the file cannot be opened.
+platform::Outcome<> startLog(TTerminal& pane);
 // Stops logging: what the log has not handed to the file yet is written out and the file
-// closed. False when that failed; the pane then says why, as for a failed write.
-bool stopLog(TTerminal& pane);
-// The log panel's count: the logged bytes + " bytes".
-QString logBytesText(const TTerminal& pane);
-// Once a second: the count in the pane's label when it changed since the last call.
+// closed. Fails with the reason when that failed; the pane then says why, as for a failed
+// write.
+platform::Outcome<> stopLog(TTerminal& pane);
+// Once a second: the count on the pane's log panel when it changed since the last call.
 void UpdateLogCounter(TTerminal& pane);
 
 } // namespace kestrum

@@ -4,8 +4,6 @@
 #include "testterm/panes/pane_options.h"
 #include "testterm/panes/qt_terminal_view.h"
 
-#include <QWidget>
-
 #include <algorithm>
 
 namespace kestrum {
@@ -25,14 +23,15 @@ PaneSet::~PaneSet() {
     destroy();
 }
 
-TTerminal* PaneSet::create(int pane, const PaneWidgets& widgets, TTerminalConfig config) {
+TTerminal* PaneSet::create(int pane, QPlainTextEdit* receivedWindow, QPlainTextEdit* sentWindow,
+                           LogIndicator* log, TTerminalConfig config) {
     if (pane < 0 || pane >= PaneCount)
         return nullptr;
-    m_views.push_back(std::make_unique<QtTerminalView>(widgets.received));
+    m_views.push_back(std::make_unique<QtTerminalView>(receivedWindow));
     QtTerminalView* received = m_views.back().get();
     QtTerminalView* sent = received;
-    if (widgets.sent != widgets.received) {
-        m_views.push_back(std::make_unique<QtTerminalView>(widgets.sent));
+    if (sentWindow != receivedWindow) {
+        m_views.push_back(std::make_unique<QtTerminalView>(sentWindow));
         sent = m_views.back().get();
     }
     m_timers[pane] = std::make_unique<QtTimerService>();
@@ -45,12 +44,9 @@ TTerminal* PaneSet::create(int pane, const PaneWidgets& widgets, TTerminalConfig
     config.SentWindow = sent;
     config.sentTimerProc = m_timers[pane].get();
     config.receivedTimerProc = m_timers[pane].get();
-    config.LogPanel = widgets.logPanel;
-    config.LogBytesLabel = widgets.logBytes;
-    if (QWidget* panel = widgets.logPanel)
-        config.hideLogPanel = [panel] { panel->hide(); };
+    config.logIndicator = log;
     m_panes[pane] = std::make_unique<TTerminal>(config);
-    m_menus[pane] = std::make_unique<PaneMenu>(*m_panes[pane], widgets.received, widgets.sent);
+    m_menus[pane] = std::make_unique<PaneMenu>(*m_panes[pane], receivedWindow, sentWindow);
     return m_panes[pane].get();
 }
 

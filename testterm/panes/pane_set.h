@@ -9,9 +9,7 @@
 #include <memory>
 #include <vector>
 
-class QLabel;
 class QPlainTextEdit;
-class QWidget;
 
 namespace platform {
 class RegistryKey;
@@ -27,15 +25,6 @@ enum PaneIndex : int {
     PaneUdp = 3,
     PaneTest = 4,
     PaneCount = 5
-};
-
-// The widgets a tab gives its pane: the received and the sent window (the same window on
-// one-window panes) and the log panel with its byte count.
-struct PaneWidgets {
-    QPlainTextEdit* received = nullptr;
-    QPlainTextEdit* sent = nullptr;
-    QWidget* logPanel = nullptr;
-    QLabel* logBytes = nullptr;
 };
 
 // A row of the construction table.
@@ -57,9 +46,12 @@ public:
     PaneSet(const PaneSet&) = delete;
     PaneSet& operator=(const PaneSet&) = delete;
 
-    // Makes pane `pane` over `widgets`. `config` brings the tab's callbacks; the row's
-    // prefix and items, the views, timers and log panel are filled in here.
-    TTerminal* create(int pane, const PaneWidgets& widgets, TTerminalConfig config);
+    // Makes pane `pane` over the windows its tab gives it: the received and the sent window
+    // (the same window on one-window panes) and where it shows its logging (may be null).
+    // `config` brings the tab's callbacks; the row's prefix and items, the views, timers and
+    // log indicator are filled in here.
+    TTerminal* create(int pane, QPlainTextEdit* received, QPlainTextEdit* sent, LogIndicator* log,
+                      TTerminalConfig config);
     // Destroys every pane with its menu, then their views and timers.
     void destroy();
 

@@ -56,11 +56,6 @@ public:
     void flush();
     // Whether text or a trim waits for the next frame to reach the document.
     bool hasWaitingText() const { return waiting(); }
-    // The widget, with everything waiting put into its document first.
-    QPlainTextEdit* edit() {
-        flush();
-        return edit_;
-    }
 
     // Key-down filter of the window: Backspace and Delete never reach the control, and
     // every key that types a character goes to the key handler instead of the control.

@@ -1,46 +1,36 @@
 #include "testterm/send/send_lines.h"
 
 #include "testterm/core/panes/terminal.h"
-
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
+#include "testterm/widgets/send_group.h"
 
 namespace kestrum {
 
-namespace {
-
-void focus(QWidget* widget) {
-    if (widget)
-        widget->setFocus(Qt::OtherFocusReason);
-}
-
-} // namespace
-
-int sendLine(const SendLineTarget& target, int index) {
-    const SendGroup* group = target.group;
-    if (!group || !target.connection || index < 0 || index > 2 || !group->edits[index])
+int sendLine(const SendGroup& group, int index, QWidget* boxParent, const SendLineTarget& target) {
+    if (!target.connection || index < 0 || index >= group.lineCount())
         return 0;
+    const auto focus = [&](bool sentWindow) {
+        if (target.focusWindow)
+            target.focusWindow(sentWindow);
+    };
     const bool focusOnShow = target.focus == SendFocus::ReceivedWindowAfterSend;
     // Every tab but the TCP server puts the focus on the sent window first, connected or not.
     if (!focusOnShow)
-        focus(target.sentWindow);
+        focus(true);
     if (!target.connection->open())
         return 0;
 
-    const QString text = group->edits[index]->text();
-    const bool hex = group->hexBoxes[index] && group->hexBoxes[index]->isChecked();
     const auto showSent = [&](const QByteArray& bytes) {
         if (focusOnShow)
-            focus(target.sentWindow);
+            focus(true);
         if (target.pane)
             target.pane->ShowSent(bytes);
     };
-    const int sent = sendLineString(target.owner, text, hex, showSent, target.connection->transmit);
+    const int sent = sendLineString(boxParent, group.text(index), group.hex(index), showSent,
+                                    target.connection->transmit);
     if (sent > 0 && focusOnShow)
-        focus(target.receivedWindow);
+        focus(false);
     else if (target.focus == SendFocus::SentWindowAgain)
-        focus(target.sentWindow);
+        focus(true);
     return sent;
 }
 

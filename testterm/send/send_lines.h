@@ -3,11 +3,10 @@
 // the bytes are shown as sent data in the tab's pane and handed to the tab's connection.
 #include "testterm/core/send/send_string.h"
 #include "testterm/widgets/error_boxes.h"
-#include "testterm/widgets/form_builders.h"
+#include "testterm/widgets/send_group.h"
 
 #include <functional>
 
-class QPlainTextEdit;
 class QWidget;
 
 namespace kestrum {
@@ -35,19 +34,18 @@ enum class SendFocus {
     ReceivedWindowAfterSend,
 };
 
-// Everything one tab's send line needs.
+// Where one tab's send lines send to.
 struct SendLineTarget {
-    QWidget* owner = nullptr; // parent of the error boxes
-    const SendGroup* group = nullptr;
     TTerminal* pane = nullptr;
-    QPlainTextEdit* sentWindow = nullptr;
-    QPlainTextEdit* receivedWindow = nullptr;
     const SendConnection* connection = nullptr;
     SendFocus focus = SendFocus::SentWindow;
+    // Puts the focus on the pane's sent window (true) or its received window (false).
+    std::function<void(bool sentWindow)> focusWindow;
 };
 
-// What Send button `index` (0-2) does: reads its edit and "HEX" box and sends through the
-// target's connection. Returns the number of bytes sent.
-int sendLine(const SendLineTarget& target, int index);
+// What Send button `index` (0-2) of `group` does: reads its line and "HEX" box and sends
+// through the target's connection; an error box is shown over `boxParent`. Returns the
+// number of bytes sent.
+int sendLine(const SendGroup& group, int index, QWidget* boxParent, const SendLineTarget& target);
 
 } // namespace kestrum

@@ -59,7 +59,7 @@ QString uploadDoneText(qint64 size) {
 
 FirmwareUpload::FirmwareUpload(SerialTab& tab, TabHost& host) : m_tab(tab), m_host(host) {
     buildPanel();
-    QWidget* panel = tab.firmwarePanel.panel;
+    QWidget* panel = tab.firmwarePanel;
     QObject::connect(tab.nvkfwUpdateButton, &QPushButton::clicked, panel,
                      [this] { NVKFWUpdateButtonClick(); });
     QObject::connect(nvkfwUpdateCancelBitBtn, &QPushButton::clicked, panel,
@@ -78,7 +78,7 @@ FirmwareUpload::~FirmwareUpload() = default;
 // The panel reads top to bottom in the window's width: the file, the instructions for
 // the device wrapped into as many lines as they need, then the progress with the buttons.
 void FirmwareUpload::buildPanel() {
-    QWidget* panel = m_tab.firmwarePanel.panel;
+    QWidget* panel = m_tab.firmwarePanel;
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
 
@@ -100,15 +100,11 @@ void FirmwareUpload::buildPanel() {
     column->addWidget(nvkfwUpdateMemo);
 
     auto* progressRow = new QHBoxLayout;
-    ProgressPanel& progress = m_tab.firmwarePanel;
-    progress.bar = new QProgressBar(panel);
-    progress.bar->setObjectName(QStringLiteral("NVKFWUpdateProgressBar"));
-    progress.bar->setTextVisible(false);
-    progress.bar->setAccessibleName(QStringLiteral("Firmware update progress"));
-    progressRow->addWidget(progress.bar, 1);
-    progress.count = new QLabel(QStringLiteral("0/0"), panel);
-    progress.count->setObjectName(QStringLiteral("NVKFWUpdateCountLabel"));
-    progressRow->addWidget(progress.count);
+    m_progress = new ProgressPanel(panel, QStringLiteral("NVKFWUpdateProgressPanel"), QString(),
+                                   QStringLiteral("NVKFWUpdateProgressBar"),
+                                   QStringLiteral("NVKFWUpdateCountLabel"));
+    m_progress->setBarAccessibleName(QStringLiteral("Firmware update progress"));
+    progressRow->addWidget(m_progress, 1);
     progressRow->addWidget(m_tab.nvkfwUpdateTryAgainBitBtn);
     nvkfwUpdateCancelBitBtn =
         makeButton(panel, QStringLiteral("NVKFWUpdateCancelBitBtn"), QStringLiteral("&Cancel"));
@@ -162,7 +158,7 @@ void FirmwareUpload::portOpened() {
     nvkfwUpdateMemo->setText(instructions(m_tab.serialPortName));
     m_tab.nvkfwUpdateTryAgainBitBtn->setEnabled(false);
     m_tab.serialRichEdit->setEnabled(false);
-    m_tab.firmwarePanel.panel->show();
+    m_tab.firmwarePanel->show();
     startThread(std::move(m_file));
 }
 
@@ -177,7 +173,7 @@ void FirmwareUpload::portOpenFailed() {
 void FirmwareUpload::startThread(std::unique_ptr<QFile> file) {
     const qint64 size = file->size();
     m_fileSize = size;
-    showProgress(m_tab.firmwarePanel, 0, size);
+    m_progress->showProgress(0, size);
     m_timedOut = false;
     m_tab.uploadThread =
         std::make_unique<XmodemThread>(m_host.hostWindow(), *m_tab.serialThread, std::move(file));
@@ -186,7 +182,7 @@ void FirmwareUpload::startThread(std::unique_ptr<QFile> file) {
 
 void FirmwareUpload::progress(std::uintptr_t sent) {
     if (m_tab.uploadThread)
-        showProgress(m_tab.firmwarePanel, sent, m_tab.uploadThread->fileSize());
+        m_progress->showProgress(sent, m_tab.uploadThread->fileSize());
 }
 
 void FirmwareUpload::ended(std::uintptr_t result) {
@@ -225,7 +221,7 @@ void FirmwareUpload::ended(std::uintptr_t result) {
 void FirmwareUpload::finish() {
     m_timedOut = false;
     m_tab.serialRichEdit->setEnabled(true);
-    m_tab.firmwarePanel.panel->hide();
+    m_tab.firmwarePanel->hide();
     m_tab.serialOpenCloseBitBtn->setEnabled(true);
     if (m_tab.serialThread)
         m_tab.SerialOpenCloseBitBtnClick();
@@ -268,7 +264,7 @@ void FirmwareUpload::portClosing() {
     m_timedOut = false;
     m_tab.uploadExitStatus = 1;
     m_tab.serialRichEdit->setEnabled(true);
-    m_tab.firmwarePanel.panel->hide();
+    m_tab.firmwarePanel->hide();
     m_tab.serialOpenCloseBitBtn->setEnabled(true);
 }
 

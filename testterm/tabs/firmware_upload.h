@@ -16,6 +16,8 @@ class QPushButton;
 
 namespace kestrum {
 
+class ProgressPanel;
+
 class PathLabel;
 class SerialTab;
 class TabHost;
@@ -65,6 +67,7 @@ private:
     PathLabel* nvkfwUpdateFileLabel = nullptr;
     QLabel* nvkfwUpdateMemo = nullptr;
     QPushButton* nvkfwUpdateCancelBitBtn = nullptr;
+    ProgressPanel* m_progress = nullptr;
     std::unique_ptr<QFile> m_file; // waiting for the port to open
     bool m_waitingForPort = false;
     bool m_timedOut = false;

@@ -47,24 +47,11 @@ Tab& PageSet::build(int page) {
         return *m_tabs[page];
     m_tabs[page] = makePageTab(page, m_host, m_sheets[page]);
     Tab& tab = *m_tabs[page];
-    // The send boxes get their hint, and every Send button its tab's send line.
-    if (const SendGroup* group = tab.sendGroup()) {
-        for (int index = 0; index < 3; ++index) {
-            QLineEdit* edit = group->edits[index];
-            if (!edit)
-                continue;
-            edit->setMaxLength(kSendEditMaxLength);
-            edit->setToolTip(sendEditHint());
-            setSendOperation(page, index, [&tab, index] { tab.sendLine(index); });
-            QObject::connect(group->buttons[index], &QPushButton::clicked, m_host.hostWindow(),
-                             [this, page, index] { pressSend(page, index); });
-        }
-    }
-    if (const int pane = tab.paneIndex(); pane >= 0) {
-        TTerminalConfig config;
-        tab.configurePane(config);
-        m_panes.create(pane, tab.paneWidgets(), std::move(config));
-    }
+    // Every Send button does its tab's send line.
+    for (int index = 0; index < tab.sendLineCount(); ++index)
+        setSendOperation(page, index, [&tab, index] { tab.sendLine(index); });
+    tab.onSendClicked([this, page](int index) { pressSend(page, index); });
+    tab.makePane(m_panes);
     for (QWidget* widget : m_sheets[page]->findChildren<QWidget*>()) {
         if (!widget->toolTip().isEmpty())
             widget->setToolTipDuration(kHintDisplayMs);

@@ -5,6 +5,7 @@
 #include "testterm/core/window_messages.h"
 #include "testterm/pictures.h"
 #include "testterm/tabs/firmware_upload.h"
+#include "testterm/widgets/form_builders.h"
 #include "testterm/widgets/mode_notice_dialog.h"
 
 #include "platform/turn_budget.h"
@@ -88,15 +89,15 @@ void SerialTab::SendAgainToSerial() {
     if (!reader)
         return;
     serialSendFileSize = reader->fileSize();
-    serialSendFilePanel.panel->setToolTip(terminal->SendFileName);
-    showProgress(serialSendFilePanel, 0, serialSendFileSize);
-    serialSendFilePanel.panel->show();
+    serialSendFilePanel->setToolTip(terminal->SendFileName);
+    serialSendFilePanel->showProgress(0, serialSendFileSize);
+    serialSendFilePanel->show();
     reader->readBlock();
     serialThread->startFileSend(std::make_unique<FileChunkPump>(std::move(reader)));
 }
 
 void SerialTab::abortSendFile() {
-    serialSendFilePanel.panel->hide();
+    serialSendFilePanel->hide();
     if (serialThread)
         serialThread->abortFileSend();
     serialSendFileSize = -1;
@@ -301,24 +302,20 @@ void SerialTab::buildPage(QWidget* page) {
     // its buttons stay where they are while an upload runs.
     auto* paneColumn = new QVBoxLayout;
     paneColumn->addWidget(serialRichEdit, 1);
-    firmwarePanel.panel = new QWidget(page);
-    firmwarePanel.panel->setObjectName(QStringLiteral("NVKFWUpdatePanel"));
-    firmwarePanel.panel->hide();
-    paneColumn->addWidget(firmwarePanel.panel);
+    firmwarePanel = new QWidget(page);
+    firmwarePanel->setObjectName(QStringLiteral("NVKFWUpdatePanel"));
+    firmwarePanel->hide();
+    paneColumn->addWidget(firmwarePanel);
     grid->addLayout(paneColumn, 3, 0, 1, -1);
     grid->setRowStretch(3, 1);
     m_send = makeSendGroup(page, grid, 4, QStringLiteral("Serial"), 3);
     serialSendFilePanel = makeProgressPanel(page, grid, 5, QStringLiteral("SerialSendFilePanel"),
                                             QStringLiteral("Sending file:"));
-    nvkfwUpdateTryAgainBitBtn =
-        makeButton(firmwarePanel.panel, QStringLiteral("NVKFWUpdateTryAgainBitBtn"),
-                   QStringLiteral("Try again"));
+    nvkfwUpdateTryAgainBitBtn = makeButton(
+        firmwarePanel, QStringLiteral("NVKFWUpdateTryAgainBitBtn"), QStringLiteral("Try again"));
     nvkfwUpdateTryAgainBitBtn->setEnabled(false);
     log = makeLogPanel(page, grid, 7, QStringLiteral("Serial"));
-}
-
-PaneWidgets SerialTab::paneWidgets() const {
-    return {serialRichEdit, serialRichEdit, log.panel, log.bytes};
+    setPaneWindows(serialRichEdit, serialRichEdit, log);
 }
 
 void SerialTab::configurePane(TTerminalConfig& config) {
@@ -354,7 +351,7 @@ void SerialTab::installMessageHandlers() {
     m.setHandler(UM_SERIAL_SEND_PROGRESS,
                  [this](std::uintptr_t sent) { serialSendProgress(sent); });
     m.setHandler(UM_SERIAL_SEND_DONE, [this](std::uintptr_t how) {
-        serialSendFilePanel.panel->hide();
+        serialSendFilePanel->hide();
         serialSendFileSize = -1;
         if (how == SerialSendReadError)
             platform::messageBox(host().hostWindow(),
@@ -444,7 +441,7 @@ void SerialTab::serialLost() {
 void SerialTab::endPort() {
     QWidget* window = host().hostWindow();
     if (serialThread->abortFileSend()) {
-        serialSendFilePanel.panel->hide();
+        serialSendFilePanel->hide();
         serialSendFileSize = -1;
         platform::messageBox(window, QStringLiteral("Serial port was closed. File not send"),
                              QStringLiteral("Send file"), platform::BoxKind::Error);
@@ -459,8 +456,7 @@ void SerialTab::showPortClosed() {
     setSettingsEnabled(true);
     rtsCheck->setEnabled(false);
     dtrCheck->setEnabled(false);
-    for (QPushButton* button : m_send.buttons)
-        button->setEnabled(false);
+    m_send->setSendEnabled(false);
     serialOpenCloseBitBtn->setText(QStringLiteral("Open"));
     serialOpenCloseBitBtn->setIcon(openPicture());
 }
@@ -482,7 +478,7 @@ void SerialTab::ComPortModeComboBoxChange() {
     if (outcome.notice && !m_noticeSuppressed) {
         TTMessageForm notice(host().hostWindow());
         host().runDialog(notice);
-        m_noticeSuppressed = notice.dontShowAgainBox()->isChecked();
+        m_noticeSuppressed = notice.dontShowAgain();
     }
 }
 
@@ -576,8 +572,7 @@ void SerialTab::serialOpened() {
         terminal->AddMessageLine(QStringLiteral("Serial port ") + serialPortName +
                                  QStringLiteral(" opened"));
     if (serialOpenCloseBitBtn->isEnabled()) {
-        for (QPushButton* button : m_send.buttons)
-            button->setEnabled(true);
+        m_send->setSendEnabled(true);
     }
     setSettingsEnabled(false);
     dtrCheck->setEnabled(!m_dtrLockedByMode);
@@ -600,7 +595,7 @@ void SerialTab::modemStatus(std::uintptr_t bits) {
 
 void SerialTab::serialSendProgress(std::uintptr_t sent) {
     const qint64 shown = qint64(qMin<std::uintptr_t>(sent, INT_MAX));
-    showProgress(serialSendFilePanel, sent, serialSendFileSize >= 0 ? serialSendFileSize : shown);
+    serialSendFilePanel->showProgress(sent, serialSendFileSize >= 0 ? serialSendFileSize : shown);
 }
 
 void SerialTab::xmodemEnd(std::uintptr_t how) {

@@ -18,6 +18,8 @@ class QPushButton;
 
 namespace kestrum {
 
+class ProgressPanel;
+
 class FirmwareUpload;
 struct SerialLineSettings;
 
@@ -64,7 +66,6 @@ public:
     bool modeNoticeSuppressed() const { return m_noticeSuppressed; }
 
     int paneIndex() const override { return PaneSerial; }
-    PaneWidgets paneWidgets() const override;
     void configurePane(TTerminalConfig& config) override;
     void close(CloseStep step) override;
     // The port list is filled when the page is first shown: COM1 to COM100 at once, the
@@ -133,10 +134,10 @@ private:
     QCheckBox* rtsCheck = nullptr;
     std::array<QLabel*, 4> modemLamps{}; // CTS, DSR, RI, RLSD
     QPushButton* nvkfwUpdateButton = nullptr;
-    ProgressPanel serialSendFilePanel;
-    ProgressPanel firmwarePanel;
+    ProgressPanel* serialSendFilePanel = nullptr;
+    QWidget* firmwarePanel = nullptr; // "NVKFWUpdatePanel"
     QPushButton* nvkfwUpdateTryAgainBitBtn = nullptr;
-    LogPanel log;
+    LogPanel* log = nullptr;
 
     SerialModePresets m_presets;
     std::thread m_portFinder;

@@ -2,6 +2,8 @@
 
 #include "testterm/core/panes/terminal.h"
 #include "testterm/core/transfer/send_file_reader.h"
+#include "testterm/widgets/log_panel.h"
+#include "testterm/widgets/send_group.h"
 
 #include "platform/widgets/message_box.h"
 
@@ -9,7 +11,6 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QPushButton>
 
 namespace kestrum {
 
@@ -59,21 +60,46 @@ void Tab::configurePane(TTerminalConfig& config) {
     };
 }
 
+void Tab::setPaneWindows(QPlainTextEdit* received, QPlainTextEdit* sent, LogPanel* log) {
+    m_paneReceived = received;
+    m_paneSent = sent;
+    m_paneLog = log;
+}
+
+void Tab::makePane(PaneSet& panes) {
+    const int index = paneIndex();
+    if (index < 0)
+        return;
+    TTerminalConfig config;
+    configurePane(config);
+    panes.create(index, m_paneReceived, m_paneSent, m_paneLog, std::move(config));
+}
+
+int Tab::sendLineCount() const {
+    return m_send ? m_send->lineCount() : 0;
+}
+
+void Tab::onSendClicked(std::function<void(int)> clicked) {
+    if (m_send)
+        m_send->onSendClicked(std::move(clicked));
+}
+
 TTerminal* Tab::pane() const {
     return m_host.pane(paneIndex());
 }
 
 int Tab::sendLine(int index) {
-    const PaneWidgets windows = paneWidgets();
+    if (!m_send)
+        return 0;
     SendLineTarget target;
-    target.owner = m_host.hostWindow();
-    target.group = sendGroup();
     target.pane = pane();
-    target.sentWindow = windows.sent;
-    target.receivedWindow = windows.received;
     target.connection = &connection;
     target.focus = sendFocus();
-    return kestrum::sendLine(target, index);
+    target.focusWindow = [this](bool sentWindow) {
+        if (QPlainTextEdit* window = sentWindow ? m_paneSent : m_paneReceived)
+            window->setFocus(Qt::OtherFocusReason);
+    };
+    return kestrum::sendLine(*m_send, index, m_host.hostWindow(), target);
 }
 
 void Tab::takeFocus() const {
@@ -88,18 +114,16 @@ void Tab::clearWindows() const {
 
 LinkSite Tab::linkSite() {
     return {m_host, paneIndex(), m_page, m_stored, [this](bool enabled) {
-                for (QPushButton* button : m_send.buttons)
-                    if (button)
-                        button->setEnabled(enabled);
+                if (m_send)
+                    m_send->setSendEnabled(enabled);
             }};
 }
 
 void Tab::storeSendLines(const QString& stem) {
-    for (int i = 0; i < 3 && m_send.edits[i]; ++i) {
-        const QString n = QString::number(i + 1);
-        storeControl(stem + QStringLiteral("_Send") + n, m_send.edits[i]);
-        storeControl(stem + QStringLiteral("_SendHex") + n, m_send.hexBoxes[i]);
-    }
+    if (!m_send)
+        return;
+    m_send->forEachStoredControl(
+        [&](const QString& suffix, QWidget* control) { storeControl(stem + suffix, control); });
 }
 
 void StoredControls::add(const QString& name, QWidget* control) {

@@ -19,6 +19,7 @@ class QWidget;
 
 namespace kestrum {
 
+class LogPanel;
 class MessageDispatcher;
 class SendFileReader;
 class TTerminal;
@@ -118,9 +119,10 @@ public:
 
     QWidget* page() const { return m_page; }
 
-    // The pane the tab shows, -1 for none, and the windows it gives that pane.
+    // The pane the tab shows, -1 for none.
     virtual int paneIndex() const { return -1; }
-    virtual PaneWidgets paneWidgets() const { return {}; }
+    // Makes the tab's pane in `panes` over the windows the tab gave it (setPaneWindows).
+    void makePane(PaneSet& panes);
     // Adds the tab's callbacks to its pane's construction record; by default the pane
     // sends its typed bytes through PaneSend.
     virtual void configurePane(TTerminalConfig& config);
@@ -128,9 +130,11 @@ public:
     // Where the pane's typed bytes go (the tab's connection).
     PaneBytesCallback paneSend;
 
-    // The tab's send lines (null for tabs without) and their connection: the tab sets
-    // `transmit` to its write. sendLine is what Send button `index` does.
-    const SendGroup* sendGroup() const { return m_send.edits[0] ? &m_send : nullptr; }
+    // The number of the tab's send lines (0 for tabs without) and what a click on Send
+    // button `index` does; their connection: the tab sets `transmit` to its write.
+    // sendLine is what Send button `index` does.
+    int sendLineCount() const;
+    void onSendClicked(std::function<void(int index)> clicked);
     SendConnection connection;
     virtual int sendLine(int index);
 
@@ -168,12 +172,18 @@ protected:
     void storeSendLines(const QString& stem);
     // Where the send lines leave the focus.
     virtual SendFocus sendFocus() const { return SendFocus::SentWindow; }
+    // The windows the tab's pane writes to (`sent` is `received` on one-window panes) and
+    // where it shows its logging.
+    void setPaneWindows(QPlainTextEdit* received, QPlainTextEdit* sent, LogPanel* log);
 
-    SendGroup m_send;
+    SendGroup* m_send = nullptr;
 
 private:
     TabHost& m_host;
     QWidget* m_page;
+    QPlainTextEdit* m_paneReceived = nullptr;
+    QPlainTextEdit* m_paneSent = nullptr;
+    LogPanel* m_paneLog = nullptr;
     StoredControls m_stored;
 };
 

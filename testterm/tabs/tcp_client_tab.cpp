@@ -4,6 +4,7 @@
 #include "testterm/core/transfer/send_file_thread.h"
 #include "testterm/core/transfer/tcp_send_loop.h"
 #include "testterm/core/window_messages.h"
+#include "testterm/widgets/form_builders.h"
 
 #include "platform/widgets/message_box.h"
 
@@ -25,10 +26,11 @@ TcpClientTab::TcpClientTab(TabHost& host, QWidget* page) : Tab(host, page) {
     tcpSendFilePanel = makeProgressPanel(page, grid, 5, QStringLiteral("TCPSendFilePanel"),
                                          QStringLiteral("Sending file:"));
     tcpSendFileNameLabel =
-        makeLabel(tcpSendFilePanel.panel, QString(), QStringLiteral("TCPSendFileNameLabel"));
-    if (auto* layout = qobject_cast<QBoxLayout*>(tcpSendFilePanel.panel->layout()))
+        makeLabel(tcpSendFilePanel, QString(), QStringLiteral("TCPSendFileNameLabel"));
+    if (auto* layout = qobject_cast<QBoxLayout*>(tcpSendFilePanel->layout()))
         layout->insertWidget(1, tcpSendFileNameLabel);
     log = makeLogPanel(page, grid, 6, QStringLiteral("TCPClient"));
+    setPaneWindows(TCPClientRichEdit, TCPClientRichEdit, log);
 
     link = std::make_unique<TcpClientLink>(linkSite(), *TCPClientRichEdit);
     link->placeOn(*grid, 4, 7);
@@ -58,10 +60,6 @@ void TcpClientTab::setDevice(const QString& ip, int port) {
 
 void TcpClientTab::connectToDevice(const QString& ip, const QString& port) {
     link->connectTo(ip, port);
-}
-
-PaneWidgets TcpClientTab::paneWidgets() const {
-    return {TCPClientRichEdit, TCPClientRichEdit, log.panel, log.bytes};
 }
 
 void TcpClientTab::configurePane(TTerminalConfig& config) {
@@ -122,8 +120,8 @@ void TcpClientTab::SendFileAgain() {
     auto reader = openPaneSendFile(*terminal, kTcpSendBlock, host().hostWindow());
     if (!reader)
         return;
-    showProgress(tcpSendFilePanel, 0, reader->fileSize());
-    tcpSendFilePanel.panel->show();
+    tcpSendFilePanel->showProgress(0, reader->fileSize());
+    tcpSendFilePanel->show();
     tcpSendFileThread = std::make_unique<TSendFileThread>(host().hostWindow(), link->ClientSocket1,
                                                           std::move(reader));
     tcpSendFileThread->start();
@@ -140,7 +138,7 @@ void TcpClientTab::tcpSendEnd(std::uintptr_t how) {
         tcpSendFileThread->stopAndJoin();
         tcpSendFileThread.reset();
     }
-    tcpSendFilePanel.panel->hide();
+    tcpSendFilePanel->hide();
     if (how == TcpSendConnectionClosed)
         platform::messageBox(host().hostWindow(),
                              QStringLiteral("TCP Conection was closed. File not send"),
@@ -151,7 +149,7 @@ void TcpClientTab::tcpSendEnd(std::uintptr_t how) {
 }
 
 void TcpClientTab::tcpSendProgress(std::uintptr_t sent) {
-    showProgress(tcpSendFilePanel, sent, tcpSendFileThread ? tcpSendFileThread->fileSize() : 0);
+    tcpSendFilePanel->showProgress(sent, tcpSendFileThread ? tcpSendFileThread->fileSize() : 0);
 }
 
 } // namespace kestrum

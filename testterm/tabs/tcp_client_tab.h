@@ -13,6 +13,8 @@ class QLabel;
 
 namespace kestrum {
 
+class ProgressPanel;
+
 class TcpClientTab : public Tab {
 public:
     TcpClientTab(TabHost& host, QWidget* page);
@@ -43,7 +45,6 @@ public:
     bool sendFile(const QString& path);
 
     int paneIndex() const override { return PaneTcpClient; }
-    PaneWidgets paneWidgets() const override;
     void configurePane(TTerminalConfig& config) override;
     void close(CloseStep step) override;
 
@@ -60,9 +61,9 @@ private:
     void tcpSendProgress(std::uintptr_t sent);
 
     QPlainTextEdit* TCPClientRichEdit = nullptr;
-    ProgressPanel tcpSendFilePanel;
+    ProgressPanel* tcpSendFilePanel = nullptr;
     QLabel* tcpSendFileNameLabel = nullptr; // the file being sent
-    LogPanel log;
+    LogPanel* log = nullptr;
 };
 
 } // namespace kestrum

@@ -1,5 +1,7 @@
 #include "testterm/tabs/tcp_server_tab.h"
 
+#include "testterm/widgets/form_builders.h"
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -33,6 +35,7 @@ TcpServerTab::TcpServerTab(TabHost& host, QWidget* page) : Tab(host, page) {
     // The send line shares its row with " Cursor decode ", which takes the right column.
     m_send = makeSendGroup(page, grid, 3, QStringLiteral("TCPServer"), 1, 1);
     log = makeLogPanel(page, grid, 4, QStringLiteral("TCPServer"));
+    setPaneWindows(TCPServerRecievedRichEdit, TCPServerSentRichEdit, log);
 
     link = std::make_unique<TcpServerLink>(linkSite(), *TCPServerRecievedRichEdit,
                                            *TCPServerSentRichEdit, *TCPServerStatusRichEdit);
@@ -45,10 +48,6 @@ TcpServerTab::TcpServerTab(TabHost& host, QWidget* page) : Tab(host, page) {
     paneSend = [this](QByteArrayView bytes) { link->sendToAll(bytes); };
 
     storeSendLines(QStringLiteral("TCPServer"));
-}
-
-PaneWidgets TcpServerTab::paneWidgets() const {
-    return {TCPServerRecievedRichEdit, TCPServerSentRichEdit, log.panel, log.bytes};
 }
 
 void TcpServerTab::close(CloseStep step) {

@@ -16,7 +16,6 @@ public:
     std::unique_ptr<TcpServerLink> link;
 
     int paneIndex() const override { return PaneTcpServer; }
-    PaneWidgets paneWidgets() const override;
     void close(CloseStep step) override;
 
 protected:
@@ -28,7 +27,7 @@ private:
     QPlainTextEdit* TCPServerRecievedRichEdit = nullptr;
     QPlainTextEdit* TCPServerSentRichEdit = nullptr;
     QPlainTextEdit* TCPServerStatusRichEdit = nullptr;
-    LogPanel log;
+    LogPanel* log = nullptr;
 };
 
 } // namespace kestrum

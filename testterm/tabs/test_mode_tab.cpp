@@ -1,4 +1,5 @@
 #include "testterm/tabs/test_mode_tab.h"
+#include "testterm/widgets/form_builders.h"
 
 #include <QGridLayout>
 #include <QPlainTextEdit>
@@ -31,6 +32,7 @@ TestModeTab::TestModeTab(TabHost& host, QWidget* page) : Tab(host, page) {
     grid->setRowStretch(1, 1);
     m_send = makeSendGroup(page, grid, 2, QStringLiteral("Test"), 3);
     log = makeLogPanel(page, grid, 3, QStringLiteral("Test"));
+    setPaneWindows(TestRecievedRichEdit, TestSentRichEdit, log);
 
     link = std::make_unique<TestModeLink>(linkSite(), *TestSentRichEdit, IOFrame);
     link->placeOn(*grid, 4, 5);
@@ -44,10 +46,6 @@ TestModeTab::TestModeTab(TabHost& host, QWidget* page) : Tab(host, page) {
 
 void TestModeTab::setDevice(const QString& ip, int port) {
     link->setModule(ip, port != 0 ? QString::number(port) : QString());
-}
-
-PaneWidgets TestModeTab::paneWidgets() const {
-    return {TestRecievedRichEdit, TestSentRichEdit, log.panel, log.bytes};
 }
 
 void TestModeTab::configurePane(TTerminalConfig& config) {

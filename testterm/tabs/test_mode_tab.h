@@ -27,7 +27,6 @@ public:
     void setDevice(const QString& ip, int port);
 
     int paneIndex() const override { return PaneTest; }
-    PaneWidgets paneWidgets() const override;
     void configurePane(TTerminalConfig& config) override;
     void windowShown() override;
     void close(CloseStep step) override;
@@ -42,7 +41,7 @@ protected:
 private:
     QPlainTextEdit* TestRecievedRichEdit = nullptr;
     QPlainTextEdit* TestSentRichEdit = nullptr;
-    LogPanel log;
+    LogPanel* log = nullptr;
 };
 
 } // namespace kestrum

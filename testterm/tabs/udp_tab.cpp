@@ -1,4 +1,5 @@
 #include "testterm/tabs/udp_tab.h"
+#include "testterm/widgets/form_builders.h"
 
 #include <QGridLayout>
 #include <QPlainTextEdit>
@@ -20,6 +21,7 @@ UdpTab::UdpTab(TabHost& host, QWidget* page) : Tab(host, page) {
     grid->setRowStretch(1, 1);
     m_send = makeSendGroup(page, grid, 2, QStringLiteral("UDPServer"), 3);
     log = makeLogPanel(page, grid, 4, QStringLiteral("UDPServer"));
+    setPaneWindows(udpServerRecievedRichEdit, udpServerSentRichEdit, log);
 
     link = std::make_unique<UdpLink>(linkSite(), *udpServerSentRichEdit);
     link->placeOn(*grid, 3, 5);
@@ -37,10 +39,6 @@ void UdpTab::close(CloseStep step) {
 
 void UdpTab::setDevice(const QString& ip) {
     link->setModule(ip);
-}
-
-PaneWidgets UdpTab::paneWidgets() const {
-    return {udpServerRecievedRichEdit, udpServerSentRichEdit, log.panel, log.bytes};
 }
 
 } // namespace kestrum

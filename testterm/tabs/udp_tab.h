@@ -19,7 +19,6 @@ public:
     void setDevice(const QString& ip);
 
     int paneIndex() const override { return PaneUdp; }
-    PaneWidgets paneWidgets() const override;
     void close(CloseStep step) override;
 
 protected:
@@ -31,7 +30,7 @@ protected:
 private:
     QPlainTextEdit* udpServerRecievedRichEdit = nullptr;
     QPlainTextEdit* udpServerSentRichEdit = nullptr;
-    LogPanel log;
+    LogPanel* log = nullptr;
 };
 
 } // namespace kestrum

@@ -12,11 +12,8 @@ namespace kestrum {
 class TConfirmForm : public QDialog {
     Q_OBJECT
 public:
+    // The question ("RichEdit1"), "YesBitBtn" and "NoBitBtn".
     TConfirmForm(QWidget* owner, const QString& network, const QString& device);
-
-    QTextEdit* textBox() const { return m_text; }
-    QPushButton* yesButton() const { return m_yes; }
-    QPushButton* noButton() const { return m_no; }
 
 private:
     QTextEdit* m_text;

@@ -13,11 +13,8 @@ namespace kestrum {
 class TLicenseForm : public QDialog {
     Q_OBJECT
 public:
+    // The conditions ("LicenseText"), "DontShowLaterCheckBox" and "CloseBitBtn".
     TLicenseForm(bool& showLicense, QWidget* parent);
-
-    QCheckBox* dontShowLaterBox() const { return m_dontShow; }
-    QPushButton* closeButton() const { return m_close; }
-    QTextBrowser* document() const { return m_text; }
 
 private:
     void closeButtonClick();

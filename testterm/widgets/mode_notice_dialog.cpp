@@ -21,11 +21,17 @@ TTMessageForm::TTMessageForm(QWidget* parent) : QDialog(parent) {
     text->setWordWrap(true);
     layout->addWidget(text);
     m_dontShow = new QCheckBox(QStringLiteral("Do't show this dialog again"), this);
+    m_dontShow->setObjectName(QStringLiteral("DontShowAgainCheckBox"));
     layout->addWidget(m_dontShow);
     m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_ok->setObjectName(QStringLiteral("OkBitBtn"));
     m_ok->setDefault(true);
     layout->addWidget(m_ok, 0, Qt::AlignHCenter);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+bool TTMessageForm::dontShowAgain() const {
+    return m_dontShow->isChecked();
 }
 
 } // namespace kestrum

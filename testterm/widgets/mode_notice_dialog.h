@@ -11,10 +11,11 @@ namespace kestrum {
 class TTMessageForm : public QDialog {
     Q_OBJECT
 public:
+    // Its box is "DontShowAgainCheckBox", its button "OkBitBtn".
     explicit TTMessageForm(QWidget* parent = nullptr);
 
-    QCheckBox* dontShowAgainBox() const { return m_dontShow; }
-    QPushButton* okButton() const { return m_ok; }
+    // Whether the user asked not to see the notice again.
+    bool dontShowAgain() const;
 
 private:
     QCheckBox* m_dontShow;

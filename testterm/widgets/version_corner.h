@@ -1,17 +1,28 @@
 #pragma once
-// The lower right corner of the main window: "Version", the program's version and the
-// maker's logo.
+// The lower right corner of the main window: "Version", the program's version
+// ("VersionLabel") and the maker's logo ("Image1"), which opens the maker's web site when
+// clicked.
+#include <QWidget>
+
 class QLabel;
-class QWidget;
 
 namespace kestrum {
 
-struct VersionCorner {
-    QWidget* corner = nullptr;
-    QLabel* version = nullptr; // "VersionLabel"
-    QLabel* logo = nullptr;    // "Image1", a pointing hand over it
-};
+class VersionCorner : public QWidget {
+    Q_OBJECT
+public:
+    // `hintMs`: how long the logo's hint shows.
+    VersionCorner(QWidget* parent, int hintMs);
 
-VersionCorner makeVersionCorner(QWidget* parent);
+    // The version the corner shows.
+    QString version() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLabel* m_version = nullptr;
+    QLabel* m_logo = nullptr;
+};
 
 } // namespace kestrum

@@ -15,20 +15,28 @@ QKeySequence commandKey(int index) {
                                  : QKeySequence(Qt::Key_F1 + (index - kPageKeyCount));
 }
 
+void call(const std::function<void()>& handler) {
+    if (handler)
+        handler();
+}
+
 } // namespace
 
-WindowCommands makeWindowCommands(QWidget* window) {
-    WindowCommands commands;
-    commands.menu = new QMenu(window);
-    commands.menu->setObjectName(QStringLiteral("GlobalPopupMenu"));
-    commands.clearAllWindows = commands.menu->addAction(QStringLiteral("Clear All Windows"));
-    commands.clearAllWindows->setObjectName(QStringLiteral("ClearAllWindowsItem"));
-    commands.menu->addSeparator();
-    commands.setDefaultSettings = commands.menu->addAction(
-        QStringLiteral("Set Default Settings an (Clear Windows Register)"));
-    commands.setDefaultSettings->setObjectName(QStringLiteral("SetDefaultSettingsItem"));
-    commands.properties = commands.menu->addAction(QStringLiteral("Properties..."));
-    commands.properties->setObjectName(QStringLiteral("PropertiesItem"));
+WindowCommands::WindowCommands(QWidget* window, WindowCommandHandlers handlers)
+    : m_handlers(std::move(handlers)) {
+    m_menu = new QMenu(window);
+    m_menu->setObjectName(QStringLiteral("GlobalPopupMenu"));
+    const auto addItem = [this](const QString& caption, const char* name,
+                                const std::function<void()>& handler) {
+        QAction* item = m_menu->addAction(caption);
+        item->setObjectName(QString::fromLatin1(name));
+        QObject::connect(item, &QAction::triggered, m_menu, [&handler] { call(handler); });
+    };
+    addItem(QStringLiteral("Clear All Windows"), "ClearAllWindowsItem", m_handlers.clearAllWindows);
+    m_menu->addSeparator();
+    addItem(QStringLiteral("Set Default Settings an (Clear Windows Register)"),
+            "SetDefaultSettingsItem", m_handlers.setDefaultSettings);
+    addItem(QStringLiteral("Properties..."), "PropertiesItem", m_handlers.properties);
 
     static const char* const names[10] = {"UDPSetup",  "Serial",   "TCPClient", "TCPServer",
                                           "UDPServer", "TestMode", "About",     "KeyF1",
@@ -39,9 +47,18 @@ WindowCommands makeWindowCommands(QWidget* window) {
         action->setShortcut(commandKey(i));
         action->setShortcutContext(Qt::WindowShortcut);
         window->addAction(action);
-        commands.keys[i] = action;
+        QObject::connect(action, &QAction::triggered, window, [this, action] {
+            const KeyCommand command = keyCommand(action->shortcut());
+            if (command.page >= 0 && m_handlers.choosePage)
+                m_handlers.choosePage(command.page);
+            else if (command.sendKey > 0 && m_handlers.sendKey)
+                m_handlers.sendKey(command.sendKey);
+        });
     }
-    return commands;
+}
+
+void WindowCommands::popup(const QPoint& globalPos) const {
+    m_menu->popup(globalPos);
 }
 
 KeyCommand keyCommand(const QKeySequence& key) {

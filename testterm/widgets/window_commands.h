@@ -4,25 +4,37 @@
 // page.
 #include <QKeySequence>
 
-#include <array>
+#include <functional>
 
-class QAction;
 class QMenu;
+class QPoint;
 class QWidget;
 
 namespace kestrum {
 
-struct WindowCommands {
-    QMenu* menu = nullptr; // "GlobalPopupMenu"
-    QAction* clearAllWindows = nullptr;
-    QAction* setDefaultSettings = nullptr;
-    QAction* properties = nullptr;
-    // The ten keys' actions, in the order above, added to the window.
-    std::array<QAction*, 10> keys{};
+// What the commands do; each may be empty.
+struct WindowCommandHandlers {
+    std::function<void()> clearAllWindows;    // "ClearAllWindowsItem"
+    std::function<void()> setDefaultSettings; // "SetDefaultSettingsItem"
+    std::function<void()> properties;         // "PropertiesItem"
+    std::function<void(int page)> choosePage; // Ctrl+F1..Ctrl+F7
+    std::function<void(int key)> sendKey;     // F1..F3 as 1-3
 };
 
-// Makes the menu and the key actions of `window`.
-WindowCommands makeWindowCommands(QWidget* window);
+class WindowCommands {
+public:
+    // Makes the menu ("GlobalPopupMenu") and the key actions of `window`, which owns them.
+    WindowCommands(QWidget* window, WindowCommandHandlers handlers);
+    WindowCommands(const WindowCommands&) = delete;
+    WindowCommands& operator=(const WindowCommands&) = delete;
+
+    // Opens the global menu at `globalPos`.
+    void popup(const QPoint& globalPos) const;
+
+private:
+    QMenu* m_menu = nullptr;
+    WindowCommandHandlers m_handlers;
+};
 
 // What a command key does: the page it chooses, or the Send key (1-3) it is.
 struct KeyCommand {

@@ -55,6 +55,17 @@ def _give_letters_keys(display, letters):
     subprocess.run(["xkbcomp", "-", display], input=keymap, text=True, check=True,
                    capture_output=True)
 
+def _switch_to_input_keyboard():
+    """Sends one key press through XTEST, the keyboard every key of a journey comes from,
+    before any other client runs. The first key of that keyboard makes the server take
+    over its keymap, and every client is told the keyboard map changed: the window
+    manager then drops and makes again all its key grabs, and a key that arrives in
+    between (the Alt+F4 of a journey whose first key it is) goes to the window instead,
+    which does nothing with it. Taken over here, the keymap stays as it is for the
+    journey."""
+    subprocess.run(["xdotool", "key", "shift"], capture_output=True, check=True, timeout=60)
+
+
 def _wait(check, timeout, what):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
@@ -161,6 +172,40 @@ def _pids_named(executable):
     return sorted(pids)
 
 
+def active_x_window():
+    """The X window the window manager holds active (_NET_ACTIVE_WINDOW), or None."""
+    out = _output("xprop", "-root", "_NET_ACTIVE_WINDOW") or ""
+    found = re.search(r"window id # (0x[0-9a-f]+)", out)
+    return int(found.group(1), 16) if found else None
+
+
+def x_windows(pid):
+    """[(window id, title, map state)] of the titled X windows of a process (by the
+    _NET_WM_PID that Qt sets), mapped or not; the state as xwininfo says it: "IsViewable",
+    "IsUnMapped" or "IsUnviewable" (mapped inside an unmapped parent)."""
+    ids = (_output("xdotool", "search", "--pid", str(pid)) or "").split()
+    found = []
+    for window in ids:
+        info = _output("xwininfo", "-id", window) or ""
+        title = re.search(r'^xwininfo: Window id: \S+ "(.*)"$', info, re.M)
+        state = re.search(r"Map State: (\w+)", info)
+        if title and state:
+            found.append((int(window), title.group(1), state.group(1)))
+    return found
+
+
+def x_focus_report(pid):
+    """One line on what the window manager and the X server hold: the active window, the
+    window with the input focus, and each titled window of the process with its map
+    state."""
+    active = active_x_window()
+    focus = (_output("xdotool", "getwindowfocus") or "").strip()
+    windows = ", ".join(f"0x{w:x} {title!r} {state}" for w, title, state in x_windows(pid))
+    return (f"_NET_ACTIVE_WINDOW {hex(active) if active is not None else 'none'}, "
+            f"input focus {hex(int(focus)) if focus.isdigit() else focus or 'none'}, "
+            f"windows of pid {pid}: {windows or 'none'}")
+
+
 class Program:
     """A program started on the desktop; `app` is its accessible application."""
 
@@ -198,7 +243,18 @@ class Program:
         try:
             return self.proc.wait(timeout)
         except subprocess.TimeoutExpired:
-            raise ui.JourneyFailed(f"{self.name} did not end within {timeout:.0f} s") from None
+            # Whether the close could have reached the program: which window the window
+            # manager holds active (a key such as Alt+F4 closes that one) and whether the
+            # program's windows are mapped at all.
+            state = x_focus_report(self.pid)
+            path = os.path.join(self.desktop.artifacts, f"{self.name}-not-ended.txt")
+            try:
+                with open(path, "w") as f:
+                    f.write(state + "\n")
+            except OSError:
+                pass
+            raise ui.JourneyFailed(f"{self.name} did not end within {timeout:.0f} s; "
+                                   f"{state}") from None
 
     def output(self):
         """What the program wrote to stdout and stderr so far."""
@@ -388,6 +444,7 @@ class Desktop:
             stdout=self._log("xvfb"), stderr=subprocess.STDOUT))
         os.environ["DISPLAY"] = self.display
         _wait(lambda: _quiet("xdpyinfo"), 60, "X server")
+        _switch_to_input_keyboard()
         _give_letters_keys(self.display, TYPED_LETTERS)
 
     def _start_window_manager(self):

@@ -78,7 +78,9 @@ def report(desk):
         # pointer is; a menu or pop-up that opened and closed again shows here.
         windows = os.path.join(folder, "failure-windows.txt")
         with open(windows, "w") as f:
-            for command in (["xdotool", "getmouselocation"], ["xwininfo", "-root", "-tree"]):
+            for command in (["xdotool", "getmouselocation"],
+                            ["xprop", "-root", "_NET_ACTIVE_WINDOW"],
+                            ["xwininfo", "-root", "-tree"]):
                 try:
                     f.write(subprocess.run(command, capture_output=True, text=True,
                                            timeout=20).stdout + "\n")

@@ -1,6 +1,7 @@
 #include "tests/support/wayfold_test.h"
 #include "tests/testterm/controls.h"
 #include "tests/testterm/links/socat_pair.h"
+#include "tests/testterm/started_window.h"
 
 #include "testterm/main_form.h"
 #include "testterm/panes/qt_terminal_view.h"
@@ -30,7 +31,7 @@ std::unique_ptr<TForm1> startedWindow() {
     auto form = std::make_unique<TForm1>();
     form->runModal = [](QDialog&) { return 0; };
     form->SaveSettingsOnClose = false;
-    form->show();
+    control_test::showStarted(*form);
     return form;
 }
 
@@ -343,7 +344,8 @@ private slots:
             if (auto* notice = qobject_cast<TTMessageForm*>(&dialog)) {
                 ++notices;
                 title = notice->windowTitle();
-                notice->dontShowAgainBox()->setChecked(notices == 2);
+                control_test::find<QCheckBox>(notice, "DontShowAgainCheckBox")
+                    ->setChecked(notices == 2);
             }
             return 1;
         };

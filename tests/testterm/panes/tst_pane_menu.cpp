@@ -1,5 +1,6 @@
 #include "tests/support/wayfold_test.h"
 #include "tests/testterm/controls.h"
+#include "tests/testterm/started_window.h"
 #include "tests/testterm/tabs/network_fixture.h"
 
 #include "testterm/panes/pane_menu.h"
@@ -34,7 +35,7 @@ std::unique_ptr<TForm1> storingWindow() {
     auto form = std::make_unique<TForm1>();
     form->runModal = [](QDialog&) { return 0; };
     form->ShowLicense = false;
-    form->show();
+    control_test::showStarted(*form);
     return form;
 }
 
@@ -124,7 +125,8 @@ private slots:
         QCOMPARE(layoutOf(control_test::paneMenu(*form->panes[pane])), layout);
         // Both windows of the pane open it.
         for (const bool sent : {false, true})
-            QCOMPARE(form->paneWindow(pane, sent)->contextMenuPolicy(), Qt::CustomContextMenu);
+            QCOMPARE(control_test::paneWindow(form.get(), pane, sent)->contextMenuPolicy(),
+                     Qt::CustomContextMenu);
     }
 
     // A fresh pane, then options changed behind the menu: each opening shows them.
@@ -242,7 +244,7 @@ private slots:
         auto form = network_test::startedWindow();
         PaneMenu& menu = *form->panes.menu(PaneTcpServer);
         TTerminal& pane = *form->panes[PaneTcpServer];
-        QPlainTextEdit* received = form->paneWindow(PaneTcpServer, false);
+        QPlainTextEdit* received = control_test::paneWindow(form.get(), PaneTcpServer, false);
         const QColor normal = received->palette().color(QPalette::Base);
         QString path = dir.filePath("a-rather-long-folder-name/and-a-long-file-name.log");
         QVERIFY(QDir().mkpath(QFileInfo(path).path()));
@@ -261,8 +263,8 @@ private slots:
         find<QAction>(&menu, "LogEnableItem")->trigger();
         QVERIFY(pane.LogEnable);
         QVERIFY(pane.HideReceived);
-        QVERIFY(!pane.config().LogPanel->isHidden());
-        QCOMPARE(pane.config().LogBytesLabel->text(), QString("1234 bytes"));
+        QVERIFY(!control_test::logPanel(form.get(), pane)->isHidden());
+        QCOMPARE(control_test::logBytesLabel(form.get(), pane)->text(), QString("1234 bytes"));
         QVERIFY(received->palette().color(QPalette::Base) != normal);
         menu.popupMenuPopup(received);
         QVERIFY(!find<QAction>(&menu, "OverwriteLogItem")->isEnabled());
@@ -277,7 +279,7 @@ private slots:
 
         find<QAction>(&menu, "LogEnableItem")->trigger();
         QVERIFY(!pane.LogEnable);
-        QVERIFY(pane.config().LogPanel->isHidden());
+        QVERIFY(control_test::logPanel(form.get(), pane)->isHidden());
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray(1234, 'o') + "hiddenshown");
 
@@ -297,8 +299,8 @@ private slots:
         find<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(PageTcpServer);
         TTerminal& pane = *form->panes[PaneTcpServer];
         PaneMenu& menu = *form->panes.menu(PaneTcpServer);
-        QPlainTextEdit* received = form->paneWindow(PaneTcpServer, false);
-        QPlainTextEdit* sentWindow = form->paneWindow(PaneTcpServer, true);
+        QPlainTextEdit* received = control_test::paneWindow(form.get(), PaneTcpServer, false);
+        QPlainTextEdit* sentWindow = control_test::paneWindow(form.get(), PaneTcpServer, true);
         pane.ShowReceived("received text");
         pane.ShowSent("sent text");
         flushTerminalWindow(received);

@@ -1,6 +1,7 @@
 #include "tests/support/small_disk.h"
 #include "tests/support/wayfold_test.h"
 #include "tests/testterm/panes/pane_fixture.h"
+#include "tests/testterm/started_window.h"
 
 #include "testterm/main_form.h"
 #include "testterm/panes/pane_options.h"
@@ -38,7 +39,7 @@ private slots:
     void optionsPersistAcrossARestart() {
         {
             auto form = window();
-            form->show();
+            control_test::showStarted(*form);
             TTerminal& serial = *form->panes[PaneSerial];
             serial.Mode = TTerminal::kHexadecimal;
             serial.HexEnable = true;
@@ -54,7 +55,7 @@ private slots:
             form->close();
         }
         auto form = window();
-        form->show();
+        control_test::showStarted(*form);
         QVERIFY2(form->settingsLoad().values.ok(), qPrintable(form->settingsLoad().values.error()));
         const TTerminal& serial = *form->panes[PaneSerial];
         QCOMPARE(int(serial.Mode), int(TTerminal::kHexadecimal));
@@ -143,7 +144,7 @@ private slots:
         QCOMPARE(pane.terminal->LogBytes, bytesAtStart);
         pane.terminal->ShowReceived("new");
         QCOMPARE(pane.terminal->LogBytes, bytesAtStart + 3);
-        stopLog(*pane.terminal);
+        QVERIFY(stopLog(*pane.terminal));
         QVERIFY(!pane.terminal->LogEnable);
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), content);
@@ -155,7 +156,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("live.log");
         auto form = window();
-        form->show();
+        control_test::showStarted(*form);
         TTerminal& pane = *form->panes[PaneTcpServer];
         pane.LogFileName = path;
         QVERIFY(startLog(pane));
@@ -165,7 +166,7 @@ private slots:
         pane.ShowReceived(QByteArray(100, 'x'));
         QTRY_COMPARE_WITH_TIMEOUT(sizeOnDisk(), qint64(105), 20000);
         QVERIFY(pane.LogEnable);
-        stopLog(pane);
+        QVERIFY(stopLog(pane));
         QCOMPARE(sizeOnDisk(), qint64(105));
     }
 
@@ -218,7 +219,8 @@ private slots:
         log.LogFileName = disk.filePath(QStringLiteral("pane.log"));
         QVERIFY(startLog(log));
         log.ShowReceived(QByteArray(2048, 'r'));
-        stopLog(log);
+        // Whether the write or the close meets the full disk, the pane tells it.
+        (void)stopLog(log);
         QVERIFY(!log.LogEnable);
         QCOMPARE(log.LogBytes, QFileInfo(log.LogFileName).size());
         QVERIFY2(pane.received().contains(QStringLiteral("Log file write error (") +

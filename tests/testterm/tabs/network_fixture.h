@@ -1,4 +1,5 @@
 #pragma once
+#include "tests/testterm/started_window.h"
 // Loopback peers for the network tabs: a device that the TCP client and Test Mode tabs
 // connect to (a QTcpServer on 127.0.0.1 that records what it receives), and a started main
 // window whose modal windows never block.
@@ -23,7 +24,7 @@ inline std::unique_ptr<kestrum::TForm1> startedWindow() {
     auto form = std::make_unique<kestrum::TForm1>();
     form->runModal = [](QDialog&) { return 0; };
     form->SaveSettingsOnClose = false;
-    form->show();
+    control_test::showStarted(*form);
     return form;
 }
 

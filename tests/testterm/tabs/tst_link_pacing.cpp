@@ -209,7 +209,7 @@ private slots:
         QCOMPARE(echoed, expected);
         TTerminal& pane = *form->panes[PaneUdp];
         QCOMPARE(pane.LogBytes, qint64(expected.size()));
-        stopLog(pane);
+        QVERIFY(stopLog(pane));
         QCOMPARE(fileContent(log), expected);
         // The reading gave way to the loop again and again.
         QVERIFY(platform::TurnBudget::instance().spentTurns() - spentBefore >= kWaves);
@@ -258,7 +258,7 @@ private slots:
                      qPrintable(QString("client %1").arg(c)));
         TTerminal& pane = *form->panes[PaneTcpServer];
         QTRY_COMPARE_WITH_TIMEOUT(pane.LogBytes, qint64(total), kWaitMs);
-        stopLog(pane);
+        QVERIFY(stopLog(pane));
         QCOMPARE(fileContent(log).size(), total);
     }
 };

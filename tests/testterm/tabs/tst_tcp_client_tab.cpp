@@ -126,9 +126,9 @@ private slots:
 
         QCOMPARE(pane.LogBytes, qint64(stream.size()));
         // The window's counters show it at their next tick.
-        QTRY_COMPARE_WITH_TIMEOUT(pane.config().LogBytesLabel->text(),
+        QTRY_COMPARE_WITH_TIMEOUT(control_test::logBytesLabel(form.get(), pane)->text(),
                                   QString::number(stream.size()) + " bytes", kWaitMs);
-        stopLog(pane);
+        QVERIFY(stopLog(pane));
         QFile log(pane.LogFileName);
         QVERIFY(log.open(QIODevice::ReadOnly));
         QVERIFY(log.readAll() == stream);

@@ -1,5 +1,6 @@
 #include "tests/support/wayfold_test.h"
 #include "tests/testterm/controls.h"
+#include "tests/testterm/started_window.h"
 
 #include "network_fixture.h"
 #include "tests/testterm/discovery/sim_device.h"
@@ -90,7 +91,7 @@ class UdpSetupTabTest : public QObject {
             opened << url;
             return true;
         };
-        form->show();
+        control_test::showStarted(*form);
     }
 
     // Waits until a search that followed the start has listed `count` devices.
@@ -403,9 +404,10 @@ private slots:
         int answer = QDialog::Rejected;
         form->runModal = [&](QDialog& dialog) {
             if (auto* confirm = qobject_cast<TConfirmForm*>(&dialog)) {
-                asked = confirm->textBox()->toPlainText();
+                const auto* question = control_test::find<QTextEdit>(confirm, "RichEdit1");
+                asked = question->toPlainText();
                 // The format of a character is the one of the position after it.
-                QTextCursor cursor(confirm->textBox()->document());
+                QTextCursor cursor(question->document());
                 cursor.setPosition(int(asked.indexOf("2.7")) + 1);
                 lastNumbers = cursor.charFormat().foreground().color();
                 cursor.setPosition(int(asked.indexOf("192.168.2")) + 1);

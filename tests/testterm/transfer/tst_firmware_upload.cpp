@@ -1,6 +1,7 @@
 #include "tests/support/wayfold_test.h"
 #include "tests/testterm/controls.h"
 #include "tests/testterm/links/socat_pair.h"
+#include "tests/testterm/started_window.h"
 
 #include "testterm/core/transfer/xmodem.h"
 #include "testterm/main_form.h"
@@ -137,7 +138,7 @@ private slots:
         auto form = std::make_unique<TForm1>();
         form->runModal = [](QDialog&) { return 0; };
         form->SaveSettingsOnClose = false;
-        form->show();
+        control_test::showStarted(*form);
         SerialTab& tab = form->serialTab();
         QVERIFY(tab.firmware->StartFirmwareUpdate(path, pair.first()));
         QVERIFY(!find<QPushButton>(tab, "SerialOpenCloseBitBtn")->isEnabled());
@@ -194,7 +195,7 @@ private slots:
         auto form = std::make_unique<TForm1>();
         form->runModal = [](QDialog&) { return 0; };
         form->SaveSettingsOnClose = false;
-        form->show();
+        control_test::showStarted(*form);
         SerialTab& tab = form->serialTab();
         // The near end is held open as well, so that the pair outlives each close of the
         // port; the holder never reads.
@@ -268,7 +269,7 @@ private slots:
         auto form = std::make_unique<TForm1>();
         form->runModal = [](QDialog&) { return 0; };
         form->SaveSettingsOnClose = false;
-        form->show();
+        control_test::showStarted(*form);
         SerialTab& tab = form->serialTab();
         find<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(PageSerial);
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
@@ -310,7 +311,7 @@ private slots:
         auto form = std::make_unique<TForm1>();
         form->runModal = [](QDialog&) { return 0; };
         form->SaveSettingsOnClose = false;
-        form->show();
+        control_test::showStarted(*form);
         QTemporaryDir dir;
         const QString path = dir.filePath("none.nvk");
         QVERIFY(!form->serialTab().firmware->StartFirmwareUpdate(path, "COM3"));

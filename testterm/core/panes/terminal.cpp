@@ -227,8 +227,8 @@ void TTerminal::logWriteFailed() {
 
 void TTerminal::reportLogStopped(const QString& reason) {
     HideReceived = false;
-    if (config_.hideLogPanel)
-        config_.hideLogPanel();
+    if (config_.logIndicator)
+        config_.logIndicator->showLogging(false);
     AddErrorLine(QStringLiteral("Log file write error (") + reason +
                  QStringLiteral("): logging stopped"));
     if (onLogStopped)

@@ -14,9 +14,6 @@
 #include <functional>
 #include <memory>
 
-class QLabel;
-class QWidget;
-
 namespace kestrum {
 
 // Fixed colours of the pane (Windows values, 0x00BBGGRR).
@@ -51,11 +48,9 @@ struct TTerminalConfig {
     std::function<void()> onSendFileAgain;
     std::function<void()> onAbort;
     std::function<void()> onTestFileGenerator;
-    // The pane's log controls, for the pane's menu; the engine only hides the panel, through
-    // HideLogPanel, when logging stops.
-    QWidget* LogPanel = nullptr;
-    QLabel* LogBytesLabel = nullptr;
-    std::function<void()> hideLogPanel;
+    // Where the pane shows its logging (may be null): the menu shows and counts, the engine
+    // only takes the panel away when a failure stops logging.
+    LogIndicator* logIndicator = nullptr;
 };
 
 class TTerminal {

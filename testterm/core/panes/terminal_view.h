@@ -62,6 +62,15 @@ private:
     TerminalView* view_;
 };
 
+// Where a pane shows that it logs: a panel that is shown while logging, with the number of
+// bytes the log file holds.
+class LogIndicator {
+public:
+    virtual ~LogIndicator() = default;
+    virtual void showLogging(bool on) = 0;
+    virtual void showBytes(std::int64_t bytes) = 0;
+};
+
 // One-shot timers of the user-interface thread.
 class TimerService {
 public:
