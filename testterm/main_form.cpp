@@ -344,8 +344,7 @@ void TForm1::focusPageControl(int page) {
     if (page < 0 || page >= PageCount)
         return;
     tab(page).pageShown();
-    if (QWidget* target = tab(page).focusTarget())
-        target->setFocus(Qt::OtherFocusReason);
+    tab(page).takeFocus();
 }
 
 void TForm1::sendKeyPressed(int key) {
@@ -356,10 +355,7 @@ void TForm1::sendKeyPressed(int key) {
 }
 
 void TForm1::clearAllWindowsClick() {
-    m_pages.forEachBuilt([](Tab& tab) {
-        for (QPlainTextEdit* window : tab.clearableWindows())
-            window->clear();
-    });
+    m_pages.forEachBuilt([](Tab& tab) { tab.clearWindows(); });
 }
 
 void TForm1::setDefaultSettingsClick() {

@@ -254,8 +254,10 @@ private slots:
         QUdpSocket holder;
         QVERIFY(holder.bind(QHostAddress::AnyIPv4, 0, QAbstractSocket::DontShareAddress));
         const auto result = platform::sendBroadcastDatagram(holder.localPort(), kLoopback, 9, "x");
-        QCOMPARE(result.step, platform::BroadcastResult::BindFailed);
-        QCOMPARE(result.winsockError, platform::wsa::kAddressInUse);
+        QVERIFY(!result.ok());
+        QCOMPARE(result.subject(), platform::kBroadcastBindStep);
+        QCOMPARE(result.code(), platform::wsa::kAddressInUse);
+        QVERIFY(!result.error().isEmpty());
     }
 };
 WAYFOLD_TEST(UdpBroadcastTest)

@@ -164,6 +164,97 @@ private slots:
         window.form->SaveSettingsOnClose = false;
     }
 
+    // The boxes a tab's connection holds in its own groups (the address row, the server's
+    // settings, the UDP redirections) are stored and read back under their names as the
+    // tab's other controls are: a text box by its text, a check box as 1 or 0.
+    void linkControlsComeBackAtNextStart_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text"); // empty: a check box, turned from its default
+        QTest::newRow("TCP client address") << int(PageTcpClient) << "TCPClientIPAddressEdit"
+                                            << "TCPClient_IPAddress"
+                                            << "127.0.0.7";
+        QTest::newRow("TCP client port") << int(PageTcpClient) << "TCPClientPortEdit"
+                                         << "TCPClient_Port"
+                                         << "2101";
+        QTest::newRow("TCP client redirect") << int(PageTcpClient) << "RedirectC2UDPCheckBox"
+                                             << "TCPClient_RedirectToUDP"
+                                             << "";
+        QTest::newRow("TCP server port") << int(PageTcpServer) << "TCPServerPortEdit"
+                                         << "TCPServer_Port"
+                                         << "2323";
+        QTest::newRow("TCP server authorization") << int(PageTcpServer) << "TCPServerAuthCheckBox"
+                                                  << "TCPServer_Auth"
+                                                  << "";
+        QTest::newRow("TCP server echo") << int(PageTcpServer) << "TCPServerEchoCheckBox"
+                                         << "TCPServer_Echo"
+                                         << "";
+        QTest::newRow("TCP server redirect") << int(PageTcpServer) << "RedirectS2UDPCheckBox"
+                                             << "TCPServer_RedirectToUDP"
+                                             << "";
+        QTest::newRow("UDP address") << int(PageUdp) << "UDPServerIPAddressEdit"
+                                     << "UDPServer_IPAddress"
+                                     << "127.0.0.9";
+        QTest::newRow("UDP module port") << int(PageUdp) << "UDPServerModulePortEdit"
+                                         << "UDPServer_ModulePort"
+                                         << "4100";
+        QTest::newRow("UDP local port") << int(PageUdp) << "UDPServerLocalPortEdit"
+                                        << "UDPServer_LocalPort"
+                                        << "5001";
+        QTest::newRow("UDP echo") << int(PageUdp) << "UDPServerEchoCheckBox"
+                                  << "UDPServer_Echo"
+                                  << "";
+        QTest::newRow("UDP to TCP server") << int(PageUdp) << "TCPServerRedirectCheckBox"
+                                           << "UDPServer_RedirectToTCPS"
+                                           << "";
+        QTest::newRow("UDP to TCP client") << int(PageUdp) << "TCPClientRedirectCheckBox"
+                                           << "UDPServer_RedirectToTCPC"
+                                           << "";
+        QTest::newRow("Test Mode address") << int(PageTestMode) << "TestIPAddressEdit"
+                                           << "Test_IPAddress"
+                                           << "127.0.0.11";
+        QTest::newRow("Test Mode port") << int(PageTestMode) << "TestPortEdit"
+                                        << "Test_Port"
+                                        << "2102";
+        QTest::newRow("Test Mode keep connection") << int(PageTestMode) << "TestKeepConCheckBox"
+                                                   << "Test_KeepCon"
+                                                   << "";
+    }
+    void linkControlsComeBackAtNextStart() {
+        QFETCH(int, page);
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        bool checked = false;
+        {
+            Window window;
+            window.dontShowLater = true;
+            window.start();
+            const Tab& tab = window.form->tab(page);
+            if (text.isEmpty()) {
+                auto* box = find<QCheckBox>(tab, control);
+                checked = !box->isChecked();
+                box->setChecked(checked);
+            } else {
+                find<QLineEdit>(tab, control)->setText(text);
+            }
+            window.close();
+        }
+        if (text.isEmpty())
+            QCOMPARE(storedInteger(name), checked ? 1 : 0);
+        else
+            QCOMPARE(storedString(name), text.toLatin1());
+        Window window;
+        window.start();
+        const Tab& tab = window.form->tab(page);
+        if (text.isEmpty())
+            QCOMPARE(find<QCheckBox>(tab, control)->isChecked(), checked);
+        else
+            QCOMPARE(find<QLineEdit>(tab, control)->text(), text);
+        window.form->SaveSettingsOnClose = false;
+    }
+
     // Each start version runs its own step and every later one; `firstStep` is the index
     // of the first step that applies (8: none).
     void migrationSteps_data() {

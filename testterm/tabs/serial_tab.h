@@ -54,8 +54,6 @@ public:
     std::array<std::function<void()>, 4> fileCommands;
     // Asks for the file to send; empty when the user cancels (tests answer directly).
     std::function<QString()> chooseSendFile;
-    void SendAgainToSerial();
-    void abortSendFile();
 
     // Opens the port `name` ("COMn", a mapped name or a device path) with `line`.
     void openPort(const QString& name, const SerialLineSettings& line);
@@ -69,18 +67,23 @@ public:
 
     int paneIndex() const override { return PaneSerial; }
     void configurePane(TTerminalConfig& config) override;
-    QWidget* focusTarget() const override { return serialRichEdit; }
-    QList<QPlainTextEdit*> clearableWindows() const override { return {serialRichEdit}; }
     void close(CloseStep step) override;
     // The port list is filled when the page is first shown: COM1 to COM100 at once, the
     // machine's serial devices once they are known.
     void pageShown() override;
 
+protected:
+    QWidget* focusTarget() const override { return serialRichEdit; }
+    QList<QPlainTextEdit*> clearableWindows() const override { return {serialRichEdit}; }
+
 private:
     // The upload drives the tab's port, its button and its panel.
     friend class FirmwareUpload;
 
+    // The pane's "Send File...", "Send File Again" and "Abort".
     void sendFileClick();
+    void SendAgainToSerial();
+    void abortSendFile();
     // Open/Close: opens the port named in the Name box, or closes the open one.
     void SerialOpenCloseBitBtnClick();
     // A mode chosen in the Mode box.

@@ -3,15 +3,13 @@
 #include "testterm/core/links/broadcast_file.h"
 #include "testterm/core/links/link_errors.h"
 #include "testterm/core/panes/terminal.h"
-#include "testterm/pictures.h"
 #include "testterm/tabs/tab.h"
+#include "testterm/tabs/tea_group.h"
+#include "testterm/widgets/address_row.h"
 #include "testterm/widgets/error_boxes.h"
-#include "testterm/widgets/send_group.h"
 
 #include <QHostInfo>
-#include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 
 namespace kestrum {
 
@@ -38,11 +36,19 @@ void LinkConnector::start(const QString& address, quint16 port, int timeoutMs) {
     });
 }
 
-StreamLink::StreamLink(TabHost& host, int paneIndex, QWidget* page, const Controls& controls,
-                       const QString& teaStem, const QString& teaStartName)
-    : m_host(host), m_paneIndex(paneIndex), m_controls(controls),
-      m_tea(makeTeaAnswerGroup(page, teaStem, teaStartName)),
-      m_connector(socket, [this] { hostNotFound(); }) {}
+StreamLink::StreamLink(const LinkSite& site, QPlainTextEdit& window, const Names& names)
+    : m_host(site.host), m_paneIndex(site.paneIndex), m_window(window),
+      m_enableSend(site.enableSend), m_row(new AddressRow(site.page, names.row)),
+      m_tea(new TeaGroup(site.page, names.teaStem, names.teaStartName)),
+      m_connector(socket, [this] { hostNotFound(); }) {
+    AddressRow* row = m_row;
+    site.stored.addText(
+        names.stored + QStringLiteral("_IPAddress"), [row] { return row->address(); },
+        [row](const QString& text) { row->setAddress(text); });
+    site.stored.addText(
+        names.stored + QStringLiteral("_Port"), [row] { return row->port(); },
+        [row](const QString& text) { row->setPort(text); });
+}
 
 StreamLink::~StreamLink() {
     socket.abort();
@@ -56,39 +62,41 @@ void StreamLink::send(QByteArrayView bytes) {
     socket.send(bytes);
 }
 
+void StreamLink::setModule(const QString& address, const QString& port) {
+    m_row->setAddress(address);
+    if (!port.isEmpty())
+        m_row->setPort(port);
+}
+
 void StreamLink::applyShared(LinkState state, const Enables& e) {
-    m_controls.connectButton->setEnabled(e.connectButton);
-    m_controls.address->setEnabled(e.addressEdits);
-    m_controls.port->setEnabled(e.addressEdits);
-    if (m_controls.send)
-        m_controls.send->setSendEnabled(e.sendControls);
-    m_tea.start->setEnabled(e.sendControls);
-    m_tea.code->setEnabled(e.sendControls);
+    m_row->setButtonEnabled(e.connectButton);
+    m_row->setBoxesEnabled(e.addressEdits);
+    if (m_enableSend)
+        m_enableSend(e.sendControls);
+    m_tea->setAnswerEnabled(e.sendControls);
     if (state == LinkState::Connecting)
         return;
-    m_controls.connectButton->setText(e.caption);
-    m_controls.connectButton->setIcon(state == LinkState::Connected ? closePicture()
-                                                                    : openPicture());
+    m_row->showButton(e.caption, state == LinkState::Connected);
 }
 
 bool StreamLink::connectByBoxes() {
-    const auto port = portNumberWithBox(m_host.hostWindow(), m_controls.port->text());
+    const auto port = portNumberWithBox(m_host.hostWindow(), m_row->port());
     if (!port)
         return false;
     apply(LinkState::Connecting);
-    m_controls.window->setFocus();
+    m_window.setFocus();
     connecting();
-    startConnecting(m_controls.address->text(), *port);
+    startConnecting(m_row->address(), *port);
     return true;
 }
 
 std::optional<QByteArray> StreamLink::teaAnswer(QString (*codeFromPane)(const QString&)) {
     TTerminal* p = pane();
-    if (m_tea.code->text().isEmpty() && p) {
+    if (m_tea->code().isEmpty() && p) {
         const TerminalView* view = p->ReceivedWindow();
-        m_tea.code->setText(codeFromPane(view->lastChars(view->length())));
+        m_tea->setCode(codeFromPane(view->lastChars(view->length())));
     }
-    return answerAuthCodeWithBox(m_host.hostWindow(), m_tea.keyTexts(), m_tea.code->text());
+    return answerAuthCodeWithBox(m_host.hostWindow(), m_tea->keyTexts(), m_tea->code());
 }
 
 void StreamLink::startConnecting(const QString& address, quint16 port) {

@@ -1,14 +1,15 @@
 #pragma once
 // What the TCP Client and Test Mode tabs' connections to a module share: the socket, the
-// start of a connection by the address box's text, the connection's lines in the tab's
-// pane and the hand-over of received bytes to it.
+// address row and the TEA answer group they make on the tab's page, the start of a
+// connection by the address box's text, the connection's lines in the tab's pane and the
+// hand-over of received bytes to it.
 //
 // The socket reads on the window thread within the loop turn's reading budget
 // (platform/turn_budget.h): a stream at full rate leaves the window its turns, and what
 // one wake-up has read reaches the pane in one piece.
 #include "platform/stream_socket.h"
 #include "testterm/core/links/link_state.h"
-#include "testterm/tabs/tea_group.h"
+#include "testterm/widgets/address_row.h"
 
 #include <QByteArrayView>
 #include <QObject>
@@ -17,16 +18,16 @@
 #include <functional>
 #include <optional>
 
-class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 class QWidget;
 
 namespace kestrum {
 
+class AddressRow;
 class TabHost;
+class TeaGroup;
 class TTerminal;
-class SendGroup;
+struct LinkSite;
 
 // Starts a connection by the address box's text: a dotted IPv4 address at once, a host
 // name after a lookup in the background.
@@ -48,19 +49,18 @@ private:
 
 class StreamLink : public QObject {
 public:
-    // The tab's controls that every stream link drives: the address row, the send lines
-    // and the pane window that takes the focus when a connection starts.
-    struct Controls {
-        QLineEdit* address = nullptr;
-        QLineEdit* port = nullptr;
-        QPushButton* connectButton = nullptr;
-        SendGroup* send = nullptr;
-        QPlainTextEdit* window = nullptr;
+    // The names of the controls a stream link makes: the address row, the stored values
+    // of its boxes (`stored` + "_IPAddress" and "_Port") and the " TEA authorization "
+    // group with its code box and answer button.
+    struct Names {
+        AddressRowNames row;
+        QString stored;
+        QString teaStem;
+        QString teaStartName;
     };
-    // Makes the " TEA authorization " group with its code box and answer button as
-    // children of `page` (named by `teaStem` and `teaStartName`).
-    StreamLink(TabHost& host, int paneIndex, QWidget* page, const Controls& controls,
-               const QString& teaStem, const QString& teaStartName);
+    // Makes the address row and the TEA group on the site's page; `window` is the pane
+    // window that takes the focus when a connection starts.
+    StreamLink(const LinkSite& site, QPlainTextEdit& window, const Names& names);
     ~StreamLink() override;
 
     platform::StreamSocket socket;
@@ -70,6 +70,9 @@ public:
     bool isConnected() const { return socket.isConnected(); }
     // Sends on the connection from the window thread; nothing while not connected.
     void send(QByteArrayView bytes);
+    // A device chosen elsewhere: its address, and its port unless `port` is empty, go to
+    // the address row.
+    void setModule(const QString& address, const QString& port);
 
     // How long a connection attempt may take.
     int connectTimeoutMs = platform::StreamSocket::kDefaultConnectTimeoutMs;
@@ -82,7 +85,7 @@ protected:
         bool sendControls; // the Send buttons, the TEA button and the code box
         QString caption;   // of the Connect/Disconnect button
     };
-    // Shows `state` on the tab's controls.
+    // Shows `state` on the link's controls and the tab's Send buttons.
     virtual void apply(LinkState state) = 0;
     // The shared part of apply: the address row, the send lines and the TEA answer; the
     // button keeps its caption and picture while connecting.
@@ -97,7 +100,10 @@ protected:
     // `codeFromPane` finds in what the pane received (written into the box). None when a
     // box said what is wrong with the keys or the code.
     std::optional<QByteArray> teaAnswer(QString (*codeFromPane)(const QString&));
-    const TeaControls& tea() const { return m_tea; }
+    AddressRow& addressRow() const { return *m_row; }
+    TeaGroup& tea() const { return *m_tea; }
+    // The pane window that takes the focus when a connection starts.
+    QPlainTextEdit& window() const { return m_window; }
 
     TTerminal* pane() const;
     const QString& address() const { return m_address; }
@@ -123,8 +129,10 @@ protected:
 
 private:
     int m_paneIndex;
-    Controls m_controls;
-    TeaControls m_tea;
+    QPlainTextEdit& m_window;
+    std::function<void(bool enabled)> m_enableSend;
+    AddressRow* m_row;
+    TeaGroup* m_tea;
     QString m_address;
     LinkConnector m_connector;
 };

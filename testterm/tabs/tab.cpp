@@ -102,8 +102,21 @@ int Tab::sendLine(int index) {
     return kestrum::sendLine(*m_send, index, m_host.hostWindow(), target);
 }
 
-void Tab::storeControl(const QString& name, QWidget* control) {
-    m_stored.insert(name, control);
+void Tab::takeFocus() const {
+    if (QWidget* target = focusTarget())
+        target->setFocus(Qt::OtherFocusReason);
+}
+
+void Tab::clearWindows() const {
+    for (QPlainTextEdit* window : clearableWindows())
+        window->clear();
+}
+
+LinkSite Tab::linkSite() {
+    return {m_host, paneIndex(), m_page, m_stored, [this](bool enabled) {
+                if (m_send)
+                    m_send->setSendEnabled(enabled);
+            }};
 }
 
 void Tab::storeSendLines(const QString& stem) {
@@ -113,40 +126,57 @@ void Tab::storeSendLines(const QString& stem) {
         [&](const QString& suffix, QWidget* control) { storeControl(stem + suffix, control); });
 }
 
-QVariant Tab::storedValue(const QString& name) const {
-    QWidget* control = m_stored.value(name);
+void StoredControls::add(const QString& name, QWidget* control) {
+    Binding binding;
     if (auto* list = qobject_cast<QComboBox*>(control)) {
         // An editable list (the port name) stores its text, the others their choice.
-        if (list->isEditable())
-            return list->currentText();
-        return list->currentIndex();
-    }
-    if (auto* edit = qobject_cast<QLineEdit*>(control))
-        return edit->text();
-    if (auto* box = qobject_cast<QCheckBox*>(control))
-        return box->isChecked();
-    return {};
-}
-
-void Tab::setStoredValue(const QString& name, const QVariant& value) {
-    QWidget* control = m_stored.value(name);
-    if (auto* list = qobject_cast<QComboBox*>(control)) {
-        if (list->isEditable()) {
-            const int index = list->findText(value.toString());
-            list->setCurrentIndex(index);
-            if (index < 0)
-                list->setEditText(value.toString());
-        } else {
+        binding.get = [list]() -> QVariant {
+            if (list->isEditable())
+                return list->currentText();
+            return list->currentIndex();
+        };
+        binding.set = [list](const QVariant& value) {
+            if (list->isEditable()) {
+                const int index = list->findText(value.toString());
+                list->setCurrentIndex(index);
+                if (index < 0)
+                    list->setEditText(value.toString());
+                return;
+            }
             // An index the list does not have keeps the list's choice.
             const int index = value.toInt();
             if (index >= 0 && index < list->count())
                 list->setCurrentIndex(index);
-        }
+        };
     } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-        edit->setText(value.toString());
+        binding.get = [edit]() -> QVariant { return edit->text(); };
+        binding.set = [edit](const QVariant& value) { edit->setText(value.toString()); };
     } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
-        box->setChecked(value.toBool());
+        binding.get = [box]() -> QVariant { return box->isChecked(); };
+        binding.set = [box](const QVariant& value) { box->setChecked(value.toBool()); };
+    } else {
+        binding.get = [] { return QVariant(); };
+        binding.set = [](const QVariant&) {};
     }
+    m_values.insert(name, binding);
+}
+
+void StoredControls::addText(const QString& name, std::function<QString()> get,
+                             std::function<void(const QString&)> set) {
+    m_values.insert(name,
+                    {[get = std::move(get)]() -> QVariant { return get(); },
+                     [set = std::move(set)](const QVariant& value) { set(value.toString()); }});
+}
+
+QVariant StoredControls::value(const QString& name) const {
+    const auto it = m_values.constFind(name);
+    return it == m_values.constEnd() ? QVariant() : it->get();
+}
+
+void StoredControls::setValue(const QString& name, const QVariant& value) const {
+    const auto it = m_values.constFind(name);
+    if (it != m_values.constEnd())
+        it->set(value);
 }
 
 } // namespace kestrum

@@ -73,6 +73,38 @@ public:
     virtual void closeWindow() = 0;
 };
 
+// The controls of a page that hold stored values, by value name: QString for texts and
+// editable lists, int for list choices, bool for check boxes. A control kept inside a
+// group of its own is stored through what the group says of it.
+class StoredControls {
+public:
+    void add(const QString& name, QWidget* control);
+    void addText(const QString& name, std::function<QString()> get,
+                 std::function<void(const QString&)> set);
+
+    bool contains(const QString& name) const { return m_values.contains(name); }
+    QVariant value(const QString& name) const;
+    void setValue(const QString& name, const QVariant& value) const;
+
+private:
+    struct Binding {
+        std::function<QVariant()> get;
+        std::function<void(const QVariant&)> set;
+    };
+    QHash<QString, Binding> m_values;
+};
+
+// What a tab gives the link that drives its connection: the window, the tab's pane, the
+// page the link makes its controls on, the stored values they join and the switch of the
+// tab's Send buttons, which work while the link is open.
+struct LinkSite {
+    TabHost& host;
+    int paneIndex;
+    QWidget* page;
+    StoredControls& stored;
+    std::function<void(bool enabled)> enableSend;
+};
+
 // The steps of the window's close, in order: timers stop so that nothing new starts,
 // transfers end before the connections that carry them (an upload reads what the serial
 // port receives), then the connections close.
@@ -106,16 +138,18 @@ public:
     SendConnection connection;
     virtual int sendLine(int index);
 
-    // The control that takes the focus when the page is chosen.
-    virtual QWidget* focusTarget() const { return nullptr; }
-    // The windows "Clear All Windows" empties.
-    virtual QList<QPlainTextEdit*> clearableWindows() const { return {}; }
+    // The page has been chosen: its control for the first input takes the focus.
+    void takeFocus() const;
+    // "Clear All Windows": the tab's windows are emptied.
+    void clearWindows() const;
 
     // The stored values of the tab's controls, by value name: QString for texts and
     // editable lists, int for list choices, bool for check boxes.
     bool hasStoredValue(const QString& name) const { return m_stored.contains(name); }
-    QVariant storedValue(const QString& name) const;
-    void setStoredValue(const QString& name, const QVariant& value);
+    QVariant storedValue(const QString& name) const { return m_stored.value(name); }
+    void setStoredValue(const QString& name, const QVariant& value) {
+        m_stored.setValue(name, value);
+    }
 
     // The window's first showing, after its own steps and before the settings are read.
     virtual void windowShown() {}
@@ -126,8 +160,14 @@ public:
 
 protected:
     TabHost& host() const { return m_host; }
+    // The control that takes the focus when the page is chosen; none by default.
+    virtual QWidget* focusTarget() const { return nullptr; }
+    // The windows "Clear All Windows" empties.
+    virtual QList<QPlainTextEdit*> clearableWindows() const { return {}; }
     // Makes `control` hold the stored value `name`.
-    void storeControl(const QString& name, QWidget* control);
+    void storeControl(const QString& name, QWidget* control) { m_stored.add(name, control); }
+    // What the tab's link is given.
+    LinkSite linkSite();
     // The send lines' values: `stem` + "_Send1" and "_SendHex1" and so on.
     void storeSendLines(const QString& stem);
     // Where the send lines leave the focus.
@@ -144,7 +184,7 @@ private:
     QPlainTextEdit* m_paneReceived = nullptr;
     QPlainTextEdit* m_paneSent = nullptr;
     LogPanel* m_paneLog = nullptr;
-    QHash<QString, QWidget*> m_stored;
+    StoredControls m_stored;
 };
 
 } // namespace kestrum

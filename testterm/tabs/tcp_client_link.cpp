@@ -10,13 +10,12 @@
 #include "testterm/core/panes/terminal.h"
 #include "testterm/core/send/auth_code.h"
 #include "testterm/panes/qt_terminal_view.h"
-#include "testterm/pictures.h"
 #include "testterm/tabs/tab.h"
 #include "testterm/tabs/tea_group.h"
+#include "testterm/widgets/address_row.h"
 #include "testterm/widgets/error_boxes.h"
 #include "testterm/widgets/form_builders.h"
 
-#include <QBoxLayout>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDateTime>
@@ -26,7 +25,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -51,18 +49,23 @@ QString defaultTestFileDialog(QWidget* parent, const QString& filter, const QStr
 
 } // namespace
 
-TcpClientLink::TcpClientLink(TabHost& host, int paneIndex, QWidget* page, const Controls& controls)
-    : StreamLink(host, paneIndex, page, controls, QStringLiteral("TCPClient"),
-                 QStringLiteral("TCPClientTEAStartBitBtn")),
-      m_c(controls) {
-    const TeaControls& tea = this->tea();
-    teaGroup = tea.group;
-    tcpClientKeyEdit = tea.keys;
-    TCPClientAutEdit = tea.code;
-    TCPClientTEAStartBitBtn = tea.start;
+TcpClientLink::TcpClientLink(const LinkSite& site, QPlainTextEdit& window)
+    : StreamLink(
+          site, window,
+          {{QStringLiteral(" TCP "), QStringLiteral("TCPClientIPAddressEdit"),
+            QStringLiteral("TCPClientPortEdit"), QStringLiteral("TCPClientConnectDisconnectBitBtn"),
+            QStringLiteral("&Connect"), QStringLiteral("Connect/disconnect to module")},
+           QStringLiteral("TCPClient"),
+           QStringLiteral("TCPClient"),
+           QStringLiteral("TCPClientTEAStartBitBtn")}) {
+    QWidget* page = site.page;
+    RedirectC2UDPCheckBox =
+        makeCheck(page, QStringLiteral("RedirectC2UDPCheckBox"), QStringLiteral("Redirect to UDP"));
+    site.stored.add(QStringLiteral("TCPClient_RedirectToUDP"), RedirectC2UDPCheckBox);
     TCPClientPingButton =
         makeButton(page, QStringLiteral("TCPClientPingButton"), QStringLiteral("Ping"));
     TCPClientPingButton->setToolTip(QStringLiteral("Send ICMP ECHO packet to module."));
+    addressRow().addControl(TCPClientPingButton);
 
     kelvaneGroup = new QGroupBox(QStringLiteral(" Kelvane test "), page);
     auto* kelvane = new QHBoxLayout(kelvaneGroup);
@@ -103,12 +106,12 @@ TcpClientLink::TcpClientLink(TabHost& host, int paneIndex, QWidget* page, const 
     panel->addWidget(testDataProgressBar, 1, 0, 1, 3);
     testDataPanel->hide();
 
-    connect(TCPClientTEAStartBitBtn, &QPushButton::clicked, this, &TcpClientLink::teaStartClick);
+    connect(&tea(), &TeaGroup::answerClicked, this, &TcpClientLink::teaStartClick);
     connect(TCPClientPingButton, &QPushButton::clicked, this, &TcpClientLink::pingClick);
     connect(ReceivedTestDataButton, &QPushButton::clicked, this,
             &TcpClientLink::receivedTestDataClick);
     connect(testDataCloseButton, &QPushButton::clicked, this, &TcpClientLink::testDataCloseClick);
-    connect(m_c.connectButton, &QPushButton::clicked, this, &TcpClientLink::connectOrClose);
+    connect(&addressRow(), &AddressRow::buttonClicked, this, &TcpClientLink::connectOrClose);
     connect(&ClientSocket1, &platform::StreamSocket::connected, this,
             &TcpClientLink::clientSocket1Connect);
     connect(&ClientSocket1, &platform::StreamSocket::disconnected, this,
@@ -140,11 +143,17 @@ void TcpClientLink::connecting() {
     setupButtons(false);
 }
 
-void TcpClientLink::placeOn(QBoxLayout& addressRow, QGridLayout& grid, int kelvaneRow, int teaRow) {
-    addressRow.addWidget(TCPClientPingButton);
+void TcpClientLink::placeOn(QGridLayout& grid, int kelvaneRow, int teaRow) {
+    grid.addWidget(&addressRow(), 0, 0, 1, -1);
+    grid.addWidget(RedirectC2UDPCheckBox, kelvaneRow, 0);
     grid.addWidget(kelvaneGroup, kelvaneRow, 1);
-    grid.addWidget(teaGroup, teaRow, 0, 1, -1);
+    grid.addWidget(&tea(), teaRow, 0, 1, -1);
     grid.addWidget(testDataPanel, teaRow + 1, 0, 1, -1);
+}
+
+void TcpClientLink::connectTo(const QString& address, const QString& port) {
+    setModule(address, port);
+    connectOrClose();
 }
 
 void TcpClientLink::connectOrClose() {
@@ -153,7 +162,7 @@ void TcpClientLink::connectOrClose() {
         closeLink(); // the Disconnect event follows
         return;
     }
-    if (CheckLocalNetwork && CheckLocalNetwork(m_c.address->text()) != 0)
+    if (CheckLocalNetwork && CheckLocalNetwork(addressRow().address()) != 0)
         return;
     connectByBoxes();
 }
@@ -161,7 +170,7 @@ void TcpClientLink::connectOrClose() {
 void TcpClientLink::clientSocket1Connect() {
     apply(LinkState::Connected);
     setupButtons(false);
-    TCPClientAutEdit->clear();
+    tea().setCode(QString());
     showConnected();
 }
 
@@ -187,7 +196,7 @@ void TcpClientLink::clientSocket1Read() {
         showCounts();
         return;
     }
-    if (m_c.redirectToUdp && m_c.redirectToUdp->isChecked() && sendToUdp)
+    if (RedirectC2UDPCheckBox->isChecked() && sendToUdp)
         sendToUdp(bytes);
     showReceived(bytes);
 }
@@ -197,18 +206,18 @@ void TcpClientLink::teaStartClick() {
     if (!answer)
         return;
     send(*answer);
-    addAnswerLines(m_c.window, QString::fromLatin1(*answer));
-    m_c.window->setFocus();
+    addAnswerLines(&window(), QString::fromLatin1(*answer));
+    window().setFocus();
 }
 
 void TcpClientLink::pingClick() {
     TTerminal* p = pane();
     if (p)
         p->AddMessageLine(QStringLiteral("Sending ICMP ECHO REQUEST to module"));
-    m_c.window->repaint();
+    window().repaint();
     // An address that does not parse is never sent to (it would read as the limited
     // broadcast address).
-    const auto address = parseIpv4(m_c.address->text().trimmed().toLatin1());
+    const auto address = parseIpv4(addressRow().address().trimmed().toLatin1());
     const bool answered = address && CPing().run(*address);
     if (!p)
         return;

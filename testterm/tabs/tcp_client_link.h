@@ -16,15 +16,12 @@
 #include <QObject>
 #include <QString>
 
-#include <array>
 #include <functional>
 
-class QBoxLayout;
 class QCheckBox;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -32,30 +29,22 @@ class QWidget;
 
 namespace kestrum {
 
-class TabHost;
-class TTerminal;
-class SendGroup;
-
 class TcpClientLink : public StreamLink {
     Q_OBJECT
 public:
-    // The tab's own controls that the connection drives.
-    struct Controls : StreamLink::Controls {
-        QCheckBox* redirectToUdp = nullptr;
-    };
-    // Makes the connection's own controls as children of `page`; the tab places them.
-    TcpClientLink(TabHost& host, int paneIndex, QWidget* page, const Controls& controls);
+    // Makes the connection's controls on the site's page (the tab places them); `window`
+    // is the pane's window, which takes the focus and shows the TEA answer.
+    TcpClientLink(const LinkSite& site, QPlainTextEdit& window);
     ~TcpClientLink() override;
 
     platform::StreamSocket& ClientSocket1 = socket;
 
-    // Places the Ping button at the end of the address row, the " Kelvane test " group
-    // on `kelvaneRow` of the tab's grid (second column), and the TEA group and the
-    // test-data panel across the grid on `teaRow` and the row below it.
-    void placeOn(QBoxLayout& addressRow, QGridLayout& grid, int kelvaneRow, int teaRow);
-    // "Connect"/"Disconnect": connects to the address boxes' module (once the device
-    // setup tab agrees that it lies in the PC's network), or closes the connection.
-    void connectOrClose();
+    // Places the address row across the top of the tab's grid, "Redirect to UDP" and the
+    // " Kelvane test " group on `kelvaneRow` (first and second column), and the TEA group
+    // and the test-data panel across the grid on `teaRow` and the row below it.
+    void placeOn(QGridLayout& grid, int kelvaneRow, int teaRow);
+    // Connects to the module at `address` (and `port` unless empty) as "Connect" does.
+    void connectTo(const QString& address, const QString& port);
     // The pane's "Test File Generator...": writes a test file where the user chooses.
     void generateTestFile();
 
@@ -74,6 +63,9 @@ public:
         chooseTestFile;
 
 private slots:
+    // "Connect"/"Disconnect": connects to the address boxes' module (once the device
+    // setup tab agrees that it lies in the PC's network), or closes the connection.
+    void connectOrClose();
     void teaStartClick();
     void pingClick();
     void receivedTestDataClick();
@@ -90,12 +82,7 @@ private:
     void clientSocket1Error(int winsockError);
     void clientSocket1Read();
 
-    Controls m_c;
-    // " TEA authorization " with its " TEA key " boxes, the code box and the button.
-    QGroupBox* teaGroup = nullptr;
-    std::array<QLineEdit*, 4> tcpClientKeyEdit{};
-    QLineEdit* TCPClientAutEdit = nullptr;
-    QPushButton* TCPClientTEAStartBitBtn = nullptr;
+    QCheckBox* RedirectC2UDPCheckBox = nullptr;
     QPushButton* TCPClientPingButton = nullptr;
     // " Kelvane test " and the test-data panel.
     QGroupBox* kelvaneGroup = nullptr;

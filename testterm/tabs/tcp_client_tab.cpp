@@ -9,37 +9,20 @@
 #include "platform/widgets/message_box.h"
 
 #include <QBoxLayout>
-#include <QCheckBox>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 
 namespace kestrum {
 
 TcpClientTab::TcpClientTab(TabHost& host, QWidget* page) : Tab(host, page) {
     auto* grid = new QGridLayout(page);
-    const AddressRow row = makeAddressRow(
-        page,
-        {QStringLiteral(" TCP "), QStringLiteral("TCPClientIPAddressEdit"),
-         QStringLiteral("TCPClientPortEdit"), QStringLiteral("TCPClientConnectDisconnectBitBtn"),
-         QStringLiteral("&Connect"), QStringLiteral("Connect/disconnect to module")});
-    TCPClientIPAddressEdit = row.address;
-    TCPClientPortEdit = row.port;
-    TCPClientConnectDisconnectBitBtn = row.button;
-    grid->addWidget(row.group, 0, 0, 1, -1);
-
     TCPClientRichEdit = makeWindow(page, QStringLiteral("TCPClientRichEdit"), false);
     TCPClientRichEdit->setAccessibleName(QStringLiteral("Received/Sent data"));
     grid->addWidget(makeLabel(page, QStringLiteral("Received/Sent data")), 1, 0);
     grid->addWidget(TCPClientRichEdit, 2, 0, 1, -1);
     grid->setRowStretch(2, 1);
     m_send = makeSendGroup(page, grid, 3, QStringLiteral("TCPClient"), 3);
-    RedirectC2UDPCheckBox =
-        makeCheck(page, QStringLiteral("RedirectC2UDPCheckBox"), QStringLiteral("Redirect to UDP"));
-    grid->addWidget(RedirectC2UDPCheckBox, 4, 0);
     tcpSendFilePanel = makeProgressPanel(page, grid, 5, QStringLiteral("TCPSendFilePanel"),
                                          QStringLiteral("Sending file:"));
     tcpSendFileNameLabel =
@@ -49,12 +32,8 @@ TcpClientTab::TcpClientTab(TabHost& host, QWidget* page) : Tab(host, page) {
     log = makeLogPanel(page, grid, 6, QStringLiteral("TCPClient"));
     setPaneWindows(TCPClientRichEdit, TCPClientRichEdit, log);
 
-    link = std::make_unique<TcpClientLink>(
-        host, PaneTcpClient, page,
-        TcpClientLink::Controls{{TCPClientIPAddressEdit, TCPClientPortEdit,
-                                 TCPClientConnectDisconnectBitBtn, m_send, TCPClientRichEdit},
-                                RedirectC2UDPCheckBox});
-    link->placeOn(*row.layout, *grid, 4, 7);
+    link = std::make_unique<TcpClientLink>(linkSite(), *TCPClientRichEdit);
+    link->placeOn(*grid, 4, 7);
     connection.isOpen = [this] { return link->isConnected(); };
     connection.transmit = [this](const QByteArray& bytes) { link->send(bytes); };
     paneSend = [this](QByteArrayView bytes) { link->send(bytes); };
@@ -65,9 +44,6 @@ TcpClientTab::TcpClientTab(TabHost& host, QWidget* page) : Tab(host, page) {
     chooseSendFile = [this] { return chooseFileToSend(this->host().hostWindow()); };
 
     storeSendLines(QStringLiteral("TCPClient"));
-    storeControl(QStringLiteral("TCPClient_IPAddress"), TCPClientIPAddressEdit);
-    storeControl(QStringLiteral("TCPClient_Port"), TCPClientPortEdit);
-    storeControl(QStringLiteral("TCPClient_RedirectToUDP"), RedirectC2UDPCheckBox);
 
     host.messages().setHandler(UM_TCP_SEND_END, [this](std::uintptr_t how) { tcpSendEnd(how); });
     host.messages().setHandler(UM_TCP_SEND_PROGRESS,
@@ -79,16 +55,11 @@ TcpClientTab::~TcpClientTab() {
 }
 
 void TcpClientTab::setDevice(const QString& ip, int port) {
-    TCPClientIPAddressEdit->setText(ip);
-    if (port != 0)
-        TCPClientPortEdit->setText(QString::number(port));
+    link->setModule(ip, port != 0 ? QString::number(port) : QString());
 }
 
 void TcpClientTab::connectToDevice(const QString& ip, const QString& port) {
-    TCPClientIPAddressEdit->setText(ip);
-    if (!port.isEmpty())
-        TCPClientPortEdit->setText(port);
-    link->connectOrClose();
+    link->connectTo(ip, port);
 }
 
 void TcpClientTab::configurePane(TTerminalConfig& config) {

@@ -9,10 +9,7 @@
 #include <functional>
 #include <memory>
 
-class QCheckBox;
 class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace kestrum {
 
@@ -49,9 +46,11 @@ public:
 
     int paneIndex() const override { return PaneTcpClient; }
     void configurePane(TTerminalConfig& config) override;
+    void close(CloseStep step) override;
+
+protected:
     QWidget* focusTarget() const override { return TCPClientRichEdit; }
     QList<QPlainTextEdit*> clearableWindows() const override { return {TCPClientRichEdit}; }
-    void close(CloseStep step) override;
 
 private:
     void SendFileBtnClick();
@@ -62,10 +61,6 @@ private:
     void tcpSendProgress(std::uintptr_t sent);
 
     QPlainTextEdit* TCPClientRichEdit = nullptr;
-    QLineEdit* TCPClientIPAddressEdit = nullptr;
-    QLineEdit* TCPClientPortEdit = nullptr;
-    QPushButton* TCPClientConnectDisconnectBitBtn = nullptr;
-    QCheckBox* RedirectC2UDPCheckBox = nullptr;
     ProgressPanel* tcpSendFilePanel = nullptr;
     QLabel* tcpSendFileNameLabel = nullptr; // the file being sent
     LogPanel* log = nullptr;

@@ -18,6 +18,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace kestrum {
 
@@ -69,8 +71,34 @@ private:
 };
 } // namespace
 
-TcpServerLink::TcpServerLink(TabHost& host, int paneIndex, QWidget* page, const Controls& controls)
-    : m_host(host), m_paneIndex(paneIndex), m_c(controls) {
+TcpServerLink::TcpServerLink(const LinkSite& site, QPlainTextEdit& received, QPlainTextEdit& sent,
+                             QPlainTextEdit& status)
+    : m_host(site.host), m_paneIndex(site.paneIndex), m_enableSend(site.enableSend),
+      m_received(received), m_sent(sent), m_status(status) {
+    QWidget* page = site.page;
+    statusGroup = new QGroupBox(QStringLiteral(" Server status "), page);
+    auto* form = new QHBoxLayout(statusGroup);
+    TCPServerPortEdit =
+        makeEdit(statusGroup, QStringLiteral("TCPServerPortEdit"), kTelnetPortDefault);
+    TCPServerListenCloseBitBtn =
+        makeButton(statusGroup, QStringLiteral("TCPServerListenCloseBitBtn"),
+                   QStringLiteral("&Listen"), openPicture());
+    TCPServerPortEdit->setAccessibleName(QStringLiteral("Port"));
+    TCPServerListenCloseBitBtn->setToolTip(
+        QStringLiteral("Allows a server to listen for a client connection."));
+    form->addWidget(makeLabel(statusGroup, QStringLiteral("Port")));
+    form->addWidget(TCPServerPortEdit, 1);
+    form->addWidget(TCPServerListenCloseBitBtn);
+
+    settingsGroup = new QGroupBox(QStringLiteral(" Server settings "), page);
+    auto* settingsLayout = new QVBoxLayout(settingsGroup);
+    TCPServerEchoCheckBox = makeCheck(settingsGroup, QStringLiteral("TCPServerEchoCheckBox"),
+                                      QStringLiteral("Server echo"));
+    RedirectS2UDPCheckBox = makeCheck(settingsGroup, QStringLiteral("RedirectS2UDPCheckBox"),
+                                      QStringLiteral("Redirect to UDP"));
+    settingsLayout->addWidget(TCPServerEchoCheckBox);
+    settingsLayout->addWidget(RedirectS2UDPCheckBox);
+
     decodeGroup = new QGroupBox(QStringLiteral(" Cursor decode "), page);
     auto* decode = new QGridLayout(decodeGroup);
     TCPServerDecodeHexEdit =
@@ -88,25 +116,30 @@ TcpServerLink::TcpServerLink(TabHost& host, int paneIndex, QWidget* page, const 
     decode->addWidget(makeLabel(decodeGroup, QStringLiteral("Decoder Input")), 2, 0);
     decode->addWidget(TCPServerDecodeDecInputEdit, 2, 1);
 
-    const TeaControls tea = makeTeaKeyGroup(page, QStringLiteral("TCPServer"));
-    teaGroup = tea.group;
-    tcpServerKeyEdit = tea.keys;
-    static_cast<QGridLayout*>(teaGroup->layout())->addWidget(m_c.authorization, 1, 0, 1, 3);
+    teaGroup = new TeaGroup(page, QStringLiteral("TCPServer"));
+    TCPServerAuthCheckBox = makeCheck(teaGroup, QStringLiteral("TCPServerAuthCheckBox"),
+                                      QStringLiteral("Client authorization"));
+    teaGroup->addRow(TCPServerAuthCheckBox);
+
+    site.stored.add(QStringLiteral("TCPServer_Port"), TCPServerPortEdit);
+    site.stored.add(QStringLiteral("TCPServer_Auth"), TCPServerAuthCheckBox);
+    site.stored.add(QStringLiteral("TCPServer_Echo"), TCPServerEchoCheckBox);
+    site.stored.add(QStringLiteral("TCPServer_RedirectToUDP"), RedirectS2UDPCheckBox);
 
     TCPServerClientsCountLabel =
         makeLabel(page, QStringLiteral("0"), QStringLiteral("TCPServerClientsCountLabel"));
 
-    m_c.status->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_c.status, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    m_status.setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&m_status, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         QMenu menu;
         menu.addAction(QStringLiteral("Clear Status Window"), this,
                        &TcpServerLink::clearStatusWindowClick);
-        menu.exec(m_c.status->mapToGlobal(pos));
+        menu.exec(m_status.mapToGlobal(pos));
     });
-    connect(m_c.listenButton, &QPushButton::clicked, this,
+    connect(TCPServerListenCloseBitBtn, &QPushButton::clicked, this,
             &TcpServerLink::tcpServerListenCloseBitBtnClick);
     connect(&ServerSocket1, &ServerSocket::accepted, this, &TcpServerLink::ClientConnect);
-    connect(m_c.received, &QPlainTextEdit::cursorPositionChanged, this,
+    connect(&m_received, &QPlainTextEdit::cursorPositionChanged, this,
             &TcpServerLink::receivedSelectionChange);
     TCPServerDecodeDecInputEdit->installEventFilter(
         new KeyPressHook(TCPServerDecodeDecInputEdit, [this] { decoderInputKeyPress(); }));
@@ -153,14 +186,14 @@ bool TcpServerLink::sendQueueFull() const {
 }
 
 void TcpServerLink::statusLine(const QString& address, ServerEvent event) {
-    QTextCursor cursor(m_c.status->document());
+    QTextCursor cursor(m_status.document());
     cursor.movePosition(QTextCursor::End);
-    if (!m_c.status->document()->isEmpty())
+    if (!m_status.document()->isEmpty())
         cursor.insertBlock();
     QTextCharFormat format;
     format.setForeground(toQColor(serverStatusColor(event)));
     cursor.insertText(serverStatusLine(QTime::currentTime(), address, event), format);
-    m_c.status->setTextCursor(cursor);
+    m_status.setTextCursor(cursor);
 }
 
 void TcpServerLink::showCount() {
@@ -168,6 +201,8 @@ void TcpServerLink::showCount() {
 }
 
 void TcpServerLink::placeOn(QBoxLayout& countRow, QGridLayout& grid, int decodeRow, int teaRow) {
+    grid.addWidget(statusGroup, 0, 0);
+    grid.addWidget(settingsGroup, 0, 1);
     countRow.addWidget(TCPServerClientsCountLabel, 1);
     grid.addWidget(decodeGroup, decodeRow, 1);
     grid.addWidget(teaGroup, teaRow, 0, 1, -1);
@@ -185,36 +220,38 @@ void TcpServerLink::tcpServerListenCloseBitBtnClick() {
             client.socket->abort();
         m_clients.clear();
         m_counter.closeAll();
-        m_c.listenButton->setEnabled(true);
-        m_c.listenButton->setText(QStringLiteral("Listen"));
-        m_c.listenButton->setIcon(openPicture());
-        m_c.send->setSendEnabled(false);
-        m_c.port->setEnabled(true);
+        TCPServerListenCloseBitBtn->setEnabled(true);
+        TCPServerListenCloseBitBtn->setText(QStringLiteral("Listen"));
+        TCPServerListenCloseBitBtn->setIcon(openPicture());
+        if (m_enableSend)
+            m_enableSend(false);
+        TCPServerPortEdit->setEnabled(true);
         showCount();
         statusLine(QString(), ServerEvent::AllClosed);
         return;
     }
-    m_c.listenButton->setEnabled(false);
-    const auto port = portNumberWithBox(m_host.hostWindow(), m_c.port->text());
+    TCPServerListenCloseBitBtn->setEnabled(false);
+    const auto port = portNumberWithBox(m_host.hostWindow(), TCPServerPortEdit->text());
     if (!port) {
-        m_c.listenButton->setEnabled(true);
+        TCPServerListenCloseBitBtn->setEnabled(true);
         return;
     }
     if (!ServerSocket1.listen(QHostAddress::AnyIPv4, *port)) {
-        m_c.listenButton->setEnabled(true);
+        TCPServerListenCloseBitBtn->setEnabled(true);
         showProgramErrorBox(m_host.hostWindow(), QStringLiteral("TCP Server listen failed!\n\n") +
                                                      ServerSocket1.errorString());
         return;
     }
-    m_c.sent->setFocus();
+    m_sent.setFocus();
     m_counter.closeAll();
     showCount();
     // Listening has begun.
-    m_c.listenButton->setEnabled(true);
-    m_c.listenButton->setText(QStringLiteral("Close"));
-    m_c.listenButton->setIcon(closePicture());
-    m_c.send->setSendEnabled(true);
-    m_c.port->setEnabled(false);
+    TCPServerListenCloseBitBtn->setEnabled(true);
+    TCPServerListenCloseBitBtn->setText(QStringLiteral("Close"));
+    TCPServerListenCloseBitBtn->setIcon(closePicture());
+    if (m_enableSend)
+        m_enableSend(true);
+    TCPServerPortEdit->setEnabled(false);
 }
 
 TcpServerLink::Client* TcpServerLink::find(platform::StreamSocket* socket) {
@@ -253,21 +290,18 @@ void TcpServerLink::ClientConnect(qintptr descriptor) {
     m_clients.push_back(std::move(client));
 
     // One status line per connection; the window keeps the last ones.
-    removeFirstLinesBeyond(m_c.status, kStatusMaxLines);
+    removeFirstLinesBeyond(&m_status, kStatusMaxLines);
     statusLine(m_clients.back().address, ServerEvent::ClientConnected);
     m_counter.connected(ClientCounter::ClientId(s));
     showCount();
-    if (m_c.authorization->isChecked())
+    if (TCPServerAuthCheckBox->isChecked())
         challenge(m_clients.back());
 }
 
 void TcpServerLink::challenge(Client& client) {
     platform::StreamSocket* s = client.socket.get();
     QString keyError;
-    std::array<QString, 4> keys;
-    for (int i = 0; i < 4; ++i)
-        keys[i] = tcpServerKeyEdit[i]->text();
-    const auto key = parseAuthKey(keys, &keyError);
+    const auto key = parseAuthKey(teaGroup->keyTexts(), &keyError);
     if (!key) {
         // Without a key no answer can be checked: the client is refused.
         client.challenge = std::make_unique<ChallengeAnswer>(QByteArray());
@@ -286,8 +320,8 @@ void TcpServerLink::challenge(Client& client) {
     });
     client.answerTimer->start(challengeTimeoutMs);
     s->send(c.text);
-    removeFirstLinesBeyond(m_c.sent, kSentWindowMaxLines);
-    addAnswerLines(m_c.sent, QString::fromLatin1(c.text));
+    removeFirstLinesBeyond(&m_sent, kSentWindowMaxLines);
+    addAnswerLines(&m_sent, QString::fromLatin1(c.text));
 }
 
 void TcpServerLink::ClientRead(platform::StreamSocket* socket) {
@@ -316,9 +350,9 @@ void TcpServerLink::ClientRead(platform::StreamSocket* socket) {
 }
 
 void TcpServerLink::received(Client& client, const QByteArray& bytes) {
-    if (m_c.echo->isChecked())
+    if (TCPServerEchoCheckBox->isChecked())
         client.socket->send(bytes);
-    if (m_c.redirectToUdp->isChecked() && sendToUdp)
+    if (RedirectS2UDPCheckBox->isChecked() && sendToUdp)
         sendToUdp(bytes);
     if (TTerminal* p = pane())
         p->ShowReceived(bytes);
@@ -346,7 +380,7 @@ void TcpServerLink::ClientError(platform::StreamSocket* socket, int winsockError
 }
 
 void TcpServerLink::clearStatusWindowClick() {
-    m_c.status->clear();
+    m_status.clear();
 }
 
 void TcpServerLink::showDecoded(std::optional<uint8_t> byte) {
@@ -357,11 +391,11 @@ void TcpServerLink::showDecoded(std::optional<uint8_t> byte) {
 }
 
 void TcpServerLink::receivedSelectionChange() {
-    flushTerminalWindow(m_c.received);
-    const int caret = m_c.received->textCursor().position();
+    flushTerminalWindow(&m_received);
+    const int caret = m_received.textCursor().position();
     if (caret <= 0)
         return;
-    showDecoded(byteBeforeCaret(QString(m_c.received->document()->characterAt(caret - 1)), 1));
+    showDecoded(byteBeforeCaret(QString(m_received.document()->characterAt(caret - 1)), 1));
 }
 
 void TcpServerLink::decoderInputKeyPress() {

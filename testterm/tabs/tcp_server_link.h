@@ -28,13 +28,13 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
-class QWidget;
 
 namespace kestrum {
 
-class SendGroup;
 class TabHost;
+class TeaGroup;
 class TTerminal;
+struct LinkSite;
 
 // A listening socket that hands each accepted connection's descriptor over.
 class ServerSocket : public QTcpServer {
@@ -51,18 +51,12 @@ protected:
 class TcpServerLink : public QObject {
     Q_OBJECT
 public:
-    struct Controls {
-        QLineEdit* port = nullptr;
-        QPushButton* listenButton = nullptr;
-        SendGroup* send = nullptr;
-        QCheckBox* authorization = nullptr;
-        QCheckBox* echo = nullptr;
-        QCheckBox* redirectToUdp = nullptr;
-        QPlainTextEdit* received = nullptr;
-        QPlainTextEdit* sent = nullptr;
-        QPlainTextEdit* status = nullptr;
-    };
-    TcpServerLink(TabHost& host, int paneIndex, QWidget* page, const Controls& controls);
+    // Makes the server's controls on the site's page (the tab places them). The server
+    // writes its challenges into `sent`, which takes the focus once it listens, decodes the
+    // byte before the caret of `received` and writes a line for each client's event into
+    // `status`.
+    TcpServerLink(const LinkSite& site, QPlainTextEdit& received, QPlainTextEdit& sent,
+                  QPlainTextEdit& status);
     ~TcpServerLink() override;
 
     ServerSocket ServerSocket1;
@@ -80,13 +74,14 @@ public:
     // (1 MB) waiting to go out: a forwarder then holds back, as the echo does.
     bool sendQueueFull() const;
 
-    void ClientConnect(qintptr descriptor);
-    void ClientRead(platform::StreamSocket* socket);
-    void ClientDisconnect(platform::StreamSocket* socket);
+    // A client's socket failed with `winsockError`: its status line, and the client is
+    // counted off and forgotten.
     void ClientError(platform::StreamSocket* socket, int winsockError);
 
-    // Places the clients count at the end of `countRow`, " Cursor decode " on `decodeRow`
-    // of the tab's grid (second column) and the TEA group on `teaRow`, across the grid.
+    // Places " Server status " and " Server settings " side by side across the top of the
+    // tab's grid, the clients count at the end of `countRow`, " Cursor decode " on
+    // `decodeRow` of the grid (second column) and the TEA group on `teaRow`, across the
+    // grid.
     void placeOn(QBoxLayout& countRow, QGridLayout& grid, int decodeRow, int teaRow);
     // The window's close: the server stops listening as "Close" does; nothing when it
     // does not listen.
@@ -113,6 +108,9 @@ private:
             return !challenge || challenge->verdict() == ChallengeAnswer::Verdict::Authorized;
         }
     };
+    void ClientConnect(qintptr descriptor);
+    void ClientRead(platform::StreamSocket* socket);
+    void ClientDisconnect(platform::StreamSocket* socket);
     TTerminal* pane() const;
     Client* find(platform::StreamSocket* socket);
     void forget(platform::StreamSocket* socket);
@@ -124,15 +122,25 @@ private:
 
     TabHost& m_host;
     int m_paneIndex;
-    Controls m_c;
+    std::function<void(bool enabled)> m_enableSend;
+    QPlainTextEdit& m_received;
+    QPlainTextEdit& m_sent;
+    QPlainTextEdit& m_status;
+    // " Server status " and " Server settings ".
+    QGroupBox* statusGroup = nullptr;
+    QLineEdit* TCPServerPortEdit = nullptr;
+    QPushButton* TCPServerListenCloseBitBtn = nullptr;
+    QGroupBox* settingsGroup = nullptr;
+    QCheckBox* TCPServerEchoCheckBox = nullptr;
+    QCheckBox* RedirectS2UDPCheckBox = nullptr;
     // " Cursor decode ".
     QGroupBox* decodeGroup = nullptr;
     QLineEdit* TCPServerDecodeHexEdit = nullptr;
     QLineEdit* TCPServerDecodeDecimalEdit = nullptr;
     QLineEdit* TCPServerDecodeDecInputEdit = nullptr;
-    // " TEA authorization " key boxes.
-    QGroupBox* teaGroup = nullptr;
-    std::array<QLineEdit*, 4> tcpServerKeyEdit{};
+    // " TEA authorization ": the key boxes and "Client authorization".
+    TeaGroup* teaGroup = nullptr;
+    QCheckBox* TCPServerAuthCheckBox = nullptr;
     QLabel* TCPServerClientsCountLabel = nullptr;
     ClientCounter m_counter;
     std::vector<Client> m_clients; // in connection order

@@ -1,16 +1,12 @@
 #include "testterm/tabs/tcp_server_tab.h"
 
-#include "testterm/pictures.h"
 #include "testterm/widgets/form_builders.h"
 
-#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -18,32 +14,6 @@ namespace kestrum {
 
 TcpServerTab::TcpServerTab(TabHost& host, QWidget* page) : Tab(host, page) {
     auto* grid = new QGridLayout(page);
-    auto* status = new QGroupBox(QStringLiteral(" Server status "), page);
-    auto* form = new QHBoxLayout(status);
-    TCPServerPortEdit = makeEdit(status, QStringLiteral("TCPServerPortEdit"), kTelnetPortDefault);
-    TCPServerListenCloseBitBtn = makeButton(status, QStringLiteral("TCPServerListenCloseBitBtn"),
-                                            QStringLiteral("&Listen"), openPicture());
-    TCPServerPortEdit->setAccessibleName(QStringLiteral("Port"));
-    TCPServerListenCloseBitBtn->setToolTip(
-        QStringLiteral("Allows a server to listen for a client connection."));
-    form->addWidget(makeLabel(status, QStringLiteral("Port")));
-    form->addWidget(TCPServerPortEdit, 1);
-    form->addWidget(TCPServerListenCloseBitBtn);
-    grid->addWidget(status, 0, 0);
-
-    auto* settings = new QGroupBox(QStringLiteral(" Server settings "), page);
-    auto* settingsLayout = new QVBoxLayout(settings);
-    TCPServerEchoCheckBox =
-        makeCheck(settings, QStringLiteral("TCPServerEchoCheckBox"), QStringLiteral("Server echo"));
-    RedirectS2UDPCheckBox = makeCheck(settings, QStringLiteral("RedirectS2UDPCheckBox"),
-                                      QStringLiteral("Redirect to UDP"));
-    TCPServerAuthCheckBox = makeCheck(settings, QStringLiteral("TCPServerAuthCheckBox"),
-                                      QStringLiteral("Client authorization"));
-    settingsLayout->addWidget(TCPServerEchoCheckBox);
-    settingsLayout->addWidget(RedirectS2UDPCheckBox);
-    settingsLayout->addWidget(TCPServerAuthCheckBox);
-    grid->addWidget(settings, 0, 1);
-
     auto* splitter = new QSplitter(Qt::Vertical, page);
     TCPServerRecievedRichEdit =
         makeWindow(splitter, QStringLiteral("TCPServerRecievedRichEdit"), true);
@@ -67,12 +37,8 @@ TcpServerTab::TcpServerTab(TabHost& host, QWidget* page) : Tab(host, page) {
     log = makeLogPanel(page, grid, 4, QStringLiteral("TCPServer"));
     setPaneWindows(TCPServerRecievedRichEdit, TCPServerSentRichEdit, log);
 
-    link = std::make_unique<TcpServerLink>(
-        host, PaneTcpServer, page,
-        TcpServerLink::Controls{TCPServerPortEdit, TCPServerListenCloseBitBtn, m_send,
-                                TCPServerAuthCheckBox, TCPServerEchoCheckBox, RedirectS2UDPCheckBox,
-                                TCPServerRecievedRichEdit, TCPServerSentRichEdit,
-                                TCPServerStatusRichEdit});
+    link = std::make_unique<TcpServerLink>(linkSite(), *TCPServerRecievedRichEdit,
+                                           *TCPServerSentRichEdit, *TCPServerStatusRichEdit);
     auto* countRow = new QHBoxLayout;
     countRow->addWidget(makeLabel(clients, QStringLiteral("Clients count:")));
     link->placeOn(*countRow, *grid, 3, 5);
@@ -82,10 +48,6 @@ TcpServerTab::TcpServerTab(TabHost& host, QWidget* page) : Tab(host, page) {
     paneSend = [this](QByteArrayView bytes) { link->sendToAll(bytes); };
 
     storeSendLines(QStringLiteral("TCPServer"));
-    storeControl(QStringLiteral("TCPServer_Port"), TCPServerPortEdit);
-    storeControl(QStringLiteral("TCPServer_Auth"), TCPServerAuthCheckBox);
-    storeControl(QStringLiteral("TCPServer_Echo"), TCPServerEchoCheckBox);
-    storeControl(QStringLiteral("TCPServer_RedirectToUDP"), RedirectS2UDPCheckBox);
 }
 
 void TcpServerTab::close(CloseStep step) {

@@ -6,10 +6,6 @@
 
 #include <memory>
 
-class QCheckBox;
-class QLineEdit;
-class QPushButton;
-
 namespace kestrum {
 
 class TcpServerTab : public Tab {
@@ -20,22 +16,17 @@ public:
     std::unique_ptr<TcpServerLink> link;
 
     int paneIndex() const override { return PaneTcpServer; }
-    QWidget* focusTarget() const override { return TCPServerSentRichEdit; }
-    QList<QPlainTextEdit*> clearableWindows() const override;
     void close(CloseStep step) override;
 
 protected:
+    QWidget* focusTarget() const override { return TCPServerSentRichEdit; }
+    QList<QPlainTextEdit*> clearableWindows() const override;
     SendFocus sendFocus() const override { return SendFocus::ReceivedWindowAfterSend; }
 
 private:
     QPlainTextEdit* TCPServerRecievedRichEdit = nullptr;
     QPlainTextEdit* TCPServerSentRichEdit = nullptr;
     QPlainTextEdit* TCPServerStatusRichEdit = nullptr;
-    QLineEdit* TCPServerPortEdit = nullptr;
-    QPushButton* TCPServerListenCloseBitBtn = nullptr;
-    QCheckBox* TCPServerAuthCheckBox = nullptr;
-    QCheckBox* TCPServerEchoCheckBox = nullptr;
-    QCheckBox* RedirectS2UDPCheckBox = nullptr;
     LogPanel* log = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include "testterm/tabs/tab.h"
 #include "testterm/tabs/tcp_client_link.h"
 #include "testterm/tabs/tea_group.h"
+#include "testterm/widgets/address_row.h"
 #include "testterm/widgets/error_boxes.h"
 #include "testterm/widgets/form_builders.h"
 
@@ -16,7 +17,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -34,10 +34,21 @@ const QString kInverseLedOffHint = QStringLiteral(
 constexpr int kSentWindowMaxLines = 100;
 } // namespace
 
-TestModeLink::TestModeLink(TabHost& host, int paneIndex, QWidget* page, const Controls& controls)
-    : StreamLink(host, paneIndex, page, controls, QStringLiteral("Test"),
-                 QStringLiteral("TestTEAStartSpeedButton")),
-      m_c(controls) {
+TestModeLink::TestModeLink(const LinkSite& site, QPlainTextEdit& sentWindow, QByteArray& ioFrame)
+    : StreamLink(site, sentWindow,
+                 {{QStringLiteral(" TCP "), QStringLiteral("TestIPAddressEdit"),
+                   QStringLiteral("TestPortEdit"), QStringLiteral("TestConnectDisconnectBitBtn"),
+                   QStringLiteral("Connect"), QStringLiteral("Connect to module")},
+                  QStringLiteral("Test"),
+                  QStringLiteral("Test"),
+                  QStringLiteral("TestTEAStartSpeedButton")}),
+      m_ioFrame(ioFrame) {
+    QWidget* page = site.page;
+    TestKeepConCheckBox =
+        makeCheck(page, QStringLiteral("TestKeepConCheckBox"), QStringLiteral("Keep Connection"));
+    addressRow().addControl(TestKeepConCheckBox);
+    site.stored.add(QStringLiteral("Test_KeepCon"), TestKeepConCheckBox);
+
     pinsGroup = new QGroupBox(QStringLiteral(" Data I/O pins "), page);
     auto* pins = new QGridLayout(pinsGroup);
     for (int i = 0; i < 8; ++i) {
@@ -86,26 +97,20 @@ TestModeLink::TestModeLink(TabHost& host, int paneIndex, QWidget* page, const Co
                                                       DirectLEDChBox, WriteModeChBox, CheckBox13})
         w->setEnabled(false);
 
-    const TeaControls& tea = this->tea();
-    teaGroup = tea.group;
-    TestKeyEdit = tea.keys;
-    TestAutEdit = tea.code;
-    TestTEAStartSpeedButton = tea.start;
-
     KeepConTimer = new QTimer(this);
     KeepConTimer->setObjectName(QStringLiteral("KeepConTimer"));
     KeepConTimer->setInterval(kKeepAliveIntervalMs);
 
-    connect(m_c.connectButton, &QPushButton::clicked, this,
+    connect(&addressRow(), &AddressRow::buttonClicked, this,
             &TestModeLink::TestConnectDisconnectBitBtnClick);
     connect(ReadValueBtn, &QPushButton::clicked, this, &TestModeLink::ReadValueBtnClick);
     connect(WriteValueBtn, &QPushButton::clicked, this, &TestModeLink::WriteValueBtnClick);
     connect(WriteModeChBox, &QCheckBox::clicked, this, &TestModeLink::WriteModeChBoxClick);
     connect(DirectChBox, &QCheckBox::clicked, this, &TestModeLink::DirectChBoxClick);
     connect(DirectLEDChBox, &QCheckBox::clicked, this, &TestModeLink::DirectLEDChBoxClick);
-    connect(TestTEAStartSpeedButton, &QPushButton::clicked, this,
-            &TestModeLink::TestTEAStartSpeedButtonClick);
-    connect(m_c.keepConnection, &QCheckBox::clicked, this, &TestModeLink::TestKeepConCheckBoxClick);
+    connect(&tea(), &TeaGroup::answerClicked, this, &TestModeLink::TestTEAStartSpeedButtonClick);
+    connect(TestKeepConCheckBox, &QCheckBox::clicked, this,
+            &TestModeLink::TestKeepConCheckBoxClick);
     connect(KeepConTimer, &QTimer::timeout, this, &TestModeLink::KeepConTimerTimer);
     connect(&ClientSocket2, &platform::StreamSocket::connected, this,
             &TestModeLink::ClientSocket2Connect);
@@ -125,7 +130,7 @@ void TestModeLink::hostNotFound() {
 
 void TestModeLink::apply(LinkState state) {
     const TestModeEnables e =
-        testModeEnablesFor(state, WriteModeChBox->isChecked(), m_c.keepConnection->isChecked());
+        testModeEnablesFor(state, WriteModeChBox->isChecked(), TestKeepConCheckBox->isChecked());
     applyShared(state, {e.connectButton, e.addressEdits, e.sendControls, e.caption});
     if (state == LinkState::Connecting)
         return;
@@ -144,8 +149,9 @@ void TestModeLink::apply(LinkState state) {
 }
 
 void TestModeLink::placeOn(QGridLayout& grid, int pinsRow, int teaRow) {
+    grid.addWidget(&addressRow(), 0, 0, 1, -1);
     grid.addWidget(pinsGroup, pinsRow, 0, 1, -1);
-    grid.addWidget(teaGroup, teaRow, 0, 1, -1);
+    grid.addWidget(&tea(), teaRow, 0, 1, -1);
 }
 
 void TestModeLink::stopKeepAlive() {
@@ -170,7 +176,7 @@ void TestModeLink::TestConnectDisconnectBitBtnClick() {
 }
 
 void TestModeLink::ClientSocket2Connect() {
-    TestAutEdit->clear();
+    tea().setCode(QString());
     apply(LinkState::Connected);
     ReadValueBtnClick();
     showConnected();
@@ -194,7 +200,7 @@ void TestModeLink::ClientSocket2Read() {
 }
 
 void TestModeLink::sendIOFrame(uint8_t command, uint8_t value) {
-    QByteArray& frame = *m_c.ioFrame;
+    QByteArray& frame = m_ioFrame;
     if (frame.size() != kIOFrameSize)
         frame = initialIoFrame();
     frame[3] = char(command);
@@ -267,16 +273,16 @@ void TestModeLink::HandleIOReply(QByteArrayView command) {
 
 void TestModeLink::TestTEAStartSpeedButtonClick() {
     // The sent window takes the focus before a box can say what is wrong.
-    m_c.window->setFocus();
+    window().setFocus();
     const auto answer = teaAnswer(testModeCodeFromPane);
     if (!answer)
         return;
     send(*answer);
-    addAnswerLines(m_c.window, QString::fromLatin1(*answer), kSentWindowMaxLines);
+    addAnswerLines(&window(), QString::fromLatin1(*answer), kSentWindowMaxLines);
 }
 
 void TestModeLink::TestKeepConCheckBoxClick() {
-    if (m_c.keepConnection->isChecked())
+    if (TestKeepConCheckBox->isChecked())
         KeepConTimer->start();
     else
         KeepConTimer->stop();

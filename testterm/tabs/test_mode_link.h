@@ -15,33 +15,25 @@ class QCheckBox;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
-class QWidget;
 
 namespace kestrum {
-
-class TabHost;
-class TTerminal;
-class SendGroup;
 
 class TestModeLink : public StreamLink {
     Q_OBJECT
 public:
-    // The shared controls' window is the sent window.
-    struct Controls : StreamLink::Controls {
-        QCheckBox* keepConnection = nullptr;
-        QByteArray* ioFrame = nullptr; // the window's I/O command frame
-    };
-    TestModeLink(TabHost& host, int paneIndex, QWidget* page, const Controls& controls);
+    // Makes the connection's controls on the site's page (the tab places them);
+    // `sentWindow` takes the focus and shows the TEA answer, `ioFrame` is the window's I/O
+    // command frame.
+    TestModeLink(const LinkSite& site, QPlainTextEdit& sentWindow, QByteArray& ioFrame);
     ~TestModeLink() override;
 
     platform::StreamSocket& ClientSocket2 = socket;
 
-    // Places the pins group on row `pinsRow` and the TEA group on `teaRow` of the tab's
-    // grid, across its width.
+    // Places the address row across the top of the tab's grid, and the pins group on row
+    // `pinsRow` and the TEA group on `teaRow`, across its width.
     void placeOn(QGridLayout& grid, int pinsRow, int teaRow);
     // The window's close: no keep-alive starts after its timers stopped.
     void stopKeepAlive();
@@ -73,7 +65,8 @@ private:
     void ClientSocket2Error(int winsockError);
     void ClientSocket2Read();
 
-    Controls m_c;
+    QByteArray& m_ioFrame;
+    QCheckBox* TestKeepConCheckBox = nullptr; // in the address row
     // " Data I/O pins ": pin boxes D0-D7 (CheckBox1-8), their labels (PinLabel1-8), the
     // input LEDs (an unlit picture with the lit one, Image20-27, over it) and the buttons
     // and options.
@@ -88,11 +81,6 @@ private:
     QCheckBox* DirectLEDChBox = nullptr; // "Inverse LED"
     QCheckBox* WriteModeChBox = nullptr; // "Write together"
     QCheckBox* CheckBox13 = nullptr;     // "Show I/O commands"
-    // " TEA authorization ".
-    QGroupBox* teaGroup = nullptr;
-    std::array<QLineEdit*, 4> TestKeyEdit{};
-    QLineEdit* TestAutEdit = nullptr;
-    QPushButton* TestTEAStartSpeedButton = nullptr;
     QTimer* KeepConTimer = nullptr;
 };
 

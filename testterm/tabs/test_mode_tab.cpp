@@ -1,16 +1,10 @@
 #include "testterm/tabs/test_mode_tab.h"
 #include "testterm/widgets/form_builders.h"
 
-#include <QCheckBox>
 #include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QSplitter>
 #include <QTextDocument>
-#include <QTimer>
 
 namespace kestrum {
 
@@ -20,18 +14,6 @@ constexpr int kDataWindowLines = 7;
 
 TestModeTab::TestModeTab(TabHost& host, QWidget* page) : Tab(host, page) {
     auto* grid = new QGridLayout(page);
-    const AddressRow row = makeAddressRow(
-        page, {QStringLiteral(" TCP "), QStringLiteral("TestIPAddressEdit"),
-               QStringLiteral("TestPortEdit"), QStringLiteral("TestConnectDisconnectBitBtn"),
-               QStringLiteral("Connect"), QStringLiteral("Connect to module")});
-    TestIPAddressEdit = row.address;
-    TestPortEdit = row.port;
-    TestConnectDisconnectBitBtn = row.button;
-    TestKeepConCheckBox = makeCheck(row.group, QStringLiteral("TestKeepConCheckBox"),
-                                    QStringLiteral("Keep Connection"));
-    row.layout->addWidget(TestKeepConCheckBox);
-    grid->addWidget(row.group, 0, 0, 1, -1);
-
     auto* splitter = new QSplitter(Qt::Vertical, page);
     TestRecievedRichEdit = makeWindow(splitter, QStringLiteral("TestRecievedRichEdit"), true);
     TestSentRichEdit = makeWindow(splitter, QStringLiteral("TestSentRichEdit"), false);
@@ -52,12 +34,7 @@ TestModeTab::TestModeTab(TabHost& host, QWidget* page) : Tab(host, page) {
     log = makeLogPanel(page, grid, 3, QStringLiteral("Test"));
     setPaneWindows(TestRecievedRichEdit, TestSentRichEdit, log);
 
-    link = std::make_unique<TestModeLink>(
-        host, PaneTest, page,
-        TestModeLink::Controls{{TestIPAddressEdit, TestPortEdit, TestConnectDisconnectBitBtn,
-                                m_send, TestSentRichEdit},
-                               TestKeepConCheckBox,
-                               &IOFrame});
+    link = std::make_unique<TestModeLink>(linkSite(), *TestSentRichEdit, IOFrame);
     link->placeOn(*grid, 4, 5);
     connection.isOpen = [this] { return link->isConnected(); };
     connection.transmit = [this](const QByteArray& bytes) { link->send(bytes); };
@@ -65,15 +42,10 @@ TestModeTab::TestModeTab(TabHost& host, QWidget* page) : Tab(host, page) {
     testNvtCommand = [this](QByteArrayView command) { link->HandleIOReply(command); };
 
     storeSendLines(QStringLiteral("Test"));
-    storeControl(QStringLiteral("Test_IPAddress"), TestIPAddressEdit);
-    storeControl(QStringLiteral("Test_Port"), TestPortEdit);
-    storeControl(QStringLiteral("Test_KeepCon"), TestKeepConCheckBox);
 }
 
 void TestModeTab::setDevice(const QString& ip, int port) {
-    TestIPAddressEdit->setText(ip);
-    if (port != 0)
-        TestPortEdit->setText(QString::number(port));
+    link->setModule(ip, port != 0 ? QString::number(port) : QString());
 }
 
 void TestModeTab::configurePane(TTerminalConfig& config) {

@@ -8,10 +8,6 @@
 
 #include <memory>
 
-class QCheckBox;
-class QLineEdit;
-class QPushButton;
-
 namespace kestrum {
 
 class TestModeTab : public Tab {
@@ -32,23 +28,19 @@ public:
 
     int paneIndex() const override { return PaneTest; }
     void configurePane(TTerminalConfig& config) override;
-    QWidget* focusTarget() const override { return TestSentRichEdit; }
-    QList<QPlainTextEdit*> clearableWindows() const override {
-        return {TestRecievedRichEdit, TestSentRichEdit};
-    }
     void windowShown() override;
     void close(CloseStep step) override;
 
 protected:
+    QWidget* focusTarget() const override { return TestSentRichEdit; }
+    QList<QPlainTextEdit*> clearableWindows() const override {
+        return {TestRecievedRichEdit, TestSentRichEdit};
+    }
     SendFocus sendFocus() const override { return SendFocus::SentWindowAgain; }
 
 private:
     QPlainTextEdit* TestRecievedRichEdit = nullptr;
     QPlainTextEdit* TestSentRichEdit = nullptr;
-    QLineEdit* TestIPAddressEdit = nullptr;
-    QLineEdit* TestPortEdit = nullptr;
-    QPushButton* TestConnectDisconnectBitBtn = nullptr;
-    QCheckBox* TestKeepConCheckBox = nullptr;
     LogPanel* log = nullptr;
 };
 

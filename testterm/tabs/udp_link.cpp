@@ -7,8 +7,8 @@
 #include "testterm/core/links/datagram_dispatch.h"
 #include "testterm/core/links/link_errors.h"
 #include "testterm/core/panes/terminal.h"
-#include "testterm/pictures.h"
 #include "testterm/tabs/tab.h"
+#include "testterm/widgets/address_row.h"
 #include "testterm/widgets/error_boxes.h"
 #include "testterm/widgets/form_builders.h"
 
@@ -17,6 +17,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHostInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,7 @@
 namespace kestrum {
 
 namespace {
+const QString kLocalPortDefault = QStringLiteral("4023");
 const QString kBroadcastCaption = QStringLiteral("UDP Broadcast");
 // How soon a read held back for the TCP server's queue looks at the queue again.
 constexpr int kHoldRecheckMs = 10;
@@ -45,8 +47,47 @@ QHostAddress moduleAddress(const QString& text) {
 }
 } // namespace
 
-UdpLink::UdpLink(TabHost& host, int paneIndex, QWidget* page, const Controls& controls)
-    : m_host(host), m_paneIndex(paneIndex), m_c(controls) {
+UdpLink::UdpLink(const LinkSite& site, QPlainTextEdit& sentWindow)
+    : m_host(site.host), m_paneIndex(site.paneIndex), m_sentWindow(sentWindow),
+      m_enableSend(site.enableSend) {
+    QWidget* page = site.page;
+    m_row = new AddressRow(page, {QStringLiteral(" UDP "), QStringLiteral("UDPServerIPAddressEdit"),
+                                  QStringLiteral("UDPServerModulePortEdit"),
+                                  QStringLiteral("UDPServerOpenCloseBitBtn"),
+                                  QStringLiteral("Listen"), QStringLiteral("Open UDP connection")});
+    // The local port comes first in the row.
+    UDPServerLocalPortEdit =
+        makeEdit(m_row, QStringLiteral("UDPServerLocalPortEdit"), kLocalPortDefault);
+    UDPServerLocalPortEdit->setAccessibleName(QStringLiteral("Local port"));
+    m_row->insertControl(0, makeLabel(m_row, QStringLiteral("Local port")));
+    m_row->insertControl(1, UDPServerLocalPortEdit, 1);
+
+    settingsGroup = new QGroupBox(QStringLiteral(" Server settings "), page);
+    auto* settingsLayout = new QHBoxLayout(settingsGroup);
+    UDPServerEchoCheckBox = makeCheck(settingsGroup, QStringLiteral("UDPServerEchoCheckBox"),
+                                      QStringLiteral("Server echo"));
+    TCPServerRedirectCheckBox =
+        makeCheck(settingsGroup, QStringLiteral("TCPServerRedirectCheckBox"),
+                  QStringLiteral("Redirect to TCP Server"));
+    TCPClientRedirectCheckBox =
+        makeCheck(settingsGroup, QStringLiteral("TCPClientRedirectCheckBox"),
+                  QStringLiteral("Redirect to TCP Client"));
+    settingsLayout->addWidget(UDPServerEchoCheckBox);
+    settingsLayout->addWidget(TCPServerRedirectCheckBox);
+    settingsLayout->addWidget(TCPClientRedirectCheckBox);
+
+    AddressRow* row = m_row;
+    site.stored.addText(
+        QStringLiteral("UDPServer_IPAddress"), [row] { return row->address(); },
+        [row](const QString& text) { row->setAddress(text); });
+    site.stored.addText(
+        QStringLiteral("UDPServer_ModulePort"), [row] { return row->port(); },
+        [row](const QString& text) { row->setPort(text); });
+    site.stored.add(QStringLiteral("UDPServer_LocalPort"), UDPServerLocalPortEdit);
+    site.stored.add(QStringLiteral("UDPServer_Echo"), UDPServerEchoCheckBox);
+    site.stored.add(QStringLiteral("UDPServer_RedirectToTCPS"), TCPServerRedirectCheckBox);
+    site.stored.add(QStringLiteral("UDPServer_RedirectToTCPC"), TCPClientRedirectCheckBox);
+
     broadcastGroup = new QGroupBox(QStringLiteral(" UDP broadcast "), page);
     auto* layout = new QGridLayout(broadcastGroup);
     UDPBrodcastFileName =
@@ -63,7 +104,7 @@ UdpLink::UdpLink(TabHost& host, int paneIndex, QWidget* page, const Controls& co
     layout->addWidget(UDPBroadcastLoadFileButton, 1, 1);
     layout->addWidget(UDPBroadcastSendButton, 1, 2);
 
-    connect(m_c.openButton, &QPushButton::clicked, this, &UdpLink::udpServerOpenCloseBitBtnClick);
+    connect(m_row, &AddressRow::buttonClicked, this, &UdpLink::udpServerOpenCloseBitBtnClick);
     connect(UDPBroadcastLoadFileButton, &QPushButton::clicked, this,
             &UdpLink::udpBroadcastLoadFileButtonClick);
     connect(UDPBroadcastSendButton, &QPushButton::clicked, this,
@@ -74,6 +115,10 @@ UdpLink::~UdpLink() {
     delete UDPServerIdUDPServer;
 }
 
+bool UdpLink::hasWaitingDatagrams() const {
+    return UDPServerIdUDPServer && UDPServerIdUDPServer->hasPendingDatagrams();
+}
+
 TTerminal* UdpLink::pane() const {
     return m_host.pane(m_paneIndex);
 }
@@ -82,12 +127,12 @@ void UdpLink::send(QByteArrayView bytes) {
     if (!UDPServerIdUDPServer)
         return;
     QString error;
-    const auto port = parsePortNumber(m_c.port->text(), &error);
-    const QHostAddress address = moduleAddress(m_c.address->text());
+    const auto port = parsePortNumber(m_row->port(), &error);
+    const QHostAddress address = moduleAddress(m_row->address());
     if (!port || address.isNull()) {
         if (TTerminal* p = pane())
             p->AddErrorLine(port ? QStringLiteral("UDP send error: unknown host '") +
-                                       m_c.address->text() + QStringLiteral("'")
+                                       m_row->address() + QStringLiteral("'")
                                  : QStringLiteral("UDP send error: ") + error);
         return;
     }
@@ -97,8 +142,14 @@ void UdpLink::send(QByteArrayView bytes) {
                             UDPServerIdUDPServer->errorString());
 }
 
-void UdpLink::placeOn(QGridLayout& grid, int row) {
-    grid.addWidget(broadcastGroup, row, 0, 1, -1);
+void UdpLink::placeOn(QGridLayout& grid, int settingsRow, int broadcastRow) {
+    grid.addWidget(m_row, 0, 0, 1, -1);
+    grid.addWidget(settingsGroup, settingsRow, 0, 1, -1);
+    grid.addWidget(broadcastGroup, broadcastRow, 0, 1, -1);
+}
+
+void UdpLink::setModule(const QString& address) {
+    m_row->setAddress(address);
 }
 
 void UdpLink::closeSocket() {
@@ -108,22 +159,24 @@ void UdpLink::closeSocket() {
 
 void UdpLink::udpServerOpenCloseBitBtnClick() {
     const auto setSendButtons = [this](bool enabled) {
-        if (m_c.send)
-            m_c.send->setSendEnabled(enabled);
+        if (m_enableSend)
+            m_enableSend(enabled);
+    };
+    const auto setBoxesEnabled = [this](bool enabled) {
+        UDPServerLocalPortEdit->setEnabled(enabled);
+        m_row->setBoxesEnabled(enabled);
     };
     if (UDPServerIdUDPServer) {
         delete UDPServerIdUDPServer;
         UDPServerIdUDPServer = nullptr;
         if (TTerminal* p = pane())
             p->AddMessageLine(QStringLiteral("UDP socket deleted"));
-        for (QLineEdit* box : {m_c.localPort, m_c.address, m_c.port})
-            box->setEnabled(true);
-        m_c.openButton->setText(QStringLiteral("Listen"));
-        m_c.openButton->setIcon(openPicture());
+        setBoxesEnabled(true);
+        m_row->showButton(QStringLiteral("Listen"), false);
         setSendButtons(false);
         return;
     }
-    const auto localPort = portNumberWithBox(m_host.hostWindow(), m_c.localPort->text());
+    const auto localPort = portNumberWithBox(m_host.hostWindow(), UDPServerLocalPortEdit->text());
     if (!localPort)
         return;
     auto* socket = new QUdpSocket(this);
@@ -136,13 +189,11 @@ void UdpLink::udpServerOpenCloseBitBtnClick() {
     UDPServerIdUDPServer = socket;
     connect(socket, &QUdpSocket::readyRead, this, &UdpLink::UDPServerIdUDPServerUDPRead);
     setSendButtons(true);
-    m_c.openButton->setText(QStringLiteral("Close"));
-    m_c.openButton->setIcon(closePicture());
-    for (QLineEdit* box : {m_c.localPort, m_c.address, m_c.port})
-        box->setEnabled(false);
+    m_row->showButton(QStringLiteral("Close"), true);
+    setBoxesEnabled(false);
     if (TTerminal* p = pane())
         p->AddMessageLine(QStringLiteral("UDP socket created"));
-    m_c.sent->setFocus();
+    m_sentWindow.setFocus();
 }
 
 void UdpLink::UDPServerIdUDPServerUDPRead() {
@@ -162,7 +213,8 @@ void UdpLink::UDPServerIdUDPServerUDPRead() {
             }
             return;
         }
-        if (m_c.toTcpServer->isChecked() && tcpServerBacklogged && tcpServerBacklogged()) {
+        if (TCPServerRedirectCheckBox->isChecked() && tcpServerBacklogged &&
+            tcpServerBacklogged()) {
             // The socket tells of no write progress: look again shortly.
             if (!m_heldForTcpServer) {
                 m_heldForTcpServer = true;
@@ -175,10 +227,10 @@ void UdpLink::UDPServerIdUDPServerUDPRead() {
         }
         const QByteArray datagram = UDPServerIdUDPServer->receiveDatagram().data();
         DatagramRoutes routes;
-        routes.echo = m_c.echo->isChecked();
-        routes.toTcpServer = m_c.toTcpServer->isChecked();
+        routes.echo = UDPServerEchoCheckBox->isChecked();
+        routes.toTcpServer = TCPServerRedirectCheckBox->isChecked();
         routes.toTcpClient =
-            m_c.toTcpClient->isChecked() && tcpClientConnected && tcpClientConnected();
+            TCPClientRedirectCheckBox->isChecked() && tcpClientConnected && tcpClientConnected();
         DatagramTargets targets;
         targets.echo = [this](QByteArrayView bytes) { send(bytes); };
         targets.tcpServer = sendToTcpServer;
@@ -199,7 +251,7 @@ void UdpLink::udpBroadcastLoadFileButtonClick() {
             : QFileDialog::getOpenFileName(m_host.hostWindow(), QString(), QString(), filter);
     if (path.isEmpty())
         return;
-    *m_c.broadcastFilePath = path;
+    broadcastFilePath = path;
     UDPBrodcastFileName->setText(broadcastFileLabel(path));
     UDPBroadcastSendButton->setEnabled(true);
 }
@@ -209,8 +261,8 @@ void UdpLink::broadcastBox(const QString& text) {
 }
 
 void UdpLink::udpBroadcastSendButtonClick() {
-    QFile file(*m_c.broadcastFilePath);
-    if (m_c.broadcastFilePath->isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    QFile file(broadcastFilePath);
+    if (broadcastFilePath.isEmpty() || !file.open(QIODevice::ReadOnly)) {
         broadcastBox(QStringLiteral("Can't open file"));
         return;
     }
@@ -232,26 +284,18 @@ void UdpLink::udpBroadcastSendButtonClick() {
     const auto port = portNumberWithBox(m_host.hostWindow(), QString::fromLatin1(parsed->port));
     if (!port)
         return;
-    const platform::BroadcastResult result = platform::sendBroadcastDatagram(
+    const platform::Outcome<> sent = platform::sendBroadcastDatagram(
         *localPort, *destination, *port, broadcastDatagram(parsed->data));
-    switch (result.step) {
-    case platform::BroadcastResult::Sent:
-        break;
-    case platform::BroadcastResult::CreateFailed:
+    if (sent.ok())
+        return;
+    if (sent.subject() == platform::kBroadcastCreateStep)
         broadcastBox(QStringLiteral("Can't create socket"));
-        break;
-    case platform::BroadcastResult::BindFailed:
+    else if (sent.subject() == platform::kBroadcastBindStep)
         broadcastBox(QStringLiteral("Error bind socket"));
-        break;
-    case platform::BroadcastResult::OptionFailed:
+    else if (sent.subject() == platform::kBroadcastOptionStep)
         broadcastBox(QStringLiteral("Socket option setup error"));
-        break;
-    case platform::BroadcastResult::SendFailed:
-        if (TTerminal* p = pane())
-            p->AddErrorLine(
-                QStringLiteral("UDP broadcast send error :%1").arg(result.winsockError));
-        break;
-    }
+    else if (TTerminal* p = pane())
+        p->AddErrorLine(QStringLiteral("UDP broadcast send error :%1").arg(sent.code()));
 }
 
 } // namespace kestrum

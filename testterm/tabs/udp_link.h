@@ -17,45 +17,40 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QUdpSocket;
-class QWidget;
 
 namespace kestrum {
 
+class AddressRow;
 class TabHost;
 class TTerminal;
-class SendGroup;
+struct LinkSite;
 
 class UdpLink : public QObject {
     Q_OBJECT
 public:
-    struct Controls {
-        QLineEdit* localPort = nullptr;
-        QLineEdit* address = nullptr;
-        QLineEdit* port = nullptr;
-        QPushButton* openButton = nullptr;
-        SendGroup* send = nullptr;
-        QCheckBox* echo = nullptr;
-        QCheckBox* toTcpServer = nullptr;
-        QCheckBox* toTcpClient = nullptr;
-        QPlainTextEdit* sent = nullptr;
-        QString* broadcastFilePath = nullptr; // the window's broadcast file path
-    };
-    UdpLink(TabHost& host, int paneIndex, QWidget* page, const Controls& controls);
+    // Makes the socket's controls on the site's page (the tab places them): the address
+    // row with the local port, the " Server settings " and the " UDP broadcast " group.
+    // `sentWindow` takes the focus once the socket is open.
+    UdpLink(const LinkSite& site, QPlainTextEdit& sentWindow);
     ~UdpLink() override;
 
-    // Open between "Listen" and "Close"; absent while closed.
-    QUdpSocket* UDPServerIdUDPServer = nullptr;
-
     bool isOpen() const { return UDPServerIdUDPServer != nullptr; }
+    // Whether datagrams wait in the open socket to be taken.
+    bool hasWaitingDatagrams() const;
     // The UDP send operation: one datagram to "Module IP" and "Port" while the socket is
     // open, nothing otherwise; not shown in the pane. A send that fails is reported in the
     // pane.
     void send(QByteArrayView bytes);
 
+    // Takes the waiting datagrams in their order of arrival, as far as this loop turn's
+    // reading time and the TCP server's queue allow; the socket's readyRead runs it.
     void UDPServerIdUDPServerUDPRead();
 
-    // Places the " UDP broadcast " group on `row` of the tab's grid, across its width.
-    void placeOn(QGridLayout& grid, int row);
+    // Places the address row across the top of the tab's grid, " Server settings " on
+    // `settingsRow` and " UDP broadcast " on `broadcastRow`, across its width.
+    void placeOn(QGridLayout& grid, int settingsRow, int broadcastRow);
+    // A device chosen elsewhere: its address goes to "Module IP".
+    void setModule(const QString& address);
     // The window's close: the socket closes as "Close" does; nothing when it is closed.
     void closeSocket();
 
@@ -68,6 +63,8 @@ public:
     std::function<bool()> tcpServerBacklogged;
     std::function<void(QByteArrayView bytes)> sendToTcpClient;
     std::function<bool()> tcpClientConnected;
+    // The file " UDP broadcast " sends; empty until one is loaded.
+    const QString& broadcastFile() const { return broadcastFilePath; }
     // The broadcast file from the file dialog (filter); empty when cancelled.
     std::function<QString(const QString& filter)> chooseBroadcastFile;
 
@@ -80,15 +77,27 @@ private:
     TTerminal* pane() const;
     void broadcastBox(const QString& text);
 
-    // " UDP broadcast ".
+    // Open between "Listen" and "Close"; absent while closed.
+    QUdpSocket* UDPServerIdUDPServer = nullptr;
+
+    AddressRow* m_row = nullptr;
+    QLineEdit* UDPServerLocalPortEdit = nullptr; // in the address row
+    // " Server settings ".
+    QGroupBox* settingsGroup = nullptr;
+    QCheckBox* UDPServerEchoCheckBox = nullptr;
+    QCheckBox* TCPServerRedirectCheckBox = nullptr;
+    QCheckBox* TCPClientRedirectCheckBox = nullptr;
+    // " UDP broadcast " and the file it sends.
     QGroupBox* broadcastGroup = nullptr;
+    QString broadcastFilePath;
     QLabel* UDPBrodcastFileName = nullptr;
     QPushButton* UDPBroadcastLoadFileButton = nullptr;
     QPushButton* UDPBroadcastSendButton = nullptr;
 
     TabHost& m_host;
     int m_paneIndex;
-    Controls m_c;
+    QPlainTextEdit& m_sentWindow;
+    std::function<void(bool enabled)> m_enableSend;
     bool m_readWaiting = false;      // the rest of a flood waits for the next loop turn
     bool m_heldForTcpServer = false; // reading waits for the TCP server's queue
 };

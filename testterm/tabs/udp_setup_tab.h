@@ -69,8 +69,10 @@ public:
     // The TCP client's connection closed (true) or is being made or open (false).
     void tcpClientClosed(bool closed);
 
-    QWidget* focusTarget() const override;
     void close(CloseStep step) override;
+
+protected:
+    QWidget* focusTarget() const override;
 
 private:
     void BitBtn1Click();

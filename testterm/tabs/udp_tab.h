@@ -6,18 +6,11 @@
 
 #include <memory>
 
-class QCheckBox;
-class QLineEdit;
-class QPushButton;
-
 namespace kestrum {
 
 class UdpTab : public Tab {
 public:
     UdpTab(TabHost& host, QWidget* page);
-
-    // The file the broadcast sends.
-    QString broadcastFilePath;
 
     // The socket, the datagrams' dispatch and the broadcast.
     std::unique_ptr<UdpLink> link;
@@ -26,22 +19,17 @@ public:
     void setDevice(const QString& ip);
 
     int paneIndex() const override { return PaneUdp; }
+    void close(CloseStep step) override;
+
+protected:
     QWidget* focusTarget() const override { return udpServerSentRichEdit; }
     QList<QPlainTextEdit*> clearableWindows() const override {
         return {udpServerRecievedRichEdit, udpServerSentRichEdit};
     }
-    void close(CloseStep step) override;
 
 private:
     QPlainTextEdit* udpServerRecievedRichEdit = nullptr;
     QPlainTextEdit* udpServerSentRichEdit = nullptr;
-    QLineEdit* UDPServerLocalPortEdit = nullptr;
-    QLineEdit* UDPServerIPAddressEdit = nullptr;
-    QLineEdit* UDPServerModulePortEdit = nullptr;
-    QPushButton* UDPServerOpenCloseBitBtn = nullptr;
-    QCheckBox* UDPServerEchoCheckBox = nullptr;
-    QCheckBox* TCPServerRedirectCheckBox = nullptr;
-    QCheckBox* TCPClientRedirectCheckBox = nullptr;
     LogPanel* log = nullptr;
 };
 

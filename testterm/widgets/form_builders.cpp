@@ -1,13 +1,7 @@
 #include "testterm/widgets/form_builders.h"
 
-#include "testterm/pictures.h"
-#include "testterm/widgets/address_boxes.h"
-
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -59,26 +53,6 @@ QLabel* makeLabel(QWidget* parent, const QString& caption, const QString& name) 
     if (!name.isEmpty())
         label->setObjectName(name);
     return label;
-}
-
-AddressRow makeAddressRow(QWidget* parent, const AddressRowNames& names) {
-    AddressRow row;
-    auto* group = new QGroupBox(names.caption, parent);
-    row.group = group;
-    row.layout = new QHBoxLayout(group);
-    row.address = makeEdit(group, names.address, kModuleIpDefault);
-    row.port = makeEdit(group, names.port, kTelnetPortDefault);
-    row.button = makeButton(group, names.button, names.buttonCaption, openPicture());
-    row.button->setToolTip(names.buttonHint);
-    row.address->setAccessibleName(QStringLiteral("Module IP"));
-    row.port->setAccessibleName(QStringLiteral("Port"));
-    row.layout->addWidget(makeLabel(group, QStringLiteral("Module IP")));
-    row.layout->addWidget(row.address, 2);
-    row.layout->addWidget(makeLabel(group, QStringLiteral("Port")));
-    row.layout->addWidget(row.port, 1);
-    row.layout->addWidget(row.button);
-    new AddressBoxKeys(row.address, row.port, row.button);
-    return row;
 }
 
 } // namespace kestrum

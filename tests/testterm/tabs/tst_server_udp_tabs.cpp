@@ -435,10 +435,10 @@ private slots:
         QVERIFY(server.link->sendQueueFull());
         const QByteArray last = QByteArray(8191, 'e') + 'z';
         module->writeDatagram(last, QHostAddress::LocalHost, local);
-        QTRY_VERIFY_WITH_TIMEOUT(link->UDPServerIdUDPServer->hasPendingDatagrams(), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(link->hasWaitingDatagrams(), kWaitMs);
         // A read now takes nothing while the queue is full.
         link->UDPServerIdUDPServerUDPRead();
-        QVERIFY(link->UDPServerIdUDPServer->hasPendingDatagrams());
+        QVERIFY(link->hasWaitingDatagrams());
 
         reader.socket.setReadBufferSize(0);
         QByteArray received;
@@ -446,7 +446,7 @@ private slots:
         while (!received.endsWith('z') && timer.elapsed() < 4 * kWaitMs)
             received += reader.drain(20);
         QVERIFY(received.endsWith(last));
-        QVERIFY(!link->UDPServerIdUDPServer->hasPendingDatagrams());
+        QVERIFY(!link->hasWaitingDatagrams());
     }
 
     void broadcastFromTheLocalPort() {
@@ -463,7 +463,7 @@ private slots:
         find<QPushButton>(*tab, "UDPBroadcastLoadFileButton")->click();
         QVERIFY(filter.startsWith("Broadcast file (*.brf)"));
         QVERIFY(find<QPushButton>(*tab, "UDPBroadcastSendButton")->isEnabled());
-        QCOMPARE(tab->broadcastFilePath, path);
+        QCOMPARE(link->broadcastFile(), path);
         find<QPushButton>(*tab, "UDPBroadcastSendButton")->click();
         QTRY_VERIFY_WITH_TIMEOUT(module->hasPendingDatagrams(), kWaitMs);
         const QNetworkDatagram d = module->receiveDatagram();
