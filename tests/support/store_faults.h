@@ -37,6 +37,25 @@ inline bool restoreStoreWrites() {
     return storeSql("DROP TRIGGER IF EXISTS fail_write");
 }
 
+// Moves the store in use to `file` (a store on a small or read-only disk) until the end of
+// the scope, then back to the sandbox's own.
+class StoreMovedTo {
+public:
+    explicit StoreMovedTo(const QString& file) : m_sandbox(qgetenv("WAYFOLD_REGISTRY_FILE")) {
+        qputenv("WAYFOLD_REGISTRY_FILE", QFile::encodeName(file));
+        platform::RegistryKey::closeStore();
+    }
+    ~StoreMovedTo() {
+        platform::RegistryKey::closeStore();
+        qputenv("WAYFOLD_REGISTRY_FILE", m_sandbox);
+    }
+    StoreMovedTo(const StoreMovedTo&) = delete;
+    StoreMovedTo& operator=(const StoreMovedTo&) = delete;
+
+private:
+    QByteArray m_sandbox;
+};
+
 // Another program that holds the store in use for itself (exclusive locking mode) from
 // start() until release(): nobody else can read or write it meanwhile. Its test target
 // depends on the registry_writer rig.

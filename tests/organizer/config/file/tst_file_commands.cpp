@@ -10,6 +10,7 @@
 #include "platform/registry.h"
 #include "platform/widgets/message_box.h"
 #include "tests/support/small_disk.h"
+#include "tests/support/store_faults.h"
 #include "tests/support/wayfold_test.h"
 
 #include "tests/organizer/config/config_fixture.h"
@@ -264,14 +265,8 @@ private slots:
             change();
         }
         WAYFOLD_SMALL_DISK(disk, 256);
-        const QByteArray sandboxStore = qgetenv("WAYFOLD_REGISTRY_FILE");
-        const auto restore = qScopeGuard([&] {
-            platform::RegistryKey::closeStore();
-            qputenv("WAYFOLD_REGISTRY_FILE", sandboxStore);
-            disk.setReadOnly(false);
-        });
-        qputenv("WAYFOLD_REGISTRY_FILE", QFile::encodeName(disk.filePath("registry.db")));
-        platform::RegistryKey::closeStore();
+        const auto writable = qScopeGuard([&] { disk.setReadOnly(false); });
+        const wayfold_test::StoreMovedTo store(disk.filePath("registry.db"));
         // The launcher names the file to edit before the store stops taking writes.
         QVERIFY(
             organizer::WriteSettingString(QStringLiteral("WFXFile2Edit"), QFile::encodeName(file)));

@@ -409,14 +409,8 @@ private slots:
         windows_.reset();
         form_ = nullptr;
         main_ = nullptr;
-        const QByteArray sandboxStore = qgetenv("WAYFOLD_REGISTRY_FILE");
-        const auto restore = qScopeGuard([&] {
-            platform::RegistryKey::closeStore();
-            qputenv("WAYFOLD_REGISTRY_FILE", sandboxStore);
-            disk.setReadOnly(false);
-        });
-        qputenv("WAYFOLD_REGISTRY_FILE", QFile::encodeName(disk.filePath("registry.db")));
-        platform::RegistryKey::closeStore();
+        const auto writable = qScopeGuard([&] { disk.setReadOnly(false); });
+        const wayfold_test::StoreMovedTo store(disk.filePath("registry.db"));
         QVERIFY(organizer::WriteSettingString(QStringLiteral("VarName"), "Bob"));
         platform::RegistryKey::closeStore();
         QVERIFY(disk.setReadOnly(true));
